@@ -1,0 +1,32 @@
+#include "playfield/play_state.h"
+
+int32_t gScore = 0;
+int32_t gExtendProgress = 0;
+uint16_t gLives = 3;
+uint16_t gLivesShown = 3;
+uint16_t gShieldPoints = 0;
+uint16_t gSkillLevels[SKILL_COUNT] = {};
+int16_t gSkillPowers[SKILL_COUNT] = {};
+uint16_t gUpgradePoints = 0;
+uint16_t gUpgradePointsGained = 3;
+uint8_t gShipSaved = 0;
+uint8_t gShipSavedAtStageStart = 0;
+
+int32_t gStageStartScore = 0;
+int32_t gStageStartExtend = 0;
+uint16_t gStageStartLives = 3;
+uint16_t gStageStartShield = 0;
+uint16_t gStageStartPointsGained = 0;
+uint16_t gStageStartUpgradePoints = 0;
+uint16_t gStageStartSkillLevels[SKILL_COUNT] = {};
+
+uint16_t gStageRanks[STAGE_RANK_COUNT] = {};
+uint16_t gStageRank = 0;
+int32_t gStageBonus = 0;
+
+int32_t gDeathTimer = 0;
+uint16_t gKillQuota = 1;
+uint16_t gKillCount = 0;
+uint8_t gStageCleared = 0;
+uint8_t gCeaseFire = 0;
+int32_t gBossInTime = 3;

@@ -1,0 +1,45 @@
+// The state of the run in play that crosses from the play field into the shell's
+// screens and files: score and lives, shield, skills, the stage-start snapshot that a
+// retry restores, the stage ranks, and the stage-clear state.
+#pragma once
+
+#include <cstdint>
+
+enum SkillId : int {
+    SKILL_SHOT = 0, SKILL_WARP, SKILL_SLASH, SKILL_SHOCK, SKILL_DECOY, SKILL_SHIELD, SKILL_OMEGA
+};
+constexpr int SKILL_COUNT = 7;
+constexpr int STAGE_RANK_COUNT = 7;       // stages 1..7
+
+extern int32_t gScore;                    // 0..99,999,999
+extern int32_t gExtendProgress;           // progress toward the next extra life
+extern uint16_t gLives;
+extern uint16_t gLivesShown;
+extern uint16_t gShieldPoints;            // 0..3200
+extern uint16_t gSkillLevels[SKILL_COUNT];
+extern int16_t gSkillPowers[SKILL_COUNT];
+extern uint16_t gUpgradePoints;
+extern uint16_t gUpgradePointsGained;
+extern uint8_t gShipSaved;
+extern uint8_t gShipSavedAtStageStart;
+
+// Stage-start snapshot.
+extern int32_t gStageStartScore;
+extern int32_t gStageStartExtend;
+extern uint16_t gStageStartLives;
+extern uint16_t gStageStartShield;
+extern uint16_t gStageStartPointsGained;
+extern uint16_t gStageStartUpgradePoints;
+extern uint16_t gStageStartSkillLevels[SKILL_COUNT];
+
+// Stage result: rank + 1 of each stage of this run, 0 = not cleared.
+extern uint16_t gStageRanks[STAGE_RANK_COUNT];
+extern uint16_t gStageRank;
+extern int32_t gStageBonus;
+
+extern int32_t gDeathTimer;               // 0 while the ship lives
+extern uint16_t gKillQuota;
+extern uint16_t gKillCount;
+extern uint8_t gStageCleared;
+extern uint8_t gCeaseFire;
+extern int32_t gBossInTime;

@@ -1,0 +1,2 @@
+// Placeholder entry until the shell's start-up lands.
+int WinMain() { return 0; }

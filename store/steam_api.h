@@ -1,0 +1,67 @@
+// The store client, kept locally: statistics, achievements and each leaderboard's
+// best score live in a small file of the store's own (not under the game's Option
+// folder). Call results are queued and delivered once each inside
+// SteamAPI_RunCallbacks, on the calling thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+using SteamAPICall_t = uint64_t;
+using SteamLeaderboard_t = uint64_t;
+constexpr SteamAPICall_t k_uAPICallInvalid = 0;
+
+struct LeaderboardFindResult_t {
+    SteamLeaderboard_t m_hSteamLeaderboard;      // 0 = none
+    uint8_t m_bLeaderboardFound;
+};
+
+struct LeaderboardScoreUploaded_t {
+    uint8_t m_bSuccess;
+    SteamLeaderboard_t m_hSteamLeaderboard;
+    int32_t m_nScore;
+    uint8_t m_bScoreChanged;
+    int m_nGlobalRankNew;
+    int m_nGlobalRankPrevious;
+};
+
+constexpr int k_ELeaderboardUploadScoreMethodKeepBest = 1;
+
+// A bound receiver of one call's result. Deliver gets a pointer to the result
+// record of the call's type and the I/O-failure flag.
+class StoreCallResultBinding {
+public:
+    virtual ~StoreCallResultBinding() = default;
+    virtual void Deliver(const void* result, bool ioFailure) = 0;
+};
+
+bool SteamAPI_Init();
+void SteamAPI_RunCallbacks();
+void SteamAPI_Shutdown();
+void SteamAPI_RegisterCallResult(StoreCallResultBinding* binding, SteamAPICall_t call);
+void SteamAPI_UnregisterCallResult(StoreCallResultBinding* binding, SteamAPICall_t call);
+
+class ISteamUserStats {
+public:
+    bool StatsRequestCurrent();
+    bool StatsGetInt(const char* name, int32_t* value);
+    bool StatsSetInt(const char* name, int32_t value);
+    bool StatsStore();
+    bool AchievementIsUnlocked(const char* name, bool* unlocked);
+    bool AchievementUnlock(const char* name);
+    SteamAPICall_t LeaderboardFind(const char* name);
+    SteamAPICall_t LeaderboardUploadScore(SteamLeaderboard_t board, int method, int32_t score,
+                                          const int32_t* details, int detailCount);
+};
+
+class ISteamApps {
+public:
+    const char* AppsGetLanguage();
+};
+
+ISteamUserStats* SteamUserStats();
+ISteamApps* SteamApps();
+
+// Where the store keeps its file: $KORVANE_STORE_DIR, else $XDG_DATA_HOME/korvane,
+// else ~/.local/share/korvane. Tests point it at a temporary folder.
+void StoreSetFolder(const std::string& folder);

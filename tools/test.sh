@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game twice (plain with warnings as errors, and under
+# AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test in both builds.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/tools/install-deps.sh"
+jobs=$(nproc)
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+cmake -S "$root" -B "$root/build/plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_WERROR=ON
+cmake --build "$root/build/plain" -j "$jobs"
+(cd "$root/build/plain" && ctest --output-on-failure -j "$jobs")
+
+cmake -S "$root" -B "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DKORVANE_WERROR=ON \
+  -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF
+cmake --build "$root/build/sanitize" -j "$jobs"
+(cd "$root/build/sanitize" && ctest --output-on-failure -j "$jobs")
