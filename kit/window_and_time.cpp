@@ -173,6 +173,8 @@ int InitKit()
     SDL_SetRenderDrawColor(gKit.renderer, 0, 0, 0, 255);
     SDL_RenderClear(gKit.renderer);
     kit::ApplyIcon();
+    // The game reads keys, never text: an input method left on would swallow key presses.
+    SDL_StopTextInput();
 
     IMG_Init(IMG_INIT_PNG);
     TTF_Init();

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <numbers>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -279,6 +280,28 @@ TEST_F(KitSound, ReleaseAllStopsAndFreesEverySound)
     EXPECT_EQ(IsSoundPlaying(a), -1);
     EXPECT_EQ(IsSoundPlaying(b), -1);
     EXPECT_EQ(PlayingChannelVolume(), -1);
+}
+
+TEST(KitSoundless, NoAudioDeviceLeavesTheKitRunningAndSoundsMissing)
+{
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("SDL_AUDIODRIVER", "no-such-device", 1);
+    const int started = InitKit();
+    if (before != nullptr) {
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    ASSERT_EQ(started, 0);
+    const fs::path file = fs::path(testing::TempDir()) / ("kit_soundless" + std::to_string(getpid()) + ".wav");
+    WriteWav(file, Tone(0.05));
+    EXPECT_EQ(LoadSoundFile(file.string().c_str()), -1);
+    EXPECT_EQ(IsSoundPlaying(1), -1);
+    EXPECT_EQ(ReleaseAllSounds(), 0);
+    EXPECT_EQ(PumpMessages(), 0);
+    EndKit();
+    fs::remove(file);
 }
 
 }  // namespace
