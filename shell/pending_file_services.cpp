@@ -1,8 +1,6 @@
-// Stand-ins for the option, record, balance and store services, kept only until those
+// Stand-ins for the option, record and balance services, kept only until those
 // files land in this tree: defaults in memory, nothing read or written.
 #include "shell/pending_file_services.h"
-
-#include "store/steam_api.h"
 
 uint16_t gScreenSize = 1;
 uint8_t gWindowed = 0;
@@ -25,10 +23,3 @@ void WriteReachedStages() {}
 void LoadBalanceTable() {}
 void BuildTrigTables() {}
 
-bool SteamAPI_Init() { return true; }
-void SteamAPI_RunCallbacks() {}
-void SteamAPI_Shutdown() {}
-bool ISteamUserStats::StatsRequestCurrent() { return true; }
-const char* ISteamApps::AppsGetLanguage() { return "english"; }
-ISteamUserStats* SteamUserStats() { static ISteamUserStats stats; return &stats; }
-ISteamApps* SteamApps() { static ISteamApps apps; return &apps; }
