@@ -4,22 +4,19 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <vector>
+#include <string>
 
 inline void WriteSilentWav(const std::filesystem::path& path, int millis)
 {
     std::filesystem::create_directories(path.parent_path());
     const uint32_t rate = 22050;
-    const uint32_t samples = rate * static_cast<uint32_t>(millis) / 1000;
-    const uint32_t dataBytes = samples * 2;
-    std::vector<uint8_t> out;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-    auto u16 = [&](uint16_t v) { out.push_back(static_cast<uint8_t>(v)); out.push_back(static_cast<uint8_t>(v >> 8)); };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    tag("RIFF");
+    const uint32_t dataBytes = rate * static_cast<uint32_t>(millis) / 1000 * 2;
+    std::string out;
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i)); };
+    auto u16 = [&](uint16_t v) { out += static_cast<char>(v & 0xFF); out += static_cast<char>(v >> 8); };
+    out += "RIFF";
     u32(36 + dataBytes);
-    tag("WAVE");
-    tag("fmt ");
+    out += "WAVEfmt ";
     u32(16);
     u16(1);          // PCM
     u16(1);          // mono
@@ -27,9 +24,8 @@ inline void WriteSilentWav(const std::filesystem::path& path, int millis)
     u32(rate * 2);
     u16(2);
     u16(16);
-    tag("data");
+    out += "data";
     u32(dataBytes);
-    out.resize(out.size() + dataBytes, 0);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out.data()),
-                                                static_cast<std::streamsize>(out.size()));
+    out.append(dataBytes, '\0');
+    std::ofstream(path, std::ios::binary) << out;
 }
