@@ -12,7 +12,6 @@
 #include "kit/kit.h"
 #include "shell/frame_end.h"
 #include "shell/pending_file_services.h"
-#include "store/steam_api.h"
 
 namespace {
 
@@ -40,7 +39,6 @@ int main(int argc, char** argv)
     gScreenSize = 1;
     SetScreenMode(1024, 768, 32, 60);
     gGameScreen = CreateOffscreenImage(GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, 0);
-    SteamAPI_Init();
 
     FinishFrame();   // settles the first period
     const auto wallStart = std::chrono::steady_clock::now();
@@ -71,7 +69,6 @@ int main(int argc, char** argv)
     std::printf("rate within 1%%: %s; processor under 25%%: %s\n", rateOk ? "yes" : "NO", cpuOk ? "yes" : "NO");
 
     ReleaseImage(gGameScreen);
-    SteamAPI_Shutdown();
     EndKit();
     return rateOk && cpuOk ? 0 : 1;
 }
