@@ -122,6 +122,9 @@ void UpdateInput(uint8_t replayActive, uint8_t useKeyBindings)
         return;
     }
 
+    uint32_t before[BUTTON_COUNT];
+    std::copy(std::begin(gButtonFrames), std::end(gButtonFrames), before);
+
     unsigned char keys[KEY_COUNT] = {};
     ReadAllKeys(keys);
     for (int i = 0; i < KEY_COUNT; ++i) {
@@ -169,6 +172,14 @@ void UpdateInput(uint8_t replayActive, uint8_t useKeyBindings)
     MergeKeyIntoButton(gPadWarp, gKeyWarp);
     MergeKeyIntoButton(gPadScreenShot, gKeyScreenShot);
     MergeKeyIntoButton(gPadPause, gKeyPause);
+
+    // A button counts how long it has been held by any of its keys or pad inputs. Taken
+    // from one source alone, a hand-over (arrow to bound key, key to pad) would restart
+    // the count at 1 where the replay, which keeps only held or not, counts on, and the
+    // replay would fall out of step (a WARP counter of 1 starts a warp).
+    for (int i = 0; i < BUTTON_COUNT; ++i) {
+        gButtonFrames[i] = gButtonFrames[i] > 0 ? Held(before[i]) : 0;
+    }
 
     if (InStageFrameLoop(replayActive) && gPlayMode == PLAYMODE_NORMAL) {
         RecordReplayInput();

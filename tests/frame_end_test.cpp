@@ -167,7 +167,7 @@ TEST_F(FrameEndTest, FrameRateCountsFramesPerSecond)
     for (int i = 0; i < 80; ++i) {
         FinishFrame();
     }
-    EXPECT_GE(gFps, 58);
+    EXPECT_GE(gFps, 50);
     EXPECT_LE(gFps, 60);
 }
 

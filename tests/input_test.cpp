@@ -90,13 +90,16 @@ TEST_F(InputTest, WithoutKeyBindingsOnlyArrowsMoveButShotStillCounts)
     UpdateInput(0, 1);
     EXPECT_EQ(GetButtonFrames(gPadLeft), 1);
 
+    HoldKeys({});
+    UpdateInput(0, 0);
     HoldKeys({SDL_SCANCODE_LEFT});
     UpdateInput(0, 0);
     EXPECT_EQ(GetButtonFrames(gPadLeft), 1);
 }
 
 // What a normal run records, a replay of it plays back: the six play buttons count
-// exactly as they did, frame for frame, whatever the keyboard does meanwhile.
+// exactly as they did, frame for frame, also where one key takes over from another, and
+// whatever the keyboard does meanwhile.
 TEST_F(InputTest, RecordedButtonsPlayBackIdentically)
 {
     const std::vector<std::vector<SDL_Scancode>> frames = {
@@ -144,11 +147,11 @@ TEST_F(InputTest, PlaybackPastTheLogEndHoldsNoButton)
     gPlayMode = PLAYMODE_DEMO;
     gReplayLog = {DIFF_NORMAL, INPUT_SHOT | INPUT_UP};
     gReplayPos = 1;
-    UpdateInput(1, 1);
-    EXPECT_EQ(GetButtonFrames(gPadShot), 1);
     EXPECT_FALSE(IsReplayLogExhausted());
     UpdateInput(1, 1);
+    EXPECT_EQ(GetButtonFrames(gPadShot), 1);
     EXPECT_TRUE(IsReplayLogExhausted());
+    UpdateInput(1, 1);
     EXPECT_EQ(GetButtonFrames(gPadShot), 0);
     EXPECT_EQ(GetButtonFrames(gPadUp), 0);
     EXPECT_EQ(gReplayPos, 2);
