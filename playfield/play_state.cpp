@@ -30,3 +30,6 @@ uint16_t gKillCount = 0;
 uint8_t gStageCleared = 0;
 uint8_t gCeaseFire = 0;
 int32_t gBossInTime = 3;
+
+uint16_t gSkillMaxLevels[SKILL_COUNT] = {8, 5, 5, 5, 8, 5, 5};
+int32_t gTotalSkillLevel = 3;

@@ -43,3 +43,6 @@ extern uint16_t gKillCount;
 extern uint8_t gStageCleared;
 extern uint8_t gCeaseFire;
 extern int32_t gBossInTime;
+
+extern uint16_t gSkillMaxLevels[SKILL_COUNT];   // 8, 5, 5, 5, 8, 5, 5
+extern int32_t gTotalSkillLevel;                // sum of gSkillLevels

@@ -4,10 +4,8 @@
 #include <cstddef>
 
 #include "kit/kit.h"
-#include "shell/pending_file_services.h"
 #include "shell/replay_log.h"
 #include "shell/replay_playback.h"
-#include "playfield/play_state.h"
 #include "shell/run_state.h"
 
 uint32_t gKeyFrames[KEY_COUNT] = {};
@@ -44,7 +42,7 @@ void MergeKeyIntoButton(int32_t buttonIndex, int32_t scanCode)
 }
 
 struct ReplayBit {
-    uint8_t bit;
+    int32_t bit;
     const int32_t* buttonIndex;
 };
 
@@ -60,9 +58,9 @@ bool InStageFrameLoop(uint8_t replayActive)
 
 void PlayBackReplayInput()
 {
-    uint8_t input = 0;
+    int32_t input = 0;
     if (!IsReplayLogExhausted()) {
-        input = static_cast<uint8_t>(gReplayLog[static_cast<size_t>(gReplayPos)]);
+        input = gReplayLog[static_cast<size_t>(gReplayPos)] & 0xFF;
         gReplayPos += 1;
     }
     for (const ReplayBit& b : kReplayBits) {
@@ -93,14 +91,9 @@ bool HatPoints(int hat, int direction)
 
 }  // namespace
 
-bool IsReplayLogExhausted()
-{
-    return gReplayPos < 0 || static_cast<size_t>(gReplayPos) >= gReplayLog.size();
-}
-
 void RecordReplayInput()
 {
-    uint8_t input = 0;
+    int32_t input = 0;
     for (const ReplayBit& b : kReplayBits) {
         if (ButtonFrames(*b.buttonIndex) > 0) {
             input |= b.bit;
@@ -109,7 +102,7 @@ void RecordReplayInput()
     // After RESUME the ship holds its fire until SHOT is let go; playback never pauses,
     // so the held SHOT is written as released to keep the replay in step.
     if (gShotHeldAfterPause != 0) {
-        input &= static_cast<uint8_t>(~INPUT_SHOT);
+        input &= ~INPUT_SHOT;
     }
     gReplayLog.push_back(input);
     gReplayPos += 1;

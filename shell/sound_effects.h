@@ -14,8 +14,6 @@ constexpr uint16_t SE_WALL_COOLDOWN_FRAMES = 32;
 extern int32_t gSeHandles[SE_SLOT_COUNT];    // 0 empty, -1 a file that failed to load
 extern uint8_t gSeRequest[SE_SLOT_COUNT];
 extern uint16_t gSeCooldown[SE_SLOT_COUNT];
-extern int16_t gSeVolume;                    // percent; 0 switches effects off
-extern int16_t gMusicVolume;                 // percent; 0 switches music off
 
 // selector 0 plays id as given; for ids 17-32, 1 plays the loaded standard set's copy
 // and 2 the other set's.

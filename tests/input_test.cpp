@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "shell/input.h"
-#include "shell/pending_file_services.h"
 #include "shell/replay_log.h"
 #include "shell/replay_playback.h"
 #include "shell/run_state.h"

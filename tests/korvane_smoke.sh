@@ -10,7 +10,7 @@ mode=$2
 
 game=$(mktemp -d "${TMPDIR:-/tmp}/korvane-smoke-XXXXXX")
 trap 'rm -rf "$game"' EXIT
-mkdir -p "$game/Option" "$game/store"
+mkdir -p "$game/store"
 export KORVANE_STORE_DIR="$game/store"
 
 case "$mode" in
