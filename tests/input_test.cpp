@@ -192,3 +192,50 @@ TEST_F(InputTest, ButtonIndexOutsideTheTableReadsAsMinusOne)
 }
 
 }  // namespace
+
+namespace {
+
+// The first joypad through SDL's virtual joystick: its hat and buttons count like keys,
+// and a button handed over from a key to the pad keeps counting.
+TEST(InputPadTest, PadCountsAndTakesOverFromTheKeyboard)
+{
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    KitSession kit;
+    for (uint32_t& f : gButtonFrames) f = 0;
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 12, 1);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr);
+    PumpMessages();
+
+    SDL_JoystickSetVirtualHat(pad, 0, SDL_HAT_LEFTDOWN);
+    PumpMessages();
+    UpdateInput(0, 1);
+    UpdateInput(0, 1);
+    EXPECT_EQ(GetButtonFrames(gPadDown), 2);
+    EXPECT_EQ(GetButtonFrames(gPadLeft), 2);
+    EXPECT_EQ(GetButtonFrames(gPadUp), 0);
+
+    SendKey(SDL_SCANCODE_Z, true);
+    PumpMessages();
+    UpdateInput(0, 1);
+    EXPECT_EQ(GetButtonFrames(gPadShot), 1);
+    SendKey(SDL_SCANCODE_Z, false);
+    SDL_JoystickSetVirtualButton(pad, gPadShot - 4, SDL_PRESSED);   // pad button 1
+    PumpMessages();
+    UpdateInput(0, 1);
+    EXPECT_EQ(GetButtonFrames(gPadShot), 2);
+    EXPECT_TRUE(IsShotOrWarpDown(1));
+
+    SDL_JoystickSetVirtualButton(pad, gPadShot - 4, SDL_RELEASED);
+    SDL_JoystickSetVirtualHat(pad, 0, SDL_HAT_CENTERED);
+    PumpMessages();
+    UpdateInput(0, 1);
+    EXPECT_EQ(GetButtonFrames(gPadShot), 0);
+    EXPECT_EQ(GetButtonFrames(gPadDown), 0);
+
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+}
+
+}  // namespace
