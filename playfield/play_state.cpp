@@ -26,6 +26,7 @@ int32_t gStageBonus = 0;
 
 int32_t gDeathTimer = 0;
 uint16_t gKillQuota = 1;
+uint16_t gHeartsInStage = 0;
 uint16_t gKillCount = 0;
 uint8_t gStageCleared = 0;
 uint8_t gCeaseFire = 0;

@@ -39,6 +39,7 @@ extern int32_t gStageBonus;
 
 extern int32_t gDeathTimer;               // 0 while the ship lives
 extern uint16_t gKillQuota;
+extern uint16_t gHeartsInStage;           // hearts placed on the map (a heart block holds 1 or 4)
 extern uint16_t gKillCount;
 extern uint8_t gStageCleared;
 extern uint8_t gCeaseFire;
