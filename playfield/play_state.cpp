@@ -36,3 +36,5 @@ double gGravity = GRAVITY_DEFAULT;
 
 int32_t gSpecialDeathKind = 0;
 int16_t gCheckpointIndex = 0;
+int16_t gBossGauge = 0;
+uint8_t gBossGaugeVisible = 0;

@@ -54,3 +54,6 @@ extern double gGravity;
 extern int32_t gSpecialDeathKind;
 // Index of the latest checkpoint the view has reached (0..8).
 extern int16_t gCheckpointIndex;
+// The boss health bar: hidden by the scroll update every frame, shown again by each boss.
+extern int16_t gBossGauge;
+extern uint8_t gBossGaugeVisible;
