@@ -26,6 +26,7 @@ int32_t gStageBonus = 0;
 
 int32_t gDeathTimer = 0;
 uint16_t gKillQuota = 1;
+uint16_t gHeartsInStage = 0;
 uint16_t gKillCount = 0;
 uint8_t gStageCleared = 0;
 uint8_t gCeaseFire = 0;
@@ -34,3 +35,8 @@ int32_t gBossInTime = 3;
 double gGravity = GRAVITY_DEFAULT;
 uint16_t gSkillMaxLevels[SKILL_COUNT] = {8, 5, 5, 5, 8, 5, 5};
 int32_t gTotalSkillLevel = 3;
+
+int32_t gSpecialDeathKind = 0;
+int16_t gCheckpointIndex = 0;
+int16_t gBossGauge = 0;
+uint8_t gBossGaugeVisible = 0;

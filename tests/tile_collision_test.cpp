@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "playfield/map_grids.h"
+#include "playfield/tile_collision.h"
+#include "shell/trig_tables.h"
+#include "tests/map_fixture.h"
+
+TEST(TileLookups, SnapSlopeAngleReplacesOnlyTheOddMultiplesOf64)
+{
+    const uint16_t cases[][2] = {{64, 76},   {192, 180}, {320, 332}, {448, 436}, {576, 588}, {704, 692},
+                                 {832, 844}, {960, 948}, {0, 0},     {128, 128}, {76, 76},   {65, 65}};
+    for (const auto& c : cases) EXPECT_EQ(SnapSlopeAngle(c[0]), c[1]) << c[0];
+}
+
+TEST(TileLookups, SlopeChipAngleReadsSlopeCodesOnly)
+{
+    UseCollisionGrid({{0, 0, 0}, {0, 0, 0}});
+    const uint16_t codes[] = {48, 49, 56, 63, 64, 47, 65, 0};
+    const int16_t angles[] = {0, 76, 512, 948, 1024, -1, -1, -1};
+    for (int i = 0; i < 8; i++) {
+        gSlopeGrid[1][2] = codes[i];
+        EXPECT_EQ(GetSlopeChipAngle(1, 2), angles[i]) << codes[i];
+    }
+    gSlopeGrid[1][2] = 49;
+    gSlopeGrid[0][3] = 49;   // just beyond the map's right edge
+    EXPECT_EQ(GetSlopeChipAngle(0, 3), -1);
+    EXPECT_EQ(GetSlopeChipAngle(-1, 0), -1);
+    EXPECT_EQ(GetSlopeChipAngle(2, 0), -1);
+}
+
+TEST(TileLookups, CollisionValueAndFullBlocksAnswerNothingOutsideTheMap)
+{
+    UseCollisionGrid({{1, 0, 2}, {0, 1, 0}});
+    gCollisionGrid[0][3] = 1;   // beyond the right edge, inside the grid
+    EXPECT_EQ(GetCollisionValue(0, 2), 2);
+    EXPECT_EQ(GetCollisionValue(0, 3), 0);
+    EXPECT_EQ(GetCollisionValue(-1, 0), 0);
+    EXPECT_EQ(GetCollisionValue(2, 1), 0);
+    EXPECT_EQ(GetCollisionValue(0, -1), 0);
+
+    EXPECT_TRUE(IsFullBlockAt(5.0, 5.0));
+    EXPECT_TRUE(IsFullBlockAt(-5.0, 5.0));   // -31..-1 fall into column 0
+    EXPECT_FALSE(IsPointInFullBlock(-5.0, 5.0));
+    EXPECT_TRUE(IsPointInFullBlock(0.0, 0.0));
+    EXPECT_TRUE(IsFullBlockAt(32.0, 63.9));
+    EXPECT_FALSE(IsFullBlockAt(64.0, 40.0));   // a shaped tile is no full block
+    EXPECT_FALSE(IsFullBlockAt(100.0, 5.0));   // column 3 lies beyond the map
+    EXPECT_FALSE(IsFullBlockAt(-32.0, 5.0));
+    EXPECT_FALSE(IsFullBlockAt(5.0, 64.0));
+    EXPECT_FALSE(IsFullBlockAt(std::numeric_limits<double>::quiet_NaN(), 5.0));
+    EXPECT_FALSE(IsFullBlockAt(1e300, 5.0));
+    EXPECT_FALSE(IsFullBlockAt(5.0, -1e300));
+}
+
+TEST(TileLookups, WallSegmentsAndTheirSlopeAngles)
+{
+    struct Case {
+        int value;
+        double upperLeft, upperRight, lowerLeft, lowerRight;
+        uint16_t upperAngle, lowerAngle;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 32, 32, 0, 0},      {2, 32, 0, 32, 32, 896, 0},   {3, 0, 32, 32, 32, 128, 0},
+        {5, 16, 0, 32, 32, 960, 0},   {7, 16, 32, 32, 32, 64, 0},   {9, 24, 16, 32, 32, 984, 0},
+        {15, 24, 32, 32, 32, 40, 0},  {18, 0, 0, 0, 32, 0, 128},    {19, 0, 0, 32, 0, 0, 896},
+        {21, 0, 0, 16, 32, 0, 64},    {23, 0, 0, 16, 0, 0, 960},    {27, 0, 0, 24, 32, 0, 40},
+        {31, 0, 0, 8, 0, 0, 984},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        double ul, ur, ll, lr;
+        ASSERT_TRUE(GetTileWallSegment(c.value, &ul, &ur, &ll, &lr));
+        EXPECT_EQ(ul, c.upperLeft);
+        EXPECT_EQ(ur, c.upperRight);
+        EXPECT_EQ(ll, c.lowerLeft);
+        EXPECT_EQ(lr, c.lowerRight);
+        EXPECT_EQ(SlopeAngleFromHeightStep(ul, ur), c.upperAngle);
+        EXPECT_EQ(SlopeAngleFromHeightStep(ll, lr), c.lowerAngle);
+    }
+    double ul, ur, ll, lr;
+    for (int value : {0, 16, 17, 32, -1}) EXPECT_FALSE(GetTileWallSegment(value, &ul, &ur, &ll, &lr)) << value;
+    EXPECT_EQ(SlopeAngleFromHeightStep(8.0, 24.0), 64);
+    EXPECT_EQ(SlopeAngleFromHeightStep(8.0, 20.0), 0);
+    EXPECT_EQ(SlopeAngleFromHeightStep(8.0, 16.000001), 0);
+}
+
+namespace {
+
+// A full block at column 1, row 1 (x and y 32..63) and a floor rising 32 to the right
+// (shape 2) at column 2, row 1: its slope runs from (64, 64) to (96, 32).
+void UseBlockAndSlope()
+{
+    UseCollisionGrid({{0, 0, 0, 0}, {0, 1, 2, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}});
+}
+
+}  // namespace
+
+TEST(TileCollision, CirclesAndPointsMeetTheSurfacesOfTheTiles)
+{
+    UseBlockAndSlope();
+    struct Case {
+        const char* name;
+        int16_t radius;
+        double x0, y0, x, y;
+        int16_t expected;
+    };
+    const Case cases[] = {
+        {"a point moving down into the block's top", 0, 48, 28, 48, 36, 0},
+        {"a point moving right into the block's left side", 0, 28, 48, 34, 48, 768},
+        {"a point inside the block: its nearest side", 0, 60, 40, 60, 40, 768},
+        {"a circle stopping just above the block", 8, 48, 20, 48, 28, 0},
+        {"a circle stopping just left of the block", 8, 20, 48, 26, 48, 768},
+        {"a circle stopping short of the block", 8, 48, 10, 48, 20, -1},
+        {"a circle of radius 40 reaches two rows up", 40, 48, 110, 48, 100, 0},
+        {"across the slope of shape 2", 0, 88, 36, 88, 50, 896},
+        {"up through the flat bottom of shape 2", 0, 80, 70, 80, 60, 0},
+        {"through the side edge of shape 2, crossing no line", 0, 100, 50, 92, 50, -1},
+        {"open space", 0, 100, 100, 110, 110, -1},
+        {"beyond the map", 0, -60, 48, -40, 48, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CollideCircleWithMap(c.radius, c.x, c.y, c.x0, c.y0), c.expected);
+    }
+}
+
+class RayTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        BuildTrigTables();
+        UseCollisionGrid(std::vector<std::vector<int>>(4, std::vector<int>(8, 0)));
+    }
+};
+
+TEST_F(RayTest, MarchesIn16PixelStepsAndTestsNoStretchAtOrBeyondTheLength)
+{
+    double x = 100, y = 48, length = 40;
+    CastRayToWall(&x, &y, &length, 0);
+    EXPECT_DOUBLE_EQ(x, 148);
+    EXPECT_DOUBLE_EQ(y, 48);
+    EXPECT_EQ(length, 40);
+
+    gCollisionGrid[1][1] = 1;   // the first stretch would hit it
+    x = 20;
+    length = 16;
+    CastRayToWall(&x, &y, &length, 0);
+    EXPECT_DOUBLE_EQ(x, 36);
+    EXPECT_EQ(length, 16);
+
+    x = 20;
+    length = 100;
+    CastRayToWall(&x, &y, &length, 0);
+    EXPECT_DOUBLE_EQ(x, 36);
+    EXPECT_EQ(length, 16);
+}
+
+TEST_F(RayTest, AHitReportsTheEndOfTheStretchThatMetTheWall)
+{
+    gCollisionGrid[1][5] = 1;   // x 160..191
+    double x = 100, y = 48, length = 200;
+    CastRayToWall(&x, &y, &length, 0);
+    EXPECT_DOUBLE_EQ(x, 164);
+    EXPECT_EQ(length, 64);
+
+    x = 48;
+    y = 20;
+    length = 200;
+    gCollisionGrid[3][1] = 1;   // y 96..127, straight down
+    CastRayToWall(&x, &y, &length, 256);
+    EXPECT_NEAR(x, 48, 1e-9);
+    EXPECT_DOUBLE_EQ(y, 100);
+    EXPECT_EQ(length, 80);
+}
+
+TEST_F(RayTest, StopsOnceOutsideTheMapsSurroundAndWrapsAngles)
+{
+    double x = 100, y = 48, length = 10000;
+    CastRayToWall(&x, &y, &length, 0);
+    EXPECT_DOUBLE_EQ(x, 516);   // the first step beyond (8 + 8) x 32
+    EXPECT_EQ(length, 10000);
+
+    double wrappedX = 100, wrappedY = 48, wrappedLength = 10000;
+    CastRayToWall(&wrappedX, &wrappedY, &wrappedLength, 1024 + 512);
+    x = 100;
+    y = 48;
+    CastRayToWall(&x, &y, &length, 512);
+    EXPECT_EQ(wrappedX, x);
+    EXPECT_EQ(wrappedY, y);
+
+    x = std::numeric_limits<double>::quiet_NaN();
+    length = 1e300;
+    CastRayToWall(&x, &y, &length, 0);   // ends at once instead of marching forever
+    EXPECT_EQ(length, 1e300);
+}
