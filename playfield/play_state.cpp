@@ -36,3 +36,6 @@ double gGravity = GRAVITY_DEFAULT;
 
 int32_t gSpecialDeathKind = 0;
 int16_t gCheckpointIndex = 0;
+
+double gWaterLevel = -224.0;
+int16_t gWaterSide = 0;

@@ -54,3 +54,8 @@ extern double gGravity;
 extern int32_t gSpecialDeathKind;
 // Index of the latest checkpoint the view has reached (0..8).
 extern int16_t gCheckpointIndex;
+
+// The water of the stage, set by the stage's water object: the surface as a view y, and
+// which side of it is water (0 none, 1 below the surface, -1 above it).
+extern double gWaterLevel;
+extern int16_t gWaterSide;
