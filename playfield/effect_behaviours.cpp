@@ -7,7 +7,7 @@
 #include "playfield/obstacle_collision.h"
 #include "playfield/play_state.h"
 #include "playfield/rotated_offsets.h"
-#include "playfield/scroll_motion.h"
+#include "playfield/map_scroll.h"
 #include "playfield/stage_effect_variants.h"
 #include "playfield/tile_collision.h"
 #include "playfield/truncation.h"

@@ -4,7 +4,7 @@
 
 #include "playfield/effect_behaviours.h"
 #include "playfield/scene_drawing.h"
-#include "playfield/scroll_motion.h"
+#include "playfield/map_scroll.h"
 #include "playfield/scroll_state.h"
 #include "playfield/view_coordinates.h"
 #include "shell/trig_tables.h"

@@ -1,7 +1,7 @@
 #include "playfield/explosions.h"
 
 #include "playfield/effect_pool.h"
-#include "playfield/gravity_mirror.h"
+#include "playfield/map_scroll.h"
 #include "playfield/spawn_interface.h"
 #include "shell/game_random.h"
 #include "shell/run_state.h"

@@ -39,3 +39,5 @@ int16_t gCheckpointIndex = 0;
 
 double gWaterLevel = -224.0;
 int16_t gWaterSide = 0;
+int16_t gBossGauge = 0;
+uint8_t gBossGaugeVisible = 0;

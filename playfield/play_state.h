@@ -59,3 +59,6 @@ extern int16_t gCheckpointIndex;
 // which side of it is water (0 none, 1 below the surface, -1 above it).
 extern double gWaterLevel;
 extern int16_t gWaterSide;
+// The boss health bar: hidden by the scroll update every frame, shown again by each boss.
+extern int16_t gBossGauge;
+extern uint8_t gBossGaugeVisible;

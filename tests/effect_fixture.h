@@ -10,7 +10,7 @@
 #include "playfield/obstacle_table.h"
 #include "playfield/play_state.h"
 #include "playfield/screen_shake.h"
-#include "playfield/scroll_motion.h"
+#include "playfield/map_scroll.h"
 #include "playfield/scroll_state.h"
 #include "shell/game_random.h"
 #include "shell/run_state.h"
