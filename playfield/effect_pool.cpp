@@ -32,7 +32,7 @@ Effect* EffectAt(int slot)
     return &gEffects[slot];
 }
 
-void ClearEffectPool()
+void InitAllEffects()
 {
     std::memset(gEffects, 0, sizeof gEffects);
 }

@@ -49,7 +49,7 @@ extern Effect gEffects[EFFECT_POOL_SIZE];
 Effect* EffectAt(int slot);
 
 // Every slot free, every record zero: the state at a stage start or restart.
-void ClearEffectPool();
+void InitAllEffects();
 
 // Resets one record to a fresh, not yet set up effect.
 void InitEffect(int16_t slot);
@@ -60,6 +60,11 @@ void InitEffect(int16_t slot);
 // full or the kind names no effect.
 int16_t SpawnEffect(int16_t kind, uint16_t drawAngle, uint16_t moveAngle, uint16_t layer,
                     double x, double y, double speed, double scale);
+
+// The once-a-frame step of the screen shake (its state is in screen_shake.h): new offsets
+// from an amplitude that swells by 2 a frame up to 8 while a shake runs, and dies away by 1
+// a frame after it.
+void UpdateScreenShake();
 
 // Updates and draws one layer (1 = the front layer, any other value the back one) in slot
 // order; an effect spawned into a later slot of the same layer runs in the same pass.

@@ -1,4 +1,4 @@
-#include "playfield/screen_shake_update.h"
+#include "playfield/effect_pool.h"
 
 #include "playfield/screen_shake.h"
 #include "playfield/truncation.h"

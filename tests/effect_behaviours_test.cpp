@@ -49,7 +49,7 @@ TEST_F(EffectBehaviours, EveryKindEndsAfterItsOwnLifeAndFreesItsSlot)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " stage " << c.stage << " speed " << c.speed);
-        ClearEffectPool();
+        InitAllEffects();
         gStage = c.stage;
         int16_t slot = SpawnEffect(c.kind, 0, 0, 0, 400.0, 200.0, c.speed, 1.0);
         ASSERT_EQ(slot, 0);
@@ -63,7 +63,7 @@ TEST_F(EffectBehaviours, StageKindsWithoutABehaviourOnTheStageNeverBecomeActive)
     const Case cases[] = {{30, 1}, {30, 3}, {30, 7}, {31, 1}, {31, 6}, {32, 1}, {32, 4}, {32, 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " stage " << c.stage);
-        ClearEffectPool();
+        InitAllEffects();
         gStage = c.stage;
         int16_t slot = SpawnEffect(c.kind, 0, 0, 0, 400.0, 200.0, 0.0, 1.0);
         RunFrames(300);
@@ -93,7 +93,7 @@ TEST_F(EffectBehaviours, TheExplosionAnimationFadesOnItsLastTwoCells)
     EXPECT_EQ(e.state, EFFECT_FREE);
 
     // A fade never passes its target: an effect already at 150 rises to 160, then falls.
-    ClearEffectPool();
+    InitAllEffects();
     slot = SpawnEffect(10, 0, 0, 0, 400.0, 200.0, 0.0, 1.0);   // 6 frames a cell, alpha 192
     for (int age = 1; age <= 61; ++age) UpdateEffectLayer(0);
     EXPECT_EQ(gEffects[slot].animFrame, 10);
@@ -147,7 +147,7 @@ TEST_F(EffectBehaviours, MotionKeepsItsPlaceOnTheMapOnTheScreenOrMovesOnTheMap)
     gScrollSpeed = 2.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        ClearEffectPool();
+        InitAllEffects();
         gScrollX = 0.0;
         int16_t slot = SpawnEffect(c.kind, 0, 0, 0, 400.0, 200.0, 0.0, 1.0);
         const Effect& e = gEffects[slot];
@@ -170,7 +170,7 @@ TEST_F(EffectBehaviours, FallingDebrisMovesAThirdAsFastInWaterWhileGravityActsIn
     gWaterLevel = 0.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "side " << c.side << " view y " << c.viewY);
-        ClearEffectPool();
+        InitAllEffects();
         gWaterSide = c.side;
         int16_t slot = SpawnEffect(105, 0, 0, 0, 384.0, 192.0 + c.viewY, 3.0, 1.0);
         const Effect& e = gEffects[slot];
@@ -229,7 +229,7 @@ TEST_F(EffectBehaviours, SlashesShowTheirHalfOfTheImageRow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " speed " << c.speed);
-        ClearEffectPool();
+        InitAllEffects();
         int16_t slot = SpawnEffect(c.kind, 0, 0, 1, 400.0, 200.0, c.speed, 1.0);
         const Effect& e = gEffects[slot];
         std::set<int> shown;
@@ -252,7 +252,7 @@ TEST_F(EffectBehaviours, ABossDeathFlashSendsEightRaysInItsColour)
     const Case cases[] = {{0.0, 255}, {1.0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
-        ClearEffectPool();
+        InitAllEffects();
         int16_t flash = SpawnEffect(4, 0, 0, 0, 400.0, 200.0, c.speed, 1.0);
         int rays = 0;
         for (int n = 1; n <= 120; ++n) {

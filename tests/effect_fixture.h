@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         BuildTrigTables();
-        ClearEffectPool();
+        InitAllEffects();
         InitAllBullets();
         ResetStageMapGrids();
         gMapRows = 0;

@@ -134,7 +134,7 @@ TEST_F(EffectPool, AnEffectSpawnedIntoALaterSlotRunsInTheSamePass)
     EXPECT_EQ(gEffects[flash + 1].state, EFFECT_ACTIVE);
 
     // Spawned into an earlier, freed slot, the next ray waits for the next frame.
-    ClearEffectPool();
+    InitAllEffects();
     flash = SpawnEffect(4, 0, 0, 0, 500, 300, 0.0, 1.0);
     int16_t later = SpawnEffect(4, 0, 0, 0, 500, 300, 0.0, 1.0);
     gEffects[flash].state = EFFECT_FREE;

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "playfield/screen_shake.h"
-#include "playfield/screen_shake_update.h"
+#include "playfield/effect_pool.h"
 #include "shell/game_random.h"
 
 namespace {
