@@ -41,7 +41,7 @@ int LoadFmfFile(FmfMap* map, const char* fileName)
         *map = FmfMap{};
         return 0;
     }
-    map->data = std::make_unique<uint8_t[]>(map->dataSize);
+    map->data = std::make_unique_for_overwrite<uint8_t[]>(map->dataSize);
     if (map->dataSize > 0) std::memcpy(map->data.get(), data.data(), map->dataSize);
     return 1;
 }

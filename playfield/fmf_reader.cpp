@@ -43,7 +43,7 @@ int ParseFmfMap(FmfMap* map, const uint8_t* bytes, size_t size)
         *map = FmfMap{};
         return 0;
     }
-    map->data = std::make_unique<uint8_t[]>(map->dataSize);
+    map->data = std::make_unique_for_overwrite<uint8_t[]>(map->dataSize);
     std::memcpy(map->data.get(), bytes + FMF_HEADER_SIZE, map->dataSize);
     return 1;
 }
