@@ -37,7 +37,7 @@ bool ParseFmfHeader(FmfMap* map, const uint8_t* header)
 
 int ParseFmfMap(FmfMap* map, const uint8_t* bytes, size_t size)
 {
-    FreeFmfData(map);
+    *map = FmfMap{};   // frees the earlier map, also when this load fails
     if (bytes == nullptr || size < static_cast<size_t>(FMF_HEADER_SIZE) ||
         !ParseFmfHeader(map, bytes) || map->dataSize > size - FMF_HEADER_SIZE) {
         *map = FmfMap{};
