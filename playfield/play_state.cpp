@@ -38,5 +38,8 @@ int32_t gTotalSkillLevel = 3;
 
 int32_t gSpecialDeathKind = 0;
 int16_t gCheckpointIndex = 0;
+
+double gWaterLevel = -224.0;
+int16_t gWaterSide = 0;
 int16_t gBossGauge = 0;
 uint8_t gBossGaugeVisible = 0;

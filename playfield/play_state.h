@@ -56,6 +56,11 @@ extern int32_t gTotalSkillLevel;                // sum of gSkillLevels
 extern int32_t gSpecialDeathKind;
 // Index of the latest checkpoint the view has reached (0..8).
 extern int16_t gCheckpointIndex;
+
+// The water of the stage, set by the stage's water object: the surface as a view y, and
+// which side of it is water (0 none, 1 below the surface, -1 above it).
+extern double gWaterLevel;
+extern int16_t gWaterSide;
 // The boss health bar: hidden by the scroll update every frame, shown again by each boss.
 extern int16_t gBossGauge;
 extern uint8_t gBossGaugeVisible;
