@@ -33,3 +33,5 @@ uint8_t gCeaseFire = 0;
 int32_t gBossInTime = 3;
 
 double gGravity = GRAVITY_DEFAULT;
+uint16_t gSkillMaxLevels[SKILL_COUNT] = {8, 5, 5, 5, 8, 5, 5};
+int32_t gTotalSkillLevel = 3;

@@ -48,3 +48,5 @@ extern int32_t gBossInTime;
 // Gravity of the stage, pixels a frame per frame; negative while it is inverted.
 constexpr double GRAVITY_DEFAULT = 0.23999999463558197;   // the single-precision 0.24
 extern double gGravity;
+extern uint16_t gSkillMaxLevels[SKILL_COUNT];   // 8, 5, 5, 5, 8, 5, 5
+extern int32_t gTotalSkillLevel;                // sum of gSkillLevels
