@@ -48,6 +48,10 @@ struct Kit {
     std::unordered_map<int, Image> images;
 };
 
+// Where a picture of pictureW x pictureH lands in an output of outW x outH: as large as
+// fits with its shape kept, centred, the rest left as black bars.
+SDL_Rect LetterboxRect(int outW, int outH, int pictureW, int pictureH);
+
 // The one kit instance; its settings made before InitKit live in window_and_time.cpp.
 Kit& TheKit();
 

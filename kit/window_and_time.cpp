@@ -5,6 +5,7 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <ctime>
@@ -108,6 +109,25 @@ void DestroyWindow()
 
 Kit& TheKit() { return gKit; }
 
+SDL_Rect LetterboxRect(int outW, int outH, int pictureW, int pictureH)
+{
+    if (outW <= 0 || outH <= 0 || pictureW <= 0 || pictureH <= 0) {
+        return SDL_Rect{0, 0, std::max(outW, 0), std::max(outH, 0)};
+    }
+    SDL_Rect dst{};
+    // Compare the two shapes in integers: the wider one gets the bars at its sides.
+    if (static_cast<int64_t>(outW) * pictureH > static_cast<int64_t>(outH) * pictureW) {
+        dst.h = outH;
+        dst.w = static_cast<int>(static_cast<int64_t>(outH) * pictureW / pictureH);
+    } else {
+        dst.w = outW;
+        dst.h = static_cast<int>(static_cast<int64_t>(outW) * pictureH / pictureW);
+    }
+    dst.x = (outW - dst.w) / 2;
+    dst.y = (outH - dst.h) / 2;
+    return dst;
+}
+
 }  // namespace kit
 
 using kit::gKit;
@@ -153,6 +173,8 @@ int InitKit()
     SDL_SetRenderDrawColor(gKit.renderer, 0, 0, 0, 255);
     SDL_RenderClear(gKit.renderer);
     kit::ApplyIcon();
+    // The game reads keys, never text: an input method left on would swallow key presses.
+    SDL_StopTextInput();
 
     IMG_Init(IMG_INIT_PNG);
     TTF_Init();
@@ -280,17 +302,8 @@ int PresentFrame()
     const int bufW = gKit.backBuffer->width;
     const int bufH = gKit.backBuffer->height;
     SDL_Rect dst{0, 0, bufW, bufH};
-    if (gSettings.scaleToWindow && outW > 0 && outH > 0) {
-        // Compare the two shapes in integers: the wider one sets the bars.
-        if (static_cast<int64_t>(outW) * bufH > static_cast<int64_t>(outH) * bufW) {
-            dst.h = outH;
-            dst.w = static_cast<int>(static_cast<int64_t>(outH) * bufW / bufH);
-        } else {
-            dst.w = outW;
-            dst.h = static_cast<int>(static_cast<int64_t>(outW) * bufH / bufW);
-        }
-        dst.x = (outW - dst.w) / 2;
-        dst.y = (outH - dst.h) / 2;
+    if (gSettings.scaleToWindow) {
+        dst = kit::LetterboxRect(outW, outH, bufW, bufH);
     }
     SDL_Texture* buffer = gKit.backBuffer->texture;
     SDL_SetTextureBlendMode(buffer, SDL_BLENDMODE_NONE);

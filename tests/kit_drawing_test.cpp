@@ -257,6 +257,16 @@ TEST_F(KitDrawing, ClipHoldsAcrossPresentAndSelectingATargetResetsIt)
     EXPECT_EQ(Pixel(50, 50)[0], 255) << "clip kept after selecting the target again";
 }
 
+TEST_F(KitDrawing, EmptyOrInvertedClipDrawsNothing)
+{
+    for (const std::array<int, 4>& clip : {std::array<int, 4>{10, 10, 10, 20}, std::array<int, 4>{20, 20, 10, 10}}) {
+        SetClipRect(clip[0], clip[1], clip[2], clip[3]);
+        DrawRectangle(0, 0, 100, 100, PackColor(255, 255, 255), 1);
+        EXPECT_EQ(Pixel(10, 10)[0], 0);
+        EXPECT_EQ(Pixel(50, 50)[0], 0);
+    }
+}
+
 TEST_F(KitDrawing, PresentKeepsDrawingInTheSelectedTarget)
 {
     PresentFrame();

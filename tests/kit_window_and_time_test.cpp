@@ -1,5 +1,6 @@
 // Kit lifetime, closing the window, and the clock and sleep hooks.
 #include "kit/kit.h"
+#include "kit/kit_internal.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -56,6 +57,27 @@ TEST_F(KitWindow, SettingsMadeBeforeAndAfterStartAreAccepted)
     EXPECT_EQ(ChangeWindowMode(1), 0);
     EXPECT_EQ(SetScreenMode(640, 480, 32, 60), 0);
     EXPECT_EQ(PresentFrame(), 0);
+}
+
+TEST(KitPresent, PictureIsScaledToFitKeepingItsShapeAndCentred)
+{
+    struct Case {
+        int outW, outH, picW, picH;
+        SDL_Rect expected;
+    };
+    const Case cases[] = {
+        {200, 200, 100, 50, {0, 50, 200, 100}},         // bars above and below
+        {400, 100, 100, 50, {100, 0, 200, 100}},        // bars left and right
+        {1280, 720, 1280, 720, {0, 0, 1280, 720}},      // same size
+        {2560, 1440, 640, 480, {320, 0, 1920, 1440}},   // 4:3 on 16:9
+        {1366, 768, 1280, 720, {0, 0, 1365, 768}},      // not quite 16:9
+        {0, 0, 640, 480, {0, 0, 0, 0}},                 // minimised
+    };
+    for (const Case& c : cases) {
+        const SDL_Rect got = kit::LetterboxRect(c.outW, c.outH, c.picW, c.picH);
+        EXPECT_TRUE(SDL_RectEquals(&got, &c.expected))
+            << c.outW << "x" << c.outH << ": got " << got.x << "," << got.y << " " << got.w << "x" << got.h;
+    }
 }
 
 TEST(KitClock, MillisecondsAreThirtyOneBitsAndTheHookReplacesTheClock)
