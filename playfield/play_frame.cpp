@@ -19,7 +19,17 @@
 #include "shell/run_state.h"
 #include "shell/sound_effects.h"
 
+const PlayFrameServices kPlayFrameServices = {
+    UpdateScroll,      StartStageAtCheckpoint, DrawBackgroundLayer, DrawMapTileLayer, UpdateEnemy,
+    UpdateEnemyRange,  UpdateHeart,            DrawHearts,          DrawPlayerShip,   UpdatePlayer,
+    UpdateFlyers,      UpdatePlayerShots,      UpdateEffectLayer,   UpdateBulletRange, DrawDecoyAndCursor,
+    UpdateBanners,     DrawBanners,
+};
+PlayFrameServices gPlayFrameServices = kPlayFrameServices;
+
 namespace {
+
+const PlayFrameServices& F = gPlayFrameServices;
 
 constexpr uint8_t GRID_REAR_TILES = 0;
 constexpr uint8_t GRID_TERRAIN = 1;
@@ -27,16 +37,15 @@ constexpr uint16_t PASS_FROM_SPLIT = 0;    // chips at or above the split chip
 constexpr uint16_t PASS_BELOW_SPLIT = 1;
 constexpr double RECOIL_EASE = 0.5;
 constexpr double DECOY_EASE = 0.125;
-constexpr int32_t REFILL_START_FRAME = 30;
 
 void UpdateBand(int band)
 {
     const int16_t first = static_cast<int16_t>(ENEMY_BAND_START[band]);
     const int16_t end = gEnemyBandEnd[band];
     if (band <= 1) {
-        for (int16_t slot = first; slot < end; ++slot) UpdateEnemy(&gEnemies[slot], static_cast<uint16_t>(slot));
+        for (int16_t slot = first; slot < end; ++slot) F.updateEnemy(&gEnemies[slot], static_cast<uint16_t>(slot));
     } else {
-        UpdateEnemyRange(first, end, gPlayerMapX, gPlayerMapY);
+        F.updateEnemyRange(first, end, gPlayerMapX, gPlayerMapY);
     }
 }
 
@@ -48,7 +57,7 @@ void CountDeathAndRespawn()
     if (gDeathTimer <= RESPAWN_DELAY_FRAMES) return;
     if (gLives > 0) {
         gDeathTimer = 0;
-        StartStageAtCheckpoint();
+        F.startStageAtCheckpoint();
     } else {
         gStageEnd = 1;
         gEndReason = END_GAME_OVER;
@@ -87,8 +96,8 @@ void MoveDecoy()
 
 void DrawFrontTiles()
 {
-    DrawMapTileLayer(GRID_REAR_TILES, PASS_FROM_SPLIT);
-    DrawMapTileLayer(GRID_TERRAIN, PASS_BELOW_SPLIT);
+    F.drawMapTileLayer(GRID_REAR_TILES, PASS_FROM_SPLIT);
+    F.drawMapTileLayer(GRID_TERRAIN, PASS_BELOW_SPLIT);
 }
 
 void UpdateAndDrawBanners()
@@ -97,8 +106,8 @@ void UpdateAndDrawBanners()
         Banner& b = gBanners[i];
         if (b.state < 1) continue;
         b.timer = (b.timer + 1) % BANNER_TIMER_WRAP;
-        if (b.kind >= BANNER_VICTORY && b.kind <= BANNER_POINTS_0) UpdateBanners(i);
-        DrawBanners(static_cast<int16_t>(i));
+        if (b.kind >= BANNER_VICTORY && b.kind <= BANNER_POINTS_0) F.updateBanners(i);
+        F.drawBanners(static_cast<int16_t>(i));
     }
 }
 
@@ -106,44 +115,44 @@ void UpdateAndDrawBanners()
 
 void RunPlayFrame()
 {
-    UpdateScroll();
+    F.updateScroll();
     if (gViewMoved == 1) {
         gPlayerMapX = gPlayerX + 384.0 - gScrollX;
         gPlayerMapY = gPlayerY + 192.0 - gScrollY;
     }
     CountDeathAndRespawn();
 
-    DrawBackgroundLayer(0);
+    F.drawBackgroundLayer(0);
     UpdateBand(0);
-    DrawBackgroundLayer(1);
-    DrawMapTileLayer(GRID_REAR_TILES, PASS_BELOW_SPLIT);
-    DrawMapTileLayer(GRID_TERRAIN, PASS_FROM_SPLIT);
+    F.drawBackgroundLayer(1);
+    F.drawMapTileLayer(GRID_REAR_TILES, PASS_BELOW_SPLIT);
+    F.drawMapTileLayer(GRID_TERRAIN, PASS_FROM_SPLIT);
     UpdateBand(1);
 
     if (gHeartGetTimer > 0) gHeartGetTimer -= 1;
     for (int32_t i = 0; i < HEART_COUNT; ++i) {
         if (gHearts[i].state == HEART_FREE) continue;
-        UpdateHeart(i);
-        DrawHearts(static_cast<int16_t>(i));
+        F.updateHeart(i);
+        F.drawHearts(static_cast<int16_t>(i));
     }
 
-    if (gDrillRide == 1) DrawPlayerShip();
+    if (gDrillRide == 1) F.drawPlayerShip();
     UpdateBand(2);
     RefillShieldAndWarp();
     MoveDecoy();
-    UpdatePlayer();
+    F.updatePlayer();
     UpdateBand(3);
-    UpdateFlyers();
-    UpdatePlayerShots();
+    F.updateFlyers();
+    F.updatePlayerShots();
     UpdateBand(4);
-    UpdateEffectLayer(0);
-    if (gDrillRide == 0) DrawPlayerShip();
-    UpdateBulletRange(0, 128);
-    UpdateBulletRange(128, 384);
+    F.updateEffectLayer(0);
+    if (gDrillRide == 0) F.drawPlayerShip();
+    F.updateBulletRange(0, 128);
+    F.updateBulletRange(128, 384);
     if (gFrontTilesBeforeBand5 == 1) DrawFrontTiles();
     UpdateBand(5);
     if (gFrontTilesBeforeBand5 == 0) DrawFrontTiles();
-    DrawDecoyAndCursor();
-    UpdateEffectLayer(1);
+    F.drawDecoyAndCursor();
+    F.updateEffectLayer(1);
     UpdateAndDrawBanners();
 }
