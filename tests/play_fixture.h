@@ -32,11 +32,11 @@
 namespace play_fixture {
 
 constexpr int MAP_COLUMNS = 64;
-constexpr int MAP_ROWS = 16;
+constexpr int MAP_ROWS = 14;
 
-// 64 x 16 tiles: a floor and a ceiling, a few blocks and slopes in the way, checkpoint 0
-// near the left edge with a scroll toward +x at 1 pixel a frame, checkpoint 1 further on,
-// and enemies placed along the way.
+// 64 x 14 tiles: a ceiling and a floor just outside the view, pillars and a hanging
+// block in the way, checkpoint 0 near the left edge with a scroll toward +x at 1 pixel a
+// frame, checkpoint 1 further on, and enemies placed along the way.
 inline FmfFixture StageMap()
 {
     FmfFixture map(MAP_COLUMNS, MAP_ROWS, STAGE_MAP_LAYERS, 16, EMPTY_VALUE);
@@ -47,17 +47,16 @@ inline FmfFixture StageMap()
         map.At(MAP_LAYER_TERRAIN, c, MAP_ROWS - 1) = ChipValue(3);
     }
     for (int c : {20, 21, 34, 46}) {
-        map.At(MAP_LAYER_COLLISION, c, 12) = ChipValue(1);
-        map.At(MAP_LAYER_COLLISION, c, 13) = ChipValue(1);
-        map.At(MAP_LAYER_COLLISION, c, 14) = ChipValue(1);
+        for (int r = 8; r < MAP_ROWS - 1; ++r) map.At(MAP_LAYER_COLLISION, c, r) = ChipValue(1);
     }
     map.At(MAP_LAYER_COLLISION, 28, 1) = ChipValue(1);
+    map.At(MAP_LAYER_COLLISION, 28, 2) = ChipValue(1);
     map.At(MAP_LAYER_COLLISION, 29, 1) = ChipValue(2);
-    // Checkpoint 0 at tile (2, 7); the scroll chips beside it.
-    map.At(MAP_LAYER_MARKERS, 2, 7) = ChipValue(80);
-    map.At(MAP_LAYER_MARKERS, 1, 7) = ChipValue(0);     // direction 0: toward +x
-    map.At(MAP_LAYER_MARKERS, 1, 8) = ChipValue(18);    // speed 1.0
-    map.At(MAP_LAYER_MARKERS, 30, 7) = ChipValue(81);
+    // Checkpoint 0 at tile (2, 1): the view's top-left tile at the start.
+    map.At(MAP_LAYER_MARKERS, 2, 1) = ChipValue(80);
+    map.At(MAP_LAYER_MARKERS, 1, 1) = ChipValue(0);     // direction 0: toward +x
+    map.At(MAP_LAYER_MARKERS, 1, 2) = ChipValue(18);    // speed 1.0
+    map.At(MAP_LAYER_MARKERS, 30, 1) = ChipValue(81);
     // Enemies of the stage-independent bands, placed ahead of the view.
     const int placements[][3] = {{27, 5, 65}, {30, 10, 66}, {33, 4, 113}, {36, 8, 161}, {40, 6, 65},
                                  {44, 11, 71}, {48, 3, 66},  {52, 9, 161}, {12, 6, 65},  {14, 9, 66}};

@@ -121,7 +121,7 @@ TEST_F(StageStartTest, NewGameStartsFromBaseSkillsAndThreeShips)
 TEST_F(StageStartTest, StartAtCheckpointPlacesViewShipAndPools)
 {
     EXPECT_EQ(gScrollX, 16.0 - (2 * 32 + 16));
-    EXPECT_EQ(gScrollY, 16.0 - (7 * 32 + 16));
+    EXPECT_EQ(gScrollY, 16.0 - (1 * 32 + 16));
     EXPECT_EQ(gPlayerX, -160.0);
     EXPECT_EQ(gPlayerMapX, 224.0 - gScrollX);
     EXPECT_EQ(gScrollDir, 0);
