@@ -28,7 +28,7 @@ bool ReadExactly(int file, uint32_t size, std::vector<uint8_t>* out)
 
 int LoadFmfFile(FmfMap* map, const char* fileName)
 {
-    FreeFmfData(map);
+    *map = FmfMap{};   // frees the earlier map, also when this load fails
     const int file = OpenDataFile(fileName);
     if (file == 0) return 0;
 
@@ -41,7 +41,7 @@ int LoadFmfFile(FmfMap* map, const char* fileName)
         *map = FmfMap{};
         return 0;
     }
-    map->data = std::make_unique<uint8_t[]>(map->dataSize);
-    if (map->dataSize > 0) std::memcpy(map->data.get(), data.data(), map->dataSize);
+    map->data = std::make_unique_for_overwrite<uint8_t[]>(map->dataSize);
+    std::memcpy(map->data.get(), data.data(), map->dataSize);
     return 1;
 }

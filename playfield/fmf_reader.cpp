@@ -37,13 +37,13 @@ bool ParseFmfHeader(FmfMap* map, const uint8_t* header)
 
 int ParseFmfMap(FmfMap* map, const uint8_t* bytes, size_t size)
 {
-    FreeFmfData(map);
+    *map = FmfMap{};   // frees the earlier map, also when this load fails
     if (bytes == nullptr || size < static_cast<size_t>(FMF_HEADER_SIZE) ||
         !ParseFmfHeader(map, bytes) || map->dataSize > size - FMF_HEADER_SIZE) {
         *map = FmfMap{};
         return 0;
     }
-    map->data = std::make_unique<uint8_t[]>(map->dataSize);
+    map->data = std::make_unique_for_overwrite<uint8_t[]>(map->dataSize);
     std::memcpy(map->data.get(), bytes + FMF_HEADER_SIZE, map->dataSize);
     return 1;
 }

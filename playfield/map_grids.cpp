@@ -1,5 +1,7 @@
 #include "playfield/map_grids.h"
 
+#include <cstring>
+
 #include "playfield/fmf_reader.h"
 #include "playfield/play_state.h"
 #include "playfield/spawn_codes.h"
@@ -32,11 +34,12 @@ namespace {
 constexpr int TERRAIN_TALL_CHIP = 511;   // a tall piece drawn over the five cells below
 constexpr int HEART_BLOCK_TYPE = 23;
 
-template <typename T, size_t N>
-void FillAll(T (&grid)[N][MAP_GRID_COLUMNS], T value)
+// Every start value of the grids is a repeated byte (-1 and 0xFFFF are all ones), so a
+// whole grid is filled at memory speed.
+template <typename Grid>
+void FillBytes(Grid& grid, uint8_t byte)
 {
-    for (auto& row : grid)
-        for (T& cell : row) cell = value;
+    std::memset(&grid, byte, sizeof grid);
 }
 
 void SetPlacementFlag(int row, int column)
@@ -105,20 +108,18 @@ int32_t DecodeMapChip(int32_t value)
 
 void ResetBackgroundGrids()
 {
-    for (auto& layer : gBgGrid)
-        for (auto& row : layer)
-            for (int32_t& cell : row) cell = -1;
+    FillBytes(gBgGrid, 0xFF);
 }
 
 void ResetStageMapGrids()
 {
-    FillAll(gRearTileGrid, -1);
-    FillAll(gTerrainGrid, -1);
-    FillAll(gPlacementGrid, -1);
-    FillAll<uint16_t>(gCollisionGrid, 0);
-    FillAll(gSlopeGrid, SLOPE_GRID_NONE);
-    FillAll(gPlacementParamGrid, PLACEMENT_PARAM_NONE);
-    FillAll<uint16_t>(gPlacementFlagGrid, 0);
+    FillBytes(gRearTileGrid, 0xFF);
+    FillBytes(gTerrainGrid, 0xFF);
+    FillBytes(gPlacementGrid, 0xFF);
+    FillBytes(gCollisionGrid, 0);
+    FillBytes(gSlopeGrid, 0xFF);
+    FillBytes(gPlacementParamGrid, 0xFF);
+    FillBytes(gPlacementFlagGrid, 0);
     for (int k = 0; k < CHECKPOINT_COUNT; k++) {
         // Y goes back with X so that no coordinate of an earlier stage survives.
         gCheckpointX[k] = -1.0;

@@ -57,3 +57,6 @@ int16_t gStage7BossPhase = 0;
 int16_t gBossWallMode = -1;
 int16_t gBossWallPattern = -1;
 int16_t gExtraHammersFlag = -1;
+
+int16_t gBossGauge = 0;
+uint8_t gBossGaugeVisible = 0;

@@ -81,3 +81,7 @@ extern int16_t gStage7BossPhase;
 extern int16_t gBossWallMode;
 extern int16_t gBossWallPattern;
 extern int16_t gExtraHammersFlag;
+
+// The boss health bar: hidden by the scroll update every frame, shown again by each boss.
+extern int16_t gBossGauge;
+extern uint8_t gBossGaugeVisible;

@@ -18,4 +18,3 @@ void DrawFrozenFrame() {}
 
 int16_t gBackTileSplitChip = 128;
 int16_t gTerrainSplitChip = 256;
-uint8_t gFrontTilesBeforeBand5 = 0;

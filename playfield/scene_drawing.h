@@ -26,7 +26,6 @@ void DrawHud();
 void DrawFrozenFrame();
 
 // Where the rear-tile and terrain layers split between the back and the front (256: all
-// chips in one pass), and whether the front passes come before the enemies of band 5.
+// chips in one pass); whether the front passes come before band 5 is in map_scroll.h.
 extern int16_t gBackTileSplitChip;
 extern int16_t gTerrainSplitChip;
-extern uint8_t gFrontTilesBeforeBand5;

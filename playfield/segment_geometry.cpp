@@ -1,7 +1,6 @@
 #include "playfield/segment_geometry.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 

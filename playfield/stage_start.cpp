@@ -13,7 +13,8 @@
 #include "playfield/player_shots.h"
 #include "playfield/scene_drawing.h"
 #include "playfield/screen_shake.h"
-#include "playfield/scrolling.h"
+#include "playfield/map_scroll.h"
+#include "playfield/scroll_state.h"
 #include "playfield/truncation.h"
 #include "shell/achievements.h"
 #include "shell/music.h"
@@ -21,8 +22,6 @@
 #include "shell/trig_tables.h"
 
 namespace {
-
-constexpr int32_t NO_SKIP_COLUMN = INT32_MIN;
 
 void ResetShipWeaponState()
 {

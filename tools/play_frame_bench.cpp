@@ -18,7 +18,7 @@
 #include "playfield/player_shots.h"
 #include "playfield/scene_drawing.h"
 #include "playfield/scroll_state.h"
-#include "playfield/scrolling.h"
+#include "playfield/map_scroll.h"
 #include "playfield/spawn_codes.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/stage_start.h"

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "playfield/fmf_reader.h"
+#include "tests/fmf_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FmfFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = testing::TempDir() + "fmf_file_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        const fs::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    }
+
+    fs::path folder_;
+};
+
+}  // namespace
+
+TEST_F(FmfFileTest, LoadsAMapFileThroughTheDataFileReader)
+{
+    FmfFixture fixture(4, 3, 5, 16, EMPTY_VALUE);
+    fixture.At(4, 3, 2) = ChipValue(80);
+    FmfMap map;
+    ASSERT_EQ(LoadFmfFile(&map, Write("map_e.fmf", fixture.Bytes()).c_str()), 1);
+    EXPECT_EQ(map.width, 4u);
+    EXPECT_EQ(map.height, 3u);
+    EXPECT_EQ(map.layerCount, 5);
+    EXPECT_EQ(GetFmfValue(&map, 4, 3, 2), static_cast<int32_t>(ChipValue(80)));
+    EXPECT_EQ(GetFmfValue(&map, 0, 0, 0), static_cast<int32_t>(EMPTY_VALUE));
+}
+
+TEST_F(FmfFileTest, RefusesMissingShortForeignAndOverclaimingFiles)
+{
+    const FmfFixture fixture(4, 3, 5, 16, 1);
+    std::vector<uint8_t> shortData = fixture.Bytes();
+    shortData.pop_back();
+    std::vector<uint8_t> foreign = fixture.Bytes();
+    foreign[3] = 'X';
+    std::vector<uint8_t> headerOnly = fixture.Bytes(0xFFFFFFF0);   // claims 4 GB of layers
+    headerOnly.resize(FMF_HEADER_SIZE + 8);
+    std::vector<uint8_t> headerCut = fixture.Bytes();
+    headerCut.resize(12);
+    fs::create_directory(folder_ / "folder.fmf");
+
+    const std::string cases[] = {
+        (folder_ / "absent.fmf").string(),
+        Write("short.fmf", shortData),
+        Write("foreign.fmf", foreign),
+        Write("claims.fmf", headerOnly),
+        Write("header_cut.fmf", headerCut),
+        (folder_ / "folder.fmf").string(),
+    };
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        FmfMap map;
+        ASSERT_TRUE(fixture.LoadInto(&map));   // a map loaded before is freed by the failed load
+        EXPECT_EQ(LoadFmfFile(&map, path.c_str()), 0);
+        EXPECT_EQ(map.data, nullptr);
+        EXPECT_EQ(map.width, 0u);
+        EXPECT_EQ(GetFmfValue(&map, 0, 0, 0), -1);
+    }
+}

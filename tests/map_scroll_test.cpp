@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "playfield/fmf_reader.h"
+#include "playfield/map_grids.h"
+#include "playfield/map_scroll.h"
+#include "playfield/object_pools.h"
+#include "playfield/play_state.h"
+#include "playfield/scroll_state.h"
+#include "shell/run_state.h"
+#include "shell/trig_tables.h"
+#include "tests/fmf_fixture.h"
+
+namespace {
+
+constexpr int PLACEMENT = MAP_LAYER_PLACEMENT;
+constexpr int COLLISION = MAP_LAYER_COLLISION;
+constexpr int MARKERS = MAP_LAYER_MARKERS;
+constexpr int CODE = 70;   // band 2, enemy type 6
+
+struct Spawn {
+    int frame;
+    double x, y;
+    int angle, subType, column, row, type;
+    int viewColumn, viewRow;   // the view's top-left tile in that frame
+};
+
+class ScrollTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        BuildTrigTables();
+        InitAllEnemies();
+        gStage = 0;   // no background events
+        gStageFrame = 10;
+        gKillCount = 0;
+        gCheckpointIndex = 0;
+        gGravity = GRAVITY_DEFAULT;
+        seen_.assign(ENEMY_POOL_SIZE, false);
+    }
+    void TearDown() override { InitAllEnemies(); }
+
+    static FmfFixture Map(int columns, int rows) { return FmfFixture(columns, rows, 5, 16, EMPTY_VALUE); }
+
+    static void Load(const FmfFixture& fixture)
+    {
+        FmfMap map;
+        ASSERT_TRUE(fixture.LoadInto(&map));
+        ASSERT_TRUE(ConvertStageMap(&map));
+    }
+
+    static void StartAt(double left, double top, uint16_t dir, double speed)
+    {
+        gScrollX = -left;
+        gScrollY = -top;
+        UpdateViewEdges();
+        gScrollDir = dir;
+        gScrollSpeed = speed;
+        gLoopIndex = -1;
+        gLoopDone[0] = gLoopDone[1] = 0;
+        gViewMoved = 0;
+    }
+
+    // Runs frames and returns the enemies that appeared, in slot order within a frame.
+    std::vector<Spawn> Run(int frames)
+    {
+        std::vector<Spawn> spawns;
+        for (int i = 0; i < frames; i++) {
+            frame_++;
+            UpdateScroll();
+            for (int slot = 0; slot < ENEMY_POOL_SIZE; slot++) {
+                const Enemy& e = gEnemies[slot];
+                if (e.typeId < 0 || seen_[slot]) continue;
+                seen_[slot] = true;
+                spawns.push_back({frame_, e.mapX, e.mapY, e.angle, e.frame, e.spawnParam1, e.spawnParam2, e.typeId,
+                                  gViewLeft / 32, gViewTop / 32});
+            }
+        }
+        return spawns;
+    }
+
+    int frame_ = 0;
+    std::vector<bool> seen_;
+};
+
+}  // namespace
+
+TEST_F(ScrollTest, HorizontalScrollSpawnsEachPlacementOnceAtItsTileCentre)
+{
+    FmfFixture map = Map(64, 12);
+    map.At(PLACEMENT, 30, 5) = ChipValue(CODE + 1);
+    map.At(MARKERS, 30, 5) = ChipValue(35);            // sub-type 3
+    map.At(PLACEMENT, 34, 7) = ChipValue(CODE + 1);
+    map.At(COLLISION, 34, 7) = ChipValue(226);         // slope code 50: faces 128
+    map.At(MARKERS, 10, 3) = ChipValue(20);            // speed 2.0 once it passes the trailing edge
+    Load(map);
+    StartAt(0, 0, 0, 4.0);
+
+    const std::vector<Spawn> first = Run(79);
+    EXPECT_EQ(gScrollSpeed, 4.0);
+    const std::vector<Spawn> atChip = Run(1);   // frame 80: the view's left edge reaches column 10
+    EXPECT_EQ(gScrollSpeed, 2.0);
+    EXPECT_EQ(gViewLeft, 320);
+    const std::vector<Spawn> later = Run(400);
+
+    ASSERT_EQ(first.size(), 1u);
+    const Spawn& a = first[0];
+    EXPECT_EQ(a.frame, 48);   // left edge at 192: column 6, so column 30 enters
+    EXPECT_EQ(a.viewColumn + 24, 30);
+    EXPECT_EQ(a.x, 30 * 32 + 16);
+    EXPECT_EQ(a.y, 5 * 32 + 16);
+    EXPECT_EQ(a.angle, 512);   // against the scroll
+    EXPECT_EQ(a.subType, 3);
+    EXPECT_EQ(a.column, 30);
+    EXPECT_EQ(a.row, 5);
+    EXPECT_EQ(a.type, 6);
+
+    ASSERT_EQ(atChip.size(), 1u);
+    EXPECT_EQ(atChip[0].x, 34 * 32 + 16);
+    EXPECT_EQ(atChip[0].y, 7 * 32 + 16);
+    EXPECT_EQ(atChip[0].angle, 128);
+    EXPECT_EQ(atChip[0].subType, 0);
+
+    EXPECT_TRUE(later.empty());
+}
+
+TEST_F(ScrollTest, DiagonalScrollSpawnsTheLeadingColumnAndRowWithTheCornerOnce)
+{
+    FmfFixture map = Map(64, 40);
+    map.At(PLACEMENT, 18, 13) = ChipValue(CODE + 1);   // the corner
+    map.At(PLACEMENT, 25, 13) = ChipValue(CODE + 1);   // the leading row only
+    map.At(PLACEMENT, 18, 5) = ChipValue(CODE + 1);    // the leading column only
+    Load(map);
+    StartAt(640, 0, 384, 4.0);   // toward -x and +y
+
+    const std::vector<Spawn> spawns = Run(120);
+    ASSERT_EQ(spawns.size(), 3u);
+    for (const Spawn& s : spawns) {
+        SCOPED_TRACE(testing::Message() << "placement " << s.column << "," << s.row);
+        EXPECT_EQ(s.frame, 12);
+        EXPECT_EQ(s.viewColumn, 18);
+        EXPECT_EQ(s.viewRow + 12, 13);
+        EXPECT_EQ(s.x, s.column * 32 + 16);
+        EXPECT_EQ(s.y, s.row * 32 + 16);
+        EXPECT_EQ(s.angle, 896);
+    }
+}
+
+TEST_F(ScrollTest, ALoopRepeatsItsSectionAndItsPlacementsUntilReleased)
+{
+    FmfFixture map = Map(80, 12);
+    map.At(MARKERS, 10, 2) = ChipValue(MARKER_LOOP0_START);
+    map.At(MARKERS, 20, 2) = ChipValue(MARKER_LOOP0_END);
+    map.At(PLACEMENT, 40, 6) = ChipValue(CODE + 1);
+    Load(map);
+    StartAt(0, 0, 0, 4.0);
+
+    const std::vector<Spawn> firstPass = Run(159);
+    EXPECT_EQ(gLoopIndex, 0);
+    EXPECT_EQ(gViewMoved, 0);
+    ASSERT_EQ(firstPass.size(), 1u);
+    EXPECT_EQ(firstPass[0].frame, 128);
+
+    Run(1);   // frame 160: the loop's end column reaches the trailing edge
+    EXPECT_EQ(gViewMoved, 1);
+    EXPECT_EQ(gViewLeft, 640 - 320);
+    EXPECT_DOUBLE_EQ(gScrollX, -320.0);
+
+    const std::vector<Spawn> repeat = Run(79);
+    ASSERT_EQ(repeat.size(), 1u);
+    EXPECT_EQ(repeat[0].frame, 208);
+    EXPECT_EQ(repeat[0].x, 40 * 32 + 16);
+    Run(1);
+    EXPECT_EQ(gViewMoved, 1);   // frame 240: the second jump
+    EXPECT_EQ(gViewLeft, 320);
+
+    gLoopDone[0] = 1;
+    const std::vector<Spawn> released = Run(200);
+    EXPECT_EQ(released.size(), 1u);   // the last pass over column 40
+    EXPECT_GT(gViewLeft, 20 * 32);
+    EXPECT_EQ(gViewMoved, 0);
+}
+
+TEST_F(ScrollTest, EdgesBeyondTheMapReadAndSpawnNothing)
+{
+    Load(Map(30, 20));
+    // Chips and placements just beyond the right and bottom edges, inside the grids; the
+    // row above the map lies outside the grids, where the sanitizers watch.
+    gSlopeGrid[3][30] = 31;
+    gPlacementGrid[3][30] = CODE;
+    gSlopeGrid[20][5] = 31;
+    gPlacementGrid[20][5] = CODE;
+    const struct {
+        const char* name;
+        double left, top;
+        uint16_t dir;
+    } runs[] = {
+        {"along the top row", 0, 0, 0},
+        {"spawning column 30", 150, 0, 0},
+        {"reading column 30", 230, 0, 512},
+        {"spawning row 20", 0, 250, 256},
+        {"reading row 20", 0, 300, 768},
+        {"diagonally from the corner", 0, 0, 128},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        StartAt(run.left, run.top, run.dir, 3.0);
+        EXPECT_TRUE(Run(60).empty());
+        EXPECT_EQ(gScrollSpeed, 3.0);
+    }
+}
+
+TEST_F(ScrollTest, CheckpointsAdvanceOnlyToCheckpointsTheMapHas)
+{
+    FmfFixture map = Map(40, 12);
+    map.At(MARKERS, 2, 2) = ChipValue(80);
+    map.At(MARKERS, 15, 3) = ChipValue(82);   // checkpoint 2; checkpoint 1 is absent
+    Load(map);
+    StartAt(0, 0, 0, 0.0);
+    Run(1);
+    EXPECT_EQ(gCheckpointIndex, 0);   // an absent checkpoint sits at no tile
+
+    map.At(MARKERS, 10, 2) = ChipValue(81);
+    Load(map);
+    StartAt(9 * 32 - 2, 32, 0, 1.0);
+    Run(1);
+    EXPECT_EQ(gCheckpointIndex, 0);   // left tile 8: two from checkpoint 1
+    Run(2);
+    EXPECT_EQ(gCheckpointIndex, 1);   // left tile 9, top tile 1: within one of (10, 2)
+    Run(100);
+    EXPECT_EQ(gCheckpointIndex, 1);   // checkpoint 2 lies a row lower than the view's reach
+}
+
+TEST(ScrollChips, SpeedDirectionAndTurnSnapping)
+{
+    BuildTrigTables();
+    ResetStageMapGrids();
+    gMapColumns = 10;
+    gMapRows = 10;
+    gLoopIndex = -1;
+    int16_t jumpX = 0, jumpY = 0;
+    auto readChip = [&](uint16_t chip) {
+        gSlopeGrid[4][4] = chip;
+        ReadScrollChips(4, 4, 4, 4, &jumpX, &jumpY);
+    };
+
+    readChip(16);
+    EXPECT_EQ(gScrollSpeed, 0.0);
+    readChip(31);
+    EXPECT_EQ(gScrollSpeed, 7.5);
+    readChip(47);
+    EXPECT_EQ(gScrollSpeed, 7.5);
+
+    const struct {
+        double left, top;
+        uint16_t from, chip, dir;
+        double snappedLeft, snappedTop;
+    } turns[] = {
+        {400, 70, 0, 1, 76, 384, 64},      // odd multiples of 64 become 2:1 slopes
+        {401, 81, 0, 4, 256, 416, 96},     // past half a tile rounds up
+        {400, 48, 0, 4, 256, 384, 32},     // exactly half rounds down
+        {401, 70, 0, 8, 512, 401, 70},     // a reversal keeps the view where it is
+        {401, 70, 256, 12, 768, 401, 70},
+        {401, 70, 0, 0, 0, 401, 70},       // no change of direction
+    };
+    for (const auto& t : turns) {
+        SCOPED_TRACE(testing::Message() << "chip " << t.chip << " from " << t.from);
+        gScrollX = -t.left;
+        gScrollY = -t.top;
+        UpdateViewEdges();
+        gScrollDir = t.from;
+        readChip(t.chip);
+        EXPECT_EQ(gScrollDir, t.dir);
+        EXPECT_EQ(gViewLeft, t.snappedLeft);
+        EXPECT_EQ(gViewTop, t.snappedTop);
+        EXPECT_EQ(gScrollX, -t.snappedLeft);
+    }
+    EXPECT_EQ(jumpX, 0);
+    EXPECT_EQ(jumpY, 0);
+}
+
+TEST(ScrollChips, ALoopEndIsIgnoredOnceReleasedAndLoopOneFollowsLoopZero)
+{
+    ResetStageMapGrids();
+    gMapColumns = 60;
+    gMapRows = 10;
+    gLoopStartCol[0] = 5, gLoopStartRow[0] = 2, gLoopEndCol[0] = 15, gLoopEndRow[0] = 2;
+    gLoopStartCol[1] = 30, gLoopStartRow[1] = 6, gLoopEndCol[1] = 40, gLoopEndRow[1] = 7;
+    gLoopIndex = -1;
+    gLoopDone[0] = gLoopDone[1] = 0;
+    gScrollDir = 0;
+    int16_t jumpX = 0, jumpY = 0;
+
+    ReadScrollChips(15, 15, 2, 2, &jumpX, &jumpY);   // an end before its start: nothing
+    EXPECT_EQ(gLoopIndex, -1);
+    EXPECT_EQ(jumpX, 0);
+    ReadScrollChips(5, 5, 0, 9, &jumpX, &jumpY);
+    EXPECT_EQ(gLoopIndex, 0);
+    gScrollX = -480;
+    gViewMoved = 0;
+    ReadScrollChips(15, 15, 0, 9, &jumpX, &jumpY);   // the whole trailing column
+    EXPECT_EQ(jumpX, 10);
+    EXPECT_EQ(jumpY, 0);
+    EXPECT_EQ(gScrollX, -160);
+    EXPECT_EQ(gViewMoved, 1);
+
+    gLoopDone[0] = 1;
+    jumpX = 0;
+    ReadScrollChips(15, 15, 2, 2, &jumpX, &jumpY);
+    EXPECT_EQ(jumpX, 0);
+    EXPECT_EQ(gLoopIndex, 0);
+    ReadScrollChips(30, 30, 5, 5, &jumpX, &jumpY);   // loop 1's start column, another row
+    EXPECT_EQ(gLoopIndex, 1);
+    ReadScrollChips(40, 40, 7, 7, &jumpX, &jumpY);
+    EXPECT_EQ(jumpX, 10);
+    EXPECT_EQ(jumpY, 1);
+    gLoopIndex = -1;
+}
+
+TEST(ScrollBackground, LayersWrapInsideOnePeriodAndGravityMirrorsAngles)
+{
+    gBgColumns[0] = 12;   // 768 pixels
+    gBgLoopX[0] = 1;
+    gBgLoopY[0] = 0;
+    const double cases[][2] = {{-800, -32}, {10, -758}, {-768, -768}, {0, 0}, {-1e12, std::fmod(-1e12, 768.0)}};
+    for (const auto& c : cases) {
+        gBgScrollX[0] = c[0];
+        WrapBackgroundLayer(0);
+        EXPECT_DOUBLE_EQ(gBgScrollX[0], c[1]) << c[0];
+    }
+    gBgScrollX[0] = INFINITY;
+    WrapBackgroundLayer(0);
+    EXPECT_EQ(gBgScrollX[0], 0.0);
+    gBgColumns[0] = 0;   // no width: left alone rather than looping for ever
+    gBgScrollX[0] = 50;
+    WrapBackgroundLayer(0);
+    EXPECT_EQ(gBgScrollX[0], 50);
+    gBgColumns[0] = 12;
+    gBgLoopY[0] = 1;
+
+    gGravity = 0.24;
+    EXPECT_EQ(MirrorAngleForGravity(256), 256);
+    EXPECT_EQ(MirrorAngleForGravity(-10), 1014);
+    gGravity = -0.24;
+    EXPECT_EQ(MirrorAngleForGravity(256), 768);
+    EXPECT_EQ(MirrorAngleForGravity(-10), 10);
+    gGravity = GRAVITY_DEFAULT;
+}
+
+TEST_F(ScrollTest, StageTwoBossHoldsAHorizontalScroll)
+{
+    Load(Map(40, 12));
+    gStage = 2;
+    gKillQuota = 1;
+    gBossSlot = 200;
+    gBossScrollDir = 512;
+    gSavedScrollSpeed = 3.0;
+    StartAt(300, 0, 0, 1.0);
+    Run(1);
+    EXPECT_EQ(gScrollDir, 512);
+    EXPECT_EQ(gScrollSpeed, 3.0);
+
+    gKillCount = 1;   // the boss is beaten: ease toward 1.0
+    Run(1);
+    EXPECT_DOUBLE_EQ(gScrollSpeed, 2.95);
+
+    gKillCount = 0;
+    gBossScrollDir = -1;   // a boss that set no direction leaves the scroll alone
+    StartAt(300, 0, 0, 1.0);
+    Run(1);
+    EXPECT_EQ(gScrollDir, 0);
+    EXPECT_EQ(gScrollSpeed, 1.0);
+
+    gBossSlot = -1;
+    gStage = 0;
+}
