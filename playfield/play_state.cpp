@@ -31,3 +31,5 @@ uint16_t gKillCount = 0;
 uint8_t gStageCleared = 0;
 uint8_t gCeaseFire = 0;
 int32_t gBossInTime = 3;
+
+double gGravity = GRAVITY_DEFAULT;

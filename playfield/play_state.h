@@ -44,3 +44,7 @@ extern uint16_t gKillCount;
 extern uint8_t gStageCleared;
 extern uint8_t gCeaseFire;
 extern int32_t gBossInTime;
+
+// Gravity of the stage, pixels a frame per frame; negative while it is inverted.
+constexpr double GRAVITY_DEFAULT = 0.23999999463558197;   // the single-precision 0.24
+extern double gGravity;

@@ -1,0 +1,3 @@
+#include "shell/balance_table.h"
+
+BalanceTable gBalance = BUILT_IN_BALANCE;
