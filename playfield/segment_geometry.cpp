@@ -87,14 +87,14 @@ bool TestCircleSegment(double x1, double y1, double x2, double y2, double cx, do
     return WithinReach(x1, y1, x2, y2, cx, cy, r, t);
 }
 
-bool GetSegmentContactPoint(double& ax, double& ay, double bx, double by, double cx, double cy, double r)
+bool GetSegmentContactPoint(double* ax, double* ay, double bx, double by, double cx, double cy, double r)
 {
     double t;
-    if (r <= 0.0 || !NearestOnSegment(ax, ay, bx, by, cx, cy, &t)) return false;
-    if (!WithinReach(ax, ay, bx, by, cx, cy, r, t)) return false;
-    const double px = ax + t * (bx - ax);
-    const double py = ay + t * (by - ay);
-    ax = px;
-    ay = py;
+    if (r <= 0.0 || !NearestOnSegment(*ax, *ay, bx, by, cx, cy, &t)) return false;
+    if (!WithinReach(*ax, *ay, bx, by, cx, cy, r, t)) return false;
+    const double px = *ax + t * (bx - *ax);
+    const double py = *ay + t * (by - *ay);
+    *ax = px;
+    *ay = py;
     return true;
 }

@@ -29,4 +29,4 @@ bool TestCircleSegment(double x1, double y1, double x2, double y2, double cx, do
 
 // The same test on (ax, ay)-(bx, by); on a hit (ax, ay) becomes the segment's point nearest
 // to the centre. Nothing is written when there is no hit.
-bool GetSegmentContactPoint(double& ax, double& ay, double bx, double by, double cx, double cy, double r);
+bool GetSegmentContactPoint(double* ax, double* ay, double bx, double by, double cx, double cy, double r);

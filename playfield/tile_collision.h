@@ -43,4 +43,4 @@ int16_t CollideCircleWithMap(int16_t radius, double x, double y, double x0, doub
 // Marches (x, y) along `angle` in 16-pixel steps, testing obstacles and tiles, for up to
 // `length` pixels. A hit leaves the point at the end of the step that met the wall and
 // the length at the distance marched; otherwise the length stays as it was.
-void CastRayToWall(double& x, double& y, double& length, double angle);
+void CastRayToWall(double* x, double* y, double* length, double angle);

@@ -73,14 +73,14 @@ TEST(SegmentGeometry, CircleSegmentTestIsInclusiveAndClampedToTheEnds)
 TEST(SegmentGeometry, ContactPointMovesTheFirstEndOnlyOnAHit)
 {
     double ax = 0, ay = 0;
-    EXPECT_TRUE(GetSegmentContactPoint(ax, ay, 10, 0, 4, 2, 2.5));
+    EXPECT_TRUE(GetSegmentContactPoint(&ax, &ay, 10, 0, 4, 2, 2.5));
     EXPECT_DOUBLE_EQ(ax, 4.0);
     EXPECT_DOUBLE_EQ(ay, 0.0);
 
     ax = 0;
     ay = 0;
-    EXPECT_FALSE(GetSegmentContactPoint(ax, ay, 10, 0, 4, 3, 2.5));
-    EXPECT_FALSE(GetSegmentContactPoint(ax, ay, 10, 0, 4, 0, 0.0));
+    EXPECT_FALSE(GetSegmentContactPoint(&ax, &ay, 10, 0, 4, 3, 2.5));
+    EXPECT_FALSE(GetSegmentContactPoint(&ax, &ay, 10, 0, 4, 0, 0.0));
     EXPECT_EQ(ax, 0.0);
     EXPECT_EQ(ay, 0.0);
 }

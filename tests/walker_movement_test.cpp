@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "playfield/map_grids.h"
+#include "playfield/object_pools.h"
+#include "playfield/obstacle_table.h"
+#include "playfield/tile_collision.h"
+#include "playfield/walker_movement.h"
+#include "shell/run_state.h"
+#include "tests/map_fixture.h"
+
+namespace {
+
+using Grid = std::vector<std::vector<int>>;
+
+// 6 x 6 tiles; a floor whose top is at y 96 (row 3) unless said otherwise.
+const Grid LEVEL = {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0},
+                    {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}};
+// Column 2 of row 3 rises from the floor of row 4 (y 128) to y 96 (shape 2).
+const Grid SLOPE32 = {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0},
+                      {0, 0, 2, 1, 1, 1}, {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}};
+// Column 2 of row 3 rises 16 (shape 4: y 128 at its left edge, 112 at its right).
+const Grid SLOPE16 = {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0},
+                      {0, 0, 4, 0, 0, 0}, {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}};
+// A ceiling whose underside is at y 64 over the level floor.
+const Grid CEILING = {{1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0},
+                      {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}};
+
+constexpr double UP = 16.0;
+constexpr double DOWN = 16.0;
+
+}  // namespace
+
+TEST(WalkerMovement, GroundMovesAgainstTheTiles)
+{
+    struct Case {
+        const char* name;
+        const Grid* grid;
+        bool ceiling, airborne;
+        double oldX, oldY, x, y;
+        double wantX, wantY;
+        int result, wallSide, angle;
+        double speed;   // after a start speed of 1.0
+    };
+    const Case cases[] = {
+        {"on the ground, 10 above a floor: snaps down", &LEVEL, false, false, 47, 70, 48, 70, 48, 80, 1, 0, 0, 1.0},
+        {"on the ground, 20 above a floor: in the air", &LEVEL, false, false, 47, 60, 48, 60, 48, 60, 0, 0, 0, 1.0},
+        {"on the ground, 20 inside a floor: back to the old y", &LEVEL, false, false, 48, 80, 48, 100, 48, 80, 1, 0, 0, 1.0},
+        {"on the ground into a slope: no wall, lifted, slowed", &SLOPE32, false, false, 63, 112, 70, 112, 70, 106, 1, 0, 896, 0.7},
+        {"in the air into the slope's full side: stopped", &SLOPE32, false, true, 100, 80, 95, 80, 100, 80, 1, 1, 0, 1.0},
+        {"on the ground over a 2:1 slope: speed x 0.9", &SLOPE16, false, false, 79, 104, 80, 104, 80, 104, 1, 0, 960, 0.9},
+        {"landing on the 2:1 slope from the air keeps the speed", &SLOPE16, false, true, 79, 100, 80, 106, 80, 104, 1, 0, 960, 1.0},
+        {"falling 5 past the floor at the old x: lands", &LEVEL, false, true, 48, 85, 48, 90, 48, 80, 1, 0, 0, 1.0},
+        {"falling more than 5 past the floor at the old x: does not", &LEVEL, false, true, 48, 86, 48, 90, 48, 90, 0, 0, 0, 1.0},
+        {"rising into a ceiling: head bump", &CEILING, false, true, 48, 84, 48, 78, 48, 80, -1, 0, 0, 1.0},
+        {"on the ground into a full block: stopped", &SLOPE32, false, false, 60, 112, 97, 112, 60, 112, 1, -1, 0, 1.0},
+        {"hanging under a ceiling, 5 into it: snaps to it", &CEILING, true, false, 47, 75, 48, 75, 48, 80, 1, 0, 0, 1.0},
+        {"ceiling walker falling away meets the floor: head bump", &CEILING, true, true, 48, 76, 48, 82, 48, 80, -1, 0, 0, 1.0},
+        {"beyond the map's left edge: nothing to stand on", &LEVEL, false, false, -40, 80, -41, 80, -41, 80, 0, 0, 0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseCollisionGrid(*c.grid);
+        double x = c.x, y = c.y, speed = 1.0;
+        uint16_t angle = 77;
+        int16_t wallSide = 9;
+        const int16_t result = MoveWalkerOnGround(&x, &y, c.airborne, &speed, &angle, &wallSide, c.ceiling, UP,
+                                                  DOWN, c.oldX, c.oldY);
+        EXPECT_EQ(result, c.result);
+        EXPECT_DOUBLE_EQ(x, c.wantX);
+        EXPECT_DOUBLE_EQ(y, c.wantY);
+        EXPECT_EQ(wallSide, c.wallSide);
+        EXPECT_EQ(angle, c.angle);
+        EXPECT_DOUBLE_EQ(speed, c.speed);
+    }
+}
+
+TEST(WalkerMovement, PointInWallForWalkersInTheAir)
+{
+    UseCollisionGrid({{1, 2, 3, 5, 6, 11, 12, 4}});
+    struct Case {
+        int column;
+        double direction;
+        bool wall;
+    };
+    const Case cases[] = {
+        {0, -1, true}, {0, 1, true},  {0, 0, false},   // a full block, but no direction
+        {1, -1, true}, {1, 1, false}, {2, 1, true},  {2, -1, false}, {3, -1, true}, {4, 1, true},
+        {5, -1, true}, {6, 1, true},  {7, -1, false}, {7, 1, false}, {8, 1, false},  // beyond the map
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClassifyPointInWall(c.direction, c.column * 32 + 10, 10), c.wall)
+            << "column " << c.column << " direction " << c.direction;
+}
+
+TEST(WalkerMovement, SlopeFrictionByHeightStep)
+{
+    const double cases[][3] = {{0, 32, 0.7}, {32, 0, 0.7}, {8, 24, 0.9}, {16, 0, 0.9},
+                               {0, 8, 0.96}, {8, 0, 0.96}, {5, 5, 1.0},  {0, 24, 1.0}};
+    for (const auto& c : cases) {
+        double speed = 2.0;
+        uint16_t angle = 0;
+        SlopeFrictionFactor(&speed, &angle, c[0], c[1]);
+        EXPECT_DOUBLE_EQ(speed, 2.0 * c[2]) << c[0] << " to " << c[1];
+        EXPECT_EQ(angle, SlopeAngleFromHeightStep(c[0], c[1]));
+    }
+}
+
+TEST(WalkerMovement, SurfaceProbes)
+{
+    UseCollisionGrid({{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}, {1, 1, 2, 0}, {1, 1, 1, 0}});
+    uint16_t angle = 99;
+    EXPECT_DOUBLE_EQ(ProbeWalkerSurfaceB(&angle, 16, 40, 16), 96 - 16);
+    EXPECT_EQ(angle, 0);
+    // Starting inside the floor, the probe climbs out of it first.
+    EXPECT_DOUBLE_EQ(ProbeWalkerSurfaceB(&angle, 16, 140, 0), 96);
+    EXPECT_DOUBLE_EQ(ProbeWalkerSurfaceB(&angle, 72, 40, 0), 96 + 24);   // shape 2 at x 72
+    EXPECT_EQ(angle, 896);
+    EXPECT_DOUBLE_EQ(ProbeWalkerSurfaceB(&angle, 100, 40, 0), 5 * 32);   // no floor: the map's bottom
+    EXPECT_EQ(angle, 0);
+    EXPECT_DOUBLE_EQ(ProbeWalkerSurfaceB(&angle, -40, 40, 0), 40);       // outside the map
+
+    EXPECT_DOUBLE_EQ(ProbeWalkerSurfaceA(48, 80, 4), 64 + 4);
+    EXPECT_DOUBLE_EQ(ProbeWalkerSurfaceA(16, 80, 4), 0.0);   // a ceiling in row 0 is never found
+    EXPECT_DOUBLE_EQ(ProbeWalkerSurfaceA(100, 80, 4), 0.0);
+    EXPECT_DOUBLE_EQ(ProbeWalkerSurfaceA(16, 80, 200), 80);   // the probe starts above the map
+}
+
+namespace {
+
+Enemy* MakeBox(int slot, int entry, double x, double y)
+{
+    Enemy* e = &gEnemies[slot];
+    InitEnemy(e);
+    e->slotIndex = static_cast<uint16_t>(slot);
+    e->typeId = 0;
+    e->state = ENEMY_ACTIVE;
+    e->isObstacle = 1;
+    e->collisionMode = 2;
+    e->sizeA = 32;
+    e->sizeB = 16;
+    e->sizeC = 16;
+    e->mapX = e->scratch5 = x;
+    e->mapY = e->scratch6 = y;
+    gObstacleTable[entry] = static_cast<uint16_t>(slot);
+    if (gObstacleCount <= entry) gObstacleCount = static_cast<int16_t>(entry + 1);
+    return e;
+}
+
+struct ObstacleRun {
+    double x, y;
+    int16_t result, push, standing;
+    uint8_t crush, carried;
+};
+
+ObstacleRun RunOnObstacles(bool airborne, int16_t standing, double oldX, double oldY, double x, double y)
+{
+    ObstacleRun r{x, y, 0, 0, standing, 0, 0};
+    r.result = MoveWalkerOnObstacles(&r.x, &r.y, airborne, &r.push, &r.crush, &r.standing, &r.carried, UP, DOWN,
+                                     oldX, oldY);
+    return r;
+}
+
+class WalkerOnObstacles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseCollisionGrid({{0}});
+        InitAllEnemies();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        gStageFrame = 100;
+    }
+    void TearDown() override
+    {
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        InitAllEnemies();
+    }
+};
+
+}  // namespace
+
+// A box at (200, 200), 64 wide and 32 tall: a walker stands on it at y 168.
+TEST_F(WalkerOnObstacles, RidesACarriesLandsAndBumps)
+{
+    Enemy* box = MakeBox(300, 0, 200, 200);
+
+    box->velY = -3;   // rising 3 this frame
+    ObstacleRun r = RunOnObstacles(false, 300, 200, 168, 200, 168);
+    EXPECT_EQ(r.result, 1);
+    EXPECT_DOUBLE_EQ(r.y, 165);
+    EXPECT_EQ(r.standing, 300);
+
+    box->velY = 0;
+    box->velX = 2;   // moving right 2
+    r = RunOnObstacles(false, 300, 200, 168, 200, 168);
+    EXPECT_EQ(r.result, 1);
+    EXPECT_DOUBLE_EQ(r.x, 202);
+    EXPECT_EQ(r.carried, 1);
+
+    box->velX = 0;
+    r = RunOnObstacles(true, -1, 200, 160, 200, 172);   // falling onto it
+    EXPECT_EQ(r.result, 1);
+    EXPECT_DOUBLE_EQ(r.y, 168);
+    EXPECT_EQ(r.standing, 300);
+
+    r = RunOnObstacles(true, -1, 200, 240, 200, 228);   // jumping into its underside
+    EXPECT_EQ(r.result, -1);
+    EXPECT_DOUBLE_EQ(r.y, 232);
+    EXPECT_EQ(r.standing, -1);
+
+    r = RunOnObstacles(true, -1, 300, 160, 300, 172);   // beside it
+    EXPECT_EQ(r.result, 0);
+    EXPECT_DOUBLE_EQ(r.y, 172);
+    EXPECT_EQ(r.standing, -1);
+}
+
+TEST_F(WalkerOnObstacles, PushedFromBothSidesIsCrushed)
+{
+    Enemy* right = MakeBox(300, 0, 131, 168);
+    right->scratch5 = 133;   // its left edge moved from 101 to 99 this frame
+    right->velX = -2;
+    Enemy* left = MakeBox(301, 1, 66, 168);
+    left->scratch5 = 64;     // its right edge moved from 96 to 98
+    left->velX = 2;
+
+    const ObstacleRun r = RunOnObstacles(false, -1, 100, 168, 100, 168);
+    EXPECT_EQ(r.push, 1);
+    EXPECT_EQ(r.crush, 1);
+    EXPECT_DOUBLE_EQ(r.x, 100);
+
+    left->state = ENEMY_DYING;   // only active boxes push
+    const ObstacleRun single = RunOnObstacles(false, -1, 100, 168, 100, 168);
+    EXPECT_EQ(single.push, -1);
+    EXPECT_EQ(single.crush, 0);
+    EXPECT_DOUBLE_EQ(single.x, 97);
+}
+
+TEST_F(WalkerOnObstacles, NoObstaclesLeavesTheWalkerStandingOnNothing)
+{
+    const ObstacleRun r = RunOnObstacles(false, 12, 10, 10, 11, 10);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.standing, -1);
+    EXPECT_DOUBLE_EQ(r.x, 11);
+}
