@@ -1,2 +1,276 @@
-// Placeholder entry until the shell's start-up lands.
-int WinMain() { return 0; }
+#include "shell/win_main.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "kit/kit.h"
+#include "playfield/play_state.h"
+#include "shell/blank_screen.h"
+#include "shell/frame_end.h"
+#include "shell/image_assets.h"
+#include "shell/input.h"
+#include "shell/logo_screen.h"
+#include "shell/music.h"
+#include "shell/pending_file_services.h"
+#include "shell/replay_log.h"
+#include "shell/replay_playback.h"
+#include "shell/run_state.h"
+#include "shell/game_random.h"
+#include "shell/sound_effects.h"
+#include "store/steam_api.h"
+
+void BuildTrigTables();
+
+namespace {
+
+constexpr const char* WINDOW_CAPTION = "TALVORIN";
+constexpr int WINDOW_ICON_RESOURCE = 101;
+
+struct ScreenMode {
+    int width, height;
+};
+
+ScreenMode ScreenModeOf(int screenSize)
+{
+    switch (screenSize) {
+    case 0:
+        return {640, 480};
+    case 1:
+        return {1024, 768};
+    case 2:
+        return {1280, 800};
+    default:
+        return {1280, 720};
+    }
+}
+
+void SetDifficultyTexts()
+{
+    static const char* const labels[5] = {"  EASY", "NORMAL", "  HARD", "INSANE", " ULTRA"};
+    static const char* const names[5] = {"EASY", "NORMAL", "HARD", "INSANE", "ULTRA"};
+    for (int i = 0; i < 6; ++i) {
+        std::snprintf(gDifficultyLabels[i], sizeof gDifficultyLabels[i], "%s", i < 5 ? labels[i] : "");
+        std::snprintf(gDifficultyNames[i], sizeof gDifficultyNames[i], "%s", i < 5 ? names[i] : "");
+    }
+}
+
+void TakeLanguageFromStore()
+{
+    ISteamApps* apps = SteamApps();
+    const char* language = apps != nullptr ? apps->AppsGetLanguage() : nullptr;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%s", language != nullptr ? language : "");
+    if (strcasecmp(buffer, "english") == 0) {
+        gLanguageJapanese = 0;
+    }
+}
+
+// A fresh replay log for a run that records: the difficulty first, seed 1.
+void RestartReplayLog()
+{
+    gReplayLog.clear();
+    gReplayLog.push_back(static_cast<int32_t>(gDifficulty));
+    gReplayPos = 1;
+    srand_game(1);
+}
+
+void ReleaseStageAssets()
+{
+    if (gStageAssetsLoaded) {
+        ReleaseStageImages();
+        FreeStageSoundEffects();
+        gStageAssetsLoaded = 0;
+    }
+}
+
+void RunOuterLoop()
+{
+    while (gRunning == 1) {
+        gFastForwardPhase = 0;
+        gFadeLevel = 0;
+        gPaused = 0;
+        gShotHeldAfterPause = 0;
+        gPauseCursor = 0;
+        gFrameMillis = 17;
+        SetClipRect(0, 0, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT);
+        gEndReason = END_NONE;
+
+        StopMusic();
+        ReleaseMapImages();
+        ReleaseStageAssets();
+        StopMusic();
+
+        if (gSoftRestart == 0) {
+            gRunning = RunLogoScreen() ? 1 : 0;
+            if (gRunning != 1) {
+                return;
+            }
+        }
+        ReleaseStandardSetImages();
+
+        gRunning = RunBlankScreen() ? 1 : 0;
+        if (gRunning != 1) {
+            return;
+        }
+
+        srand_game(1);
+        gLastClearedStage = 0;
+        gStageFrame = 0;
+        gBossInTime = 3;
+        gUpgradePointsGained = 3;
+        if (gPlayMode != PLAYMODE_REPLAY && gPlayMode != PLAYMODE_DEMO) {
+            RestartReplayLog();
+        }
+
+        gStageEnd = 0;
+        StopAllSoundEffects();
+        gFrameMillis = 17;
+    }
+}
+
+void StartUpAfterKit()
+{
+    SetWindowResizable(1, 1);
+    InitGlobals();
+    const ScreenMode mode = ScreenModeOf(gScreenSize);
+    SetScreenMode(mode.width, mode.height, 32, 60);
+    SetColorKey(255, 0, 255);
+    SetStdFontSize(16);
+    SetStdFontThickness(3);
+    SetStdFontKind(2);
+
+    ReadHiScores();
+    ReadBestRanks();
+    ReadReachedStages();
+    ReadScreenShotNumber();
+    LoadBalanceTable();
+
+    LoadCommonSoundEffects();
+    for (int slot = 0; slot < SE_SLOT_COUNT; ++slot) {
+        gSeCooldown[slot] = 0;
+        gSeRequest[slot] = 0;
+    }
+    LoadCommonImages();
+
+    gGameScreen = CreateOffscreenImage(GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, 0);
+    gShotScreen = CreateOffscreenImage(GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, 0);
+    SelectDrawTarget(KIT_BACK_BUFFER);
+}
+
+void ShutDownAssetsAndWriteFiles()
+{
+    ReleaseImage(gGameScreen);
+    ReleaseImage(gShotScreen);
+    gGameScreen = 0;
+    gShotScreen = 0;
+    ReleaseMapImages();
+
+    WriteOptionFiles();
+    WriteScreenShotNumber();
+    WriteReachedStages();
+
+    ReleaseCommonImages();
+    ReleaseAllAudio();
+}
+
+}  // namespace
+
+void InitGlobals()
+{
+    BuildTrigTables();
+    gStandardSet = STDSET_NONE;
+    gDifficulty = DIFF_NORMAL;
+    SetDifficultyTexts();
+    for (int i = 0; i < DIFFICULTY_COUNT; ++i) {
+        gHiScores[i] = 0;
+        gBestRanks[i] = 0;
+    }
+    gScore = 0;
+    gExtendProgress = 0;
+    gShipSaved = 0;
+    gPractice = 0;
+    gStageEnd = 0;
+    gStageFrame = 0;
+    gDeathTimer = 0;
+    gStageCleared = 0;
+    for (int32_t& handle : gSeHandles) {
+        handle = 0;
+    }
+    gMusicSlot = -1;
+    gMusicSet = MUSIC_SET_NONE;
+    gIntroPlaying = 0;
+    for (int32_t& handle : gMusicHandles) {
+        handle = 0;
+    }
+    gStage = 0;
+    for (uint32_t& frames : gKeyFrames) {
+        frames = 0;
+    }
+    gFrameMillis = 17;
+    gFadeLevel = 0;
+    gStageClearTimer = 0;
+    gFpsFrameCount = 0;
+    gFpsTime = 0;
+    gFps = 0;
+    gLastFrameMillis = 0;
+    gPaused = 0;
+    gShotHeldAfterPause = 0;
+    gGameScreen = 0;
+    gShotScreen = 0;
+    gFramePending = 0;
+    gStageAssetsLoaded = 0;
+    gRetry = 0;
+    gPauseCursor = 0;
+    gFastForwardPhase = 0;
+}
+
+int WinMain()
+{
+    gSoftRestart = 0;
+    gLanguageJapanese = 1;
+
+    ReadOptionFiles();
+    ChangeWindowMode(gWindowed);
+    SetLogOutput(0);
+
+    if (!SteamAPI_Init()) {
+        return 0;
+    }
+    if (ISteamUserStats* stats = SteamUserStats()) {
+        stats->StatsRequestCurrent();
+    }
+    TakeLanguageFromStore();
+
+    SetWindowCaption(WINDOW_CAPTION);
+    SetWindowIconResource(WINDOW_ICON_RESOURCE);
+    if (InitKit() == -1) {
+        return -1;
+    }
+    SetWindowCaption(WINDOW_CAPTION);
+    SetWindowIconResource(WINDOW_ICON_RESOURCE);
+
+    for (;;) {
+        if (gSoftRestart == 2) {
+            ReadOptionFiles();
+            ChangeWindowMode(gWindowed);
+            SetLogOutput(0);
+        }
+        StartUpAfterKit();
+        if (gRunning == 1) {
+            RunOuterLoop();
+        }
+        ShutDownAssetsAndWriteFiles();
+        if (gSoftRestart != 1) {
+            break;
+        }
+        // The kit and the store stay up; the title reopens the screen that asked for this.
+        gSoftRestart = 2;
+        SetWindowIconResource(WINDOW_ICON_RESOURCE);
+        gRunning = 1;
+    }
+
+    SteamAPI_Shutdown();
+    EndKit();
+    return 0;
+}

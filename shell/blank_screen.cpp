@@ -1,0 +1,16 @@
+#include "shell/blank_screen.h"
+
+#include "shell/frame_end.h"
+#include "shell/input.h"
+#include "shell/sound_effects.h"
+
+bool RunBlankScreen()
+{
+    for (;;) {
+        UpdateInput(0, 1);
+        PlayRequestedSoundEffects();
+        if (!FinishFrame()) {
+            return false;
+        }
+    }
+}

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "kit/kit.h"
+#include "shell/frame_end.h"
+#include "shell/pending_file_services.h"
+#include "shell/run_state.h"
+#include "tests/kit_session.h"
+
+namespace {
+
+struct LetterboxCase {
+    int screenSize;
+    int width, height;
+    LetterboxRect rect;
+};
+
+class LetterboxTest : public testing::TestWithParam<LetterboxCase> {};
+
+// The white game picture must fill exactly its rectangle of the back buffer, with black
+// bars (if any) above and below.
+TEST_P(LetterboxTest, GamePictureFillsItsRectangleOfTheBackBuffer)
+{
+    const LetterboxCase& c = GetParam();
+    const LetterboxRect r = GetLetterboxRect(c.screenSize);
+    EXPECT_EQ(r.left, c.rect.left);
+    EXPECT_EQ(r.top, c.rect.top);
+    EXPECT_EQ(r.right, c.rect.right);
+    EXPECT_EQ(r.bottom, c.rect.bottom);
+
+    KitSession kit;
+    ASSERT_EQ(SetScreenMode(c.width, c.height, 32, 60), 0);
+    const uint16_t savedSize = gScreenSize;
+    gScreenSize = static_cast<uint16_t>(c.screenSize);
+    gGameScreen = CreateOffscreenImage(GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, 0);
+    ASSERT_GT(gGameScreen, 0);
+    SelectDrawTarget(gGameScreen);
+    DrawRectangle(0, 0, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, PackColor(255, 255, 255), 1);
+    SelectDrawTarget(KIT_BACK_BUFFER);
+    ClearTarget();
+    PresentGameScreenScaled();
+
+    auto red = [](int x, int y) {
+        uint8_t rgba[4] = {};
+        EXPECT_EQ(KitReadPixel(KIT_BACK_BUFFER, x, y, rgba), 0) << x << "," << y;
+        return static_cast<int>(rgba[0]);
+    };
+    const int midX = c.width / 2;
+    EXPECT_EQ(red(midX, c.rect.top), 255);
+    EXPECT_EQ(red(midX, c.rect.bottom - 1), 255);
+    EXPECT_EQ(red(0, c.height / 2), 255);
+    EXPECT_EQ(red(c.width - 1, c.height / 2), 255);
+    if (c.rect.top > 0) {
+        EXPECT_EQ(red(midX, c.rect.top - 1), 0);
+        EXPECT_EQ(red(midX, 0), 0);
+    }
+    if (c.rect.bottom < c.height) {
+        EXPECT_EQ(red(midX, c.rect.bottom), 0);
+        EXPECT_EQ(red(midX, c.height - 1), 0);
+    }
+    ReleaseImage(gGameScreen);
+    gGameScreen = 0;
+    gScreenSize = savedSize;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreenSizes, LetterboxTest,
+    testing::Values(LetterboxCase{0, 640, 480, {0, 60, 640, 420}},
+                    LetterboxCase{1, 1024, 768, {0, 96, 1024, 672}},
+                    LetterboxCase{2, 1280, 800, {0, 40, 1280, 760}},
+                    LetterboxCase{3, 1280, 720, {0, 0, 1280, 720}},
+                    LetterboxCase{9, 1280, 720, {0, 0, 1280, 720}}));
+
+class FrameEndTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        gFastForwardPhase = 0;
+        gSoftRestart = 0;
+        gFrameMillis = 17;
+        gFramePending = 0;
+    }
+    void TearDown() override
+    {
+        gFastForwardPhase = 0;
+        gSoftRestart = 0;
+    }
+    KitSession kit_;
+};
+
+// The wait ends once 17 ms have passed on the 31-bit counter, also when the deadline lies
+// beyond the counter's wrap, and it sleeps through most of the period without passing
+// the deadline.
+TEST_F(FrameEndTest, HoldsSeventeenMillisecondsAcrossTheCounterWrap)
+{
+    for (const int start : {1000, 0x7FFFFFFF - 5, 0x7FFFFFFF}) {
+        SCOPED_TRACE(start);
+        gLastFrameMillis = start;
+        ScriptedClock clock(start);
+        int latestWake = 0;
+        clock.Install([&](int, int) { latestWake = (clock.Now() - start) & 0x7FFFFFFF; });
+        EXPECT_TRUE(FinishFrame());
+        const int period = (gLastFrameMillis - start) & 0x7FFFFFFF;
+        EXPECT_GE(period, 17);
+        EXPECT_LE(period, 19);
+        EXPECT_LE(latestWake, 17) << "a sleep overran the deadline";
+        EXPECT_GE(clock.Slept(), 12) << "the wait spun instead of sleeping";
+    }
+}
+
+// A frame that took longer than the period is shown at once: no sleep, no catching up.
+TEST_F(FrameEndTest, LateFrameIsPresentedWithoutWaiting)
+{
+    gLastFrameMillis = 5000;
+    ScriptedClock clock(5000 + 40);
+    clock.Install();
+    EXPECT_TRUE(FinishFrame());
+    EXPECT_EQ(clock.Sleeps(), 0);
+    const int period = (gLastFrameMillis - 5000) & 0x7FFFFFFF;
+    EXPECT_GE(period, 40);
+    EXPECT_LE(period, 43);
+}
+
+// While a replay is fast-forwarded nothing is shown, pumped or waited for, so a close is
+// noticed only on the next frame whose phase is 0.
+TEST_F(FrameEndTest, FastForwardReturnsAtOnceAndNoticesACloseOnlyAtPhaseZero)
+{
+    gLastFrameMillis = 1000;
+    ScriptedClock clock(1005);
+    clock.Install();
+    KitRequestClose();
+    for (uint16_t phase = 1; phase < 8; ++phase) {
+        gFastForwardPhase = phase;
+        EXPECT_TRUE(FinishFrame());
+    }
+    EXPECT_EQ(clock.Reads(), 0);
+    EXPECT_EQ(clock.Sleeps(), 0);
+    EXPECT_EQ(gLastFrameMillis, 1000);
+
+    gFastForwardPhase = 0;
+    EXPECT_FALSE(FinishFrame());
+    EXPECT_GT(clock.Sleeps(), 0) << "the closing frame is still paced";
+    EXPECT_EQ(gFramePending, 1);
+}
+
+TEST_F(FrameEndTest, PendingSoftRestartStopsBeforeAnythingIsShown)
+{
+    gSoftRestart = 1;
+    ScriptedClock clock(1000);
+    clock.Install();
+    EXPECT_FALSE(FinishFrame());
+    EXPECT_EQ(clock.Reads(), 0);
+    EXPECT_EQ(gFramePending, 0);
+}
+
+// The frame rate counts calls and is updated whenever more than a second has passed; the
+// first call after start-up already closes an interval.
+TEST_F(FrameEndTest, FrameRateCountsFramesPerSecond)
+{
+    gFpsFrameCount = 0;
+    gFpsTime = 0;
+    gFps = 0;
+    gLastFrameMillis = 5000;
+    ScriptedClock clock(5000);
+    clock.Install();
+    EXPECT_TRUE(FinishFrame());
+    EXPECT_EQ(gFps, 1);
+    for (int i = 0; i < 80; ++i) {
+        FinishFrame();
+    }
+    EXPECT_GE(gFps, 58);
+    EXPECT_LE(gFps, 60);
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "shell/input.h"
+#include "shell/pending_file_services.h"
+#include "shell/replay_log.h"
+#include "shell/replay_playback.h"
+#include "shell/run_state.h"
+#include "tests/kit_session.h"
+
+namespace {
+
+constexpr int SCAN_A = 30;
+constexpr int SCAN_Z = 44;
+
+class InputTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        gStage = 0;
+        gPaused = 0;
+        gPlayMode = PLAYMODE_NORMAL;
+        gShotHeldAfterPause = 0;
+        gReplayLog.clear();
+        gReplayPos = 0;
+        ClearCounters();
+    }
+    void TearDown() override
+    {
+        gStage = 0;
+        gPlayMode = PLAYMODE_NORMAL;
+        gShotHeldAfterPause = 0;
+        gReplayLog.clear();
+        gReplayPos = 0;
+    }
+    static void ClearCounters()
+    {
+        for (uint32_t& f : gKeyFrames) f = 0;
+        for (uint32_t& f : gButtonFrames) f = 0;
+    }
+    // Presses exactly the keys given (letting go of every other key this test used).
+    void HoldKeys(const std::vector<SDL_Scancode>& keys)
+    {
+        for (SDL_Scancode k : used_) SendKey(k, false);
+        used_.clear();
+        for (SDL_Scancode k : keys) {
+            SendKey(k, true);
+            used_.push_back(k);
+        }
+        PumpMessages();
+    }
+    std::array<uint32_t, 6> PlayButtons() const
+    {
+        return {gButtonFrames[gPadUp],   gButtonFrames[gPadRight], gButtonFrames[gPadDown],
+                gButtonFrames[gPadLeft], gButtonFrames[gPadShot],  gButtonFrames[gPadWarp]};
+    }
+
+    KitSession kit_;
+    std::vector<SDL_Scancode> used_;
+};
+
+// A key held for ages stays at 9999; the 1 is seen only in the frame it went down, and
+// the bound button follows the key.
+TEST_F(InputTest, HoldCountersStopAt9999)
+{
+    HoldKeys({SDL_SCANCODE_Z});
+    UpdateInput(0, 1);
+    EXPECT_EQ(gKeyFrames[SCAN_Z], 1u);
+    EXPECT_EQ(GetButtonFrames(gPadShot), 1);
+    for (int i = 0; i < 10'050; ++i) UpdateInput(0, 1);
+    EXPECT_EQ(gKeyFrames[SCAN_Z], 9999u);
+    EXPECT_EQ(GetButtonFrames(gPadShot), 9999);
+    HoldKeys({});
+    UpdateInput(0, 1);
+    EXPECT_EQ(gKeyFrames[SCAN_Z], 0u);
+    EXPECT_EQ(GetButtonFrames(gPadShot), 0);
+}
+
+// On the key binding screen the bound direction keys leave the cursor alone, while the
+// arrows still move it and the bound SHOT key still counts.
+TEST_F(InputTest, WithoutKeyBindingsOnlyArrowsMoveButShotStillCounts)
+{
+    ASSERT_EQ(gKeyLeft, SCAN_A);
+    HoldKeys({SDL_SCANCODE_A, SDL_SCANCODE_Z});
+    UpdateInput(0, 0);
+    EXPECT_EQ(GetButtonFrames(gPadLeft), 0);
+    EXPECT_EQ(GetButtonFrames(gPadShot), 1);
+    UpdateInput(0, 1);
+    EXPECT_EQ(GetButtonFrames(gPadLeft), 1);
+
+    HoldKeys({SDL_SCANCODE_LEFT});
+    UpdateInput(0, 0);
+    EXPECT_EQ(GetButtonFrames(gPadLeft), 1);
+}
+
+// What a normal run records, a replay of it plays back: the six play buttons count
+// exactly as they did, frame for frame, whatever the keyboard does meanwhile.
+TEST_F(InputTest, RecordedButtonsPlayBackIdentically)
+{
+    const std::vector<std::vector<SDL_Scancode>> frames = {
+        {},
+        {SDL_SCANCODE_Z},
+        {SDL_SCANCODE_Z, SDL_SCANCODE_RIGHT},
+        {SDL_SCANCODE_Z, SDL_SCANCODE_D, SDL_SCANCODE_UP},
+        {SDL_SCANCODE_X, SDL_SCANCODE_W},
+        {SDL_SCANCODE_X, SDL_SCANCODE_S, SDL_SCANCODE_A},
+        {SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT},
+        {SDL_SCANCODE_P, SDL_SCANCODE_R},   // screenshot and reset are not play buttons
+        {SDL_SCANCODE_Z, SDL_SCANCODE_X},
+        {},
+    };
+    gStage = 1;
+    gReplayLog = {DIFF_HARD};
+    gReplayPos = 1;
+    std::vector<std::array<uint32_t, 6>> recorded;
+    for (const auto& keys : frames) {
+        HoldKeys(keys);
+        UpdateInput(1, 1);
+        recorded.push_back(PlayButtons());
+    }
+    ASSERT_EQ(gReplayLog.size(), frames.size() + 1);
+    EXPECT_EQ(gReplayLog[0], DIFF_HARD);
+    EXPECT_EQ(gReplayLog[3], INPUT_SHOT | INPUT_RIGHT);
+
+    gPlayMode = PLAYMODE_REPLAY;
+    gReplayPos = 1;
+    ClearCounters();
+    HoldKeys({SDL_SCANCODE_Z, SDL_SCANCODE_LEFT});   // the player's own keys are ignored
+    for (size_t i = 0; i < frames.size(); ++i) {
+        UpdateInput(1, 1);
+        EXPECT_EQ(PlayButtons(), recorded[i]) << "frame " << i;
+        EXPECT_EQ(gKeyFrames[SCAN_Z], 0u);
+    }
+    EXPECT_TRUE(IsShotOrWarpDown(1)) << "SHOT is read from the keyboard past the replay";
+    EXPECT_FALSE(IsShotOrWarpDown(0));
+}
+
+// Playback past the end of the log holds nothing and reads nothing out of bounds.
+TEST_F(InputTest, PlaybackPastTheLogEndHoldsNoButton)
+{
+    gStage = 1;
+    gPlayMode = PLAYMODE_DEMO;
+    gReplayLog = {DIFF_NORMAL, INPUT_SHOT | INPUT_UP};
+    gReplayPos = 1;
+    UpdateInput(1, 1);
+    EXPECT_EQ(GetButtonFrames(gPadShot), 1);
+    EXPECT_FALSE(IsReplayLogExhausted());
+    UpdateInput(1, 1);
+    EXPECT_TRUE(IsReplayLogExhausted());
+    EXPECT_EQ(GetButtonFrames(gPadShot), 0);
+    EXPECT_EQ(GetButtonFrames(gPadUp), 0);
+    EXPECT_EQ(gReplayPos, 2);
+}
+
+// Recording happens only in a normal run's stage frames with the pause menu shut; after
+// RESUME a SHOT still held from the menu is written as released, as the ship holds fire.
+TEST_F(InputTest, RecordsOnlyUnpausedNormalStageFrames)
+{
+    HoldKeys({SDL_SCANCODE_Z});
+    gReplayLog = {DIFF_NORMAL};
+    gReplayPos = 1;
+    UpdateInput(1, 1);                // title: gStage 0
+    gStage = 1;
+    UpdateInput(0, 1);                // a screen, not the frame loop
+    gPaused = 1;
+    UpdateInput(1, 1);
+    gPaused = 0;
+    gPlayMode = PLAYMODE_RESUMED;
+    UpdateInput(1, 1);
+    EXPECT_EQ(gReplayLog.size(), 1u);
+
+    gPlayMode = PLAYMODE_NORMAL;
+    gShotHeldAfterPause = 1;
+    UpdateInput(1, 1);
+    gShotHeldAfterPause = 0;
+    UpdateInput(1, 1);
+    ASSERT_EQ(gReplayLog.size(), 3u);
+    EXPECT_EQ(gReplayLog[1], 0);
+    EXPECT_EQ(gReplayLog[2], INPUT_SHOT);
+    EXPECT_EQ(gReplayPos, 3);
+}
+
+TEST_F(InputTest, ButtonIndexOutsideTheTableReadsAsMinusOne)
+{
+    EXPECT_EQ(GetButtonFrames(16), -1);
+    EXPECT_EQ(GetButtonFrames(-1), -1);
+    EXPECT_EQ(GetButtonFrames(15), 0);
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Starts korvane in an empty game folder, lets it run for about two seconds, asks it to
+# stop with SIGTERM and checks that it went through the normal shut-down: exit code 0 and
+# the option files written.
+#   korvane_smoke.sh PATH/TO/korvane dummy|xvfb
+# Exit code 77 (reported as skipped) when xvfb-run is not installed.
+set -u
+korvane=$1
+mode=$2
+
+game=$(mktemp -d "${TMPDIR:-/tmp}/korvane-smoke-XXXXXX")
+trap 'rm -rf "$game"' EXIT
+mkdir -p "$game/Option" "$game/store"
+export KORVANE_STORE_DIR="$game/store"
+
+case "$mode" in
+dummy)
+  (cd "$game" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec "$korvane") &
+  pid=$!
+  sleep 2
+  kill -TERM "$pid"
+  wait "$pid"
+  rc=$?
+  ;;
+xvfb)
+  if ! command -v xvfb-run >/dev/null 2>&1; then
+    echo "xvfb-run is not installed: skipped"
+    exit 77
+  fi
+  unset SDL_VIDEODRIVER SDL_AUDIODRIVER
+  # xvfb-run does not pass signals on, so the game's own process id is kept for the kill.
+  (cd "$game" && exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+      sh -c "\"$korvane\" & echo \$! > \"$game/pid\"; wait \$!; echo \$? > \"$game/rc\"") &
+  runner=$!
+  for _ in $(seq 1 100); do [ -s "$game/pid" ] && break; sleep 0.1; done
+  sleep 2
+  kill -TERM "$(cat "$game/pid")"
+  wait "$runner"
+  rc=$(cat "$game/rc" 2>/dev/null || echo missing)
+  ;;
+*)
+  echo "unknown mode $mode"
+  exit 2
+  ;;
+esac
+
+if [ "$rc" != 0 ]; then
+  echo "korvane ended with exit code $rc, not 0"
+  exit 1
+fi
+missing=0
+for f in volumese volumemusic screen confKey0 confKey8 confPad0 confPad3 savess start0; do
+  if [ ! -s "$game/Option/$f.dat" ]; then
+    echo "Option/$f.dat was not written"
+    missing=1
+  fi
+done
+[ "$missing" = 0 ] || exit 1
+echo "korvane ($mode) shut down normally and wrote its files"

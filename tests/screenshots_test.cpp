@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "kit/kit.h"
+#include "shell/frame_end.h"
+#include "shell/input.h"
+#include "shell/pending_file_services.h"
+#include "shell/screenshots.h"
+#include "tests/kit_session.h"
+#include "tests/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScreenShotTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        gGameScreen = CreateOffscreenImage(GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, 0);
+        gShotScreen = CreateOffscreenImage(GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, 0);
+        ASSERT_GT(gGameScreen, 0);
+        SelectDrawTarget(gGameScreen);
+        DrawRectangle(0, 0, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, PackColor(0, 0, 0), 1);
+        DrawRectangle(10, 20, 30, 40, PackColor(255, 0, 0), 1);
+        gScreenShotsOff = 0;
+        for (uint32_t& f : gButtonFrames) f = 0;
+    }
+    void TearDown() override
+    {
+        ReleaseImage(gGameScreen);
+        ReleaseImage(gShotScreen);
+        gGameScreen = gShotScreen = 0;
+        gScreenShotNumber = 0;
+        for (uint32_t& f : gButtonFrames) f = 0;
+    }
+    TempFolder folder_{true};
+    KitSession kit_;
+};
+
+TEST_F(ScreenShotTest, SavesTheGamePictureUnderTheNextNumber)
+{
+    gScreenShotNumber = 7;
+    gButtonFrames[gPadScreenShot] = 1;
+    TakeScreenShot();
+    EXPECT_EQ(gScreenShotNumber, 8);
+    ASSERT_TRUE(fs::exists("ScreenShots/SS0007.png"));
+    EXPECT_FALSE(fs::exists("ScreenShots/SS0007.png.part"));
+
+    SDL_Surface* picture = IMG_Load("ScreenShots/SS0007.png");
+    ASSERT_NE(picture, nullptr) << IMG_GetError();
+    EXPECT_EQ(picture->w, 768);
+    EXPECT_EQ(picture->h, 432);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    auto pixel = [&](int x, int y) { return static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4; };
+    EXPECT_EQ(pixel(15, 25)[0], 255);
+    EXPECT_EQ(pixel(5, 5)[0], 0);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(picture);
+
+    gScreenShotNumber = 12345;
+    TakeScreenShot();
+    EXPECT_TRUE(fs::exists("ScreenShots/SS12345.png"));
+    EXPECT_EQ(gScreenShotNumber, 12346);
+}
+
+// Only the frame in which SCREEN SHOT went down takes a picture, and neither a binding
+// screen nor a negative counter takes any.
+TEST_F(ScreenShotTest, TakesNothingUnlessJustPressedAndAllowed)
+{
+    struct Case {
+        uint32_t frames;
+        uint8_t off;
+        int32_t number;
+    };
+    for (const Case& c : {Case{0, 0, 3}, Case{2, 0, 3}, Case{60, 0, 3}, Case{1, 1, 3}, Case{1, 0, -1}}) {
+        gButtonFrames[gPadScreenShot] = c.frames;
+        gScreenShotsOff = c.off;
+        gScreenShotNumber = c.number;
+        TakeScreenShot();
+        EXPECT_EQ(gScreenShotNumber, c.number);
+    }
+    EXPECT_FALSE(fs::exists("ScreenShots") && !fs::is_empty("ScreenShots"));
+}
+
+// After a crash the counter may lag behind the files on disk: pictures already taken
+// are kept, and the new one goes to the first free number.
+TEST_F(ScreenShotTest, StepsOverPicturesAlreadyTaken)
+{
+    fs::create_directories("ScreenShots");
+    std::ofstream("ScreenShots/SS0000.png") << "older picture";
+    std::ofstream("ScreenShots/SS0001.png") << "older picture";
+    gScreenShotNumber = 0;
+    gButtonFrames[gPadScreenShot] = 1;
+    TakeScreenShot();
+    EXPECT_EQ(gScreenShotNumber, 3);
+    EXPECT_TRUE(fs::exists("ScreenShots/SS0002.png"));
+    EXPECT_EQ(fs::file_size("ScreenShots/SS0000.png"), 13u);
+}
+
+}  // namespace

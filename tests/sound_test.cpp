@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "shell/music.h"
+#include "shell/run_state.h"
+#include "shell/sound_effects.h"
+#include "tests/kit_session.h"
+#include "tests/temp_folder.h"
+#include "tests/wav_fixture.h"
+
+namespace {
+
+struct StartedSound {
+    int sound;
+    int playType;
+    bool operator==(const StartedSound&) const = default;
+};
+
+class SoundTest : public testing::Test {
+protected:
+    SoundTest() : folder_(true)
+    {
+        SetSoundStartWatcherForTesting([this](int sound, int playType) { started_.push_back({sound, playType}); });
+    }
+    ~SoundTest() override
+    {
+        SetSoundStartWatcherForTesting(nullptr);
+        ReleaseAllAudio();
+        for (uint8_t& r : gSeRequest) r = 0;
+        for (uint16_t& c : gSeCooldown) c = 0;
+        gMusicSet = MUSIC_SET_NONE;
+        gSeVolume = 100;
+        gMusicVolume = 100;
+        gStandardSet = STDSET_NONE;
+    }
+    // Requests `id` in every one of `frames` frames (twice each) and answers the frames
+    // in which it was actually started.
+    std::vector<int> FramesPlayed(int16_t id, int frames)
+    {
+        std::vector<int> played;
+        for (int f = 0; f < frames; ++f) {
+            started_.clear();
+            RequestSoundEffect(0, id);
+            RequestSoundEffect(0, id);
+            PlayRequestedSoundEffects();
+            for (const StartedSound& s : started_) {
+                EXPECT_EQ(s.sound, gSeHandles[id]);
+                played.push_back(f);
+            }
+        }
+        return played;
+    }
+
+    TempFolder folder_;
+    KitSession kit_;
+    std::vector<StartedSound> started_;
+};
+
+// However many ask, a slot plays once a frame; requests during its cooldown are dropped:
+// 8 frames for most sounds, 32 for the wall-collapse sounds.
+TEST_F(SoundTest, RequestsPlayOncePerFrameAndAreDroppedDuringTheCooldown)
+{
+    WriteSilentWav("data/se/standard1/hit.wav", 50);
+    WriteSilentWav("data/se/kabehoukai0.wav", 50);
+    LoadCommonSoundEffects();
+    ASSERT_GT(gSeHandles[17], 0);
+    ASSERT_GT(gSeHandles[14], 0);
+    EXPECT_EQ(gSeHandles[18], -1) << "a missing file leaves -1";
+
+    EXPECT_EQ(FramesPlayed(17, 20), (std::vector<int>{0, 8, 16}));
+    EXPECT_EQ(FramesPlayed(14, 40), (std::vector<int>{0, 32}));
+
+    // A missing file is requested and "played" like any other, and nothing breaks.
+    started_.clear();
+    RequestSoundEffect(0, 18);
+    PlayRequestedSoundEffects();
+    EXPECT_EQ(started_, (std::vector<StartedSound>{{-1, KIT_PLAY_BACK}}));
+}
+
+TEST_F(SoundTest, SelectorPicksTheStandardSetCopy)
+{
+    struct Case {
+        uint16_t set;
+        int selector;
+        int16_t id;
+        int slot;
+    };
+    const Case cases[] = {
+        {STDSET_2, 1, 18, 34}, {STDSET_2, 2, 18, 18}, {STDSET_1, 1, 18, 18},
+        {STDSET_1, 2, 18, 34}, {STDSET_2, 0, 18, 18}, {STDSET_2, 1, 33, 33},
+        {STDSET_2, 1, 16, 16}, {STDSET_NONE, 2, 32, 32},
+    };
+    for (int32_t& h : gSeHandles) h = 1000;   // any non-empty handle
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "set " << c.set << " selector " << c.selector << " id " << c.id);
+        for (uint8_t& r : gSeRequest) r = 0;
+        for (uint16_t& cd : gSeCooldown) cd = 0;
+        gStandardSet = c.set;
+        RequestSoundEffect(c.selector, c.id);
+        for (int slot = 0; slot < SE_SLOT_COUNT; ++slot) {
+            EXPECT_EQ(gSeRequest[slot], slot == c.slot ? 1 : 0) << "slot " << slot;
+        }
+    }
+    for (int32_t& h : gSeHandles) h = 0;
+}
+
+TEST_F(SoundTest, NothingIsRequestedForBadIdsEmptySlotsOrVolumeZero)
+{
+    gSeHandles[5] = 1000;
+    RequestSoundEffect(0, -1);
+    RequestSoundEffect(0, 61);
+    RequestSoundEffect(0, 6);     // empty slot
+    gSeVolume = 0;
+    RequestSoundEffect(0, 5);
+    for (uint8_t r : gSeRequest) EXPECT_EQ(r, 0);
+    gSeHandles[5] = 0;
+}
+
+class MusicTest : public SoundTest {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"stage01", "boss", "clear", "boss_intro"}) {
+            WriteSilentWav(std::string("data/music/") + name + ".ogg", 2000);
+        }
+        LoadMusicSet(1);
+        ASSERT_EQ(gMusicSet, 1);
+        for (int slot : {0, 1, 3, 4}) ASSERT_GT(gMusicHandles[slot], 0) << slot;
+        ASSERT_EQ(gMusicHandles[2], 0);
+    }
+};
+
+// The boss slot plays its intro first; the boss loop starts only once the intro is over.
+TEST_F(MusicTest, BossTrackStartsAfterItsIntro)
+{
+    PlayMusic(1);
+    EXPECT_EQ(started_, (std::vector<StartedSound>{{gMusicHandles[4], KIT_PLAY_BACK}}));
+    EXPECT_EQ(gIntroPlaying, 1);
+    EXPECT_EQ(gMusicSlot, 1);
+
+    started_.clear();
+    if (IsSoundPlaying(gMusicHandles[4]) == 1) {
+        ChainMusicIntro();
+        EXPECT_TRUE(started_.empty()) << "the boss loop started over its intro";
+    }
+    HaltSound(gMusicHandles[4]);   // the intro reaches its end
+    ChainMusicIntro();
+    EXPECT_EQ(started_, (std::vector<StartedSound>{{gMusicHandles[1], KIT_PLAY_LOOP}}));
+    EXPECT_EQ(gIntroPlaying, 0);
+
+    started_.clear();
+    ChainMusicIntro();
+    PlayMusic(1);
+    EXPECT_TRUE(started_.empty()) << "the playing slot was started again";
+}
+
+TEST_F(MusicTest, StopMusicForgetsTheSlotAndResetsFades)
+{
+    PlayMusic(0);
+    EXPECT_EQ(started_, (std::vector<StartedSound>{{gMusicHandles[0], KIT_PLAY_LOOP}}));
+    gMusicFadingSlot = 0;
+    for (int i = 0; i < 300; ++i) StepMusicFade(0);
+    EXPECT_EQ(gMusicSlotFade[0], 0);
+    StepMusicFade(7);   // a slot outside the set is ignored
+    StopMusic();
+    EXPECT_EQ(gMusicSlot, -1);
+    EXPECT_EQ(gMusicSlotFade[0], 255);
+    EXPECT_EQ(gMusicFadingSlot, -1);
+    EXPECT_EQ(IsSoundPlaying(gMusicHandles[0]), 0);
+}
+
+TEST_F(MusicTest, MusicVolumeZeroLoadsAndPlaysNothing)
+{
+    gMusicVolume = 0;
+    LoadMusicSet(9);
+    EXPECT_EQ(gMusicSet, 1);
+    PlayMusic(0);
+    EXPECT_TRUE(started_.empty());
+}
+
+}  // namespace

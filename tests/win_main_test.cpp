@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <string>
+
+#include "kit/kit.h"
+#include "shell/frame_end.h"
+#include "shell/run_state.h"
+#include "shell/win_main.h"
+#include "store/steam_api.h"
+#include "tests/kit_session.h"
+#include "tests/temp_folder.h"
+
+namespace {
+
+std::string KitWindowCaption()
+{
+    for (Uint32 id = 1; id < 64; ++id) {
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) return SDL_GetWindowTitle(window);
+    }
+    return "(no window)";
+}
+
+// The whole program headless: start-up, the logo, the stand-in title, and a window close
+// that goes through the normal shut-down.
+TEST(WinMainTest, RunsUntilTheWindowClosesThenShutsDownNormally)
+{
+    TempFolder folder(true);
+    StoreSetFolder((folder.path() / "store").string());
+    gRunning = 1;
+    std::string caption;
+    int framesWhenClosed = 0;
+    ScriptedClock clock(1000);
+    clock.Install([&](int sleepIndex, int) {
+        if (sleepIndex == 10) caption = KitWindowCaption();
+        if (sleepIndex == 200) {
+            framesWhenClosed = sleepIndex;
+            KitRequestClose();
+        }
+    });
+    EXPECT_EQ(WinMain(), 0);
+    KitSetClockForTesting(nullptr);
+    KitSetSleepForTesting(nullptr);
+
+    EXPECT_EQ(caption, "TALVORIN");
+    EXPECT_EQ(framesWhenClosed, 200);
+    EXPECT_EQ(gRunning, 0);
+    EXPECT_EQ(gGameScreen, 0);
+    EXPECT_EQ(gShotScreen, 0);
+    EXPECT_STREQ(gDifficultyLabels[0], "  EASY");
+    EXPECT_STREQ(gDifficultyNames[4], "ULTRA");
+    EXPECT_STREQ(gDifficultyNames[5], "");
+}
+
+}  // namespace
