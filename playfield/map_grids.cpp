@@ -2,6 +2,7 @@
 
 #include "playfield/fmf_reader.h"
 #include "playfield/play_state.h"
+#include "playfield/spawn_codes.h"
 
 int32_t gBgGrid[2][BG_GRID_ROWS][BG_GRID_COLUMNS];
 int32_t gRearTileGrid[MAP_GRID_ROWS][MAP_GRID_COLUMNS];
@@ -36,18 +37,6 @@ void FillAll(T (&grid)[N][MAP_GRID_COLUMNS], T value)
 {
     for (auto& row : grid)
         for (T& cell : row) cell = value;
-}
-
-// The enemy type a placement's spawn code stands for, by the band table; -1 for none.
-int TypeOfSpawnCode(int32_t code)
-{
-    if (code < 0 || code > 255) return -1;
-    if (code >= 208) return code - 208;
-    if (code >= 160) return code - 160;
-    if (code >= 112) return code - 112;
-    if (code >= 64) return code - 64;
-    if (code >= 32) return code - 8;
-    return code + 24;
 }
 
 void SetPlacementFlag(int row, int column)
@@ -186,7 +175,7 @@ bool ConvertStageMap(const FmfMap* map)
             if (chip[MAP_LAYER_COLLISION] >= 0) ApplyCollisionChip(row, column, chip[MAP_LAYER_COLLISION]);
             if (chip[MAP_LAYER_MARKERS] >= 0) ApplyMarkerChip(row, column, chip[MAP_LAYER_MARKERS]);
 
-            if (TypeOfSpawnCode(gPlacementGrid[row][column]) == HEART_BLOCK_TYPE) {
+            if (EnemyTypeOfCode(gPlacementGrid[row][column]) == HEART_BLOCK_TYPE) {
                 const uint16_t param = gPlacementParamGrid[row][column];
                 gHeartsInStage += (param <= 15 && param % 2 == 1) ? 4 : 1;
             }

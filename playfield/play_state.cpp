@@ -33,3 +33,6 @@ uint8_t gCeaseFire = 0;
 int32_t gBossInTime = 3;
 
 double gGravity = GRAVITY_DEFAULT;
+
+int32_t gSpecialDeathKind = 0;
+int16_t gCheckpointIndex = 0;

@@ -1,12 +1,15 @@
 #include "playfield/tile_collision.h"
 
+#include <algorithm>
+
+#include "playfield/angles.h"
 #include "playfield/map_grids.h"
+#include "playfield/obstacle_collision.h"
+#include "playfield/segment_geometry.h"
+#include "playfield/truncation.h"
+#include "shell/trig_tables.h"
 
 namespace {
-
-// Tile index given to positions beyond the range of an int; far outside any map, yet
-// with room to add a search radius without overflowing.
-constexpr int FAR_TILE = 1000000;
 
 struct TileLines {
     int8_t upperLeft, upperRight, lowerLeft, lowerRight;
@@ -29,9 +32,8 @@ constexpr TileLines TILE_LINES[32] = {
 
 int MapTileOf(double v)
 {
-    if (!(v > -2147483648.0)) return -FAR_TILE;
-    if (!(v < 2147483648.0)) return FAR_TILE;
-    return static_cast<int>(v) / MAP_TILE_SIZE;
+    // Positions with no 32-bit value truncate to INT32_MIN: far outside any map.
+    return TruncToInt32(v) / MAP_TILE_SIZE;
 }
 
 uint16_t SnapSlopeAngle(uint16_t angle)
@@ -100,4 +102,88 @@ uint16_t SlopeAngleFromHeightStep(double left, double right)
     if (d == 16.0) return 64;
     if (d == 32.0) return 128;
     return 0;
+}
+
+namespace {
+
+// A move, or a circle at its new end, meeting the wall line (ax, ay)-(bx, by).
+bool MeetsLine(int16_t radius, double x, double y, double x0, double y0, double ax, double ay, double bx,
+               double by)
+{
+    return IntersectSegments(x, y, x0, y0, ax, ay, bx, by) || TestCircleSegment(ax, ay, bx, by, x, y, radius);
+}
+
+int16_t CollideWithFullBlock(int16_t radius, double x, double y, double x0, double y0, double left, double top)
+{
+    const double right = left + 32;
+    const double bottom = top + 32;
+    const int16_t inside = TestPointInQuad(0, {left, top}, {right, top}, {right, bottom}, {left, bottom}, {x, y});
+    if (inside >= 0) return inside;
+    // Only the side facing the new position can be met first.
+    const int16_t a = AngleBetween(left + 16, top + 16, x, y);
+    if (a >= 128 && a < 384) return MeetsLine(radius, x, y, x0, y0, right, bottom, left, bottom) ? 0 : -1;
+    if (a >= 384 && a < 640) return MeetsLine(radius, x, y, x0, y0, left, bottom, left, top) ? 768 : -1;
+    if (a >= 640 && a < 896) return MeetsLine(radius, x, y, x0, y0, left, top, right, top) ? 0 : -1;
+    return MeetsLine(radius, x, y, x0, y0, right, top, right, bottom) ? 768 : -1;
+}
+
+}  // namespace
+
+int16_t CollideCircleWithMap(int16_t radius, double x, double y, double x0, double y0)
+{
+    const int c = MapTileOf(x);
+    const int r = MapTileOf(y);
+    const int n = (radius + 31) / 32;
+    // The cells outside the map are passed over, so only the part of the square that
+    // lies on the map is walked, in the same order.
+    const int firstColumn = std::max(c - n, 0);
+    const int lastColumn = std::min(c + n, gMapColumns - 1);
+    const int firstRow = std::max(r - n, 0);
+    const int lastRow = std::min(r + n, gMapRows - 1);
+    for (int column = firstColumn; column <= lastColumn; column++) {
+        for (int row = firstRow; row <= lastRow; row++) {
+            const int value = gCollisionGrid[row][column];
+            if (value % 16 == 0) continue;
+            const double left = column * 32;
+            const double top = row * 32;
+            if (value == 1) {
+                const int16_t s = CollideWithFullBlock(radius, x, y, x0, y0, left, top);
+                if (s >= 0) return s;
+                continue;
+            }
+            double upperLeft, upperRight, lowerLeft, lowerRight;
+            if (!GetTileWallSegment(value, &upperLeft, &upperRight, &lowerLeft, &lowerRight)) continue;
+            if (MeetsLine(radius, x, y, x0, y0, left, top + upperLeft, left + 32, top + upperRight))
+                return static_cast<int16_t>(SlopeAngleFromHeightStep(upperLeft, upperRight));
+            if (MeetsLine(radius, x, y, x0, y0, left, top + lowerLeft, left + 32, top + lowerRight))
+                return static_cast<int16_t>(SlopeAngleFromHeightStep(lowerLeft, lowerRight));
+        }
+    }
+    return -1;
+}
+
+void CastRayToWall(double* x, double* y, double* length, double angle)
+{
+    // Angles outside one turn would index past the tables; they wrap instead.
+    const int a = TruncToInt16(angle) & 1023;
+    const double stepX = gCosTable[a] * 32.0 * 0.5;
+    const double stepY = gSinTable[a] * 32.0 * 0.5;
+    double fromX = *x, fromY = *y;
+    double toX = fromX + stepX, toY = fromY + stepY;
+    const double limitX = (gMapColumns + 8) * 32.0;
+    const double limitY = (gMapRows + 8) * 32.0;
+    for (double t = 16; t < *length; t += 16) {
+        if (CollideSegmentWithObstacles(0, toX, toY, fromX, fromY) >= 0 ||
+            CollideCircleWithMap(0, toX, toY, fromX, fromY) >= 0) {
+            *length = t;
+            break;
+        }
+        if (!(toX >= -256 && toX <= limitX && toY >= -256 && toY <= limitY)) break;
+        fromX = toX;
+        fromY = toY;
+        toX += stepX;
+        toY += stepY;
+    }
+    *x = toX;
+    *y = toY;
 }

@@ -5,6 +5,7 @@
 
 #include "playfield/map_grids.h"
 #include "playfield/tile_collision.h"
+#include "shell/trig_tables.h"
 #include "tests/map_fixture.h"
 
 TEST(TileLookups, SnapSlopeAngleReplacesOnlyTheOddMultiplesOf64)
@@ -84,4 +85,114 @@ TEST(TileLookups, WallSegmentsAndTheirSlopeAngles)
     EXPECT_EQ(SlopeAngleFromHeightStep(8.0, 24.0), 64);
     EXPECT_EQ(SlopeAngleFromHeightStep(8.0, 20.0), 0);
     EXPECT_EQ(SlopeAngleFromHeightStep(8.0, 16.000001), 0);
+}
+
+namespace {
+
+// A full block at column 1, row 1 (x and y 32..63) and a floor rising 32 to the right
+// (shape 2) at column 2, row 1: its slope runs from (64, 64) to (96, 32).
+void UseBlockAndSlope()
+{
+    UseCollisionGrid({{0, 0, 0, 0}, {0, 1, 2, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}});
+}
+
+}  // namespace
+
+TEST(TileCollision, CirclesAndPointsMeetTheSurfacesOfTheTiles)
+{
+    UseBlockAndSlope();
+    struct Case {
+        const char* name;
+        int16_t radius;
+        double x0, y0, x, y;
+        int16_t expected;
+    };
+    const Case cases[] = {
+        {"a point moving down into the block's top", 0, 48, 28, 48, 36, 0},
+        {"a point moving right into the block's left side", 0, 28, 48, 34, 48, 768},
+        {"a point inside the block: its nearest side", 0, 60, 40, 60, 40, 768},
+        {"a circle stopping just above the block", 8, 48, 20, 48, 28, 0},
+        {"a circle stopping just left of the block", 8, 20, 48, 26, 48, 768},
+        {"a circle stopping short of the block", 8, 48, 10, 48, 20, -1},
+        {"a circle of radius 40 reaches two rows up", 40, 48, 110, 48, 100, 0},
+        {"across the slope of shape 2", 0, 88, 36, 88, 50, 896},
+        {"up through the flat bottom of shape 2", 0, 80, 70, 80, 60, 0},
+        {"through the side edge of shape 2, crossing no line", 0, 100, 50, 92, 50, -1},
+        {"open space", 0, 100, 100, 110, 110, -1},
+        {"beyond the map", 0, -60, 48, -40, 48, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CollideCircleWithMap(c.radius, c.x, c.y, c.x0, c.y0), c.expected);
+    }
+}
+
+class RayTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        BuildTrigTables();
+        UseCollisionGrid(std::vector<std::vector<int>>(4, std::vector<int>(8, 0)));
+    }
+};
+
+TEST_F(RayTest, MarchesIn16PixelStepsAndTestsNoStretchAtOrBeyondTheLength)
+{
+    double x = 100, y = 48, length = 40;
+    CastRayToWall(&x, &y, &length, 0);
+    EXPECT_DOUBLE_EQ(x, 148);
+    EXPECT_DOUBLE_EQ(y, 48);
+    EXPECT_EQ(length, 40);
+
+    gCollisionGrid[1][1] = 1;   // the first stretch would hit it
+    x = 20;
+    length = 16;
+    CastRayToWall(&x, &y, &length, 0);
+    EXPECT_DOUBLE_EQ(x, 36);
+    EXPECT_EQ(length, 16);
+
+    x = 20;
+    length = 100;
+    CastRayToWall(&x, &y, &length, 0);
+    EXPECT_DOUBLE_EQ(x, 36);
+    EXPECT_EQ(length, 16);
+}
+
+TEST_F(RayTest, AHitReportsTheEndOfTheStretchThatMetTheWall)
+{
+    gCollisionGrid[1][5] = 1;   // x 160..191
+    double x = 100, y = 48, length = 200;
+    CastRayToWall(&x, &y, &length, 0);
+    EXPECT_DOUBLE_EQ(x, 164);
+    EXPECT_EQ(length, 64);
+
+    x = 48;
+    y = 20;
+    length = 200;
+    gCollisionGrid[3][1] = 1;   // y 96..127, straight down
+    CastRayToWall(&x, &y, &length, 256);
+    EXPECT_NEAR(x, 48, 1e-9);
+    EXPECT_DOUBLE_EQ(y, 100);
+    EXPECT_EQ(length, 80);
+}
+
+TEST_F(RayTest, StopsOnceOutsideTheMapsSurroundAndWrapsAngles)
+{
+    double x = 100, y = 48, length = 10000;
+    CastRayToWall(&x, &y, &length, 0);
+    EXPECT_DOUBLE_EQ(x, 516);   // the first step beyond (8 + 8) x 32
+    EXPECT_EQ(length, 10000);
+
+    double wrappedX = 100, wrappedY = 48, wrappedLength = 10000;
+    CastRayToWall(&wrappedX, &wrappedY, &wrappedLength, 1024 + 512);
+    x = 100;
+    y = 48;
+    CastRayToWall(&x, &y, &length, 512);
+    EXPECT_EQ(wrappedX, x);
+    EXPECT_EQ(wrappedY, y);
+
+    x = std::numeric_limits<double>::quiet_NaN();
+    length = 1e300;
+    CastRayToWall(&x, &y, &length, 0);   // ends at once instead of marching forever
+    EXPECT_EQ(length, 1e300);
 }
