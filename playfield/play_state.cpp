@@ -33,6 +33,8 @@ uint8_t gCeaseFire = 0;
 int32_t gBossInTime = 3;
 
 double gGravity = GRAVITY_DEFAULT;
+uint16_t gSkillMaxLevels[SKILL_COUNT] = {8, 5, 5, 5, 8, 5, 5};
+int32_t gTotalSkillLevel = 3;
 
 int32_t gSpecialDeathKind = 0;
 int16_t gCheckpointIndex = 0;

@@ -93,11 +93,6 @@ bool HatPoints(int hat, int direction)
 
 }  // namespace
 
-bool IsReplayLogExhausted()
-{
-    return gReplayPos < 0 || static_cast<size_t>(gReplayPos) >= gReplayLog.size();
-}
-
 void RecordReplayInput()
 {
     uint8_t input = 0;

@@ -1,4 +1,4 @@
 #pragma once
 
-// True while the play buttons come from the replay log (a replay or the demo).
+// True while the inputs come from the ReplayLog: a replay or the attract demo.
 bool IsReplayPlayback();

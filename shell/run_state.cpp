@@ -23,3 +23,19 @@ uint8_t gContinued = 0;
 uint16_t gStandardSet = STDSET_NONE;
 char gDifficultyLabels[6][8] = {};
 char gDifficultyNames[6][8] = {};
+
+uint16_t gSeVolume = 100;
+uint16_t gMusicVolume = 100;
+uint16_t gScreenSize = 1;
+uint8_t gWindowed = 0;
+int32_t gKeyLeft = 30, gKeyUp = 17, gKeyRight = 32, gKeyDown = 31;
+int32_t gKeyShot = 44, gKeyWarp = 45, gKeyScreenShot = 25, gKeyReset = 19, gKeyPause = 29;
+int32_t gPadDown = 0, gPadLeft = 1, gPadRight = 2, gPadUp = 3;
+int32_t gPadShot = 4, gPadWarp = 6, gPadScreenShot = 10, gPadPause = 11;
+
+int32_t gHiScores[DIFFICULTY_COUNT] = {};
+int32_t gBestRanks[DIFFICULTY_COUNT] = {};
+int16_t gReachedStage[DIFFICULTY_COUNT] = {};
+int32_t gScreenShotNumber = 0;
+
+uint8_t gTitleReturnToConfig = 0;

@@ -42,3 +42,21 @@ extern char gDifficultyNames[6][8];
 
 // The frame counter's wrap, shared by every object and screen counter.
 constexpr int32_t FRAME_COUNTER_WRAP = 0x0FFFFFFF;
+
+// Settings, read from and written to the option files under "Option".
+extern uint16_t gSeVolume;            // percent, 0..100
+extern uint16_t gMusicVolume;         // percent, 0..100
+extern uint16_t gScreenSize;          // 0 640x480, 1 1024x768, 2 1280x800, 3 1280x720
+extern uint8_t gWindowed;
+extern int32_t gKeyLeft, gKeyUp, gKeyRight, gKeyDown;          // DirectInput scan codes
+extern int32_t gKeyShot, gKeyWarp, gKeyScreenShot, gKeyReset, gKeyPause;
+extern int32_t gPadDown, gPadLeft, gPadRight, gPadUp;          // fixed button indices 0..3
+extern int32_t gPadShot, gPadWarp, gPadScreenShot, gPadPause;  // button indices 4..11
+
+// Records kept across runs of the program, by difficulty.
+extern int32_t gHiScores[DIFFICULTY_COUNT];
+extern int32_t gBestRanks[DIFFICULTY_COUNT];      // stage k+1's best rank + 1 in decimal digit k
+extern int16_t gReachedStage[DIFFICULTY_COUNT];   // highest stage started, 1..7 (0 none yet)
+extern int32_t gScreenShotNumber;                 // next screenshot; negative turns them off
+
+extern uint8_t gTitleReturnToConfig;              // the next title menu opens at its configuration screen

@@ -9,8 +9,6 @@
 int32_t gSeHandles[SE_SLOT_COUNT] = {};
 uint8_t gSeRequest[SE_SLOT_COUNT] = {};
 uint16_t gSeCooldown[SE_SLOT_COUNT] = {};
-int16_t gSeVolume = 100;
-int16_t gMusicVolume = 100;
 
 namespace {
 

@@ -65,3 +65,46 @@ ISteamApps* SteamApps();
 // Where the store keeps its file: $KORVANE_STORE_DIR, else $XDG_DATA_HOME/korvane,
 // else ~/.local/share/korvane. Tests point it at a temporary folder.
 void StoreSetFolder(const std::string& folder);
+
+// Binds one pending call's result to a member function of an object. Setting it to a
+// new call first drops the pending one, so an outstanding result is never delivered;
+// it also drops it when destroyed.
+template <class Receiver, class Result>
+class StoreCallResult final : public StoreCallResultBinding {
+public:
+    using Handler = void (Receiver::*)(Result* result, bool ioFailure);
+
+    StoreCallResult() = default;
+    StoreCallResult(const StoreCallResult&) = delete;
+    StoreCallResult& operator=(const StoreCallResult&) = delete;
+    ~StoreCallResult() override { Cancel(); }
+
+    void Set(SteamAPICall_t call, Receiver* receiver, Handler handler)
+    {
+        Cancel();
+        call_ = call;
+        receiver_ = receiver;
+        handler_ = handler;
+        if (call_ != k_uAPICallInvalid) SteamAPI_RegisterCallResult(this, call_);
+    }
+
+    void Cancel()
+    {
+        if (call_ != k_uAPICallInvalid) SteamAPI_UnregisterCallResult(this, call_);
+        call_ = k_uAPICallInvalid;
+    }
+
+    bool IsActive() const { return call_ != k_uAPICallInvalid; }
+
+    void Deliver(const void* result, bool ioFailure) override
+    {
+        call_ = k_uAPICallInvalid;   // delivered once: nothing left to drop
+        Result copy = *static_cast<const Result*>(result);
+        if (receiver_ != nullptr && handler_ != nullptr) (receiver_->*handler_)(&copy, ioFailure);
+    }
+
+private:
+    SteamAPICall_t call_ = k_uAPICallInvalid;
+    Receiver* receiver_ = nullptr;
+    Handler handler_ = nullptr;
+};

@@ -11,7 +11,7 @@ class BalanceAccess : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        gBalance = BUILT_IN_BALANCE;
+        gBalance = kBuiltInBalance;
         gDifficulty = DIFF_NORMAL;
         gCeaseFire = 0;
     }

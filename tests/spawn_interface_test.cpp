@@ -33,7 +33,7 @@ protected:
         gStageCleared = 0;
         gCeaseFire = 0;
         gDifficulty = DIFF_NORMAL;
-        gBalance = BUILT_IN_BALANCE;
+        gBalance = kBuiltInBalance;
         gDecoyOut = 0;
         gDecoyMapX = gDecoyMapY = 0.0;
         gPlayerMapX = gPlayerMapY = 0.0;

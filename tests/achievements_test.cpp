@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "playfield/play_state.h"
+#include "shell/achievements.h"
+#include "shell/run_state.h"
+#include "store/steam_api.h"
+#include "tests/temp_folder.h"
+
+namespace {
+
+class Achievements : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        StoreSetFolder(folder.path().string());
+        ASSERT_TRUE(SteamAPI_Init());
+        gPlayMode = PLAYMODE_NORMAL;
+    }
+    void TearDown() override
+    {
+        SteamAPI_Shutdown();
+        StoreSetFolder("");
+        gPlayMode = PLAYMODE_NORMAL;
+    }
+    static int32_t Stat(const char* name)
+    {
+        int32_t value = -1;
+        EXPECT_TRUE(SteamUserStats()->StatsGetInt(name, &value));
+        return value;
+    }
+    static bool Unlocked(Achievement a)
+    {
+        bool unlocked = false;
+        EXPECT_TRUE(SteamUserStats()->AchievementIsUnlocked(gAchievementNames[a], &unlocked));
+        return unlocked;
+    }
+    static int UnlockedCount()
+    {
+        int count = 0;
+        for (int a = 0; a < ACHIEVEMENT_COUNT; ++a) count += Unlocked(static_cast<Achievement>(a)) ? 1 : 0;
+        return count;
+    }
+
+    TempFolder folder;
+};
+
+TEST(AchievementNames, FiftyFourNamesInStoreOrder)
+{
+    EXPECT_EQ(ACHIEVEMENT_COUNT, 54);
+    EXPECT_STREQ(gAchievementNames[KILLBOSS_1_1], "KILLBOSS_1_1");
+    EXPECT_STREQ(gAchievementNames[SAVESHIP], "SAVESHIP");
+    EXPECT_STREQ(gAchievementNames[KILLBOSS_7_1], "KILLBOSS_7_1");
+    EXPECT_STREQ(gAchievementNames[MAXPOWER_DECOY], "MAXPOWER_DECOY");
+    EXPECT_STREQ(gAchievementNames[MAXPOWER_SLASH], "MAXPOWER_SLASH");
+    EXPECT_STREQ(gAchievementNames[DESTROY_OMEGA_5], "DESTROY_OMEGA_5");
+    EXPECT_STREQ(gAchievementNames[WARPDEATH_WALL], "WARPDEATH_WALL");
+    EXPECT_STREQ(gAchievementNames[ALLACHIEVEMENTS], "ALLACHIEVEMENTS");
+    EXPECT_EQ(static_cast<int>(ALLACHIEVEMENTS), 53);
+    for (int a = 0; a < ACHIEVEMENT_COUNT; ++a)
+        for (int b = a + 1; b < ACHIEVEMENT_COUNT; ++b)
+            EXPECT_STRNE(gAchievementNames[a], gAchievementNames[b]);
+}
+
+TEST_F(Achievements, UnlockReachesTheStoreAndPersists)
+{
+    UnlockAchievement(LOADSAVE);
+    UnlockAchievement(LOADSAVE);   // already unlocked: only stores
+    EXPECT_TRUE(Unlocked(LOADSAVE));
+    EXPECT_EQ(UnlockedCount(), 1);
+    SteamAPI_Shutdown();
+    ASSERT_TRUE(SteamAPI_Init());
+    EXPECT_TRUE(Unlocked(LOADSAVE));
+}
+
+TEST_F(Achievements, DestroyCounterUnlocksAtItsThresholdsAndStopsAtItsCap)
+{
+    SteamUserStats()->StatsSetInt("STAT_DESTROY_3000", 499);
+    CountEnemyDestroyed();
+    EXPECT_EQ(Stat("STAT_DESTROY_3000"), 500);
+    EXPECT_TRUE(Unlocked(DESTROY_500));
+    EXPECT_FALSE(Unlocked(DESTROY_1500));
+
+    SteamUserStats()->StatsSetInt("STAT_DESTROY_3000", 2999);
+    CountEnemyDestroyed();
+    CountEnemyDestroyed();
+    EXPECT_EQ(Stat("STAT_DESTROY_3000"), 3000);
+    EXPECT_TRUE(Unlocked(DESTROY_1500));
+    EXPECT_TRUE(Unlocked(DESTROY_3000));
+}
+
+TEST_F(Achievements, ADeathAtTheCapStillUnlocksAnyThresholdLeft)
+{
+    SteamUserStats()->StatsSetInt("STAT_DEATH_20", 20);
+    CountPlayerDeath();
+    EXPECT_EQ(Stat("STAT_DEATH_20"), 20);
+    for (Achievement a : {DEATH_1, DEATH_5, DEATH_10, DEATH_20}) EXPECT_TRUE(Unlocked(a)) << gAchievementNames[a];
+}
+
+TEST_F(Achievements, ContinuesCountToThree)
+{
+    for (int i = 1; i <= 4; ++i) CountContinue();
+    EXPECT_EQ(Stat("STAT_CONTINUE_3"), 3);
+    for (Achievement a : {CONTINUE_1, CONTINUE_2, CONTINUE_3}) EXPECT_TRUE(Unlocked(a));
+    EXPECT_EQ(UnlockedCount(), 3);
+}
+
+TEST_F(Achievements, SkillPowersAndMaxPowerStatistics)
+{
+    const uint16_t levels[SKILL_COUNT] = {8, 3, 5, 1, 2, 5, 4};
+    for (int i = 0; i < SKILL_COUNT; ++i) gSkillLevels[i] = levels[i];
+    SteamUserStats()->StatsSetInt("STAT_MAXPOWER_OMEGA", 5);   // never lowered
+    UpdateMaxPowerStats();
+    EXPECT_EQ(gSkillPowers[SKILL_WARP], 18);
+    EXPECT_EQ(gSkillPowers[SKILL_DECOY], 120);
+    EXPECT_EQ(gSkillPowers[SKILL_SHOT], 8);
+    EXPECT_EQ(gTotalSkillLevel, 28);
+    EXPECT_EQ(Stat("STAT_MAXPOWER_BASIC"), 8);
+    EXPECT_EQ(Stat("STAT_MAXPOWER_WARP"), 3);
+    EXPECT_EQ(Stat("STAT_MAXPOWER_SLASH"), 5);
+    EXPECT_EQ(Stat("STAT_MAXPOWER_SHOCK"), 1);
+    EXPECT_EQ(Stat("STAT_MAXPOWER_DECOY"), 2);
+    EXPECT_EQ(Stat("STAT_MAXPOWER_SHIELD"), 5);
+    EXPECT_EQ(Stat("STAT_MAXPOWER_OMEGA"), 5);
+    EXPECT_EQ(UnlockedCount(), 0);   // the statistics unlock nothing by themselves
+    RaiseMaxPowerStat(1, 9, 5);      // capped
+    EXPECT_EQ(Stat("STAT_MAXPOWER_WARP"), 5);
+}
+
+TEST_F(Achievements, NothingIsUnlockedOrCountedDuringAReplayOrTheDemo)
+{
+    for (uint16_t mode : {uint16_t{PLAYMODE_REPLAY}, uint16_t{PLAYMODE_DEMO}}) {
+        gPlayMode = mode;
+        const uint16_t levels[SKILL_COUNT] = {5, 3, 1, 1, 2, 1, 1};
+        for (int i = 0; i < SKILL_COUNT; ++i) gSkillLevels[i] = levels[i];
+        SteamUserStats()->StatsSetInt("STAT_DESTROY_3000", 499);
+        CountEnemyDestroyed();
+        CountPlayerDeath();
+        CountContinue();
+        UpdateMaxPowerStats();
+        UnlockAchievement(GETHEARTS);
+        UnlockAchievement(GOODEND);
+        UnlockAchievement(KILLBOSS_1_1);
+        EXPECT_EQ(Stat("STAT_DESTROY_3000"), 499);
+        EXPECT_EQ(Stat("STAT_DEATH_20"), 0);
+        EXPECT_EQ(Stat("STAT_CONTINUE_3"), 0);
+        EXPECT_EQ(Stat("STAT_MAXPOWER_WARP"), 0);
+        EXPECT_EQ(gSkillPowers[SKILL_WARP], 18);   // the run itself still needs its powers
+        EXPECT_EQ(UnlockedCount(), 0);
+    }
+    // Starting to watch a replay is what that achievement is for.
+    gPlayMode = PLAYMODE_REPLAY;
+    UnlockAchievement(WATCHREPLAY);
+    EXPECT_TRUE(Unlocked(WATCHREPLAY));
+}
+
+TEST_F(Achievements, ResumedRunsCountLikeNormalOnes)
+{
+    gPlayMode = PLAYMODE_RESUMED;
+    CountPlayerDeath();
+    EXPECT_TRUE(Unlocked(DEATH_1));
+}
+
+}  // namespace
