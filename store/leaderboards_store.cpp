@@ -56,6 +56,9 @@ SteamAPICall_t ISteamUserStats::LeaderboardUploadScore(SteamLeaderboard_t board,
             // A score the store could not keep is reported as a failed upload.
             if (StoreWriteRecords(StoreFilePath(), updated)) {
                 s.records = std::move(updated);
+                s.dirty = false;
+                s.storeRequested = false;
+                s.callbacksSinceWrite = 0;
                 result.uploaded.m_bSuccess = 1;
                 result.uploaded.m_bScoreChanged = 1;
             }

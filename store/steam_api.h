@@ -1,6 +1,8 @@
 // The store client, kept locally: statistics, achievements and each leaderboard's
 // best score live in a small file of the store's own (not under the game's Option
-// folder). Call results are queued and delivered once each inside
+// folder). What StatsStore asks for is written in SteamAPI_RunCallbacks, at most once
+// every 60 calls so that a burst of stores costs one write, and at SteamAPI_Shutdown.
+// Call results are queued and delivered once each inside
 // SteamAPI_RunCallbacks, on the calling thread.
 #pragma once
 

@@ -32,6 +32,17 @@ std::string StoreFilePath()
     return StoreFolder() + "/store.txt";
 }
 
+bool StoreFlushRecords()
+{
+    StoreState& s = Store();
+    if (!s.dirty) return true;
+    if (!StoreWriteRecords(StoreFilePath(), s.records)) return false;
+    s.dirty = false;
+    s.storeRequested = false;
+    s.callbacksSinceWrite = 0;
+    return true;
+}
+
 bool SteamAPI_Init()
 {
     StoreState& s = Store();
@@ -39,6 +50,9 @@ bool SteamAPI_Init()
     s.boards.clear();
     s.pending.clear();
     s.bindings.clear();
+    s.dirty = false;
+    s.storeRequested = false;
+    s.callbacksSinceWrite = kStoreWriteInterval;   // the first store is written at once
     s.initialized = true;
     return true;
 }
@@ -47,7 +61,7 @@ void SteamAPI_Shutdown()
 {
     StoreState& s = Store();
     if (!s.initialized) return;
-    StoreWriteRecords(StoreFilePath(), s.records);
+    StoreFlushRecords();
     s.initialized = false;
     s.pending.clear();
     s.bindings.clear();
@@ -79,6 +93,8 @@ void SteamAPI_RunCallbacks()
 {
     StoreState& s = Store();
     if (!s.initialized) return;
+    if (s.callbacksSinceWrite < kStoreWriteInterval) ++s.callbacksSinceWrite;
+    if (s.storeRequested && s.callbacksSinceWrite >= kStoreWriteInterval) StoreFlushRecords();
     // Results of calls made while delivering wait for the next round, as a receiver
     // may start a new call from inside its own delivery.
     std::vector<StorePendingResult> ready;

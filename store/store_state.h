@@ -35,7 +35,19 @@ struct StoreState {
     std::vector<StorePendingResult> pending;  // in the order the calls were made
     std::map<SteamAPICall_t, StoreCallResultBinding*> bindings;
     SteamAPICall_t nextCall = 1;
+    // Records changed since they were last written, and whether the game asked for
+    // them to be stored. The write itself waits for RunCallbacks, at most once every
+    // kStoreWriteInterval calls, so a burst of stores costs the frame loop one write.
+    bool dirty = false;
+    bool storeRequested = false;
+    int callbacksSinceWrite = 0;
 };
+
+constexpr int kStoreWriteInterval = 60;
+
+// Writes the records now when they changed; false when the write failed (they stay
+// marked as changed).
+bool StoreFlushRecords();
 
 StoreState& Store();
 

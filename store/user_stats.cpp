@@ -33,7 +33,9 @@ bool ISteamUserStats::StatsSetInt(const char* name, int32_t value)
 {
     StoreState& s = Store();
     if (!s.initialized || !UsableName(name)) return false;
-    s.records.stats[name] = value;
+    auto [it, added] = s.records.stats.try_emplace(name, value);
+    if (added || it->second != value) s.dirty = true;
+    it->second = value;
     return true;
 }
 
@@ -41,7 +43,8 @@ bool ISteamUserStats::StatsStore()
 {
     StoreState& s = Store();
     if (!s.initialized) return false;
-    return StoreWriteRecords(StoreFilePath(), s.records);
+    if (s.dirty) s.storeRequested = true;
+    return true;
 }
 
 bool ISteamUserStats::AchievementIsUnlocked(const char* name, bool* unlocked)
@@ -56,6 +59,6 @@ bool ISteamUserStats::AchievementUnlock(const char* name)
 {
     StoreState& s = Store();
     if (!s.initialized || !UsableName(name)) return false;
-    s.records.achievements.insert(name);
+    if (s.records.achievements.insert(name).second) s.dirty = true;
     return true;
 }

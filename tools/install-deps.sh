@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-ipafont-gothic
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  libvorbis-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,363 @@
+// Kit lifetime, the window and its back buffer, the message pump and time.
+#include "kit/kit.h"
+#include "kit/kit_internal.h"
+
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+namespace kit {
+namespace {
+
+// Settings the game makes before InitKit (and again after it) are kept here.
+struct WindowSettings {
+    std::string caption = "korvane";
+    int iconResource = 0;
+    bool windowed = true;
+    bool resizable = false;
+    bool scaleToWindow = true;
+    int width = 640;
+    int height = 480;
+};
+
+WindowSettings gSettings;
+Kit gKit;
+bool gClosed = false;
+// Written from a signal handler, so nothing but a lock-free flag.
+std::atomic<int> gCloseRequested{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+std::function<int()> gClock;
+std::function<void(int)> gSleep;
+bool gDrawingEnabled = true;
+
+constexpr int kMaxScreenSide = 8192;
+
+void ApplyCaption()
+{
+    if (gKit.window != nullptr) {
+        SDL_SetWindowTitle(gKit.window, ShiftJisToUtf8(gSettings.caption.c_str()).c_str());
+    }
+}
+
+// No icon resource exists on Linux: any non-zero id gets a small emblem drawn here, a
+// light arrowhead on dark blue, so the task bar shows something of the game's own.
+void ApplyIcon()
+{
+    if (gKit.window == nullptr || gSettings.iconResource == 0) {
+        return;
+    }
+    constexpr int kSide = 32;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) {
+        return;
+    }
+    auto* pixels = static_cast<uint8_t*>(icon->pixels);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            uint8_t* p = pixels + y * icon->pitch + x * 4;
+            int fromMiddle = y < kSide / 2 ? kSide / 2 - y : y - kSide / 2 + 1;
+            bool arrow = x >= 6 && x < 6 + 2 * (kSide / 2 - fromMiddle) + 4 && fromMiddle < 12;
+            p[0] = arrow ? 230 : 16;
+            p[1] = arrow ? 240 : 32;
+            p[2] = arrow ? 255 : 96;
+            p[3] = 255;
+        }
+    }
+    SDL_SetWindowIcon(gKit.window, icon);
+    SDL_FreeSurface(icon);
+}
+
+void ApplyWindowMode()
+{
+    if (gKit.window == nullptr) {
+        return;
+    }
+    SDL_SetWindowFullscreen(gKit.window, gSettings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowResizable(gKit.window, gSettings.resizable ? SDL_TRUE : SDL_FALSE);
+}
+
+bool MakeBackBuffer()
+{
+    auto buffer = CreateTargetTexture(gSettings.width, gSettings.height, false);
+    if (!buffer) {
+        return false;
+    }
+    gKit.backBuffer = std::move(buffer);
+    ApplyDrawTarget();
+    return true;
+}
+
+void DestroyWindow()
+{
+    gKit.backBuffer.reset();
+    if (gKit.renderer != nullptr) {
+        SDL_DestroyRenderer(gKit.renderer);
+        gKit.renderer = nullptr;
+    }
+    if (gKit.window != nullptr) {
+        SDL_DestroyWindow(gKit.window);
+        gKit.window = nullptr;
+    }
+}
+
+}  // namespace
+
+Kit& TheKit() { return gKit; }
+
+SDL_Rect LetterboxRect(int outW, int outH, int pictureW, int pictureH)
+{
+    if (outW <= 0 || outH <= 0 || pictureW <= 0 || pictureH <= 0) {
+        return SDL_Rect{0, 0, std::max(outW, 0), std::max(outH, 0)};
+    }
+    SDL_Rect dst{};
+    // Compare the two shapes in integers: the wider one gets the bars at its sides.
+    if (static_cast<int64_t>(outW) * pictureH > static_cast<int64_t>(outH) * pictureW) {
+        dst.h = outH;
+        dst.w = static_cast<int>(static_cast<int64_t>(outH) * pictureW / pictureH);
+    } else {
+        dst.w = outW;
+        dst.h = static_cast<int>(static_cast<int64_t>(outW) * pictureH / pictureW);
+    }
+    dst.x = (outW - dst.w) / 2;
+    dst.y = (outH - dst.h) / 2;
+    return dst;
+}
+
+}  // namespace kit
+
+using kit::gKit;
+using kit::gSettings;
+
+int InitKit()
+{
+    if (gKit.running) {
+        return 0;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "korvane: cannot start SDL: %s\n", SDL_GetError());
+        return -1;
+    }
+    // A machine without joystick support still plays from the keyboard.
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (gSettings.resizable) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    if (!gSettings.windowed) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    gKit.window = SDL_CreateWindow(kit::ShiftJisToUtf8(gSettings.caption.c_str()).c_str(),
+                                   SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   gSettings.width, gSettings.height, flags);
+    if (gKit.window != nullptr) {
+        // No PRESENTVSYNC: the game holds its own 17 ms period and vsync would add to it.
+        gKit.renderer = SDL_CreateRenderer(gKit.window, -1, SDL_RENDERER_TARGETTEXTURE);
+        if (gKit.renderer == nullptr) {
+            gKit.renderer = SDL_CreateRenderer(gKit.window, -1,
+                                               SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        }
+    }
+    gKit.draw = kit::DrawState{};
+    if (gKit.renderer == nullptr || !kit::MakeBackBuffer()) {
+        std::fprintf(stderr, "korvane: cannot open the window: %s\n", SDL_GetError());
+        kit::DestroyWindow();
+        SDL_Quit();
+        return -1;
+    }
+    SDL_SetRenderDrawColor(gKit.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(gKit.renderer);
+    kit::ApplyIcon();
+    // The game reads keys, never text: an input method left on would swallow key presses.
+    SDL_StopTextInput();
+
+    IMG_Init(IMG_INIT_PNG);
+    TTF_Init();
+    gKit.audioOpen = kit::OpenAudio();
+    kit::OpenFirstPad();
+
+    kit::gClosed = false;
+    gKit.running = true;
+    return 0;
+}
+
+int EndKit()
+{
+    if (!gKit.running) {
+        return -1;
+    }
+    ReleaseAllSounds();
+    kit::CloseAudio();
+    gKit.audioOpen = false;
+    kit::CloseInput();
+    kit::ReleaseTextCache();
+    kit::ReleaseAllImages();
+    kit::DestroyWindow();
+    if (TTF_WasInit() != 0) {
+        TTF_Quit();
+    }
+    IMG_Quit();
+    SDL_Quit();
+    gKit.running = false;
+    // A close request ends with the kit that served it.
+    kit::gClosed = false;
+    kit::gCloseRequested.store(0);
+    return 0;
+}
+
+int PumpMessages()
+{
+    if (gKit.running) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            if (event.type == SDL_QUIT ||
+                (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+                kit::gClosed = true;
+            }
+            kit::HandleInputEvent(event);
+        }
+    }
+    if (kit::gCloseRequested.load() != 0) {
+        kit::gClosed = true;
+    }
+    return kit::gClosed ? -1 : 0;
+}
+
+void KitRequestClose() { kit::gCloseRequested.store(1); }
+
+int ChangeWindowMode(int windowed)
+{
+    gSettings.windowed = windowed != 0;
+    kit::ApplyWindowMode();
+    return 0;
+}
+
+int SetScreenMode(int width, int height, int /*colorBits*/, int /*refreshRate*/)
+{
+    if (width <= 0 || height <= 0 || width > kit::kMaxScreenSide || height > kit::kMaxScreenSide) {
+        return -1;
+    }
+    gSettings.width = width;
+    gSettings.height = height;
+    if (!gKit.running) {
+        return 0;
+    }
+    if (gSettings.windowed) {
+        SDL_SetWindowSize(gKit.window, width, height);
+    }
+    return kit::MakeBackBuffer() ? 0 : -1;
+}
+
+int SetWindowCaption(const char* caption)
+{
+    if (caption == nullptr) {
+        return -1;
+    }
+    gSettings.caption = caption;
+    kit::ApplyCaption();
+    return 0;
+}
+
+int SetWindowIconResource(int resourceId)
+{
+    gSettings.iconResource = resourceId;
+    kit::ApplyIcon();
+    return 0;
+}
+
+int SetWindowResizable(int resizable, int scalePictureToWindow)
+{
+    gSettings.resizable = resizable != 0;
+    gSettings.scaleToWindow = scalePictureToWindow != 0;
+    kit::ApplyWindowMode();
+    return 0;
+}
+
+// The kit keeps no log file.
+int SetLogOutput(int /*enabled*/) { return 0; }
+
+// Shows the back buffer in the window, scaled to fit and centred with black bars, then
+// points drawing back at the kit's target.
+int PresentFrame()
+{
+    if (!gKit.running) {
+        return -1;
+    }
+    if (!kit::gDrawingEnabled) {
+        return 0;
+    }
+    SDL_Renderer* renderer = gKit.renderer;
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    const int bufW = gKit.backBuffer->width;
+    const int bufH = gKit.backBuffer->height;
+    SDL_Rect dst{0, 0, bufW, bufH};
+    if (gSettings.scaleToWindow) {
+        dst = kit::LetterboxRect(outW, outH, bufW, bufH);
+    }
+    SDL_Texture* buffer = gKit.backBuffer->texture;
+    SDL_SetTextureBlendMode(buffer, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(buffer, 255, 255, 255);
+    SDL_SetTextureAlphaMod(buffer, 255);
+    SDL_SetTextureScaleMode(buffer, SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer, buffer, nullptr, &dst);
+    SDL_RenderPresent(renderer);
+    kit::ApplyDrawTarget();
+    return 0;
+}
+
+int GetMillis()
+{
+    if (kit::gClock) {
+        return kit::gClock() & 0x7FFFFFFF;
+    }
+    return static_cast<int>(SDL_GetTicks64() & 0x7FFFFFFF);
+}
+
+int GetLocalDateTime(KitDateTime* out)
+{
+    if (out == nullptr) {
+        return -1;
+    }
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) == nullptr) {
+        return -1;
+    }
+    out->year = local.tm_year + 1900;
+    out->month = local.tm_mon + 1;
+    out->day = local.tm_mday;
+    out->hour = local.tm_hour;
+    out->minute = local.tm_min;
+    out->second = local.tm_sec;
+    return 0;
+}
+
+void KitSetClockForTesting(std::function<int()> millis) { kit::gClock = std::move(millis); }
+
+void KitSetSleepForTesting(std::function<void(int)> sleepMillis) { kit::gSleep = std::move(sleepMillis); }
+
+void KitSleepMillis(int millis)
+{
+    if (kit::gSleep) {
+        kit::gSleep(millis);
+        return;
+    }
+    if (millis > 0) {
+        SDL_Delay(static_cast<Uint32>(millis));
+    }
+}
+
+void KitSetDrawingEnabled(bool enabled) { kit::gDrawingEnabled = enabled; }
+
+bool KitDrawingEnabled() { return kit::gDrawingEnabled; }

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "playfield/play_state.h"
+#include "shell/run_state.h"
+#include "shell/save_slot_file.h"
+#include "tests/file_fixtures.h"
+#include "tests/temp_folder.h"
+
+namespace {
+
+const char* const kGoodSlot = "2015 2 3 9 5 2 4 1234500 234500 1 3 1600 3 2 4 3 2 1 2 1 0 6 5 4 0 0 0 0\r\n";
+
+void SetLiveAndStageStartState()
+{
+    gDifficulty = DIFF_HARD;
+    gStage = 4;
+    gScore = 2000000;
+    gExtendProgress = 5;
+    gShipSaved = 1;
+    gLives = 2;
+    gShieldPoints = 400;
+    gUpgradePointsGained = 3;
+    gUpgradePoints = 1;
+    const uint16_t live[SKILL_COUNT] = {5, 3, 2, 1, 2, 1, 0};
+    for (int i = 0; i < SKILL_COUNT; ++i) gSkillLevels[i] = live[i];
+    gStageStartScore = 1234500;
+    gStageStartExtend = 234500;
+    gShipSavedAtStageStart = 1;
+    gStageStartLives = 3;
+    gStageStartShield = 1600;
+    gStageStartPointsGained = 3;
+    gStageStartUpgradePoints = 2;
+    const uint16_t start[SKILL_COUNT] = {4, 3, 2, 1, 2, 1, 0};
+    for (int i = 0; i < SKILL_COUNT; ++i) gStageStartSkillLevels[i] = start[i];
+    const uint16_t ranks[STAGE_RANK_COUNT] = {6, 5, 4, 0, 0, 0, 0};
+    for (int i = 0; i < STAGE_RANK_COUNT; ++i) gStageRanks[i] = ranks[i];
+}
+
+TEST(SaveSlotFile, SlotsOneToSixtyKeepTheStageStartAndSlotZeroTheLiveState)
+{
+    TempFolder folder(true);
+    SetLiveAndStageStartState();
+    ASSERT_TRUE(WriteSaveSlot(5));
+    ASSERT_TRUE(WriteSaveSlot(0));
+    // The date comes from the kit's clock; everything after it is fixed by the state.
+    const std::string slot5 = FileBytes("Option/sav/save05.dat");
+    const std::string slot0 = FileBytes("Option/sav/save00.dat");
+    auto afterDate = [](const std::string& line) {
+        std::size_t p = 0;
+        for (int i = 0; i < 5; ++i) p = line.find(' ', p) + 1;
+        return line.substr(p);
+    };
+    EXPECT_EQ(afterDate(slot5), "2 4 1234500 234500 1 3 1600 3 2 4 3 2 1 2 1 0 6 5 4 0 0 0 0\r\n");
+    EXPECT_EQ(afterDate(slot0), "2 4 2000000 5 1 2 400 3 1 5 3 2 1 2 1 0 6 5 4 0 0 0 0\r\n");
+}
+
+TEST(SaveSlotFile, LoadingGivesBackEveryStoredField)
+{
+    TempFolder folder(true);
+    PutFile("Option/sav/save07.dat", kGoodSlot);
+    gDifficulty = DIFF_EASY;
+    gStage = 1;
+    ASSERT_TRUE(LoadSaveSlot(7));
+    EXPECT_EQ(gDifficulty, DIFF_HARD);
+    EXPECT_EQ(gStage, 4);
+    EXPECT_EQ(gScore, 1234500);
+    EXPECT_EQ(gExtendProgress, 234500);
+    EXPECT_EQ(gShipSaved, 1);
+    EXPECT_EQ(gLives, 3);
+    EXPECT_EQ(gShieldPoints, 1600);
+    EXPECT_EQ(gUpgradePointsGained, 3);
+    EXPECT_EQ(gUpgradePoints, 2);
+    const uint16_t levels[SKILL_COUNT] = {4, 3, 2, 1, 2, 1, 0};
+    for (int i = 0; i < SKILL_COUNT; ++i) EXPECT_EQ(gSkillLevels[i], levels[i]) << i;
+    const uint16_t ranks[STAGE_RANK_COUNT] = {6, 5, 4, 0, 0, 0, 0};
+    for (int i = 0; i < STAGE_RANK_COUNT; ++i) EXPECT_EQ(gStageRanks[i], ranks[i]) << i;
+
+    int32_t year, month, day, hour, minute, difficulty, stage, score, lives;
+    ASSERT_TRUE(ReadSaveSlotSummary(7, &year, &month, &day, &hour, &minute, &difficulty, &stage, &score, &lives));
+    EXPECT_EQ(year, 2015);
+    EXPECT_EQ(month, 2);
+    EXPECT_EQ(day, 3);
+    EXPECT_EQ(hour, 9);
+    EXPECT_EQ(minute, 5);
+    EXPECT_EQ(difficulty, 2);
+    EXPECT_EQ(stage, 4);
+    EXPECT_EQ(score, 1234500);
+    EXPECT_EQ(lives, 3);
+}
+
+TEST(SaveSlotFile, WriteThenLoadRoundTripsTheStageStartState)
+{
+    TempFolder folder(true);
+    SetLiveAndStageStartState();
+    ASSERT_TRUE(WriteSaveSlot(60));
+    gScore = 0;
+    gLives = 9;
+    for (auto& level : gSkillLevels) level = 0;
+    ASSERT_TRUE(LoadSaveSlot(60));
+    EXPECT_EQ(gScore, 1234500);
+    EXPECT_EQ(gLives, 3);
+    EXPECT_EQ(gSkillLevels[SKILL_SHOT], 4);
+}
+
+std::string WithField(int index, const std::string& value)
+{
+    std::string line = kGoodSlot;
+    std::size_t start = 0;
+    for (int i = 0; i < index; ++i) start = line.find(' ', start) + 1;
+    std::size_t end = line.find_first_of(" \r", start);
+    return line.substr(0, start) + value + line.substr(end);
+}
+
+TEST(SaveSlotFile, ASlotThatIsNotWholeAndUsableDoesNotLoadAndChangesNothing)
+{
+    struct Case {
+        const char* why;
+        std::string content;
+    };
+    const std::string good = kGoodSlot;
+    const Case cases[] = {
+        {"empty", ""},
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"27 numbers", good.substr(0, good.rfind(' '))},
+        {"29 numbers", good.substr(0, good.size() - 2) + " 0\r\n"},
+        {"text inside", WithField(8, "12x")},
+        {"not numeric", "SAVE DATA\r\n"},
+        {"number too large", WithField(7, "99999999999")},
+        {"double sign", WithField(7, "--5")},
+        {"difficulty 5", WithField(5, "5")},
+        {"difficulty -1", WithField(5, "-1")},
+        {"stage 0", WithField(6, "0")},
+        {"stage 8", WithField(6, "8")},
+        {"negative score", WithField(7, "-1")},
+        {"score above the cap", WithField(7, "100000000")},
+        {"ship saved 2", WithField(9, "2")},
+        {"lives negative", WithField(10, "-1")},
+        {"shield above 3200", WithField(11, "3201")},
+        {"SHOT level 9", WithField(14, "9")},
+        {"WARP level 6", WithField(15, "6")},
+        {"level negative", WithField(20, "-1")},
+        {"rank 7", WithField(21, "7")},
+        {"rank negative", WithField(27, "-1")},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder(true);
+        PutFile("Option/sav/save03.dat", c.content);
+        gDifficulty = DIFF_NORMAL;
+        gStage = 2;
+        gScore = 777;
+        gLives = 2;
+        gSkillLevels[SKILL_SHOT] = 1;
+        gStageRanks[0] = 3;
+        EXPECT_FALSE(LoadSaveSlot(3)) << c.why;
+        EXPECT_EQ(gDifficulty, DIFF_NORMAL) << c.why;
+        EXPECT_EQ(gStage, 2) << c.why;
+        EXPECT_EQ(gScore, 777) << c.why;
+        EXPECT_EQ(gLives, 2) << c.why;
+        EXPECT_EQ(gSkillLevels[SKILL_SHOT], 1) << c.why;
+        EXPECT_EQ(gStageRanks[0], 3) << c.why;
+        int32_t v[9] = {-7, -7, -7, -7, -7, -7, -7, -7, -7};
+        EXPECT_FALSE(ReadSaveSlotSummary(3, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8])) << c.why;
+        EXPECT_EQ(v[5], -7) << c.why;
+    }
+    gScore = 0;
+    gStageRanks[0] = 0;
+}
+
+TEST(SaveSlotFile, MissingSlotsAndSlotNumbersOutsideTheRangeFail)
+{
+    TempFolder folder(true);
+    int32_t v[9];
+    EXPECT_FALSE(LoadSaveSlot(1));
+    EXPECT_FALSE(ReadSaveSlotSummary(1, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8]));
+    PutFile("Option/sav/save61.dat", kGoodSlot);
+    EXPECT_FALSE(LoadSaveSlot(61));
+    EXPECT_FALSE(LoadSaveSlot(-1));
+    EXPECT_FALSE(WriteSaveSlot(61));
+    EXPECT_FALSE(WriteSaveSlot(-1));
+    EXPECT_FALSE(FileExists("Option/sav/save-1.dat"));
+}
+
+TEST(SaveSlotFile, SixteenBitValuesAreWrittenSignExtended)
+{
+    TempFolder folder(true);
+    SetLiveAndStageStartState();
+    gStageStartLives = 65535;
+    ASSERT_TRUE(WriteSaveSlot(1));
+    const std::string line = FileBytes("Option/sav/save01.dat");
+    EXPECT_NE(line.find(" 234500 1 -1 1600 "), std::string::npos) << line;
+}
+
+}  // namespace
