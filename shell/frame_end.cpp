@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "kit/kit.h"
-#include "shell/pending_file_services.h"
 #include "shell/run_state.h"
 #include "shell/screenshots.h"
 #include "store/steam_api.h"

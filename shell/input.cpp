@@ -4,10 +4,8 @@
 #include <cstddef>
 
 #include "kit/kit.h"
-#include "shell/pending_file_services.h"
 #include "shell/replay_log.h"
 #include "shell/replay_playback.h"
-#include "playfield/play_state.h"
 #include "shell/run_state.h"
 
 uint32_t gKeyFrames[KEY_COUNT] = {};
@@ -44,7 +42,7 @@ void MergeKeyIntoButton(int32_t buttonIndex, int32_t scanCode)
 }
 
 struct ReplayBit {
-    uint8_t bit;
+    int32_t bit;
     const int32_t* buttonIndex;
 };
 
@@ -60,9 +58,9 @@ bool InStageFrameLoop(uint8_t replayActive)
 
 void PlayBackReplayInput()
 {
-    uint8_t input = 0;
+    int32_t input = 0;
     if (!IsReplayLogExhausted()) {
-        input = static_cast<uint8_t>(gReplayLog[static_cast<size_t>(gReplayPos)]);
+        input = gReplayLog[static_cast<size_t>(gReplayPos)] & 0xFF;
         gReplayPos += 1;
     }
     for (const ReplayBit& b : kReplayBits) {
@@ -95,7 +93,7 @@ bool HatPoints(int hat, int direction)
 
 void RecordReplayInput()
 {
-    uint8_t input = 0;
+    int32_t input = 0;
     for (const ReplayBit& b : kReplayBits) {
         if (ButtonFrames(*b.buttonIndex) > 0) {
             input |= b.bit;
@@ -104,7 +102,7 @@ void RecordReplayInput()
     // After RESUME the ship holds its fire until SHOT is let go; playback never pauses,
     // so the held SHOT is written as released to keep the replay in step.
     if (gShotHeldAfterPause != 0) {
-        input &= static_cast<uint8_t>(~INPUT_SHOT);
+        input &= ~INPUT_SHOT;
     }
     gReplayLog.push_back(input);
     gReplayPos += 1;
@@ -116,6 +114,9 @@ void UpdateInput(uint8_t replayActive, uint8_t useKeyBindings)
         PlayBackReplayInput();
         return;
     }
+
+    uint32_t before[BUTTON_COUNT];
+    std::copy(std::begin(gButtonFrames), std::end(gButtonFrames), before);
 
     unsigned char keys[KEY_COUNT] = {};
     ReadAllKeys(keys);
@@ -164,6 +165,14 @@ void UpdateInput(uint8_t replayActive, uint8_t useKeyBindings)
     MergeKeyIntoButton(gPadWarp, gKeyWarp);
     MergeKeyIntoButton(gPadScreenShot, gKeyScreenShot);
     MergeKeyIntoButton(gPadPause, gKeyPause);
+
+    // A button counts how long it has been held by any of its keys or pad inputs. Taken
+    // from one source alone, a hand-over (arrow to bound key, key to pad) would restart
+    // the count at 1 where the replay, which keeps only held or not, counts on, and the
+    // replay would fall out of step (a WARP counter of 1 starts a warp).
+    for (int i = 0; i < BUTTON_COUNT; ++i) {
+        gButtonFrames[i] = gButtonFrames[i] > 0 ? Held(before[i]) : 0;
+    }
 
     if (InStageFrameLoop(replayActive) && gPlayMode == PLAYMODE_NORMAL) {
         RecordReplayInput();

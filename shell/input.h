@@ -13,16 +13,6 @@ constexpr uint32_t HOLD_FRAMES_MAX = 9999;
 extern uint32_t gKeyFrames[KEY_COUNT];         // by DirectInput scan code
 extern uint32_t gButtonFrames[BUTTON_COUNT];   // 0-3 down, left, right, up; 4+n pad button n+1
 
-// One recorded frame: a bit per play button that was held.
-enum ReplayInput : uint8_t {
-    INPUT_UP = 0x01,
-    INPUT_RIGHT = 0x02,
-    INPUT_DOWN = 0x04,
-    INPUT_LEFT = 0x08,
-    INPUT_SHOT = 0x10,
-    INPUT_WARP = 0x20,
-};
-
 // Scan codes the game reads by number.
 constexpr int SCAN_ESCAPE = 1;
 constexpr int SCAN_RETURN = 28;
@@ -41,5 +31,3 @@ uint32_t GetKeyFrames(int scanCode);      // 0 for a code outside 0..255
 
 // Appends this frame's play buttons to the replay log (the recording half of UpdateInput).
 void RecordReplayInput();
-// True once a replay being played has used up its log: from then on it holds no button.
-bool IsReplayLogExhausted();

@@ -5,7 +5,6 @@
 #include "kit/kit.h"
 #include "shell/frame_end.h"
 #include "shell/input.h"
-#include "shell/pending_file_services.h"
 #include "shell/run_state.h"
 #include "shell/sound_effects.h"
 

@@ -1,6 +1,7 @@
 #include "shell/music.h"
 
 #include "kit/kit.h"
+#include "shell/run_state.h"
 #include "shell/sound_effects.h"
 
 int32_t gMusicHandles[MUSIC_SLOT_COUNT] = {};

@@ -10,7 +10,13 @@
 extern std::vector<int32_t> gReplayLog;
 extern int32_t gReplayPos;            // index of the next element to record or to play
 
-// The ReplayInput bits are in shell/input.h.
+// ReplayInput bits.
+constexpr int32_t INPUT_UP = 0x01;
+constexpr int32_t INPUT_RIGHT = 0x02;
+constexpr int32_t INPUT_DOWN = 0x04;
+constexpr int32_t INPUT_LEFT = 0x08;
+constexpr int32_t INPUT_SHOT = 0x10;
+constexpr int32_t INPUT_WARP = 0x20;
 
 // True when playback wants an element and the log has none left (a replay shorter
 // than its run, or one whose skill levels were refused). The frame loop ends the

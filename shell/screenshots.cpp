@@ -9,7 +9,7 @@
 #include "kit/kit.h"
 #include "shell/frame_end.h"
 #include "shell/input.h"
-#include "shell/pending_file_services.h"
+#include "shell/run_state.h"
 
 uint8_t gScreenShotsOff = 0;
 

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <functional>
 
-#include "shell/run_state.h"
-
 constexpr int SE_SLOT_COUNT = 61;
 constexpr int SE_COMMON_SLOT_COUNT = 49;     // slots 0-48 live for the whole program
 constexpr int SE_FIRST_STAGE_SLOT = 49;      // slots 49-60 belong to the stage
@@ -16,7 +14,6 @@ constexpr uint16_t SE_WALL_COOLDOWN_FRAMES = 32;
 extern int32_t gSeHandles[SE_SLOT_COUNT];    // 0 empty, -1 a file that failed to load
 extern uint8_t gSeRequest[SE_SLOT_COUNT];
 extern uint16_t gSeCooldown[SE_SLOT_COUNT];
-// gSeVolume and gMusicVolume (percent; 0 switches off) live in shell/run_state.h.
 
 // selector 0 plays id as given; for ids 17-32, 1 plays the loaded standard set's copy
 // and 2 the other set's.

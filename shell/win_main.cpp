@@ -2,25 +2,28 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <strings.h>
 
 #include "kit/kit.h"
 #include "playfield/play_state.h"
+#include "shell/balance_table.h"
 #include "shell/blank_screen.h"
 #include "shell/frame_end.h"
+#include "shell/game_random.h"
 #include "shell/image_assets.h"
 #include "shell/input.h"
 #include "shell/logo_screen.h"
 #include "shell/music.h"
-#include "shell/pending_file_services.h"
+#include "shell/option_files.h"
+#include "shell/record_files.h"
 #include "shell/replay_log.h"
 #include "shell/replay_playback.h"
 #include "shell/run_state.h"
-#include "shell/game_random.h"
 #include "shell/sound_effects.h"
+#include "shell/steam_leaderboards.h"
+#include "shell/trig_tables.h"
 #include "store/steam_api.h"
-
-void BuildTrigTables();
 
 namespace {
 
@@ -228,6 +231,7 @@ void InitGlobals()
 int WinMain()
 {
     gSoftRestart = 0;
+    gTitleReturnToConfig = 0;
     gLanguageJapanese = 1;
 
     ReadOptionFiles();
@@ -240,6 +244,7 @@ int WinMain()
     if (ISteamUserStats* stats = SteamUserStats()) {
         stats->StatsRequestCurrent();
     }
+    gLeaderboards = new (std::nothrow) CSteamLeaderboards();
     TakeLanguageFromStore();
 
     SetWindowCaption(WINDOW_CAPTION);

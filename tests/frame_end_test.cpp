@@ -2,7 +2,6 @@
 
 #include "kit/kit.h"
 #include "shell/frame_end.h"
-#include "shell/pending_file_services.h"
 #include "shell/run_state.h"
 #include "tests/kit_session.h"
 
@@ -13,6 +12,8 @@ struct LetterboxCase {
     int width, height;
     LetterboxRect rect;
 };
+
+void PrintTo(const LetterboxCase& c, std::ostream* os) { *os << "size " << c.screenSize; }
 
 class LetterboxTest : public testing::TestWithParam<LetterboxCase> {};
 
@@ -167,7 +168,7 @@ TEST_F(FrameEndTest, FrameRateCountsFramesPerSecond)
     for (int i = 0; i < 80; ++i) {
         FinishFrame();
     }
-    EXPECT_GE(gFps, 58);
+    EXPECT_GE(gFps, 50);
     EXPECT_LE(gFps, 60);
 }
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "shell/input.h"
-#include "shell/pending_file_services.h"
 #include "shell/replay_log.h"
 #include "shell/replay_playback.h"
 #include "shell/run_state.h"
@@ -90,13 +89,16 @@ TEST_F(InputTest, WithoutKeyBindingsOnlyArrowsMoveButShotStillCounts)
     UpdateInput(0, 1);
     EXPECT_EQ(GetButtonFrames(gPadLeft), 1);
 
+    HoldKeys({});
+    UpdateInput(0, 0);
     HoldKeys({SDL_SCANCODE_LEFT});
     UpdateInput(0, 0);
     EXPECT_EQ(GetButtonFrames(gPadLeft), 1);
 }
 
 // What a normal run records, a replay of it plays back: the six play buttons count
-// exactly as they did, frame for frame, whatever the keyboard does meanwhile.
+// exactly as they did, frame for frame, also where one key takes over from another, and
+// whatever the keyboard does meanwhile.
 TEST_F(InputTest, RecordedButtonsPlayBackIdentically)
 {
     const std::vector<std::vector<SDL_Scancode>> frames = {
@@ -144,11 +146,11 @@ TEST_F(InputTest, PlaybackPastTheLogEndHoldsNoButton)
     gPlayMode = PLAYMODE_DEMO;
     gReplayLog = {DIFF_NORMAL, INPUT_SHOT | INPUT_UP};
     gReplayPos = 1;
-    UpdateInput(1, 1);
-    EXPECT_EQ(GetButtonFrames(gPadShot), 1);
     EXPECT_FALSE(IsReplayLogExhausted());
     UpdateInput(1, 1);
+    EXPECT_EQ(GetButtonFrames(gPadShot), 1);
     EXPECT_TRUE(IsReplayLogExhausted());
+    UpdateInput(1, 1);
     EXPECT_EQ(GetButtonFrames(gPadShot), 0);
     EXPECT_EQ(GetButtonFrames(gPadUp), 0);
     EXPECT_EQ(gReplayPos, 2);
@@ -187,6 +189,53 @@ TEST_F(InputTest, ButtonIndexOutsideTheTableReadsAsMinusOne)
     EXPECT_EQ(GetButtonFrames(16), -1);
     EXPECT_EQ(GetButtonFrames(-1), -1);
     EXPECT_EQ(GetButtonFrames(15), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The first joypad through SDL's virtual joystick: its hat and buttons count like keys,
+// and a button handed over from a key to the pad keeps counting.
+TEST(InputPadTest, PadCountsAndTakesOverFromTheKeyboard)
+{
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    KitSession kit;
+    for (uint32_t& f : gButtonFrames) f = 0;
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 12, 1);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr);
+    PumpMessages();
+
+    SDL_JoystickSetVirtualHat(pad, 0, SDL_HAT_LEFTDOWN);
+    PumpMessages();
+    UpdateInput(0, 1);
+    UpdateInput(0, 1);
+    EXPECT_EQ(GetButtonFrames(gPadDown), 2);
+    EXPECT_EQ(GetButtonFrames(gPadLeft), 2);
+    EXPECT_EQ(GetButtonFrames(gPadUp), 0);
+
+    SendKey(SDL_SCANCODE_Z, true);
+    PumpMessages();
+    UpdateInput(0, 1);
+    EXPECT_EQ(GetButtonFrames(gPadShot), 1);
+    SendKey(SDL_SCANCODE_Z, false);
+    SDL_JoystickSetVirtualButton(pad, gPadShot - 4, SDL_PRESSED);   // pad button 1
+    PumpMessages();
+    UpdateInput(0, 1);
+    EXPECT_EQ(GetButtonFrames(gPadShot), 2);
+    EXPECT_TRUE(IsShotOrWarpDown(1));
+
+    SDL_JoystickSetVirtualButton(pad, gPadShot - 4, SDL_RELEASED);
+    SDL_JoystickSetVirtualHat(pad, 0, SDL_HAT_CENTERED);
+    PumpMessages();
+    UpdateInput(0, 1);
+    EXPECT_EQ(GetButtonFrames(gPadShot), 0);
+    EXPECT_EQ(GetButtonFrames(gPadDown), 0);
+
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ mode=$2
 
 game=$(mktemp -d "${TMPDIR:-/tmp}/korvane-smoke-XXXXXX")
 trap 'rm -rf "$game"' EXIT
-mkdir -p "$game/Option" "$game/store"
+mkdir -p "$game/store"
 export KORVANE_STORE_DIR="$game/store"
 
 case "$mode" in
@@ -29,8 +29,13 @@ xvfb)
   fi
   unset SDL_VIDEODRIVER SDL_AUDIODRIVER
   # xvfb-run does not pass signals on, so the game's own process id is kept for the kill.
-  (cd "$game" && exec xvfb-run -a -s "-screen 0 1280x1024x24" \
-      sh -c "\"$korvane\" & echo \$! > \"$game/pid\"; wait \$!; echo \$? > \"$game/rc\"") &
+  # While it runs, the X server's window list is taken to see the caption (when
+  # xwininfo is installed).
+  (cd "$game" && exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c "
+      \"$korvane\" & echo \$! > \"$game/pid\"
+      sleep 1
+      if command -v xwininfo >/dev/null 2>&1; then xwininfo -root -tree > \"$game/windows\"; fi
+      wait \$!; echo \$? > \"$game/rc\"") &
   runner=$!
   for _ in $(seq 1 100); do [ -s "$game/pid" ] && break; sleep 0.1; done
   sleep 2
@@ -46,6 +51,11 @@ esac
 
 if [ "$rc" != 0 ]; then
   echo "korvane ended with exit code $rc, not 0"
+  exit 1
+fi
+if [ -f "$game/windows" ] && ! grep -q '"TALVORIN"' "$game/windows"; then
+  echo "no window captioned TALVORIN on the X server"
+  cat "$game/windows"
   exit 1
 fi
 missing=0

@@ -15,6 +15,8 @@ struct LogoCase {
     int frames;
 };
 
+void PrintTo(const LogoCase& c, std::ostream* os) { *os << c.name; }
+
 class LogoScreenTest : public testing::TestWithParam<LogoCase> {
 protected:
     void SetUp() override

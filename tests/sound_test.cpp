@@ -119,6 +119,30 @@ TEST_F(SoundTest, NothingIsRequestedForBadIdsEmptySlotsOrVolumeZero)
     gSeHandles[5] = 0;
 }
 
+// A stage's slots come from its own table (stage 5 borrows a stage-1 sound), missing files
+// leave -1, unused slots stay empty, and freeing empties them all; stage 8 has none.
+TEST_F(SoundTest, StageSoundsFillAndFreeTheirSlots)
+{
+    WriteSilentWav("data/se/stage5/grav.wav", 50);
+    WriteSilentWav("data/se/stage1/tenjou_rakka.wav", 2000);
+    LoadStageSoundEffects(5);
+    EXPECT_GT(gSeHandles[49], 0);
+    EXPECT_EQ(gSeHandles[50], -1);
+    EXPECT_GT(gSeHandles[51], 0);
+    for (int slot = 52; slot < SE_SLOT_COUNT; ++slot) EXPECT_EQ(gSeHandles[slot], 0) << slot;
+
+    RequestSoundEffect(0, 51);
+    PlayRequestedSoundEffects();
+    EXPECT_EQ(IsSoundPlaying(gSeHandles[51]), 1);
+    StopAllSoundEffects();
+    EXPECT_EQ(IsSoundPlaying(gSeHandles[51]), 0);
+
+    const int32_t released = gSeHandles[49];
+    LoadStageSoundEffects(8);
+    for (int slot = 49; slot < SE_SLOT_COUNT; ++slot) EXPECT_EQ(gSeHandles[slot], 0) << slot;
+    EXPECT_EQ(IsSoundPlaying(released), -1) << "the old stage's sound was not released";
+}
+
 class MusicTest : public SoundTest {
 protected:
     void SetUp() override

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <filesystem>
 #include <string>
 
 #include "kit/kit.h"
@@ -51,6 +52,10 @@ TEST(WinMainTest, RunsUntilTheWindowClosesThenShutsDownNormally)
     EXPECT_STREQ(gDifficultyLabels[0], "  EASY");
     EXPECT_STREQ(gDifficultyNames[4], "ULTRA");
     EXPECT_STREQ(gDifficultyNames[5], "");
+    for (const char* name : {"volumese", "volumemusic", "screen", "confKey0", "confKey8", "confPad3",
+                             "savess", "start0", "start4"}) {
+        EXPECT_TRUE(std::filesystem::exists(folder.path() / "Option" / (std::string(name) + ".dat"))) << name;
+    }
 }
 
 }  // namespace
