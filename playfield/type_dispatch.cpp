@@ -414,10 +414,8 @@ Behaviour Lookup(const Behaviour (&stdTable)[StdTypes][2],
                  int standardSet, int stage)
 {
     if (typeId < 0) return nullptr;
-    if (typeId < StdTypes) {
-        if (standardSet != STDSET_1 && standardSet != STDSET_2) return nullptr;
-        return stdTable[typeId][standardSet];
-    }
+    // Every set but the first runs the second set's behaviours.
+    if (typeId < StdTypes) return stdTable[typeId][standardSet == STDSET_1 ? 0 : 1];
     const int32_t column = typeId - StdTypes;
     if (column >= StageTypes || stage < 1 || stage > STAGE_COUNT) return nullptr;
     return stageTable[stage - 1][column];

@@ -1,5 +1,6 @@
 // Which behaviour runs for an object of a type: the stage-independent types by the loaded
-// standard set, the stage types by the stage being played. A null answer means the type
+// standard set (the first set's behaviours under STDSET_1, the second set's under any other
+// value), the stage types by the stage being played (1..8). A null answer means the type
 // has no behaviour there and only the common update steps act on the record.
 #pragma once
 
