@@ -68,6 +68,8 @@ protected:
         gWarping = 0;
         gGravity = GRAVITY_DEFAULT;
         gPlayerMapX = gPlayerMapY = -5000.0;
+        gPlayerHitRadius = 8;
+        gPlayerHitOffsetX = gPlayerHitOffsetY = 0;
         gPlayerVelX = gPlayerVelY = 0.0;
     }
 
