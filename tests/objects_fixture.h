@@ -68,6 +68,7 @@ protected:
         gWarping = 0;
         gGravity = GRAVITY_DEFAULT;
         gPlayerMapX = gPlayerMapY = -5000.0;
+        gDecoyOut = 0;
         gPlayerHitRadius = 8;
         gPlayerHitOffsetX = gPlayerHitOffsetY = 0;
         gPlayerVelX = gPlayerVelY = 0.0;
