@@ -4,3 +4,4 @@
 void InitAllEffects() {}
 void UpdateEffectLayer(uint16_t) {}
 void UpdateScreenShake() {}
+int16_t SpawnEffect(int16_t, uint16_t, uint16_t, uint16_t, double, double, double, double) { return -1; }
