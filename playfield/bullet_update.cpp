@@ -10,7 +10,7 @@
 #include "playfield/player_ship.h"
 #include "playfield/player_shots.h"
 #include "playfield/scene_drawing.h"
-#include "playfield/scrolling.h"
+#include "playfield/map_scroll.h"
 #include "playfield/ship_position.h"
 #include "playfield/tile_collision.h"
 #include "playfield/type_dispatch.h"

@@ -12,7 +12,7 @@
 #include "playfield/play_state.h"
 #include "playfield/player_shot_hits.h"
 #include "playfield/scene_drawing.h"
-#include "playfield/scrolling.h"
+#include "playfield/map_scroll.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/type_dispatch.h"
 #include "playfield/view_coordinates.h"

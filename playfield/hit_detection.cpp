@@ -5,7 +5,7 @@
 #include "playfield/play_state.h"
 #include "playfield/player_ship.h"
 #include "playfield/rotated_offsets.h"
-#include "playfield/scrolling.h"
+#include "playfield/map_scroll.h"
 #include "playfield/segment_geometry.h"
 #include "playfield/view_coordinates.h"
 #include "shell/achievements.h"

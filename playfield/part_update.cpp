@@ -4,7 +4,7 @@
 #include "playfield/object_pools.h"
 #include "playfield/play_state.h"
 #include "playfield/player_shot_hits.h"
-#include "playfield/scrolling.h"
+#include "playfield/map_scroll.h"
 #include "playfield/type_dispatch.h"
 #include "playfield/view_coordinates.h"
 #include "shell/run_state.h"

@@ -17,7 +17,7 @@
 #include "playfield/score.h"
 #include "playfield/screen_shake.h"
 #include "playfield/scroll_state.h"
-#include "playfield/scrolling.h"
+#include "playfield/map_scroll.h"
 #include "shell/achievements.h"
 #include "shell/run_state.h"
 #include "shell/trig_tables.h"
