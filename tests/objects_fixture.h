@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "playfield/enemy_update.h"
+#include "playfield/map_scroll.h"
 #include "playfield/object_pools.h"
 #include "playfield/obstacle_table.h"
 #include "playfield/play_state.h"
@@ -17,7 +18,6 @@
 #include "playfield/score.h"
 #include "playfield/screen_shake.h"
 #include "playfield/scroll_state.h"
-#include "playfield/scrolling.h"
 #include "shell/achievements.h"
 #include "shell/run_state.h"
 #include "shell/trig_tables.h"
