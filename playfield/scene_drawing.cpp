@@ -7,7 +7,6 @@ void DrawPlayerShip() {}
 void DrawDecoyAndCursor() {}
 void DrawEnemy(Enemy*) {}
 void DrawFlyer(Flyer*) {}
-void DrawEffect(int16_t) {}
 void DrawBanners(int16_t) {}
 void DrawHearts(int16_t) {}
 void DrawPlayerShot(int16_t) {}

@@ -1,0 +1,22 @@
+#include "playfield/stage_effect_variants.h"
+
+#include "playfield/effect_behaviours.h"
+#include "playfield/effect_pool.h"
+
+// Stage 2's two effects come with the stage 2 objects; until then they leave the effect
+// as it is.
+void EffectS2_Blast(int16_t /*slot*/) {}
+void EffectS2_SlowBurst(int16_t /*slot*/) {}
+
+void EffectS4_EggBurst(int16_t slot)
+{
+    Effect* e = EffectAt(slot);
+    if (!e) return;
+    if (e->state == EFFECT_NEW) {
+        e->radius = 64;
+        e->blendMode = DRAWBLEND_ALPHA;
+        e->alpha = 192;
+        e->state = EFFECT_ACTIVE;
+    }
+    AdvanceEffectAnimation(6, slot, 12);
+}

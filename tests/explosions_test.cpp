@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "playfield/effect_pool.h"
+#include "playfield/explosions.h"
+#include "tests/effect_fixture.h"
+#include "tests/map_fixture.h"
+
+using Explosions = QuietPlayField;
+
+namespace {
+
+struct Spawner {
+    const char* name;
+    std::function<void(uint8_t extraDebris, int16_t colour, double x, double y)> spawn;
+};
+
+const std::vector<Spawner>& Spawners()
+{
+    static const std::vector<Spawner> spawners = {
+        {"huge", SpawnHugeExplosion},
+        {"large", SpawnLargeExplosion},
+        {"largeB", SpawnLargeExplosionB},
+        {"medium", SpawnMediumExplosion},
+        {"small", [](uint8_t, int16_t, double x, double y) { SpawnSmallExplosion(x, y); }},
+        {"smallB", SpawnSmallExplosionB},
+        {"smallC", SpawnSmallExplosionC},
+        {"tiny", [](uint8_t, int16_t colour, double x, double y) { SpawnTinyExplosion(colour, x, y); }},
+        {"flyer", [](uint8_t, int16_t, double x, double y) { SpawnFlyerExplosion(x, y); }},
+        {"deathBurst", [](uint8_t, int16_t, double x, double y) { SpawnDeathBurst(x, y); }},
+    };
+    return spawners;
+}
+
+const Spawner& SpawnerNamed(const std::string& name)
+{
+    for (const Spawner& s : Spawners())
+        if (name == s.name) return s;
+    throw std::invalid_argument(name);
+}
+
+// How many random numbers `action` draws, found by stepping a second copy of the generator
+// from the same seed until the two agree.
+int DrawsMadeBy(const std::function<void()>& action)
+{
+    const uint32_t seed = 12345;
+    srand_game(seed);
+    action();
+    uint32_t after = GameRandomSeed();
+    srand_game(seed);
+    for (int n = 0; n <= 1000; ++n) {
+        if (GameRandomSeed() == after) return n;
+        rand_game();
+    }
+    return -1;
+}
+
+void FillEffectsAndBullets()
+{
+    for (Effect& e : gEffects) e.state = EFFECT_ACTIVE;
+    for (Bullet& b : gBullets) b.typeId = 3;
+}
+
+struct Look {
+    std::multiset<int> sparkKinds;    // variant explosion kinds
+    int flashKind = -1;
+    int flashCount = 0;
+    uint16_t flashAngle = 0;
+    std::multiset<int> showerKinds;   // variant debris kinds
+    std::vector<const Bullet*> bullets;
+};
+
+Look LookOfPools()
+{
+    Look look;
+    for (const Effect& e : gEffects) {
+        if (e.state == EFFECT_FREE) continue;
+        bool debris = (e.kind >= 5 && e.kind <= 7) || (e.kind >= 13 && e.kind <= 15);
+        if (e.variant == 1 && debris) look.showerKinds.insert(e.kind);
+        else if (e.variant == 1) look.sparkKinds.insert(e.kind);
+        else {
+            look.flashKind = e.kind;
+            look.flashAngle = e.drawAngle;
+            ++look.flashCount;
+        }
+    }
+    for (const Bullet& b : gBullets)
+        if (b.typeId >= 0) look.bullets.push_back(&b);
+    return look;
+}
+
+} // namespace
+
+TEST_F(Explosions, EachSpawnerDrawsTheSameRandomNumbersWhetherThePoolsHaveRoomOrNot)
+{
+    // Random numbers each spawner draws with and without its debris shower.
+    const std::map<std::string, std::pair<int, int>> expected = {
+        {"huge", {105, 45}},   {"large", {89, 41}},  {"largeB", {89, 41}}, {"medium", {82, 40}},
+        {"small", {53, 53}},   {"smallB", {47, 23}}, {"smallC", {33, 15}}, {"tiny", {17, 17}},
+        {"flyer", {9, 9}},     {"deathBurst", {1, 1}},
+    };
+    enum PoolState { EMPTY, FULL, OFF_VIEW, GRAVITY_INVERTED, STAGE_CLEARED };
+    for (const Spawner& s : Spawners()) {
+        for (int state = EMPTY; state <= STAGE_CLEARED; ++state) {
+            for (uint8_t extra : {uint8_t{1}, uint8_t{0}}) {
+                for (int16_t colour : {int16_t{1}, int16_t{2}, int16_t{0}}) {
+                    SCOPED_TRACE(testing::Message() << s.name << " pools " << state << " debris " << int(extra)
+                                                    << " colour " << colour);
+                    SetUp();
+                    double x = 400.0, y = 200.0;
+                    if (state == FULL) FillEffectsAndBullets();
+                    if (state == OFF_VIEW) x = -5000.0;
+                    if (state == GRAVITY_INVERTED) gGravity = -GRAVITY_DEFAULT;
+                    if (state == STAGE_CLEARED) gStageCleared = 1;
+                    int draws = DrawsMadeBy([&] { s.spawn(extra, colour, x, y); });
+                    const auto& counts = expected.at(s.name);
+                    EXPECT_EQ(draws, extra == 1 ? counts.first : counts.second);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Explosions, TheColourSelectorPicksTheLookOfOneSetOrTheMix)
+{
+    struct Case {
+        const char* spawner;
+        uint16_t set;
+        int16_t colour;
+        std::set<int> sparks;
+        int sparkCount;
+        int flash;
+        int showerLow, showerHigh, showerCount;
+        double margin;
+        int bulletCount;
+    };
+    const Case cases[] = {
+        {"huge", STDSET_1, 1, {1}, 10, 0, 5, 7, 10, 1000.0, 5},
+        {"huge", STDSET_2, 1, {17}, 10, 16, 13, 15, 10, 1001.0, 5},
+        {"huge", STDSET_1, 2, {17}, 10, 16, 13, 15, 10, 1001.0, 5},
+        {"huge", STDSET_2, 2, {1}, 10, 0, 5, 7, 10, 1000.0, 5},
+        {"huge", STDSET_1, 0, {17}, 10, 0, 5, 7, 10, 1002.0, 5},
+        {"large", STDSET_1, 1, {1, 2}, 9, 0, 5, 7, 8, 1000.0, 4},
+        {"largeB", STDSET_2, 1, {17, 27}, 9, 17, 13, 15, 8, 1001.0, 4},
+        {"medium", STDSET_1, 1, {2, 3}, 9, 1, 6, 7, 7, 1000.0, 3},
+        {"medium", STDSET_2, 1, {27}, 9, 17, 14, 15, 7, 1001.0, 3},
+        {"small", STDSET_1, 1, {2, 3}, 5, 1, 6, 7, 5, 1000.0, 2},
+        {"smallB", STDSET_1, 0, {27}, 5, 2, 6, 7, 4, 1002.0, 2},
+        {"smallC", STDSET_2, 1, {27}, 3, 27, 14, 15, 3, 1001.0, 2},
+        {"tiny", STDSET_1, 0, {27}, 4, 3, 0, 0, 0, 0.0, 0},
+        {"tiny", STDSET_2, 0, {27}, 4, 3, 0, 0, 0, 0.0, 0},
+        {"tiny", STDSET_1, 1, {3}, 4, 3, 0, 0, 0, 0.0, 0},
+        {"flyer", STDSET_2, 0, {27}, 2, 27, 0, 0, 0, 0.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.spawner << " set " << c.set << " colour " << c.colour);
+        SetUp();
+        gStandardSet = c.set;
+        SpawnerNamed(c.spawner).spawn(1, c.colour, 400.0, 200.0);
+        Look look = LookOfPools();
+        EXPECT_EQ(std::set<int>(look.sparkKinds.begin(), look.sparkKinds.end()), c.sparks);
+        EXPECT_EQ(static_cast<int>(look.sparkKinds.size()), c.sparkCount);
+        EXPECT_EQ(look.flashCount, 1);
+        EXPECT_EQ(look.flashKind, c.flash);
+        EXPECT_EQ(static_cast<int>(look.showerKinds.size()), c.showerCount);
+        for (int k : look.showerKinds) {
+            EXPECT_GE(k, c.showerLow);
+            EXPECT_LE(k, c.showerHigh);
+        }
+        EXPECT_EQ(static_cast<int>(look.bullets.size()), c.bulletCount);
+        for (const Bullet* b : look.bullets) {
+            EXPECT_EQ(b->typeId, 15);
+            EXPECT_EQ(b->cullMargin, c.margin);
+            EXPECT_GE(b->slotIndex, 128);   // the second slot group first
+        }
+    }
+}
+
+TEST_F(Explosions, TheHugeFlashIsUnturnedAndTheDebrisShowerIsOptional)
+{
+    SpawnHugeExplosion(0, 1, 400.0, 200.0);
+    Look look = LookOfPools();
+    EXPECT_EQ(look.flashAngle, 0);
+    EXPECT_TRUE(look.showerKinds.empty());
+    EXPECT_EQ(look.bullets.size(), 5u);
+
+    SetUp();
+    SpawnHugeExplosion(7, 1, 400.0, 200.0);   // only 1 asks for the shower
+    EXPECT_TRUE(LookOfPools().showerKinds.empty());
+}
+
+TEST_F(Explosions, DebrisBulletsFlyEvenAfterTheStageIsCleared)
+{
+    gStageCleared = 1;
+    SpawnMediumExplosion(0, 1, 400.0, 200.0);
+    EXPECT_EQ(LookOfPools().bullets.size(), 3u);
+    SetUp();
+    SpawnMediumExplosion(0, 1, 400.0 - 2000.0, 200.0);   // far beyond the cull margin
+    EXPECT_TRUE(LookOfPools().bullets.empty());
+}
+
+TEST_F(Explosions, InvertedGravityThrowsDebrisDownExceptFromTheLargeExplosion)
+{
+    struct Case { const char* spawner; double gravity; bool down; };
+    const Case cases[] = {
+        {"huge", GRAVITY_DEFAULT, false},  {"huge", -GRAVITY_DEFAULT, true},
+        {"largeB", -GRAVITY_DEFAULT, true}, {"medium", -GRAVITY_DEFAULT, true},
+        {"small", -GRAVITY_DEFAULT, true},  {"smallC", 0.0, true},
+        {"large", GRAVITY_DEFAULT, false}, {"large", -GRAVITY_DEFAULT, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.spawner << " gravity " << c.gravity);
+        SetUp();
+        gGravity = c.gravity;
+        SpawnerNamed(c.spawner).spawn(1, 1, 400.0, 200.0);
+        int pieces = 0;
+        for (const Effect& e : gEffects) {
+            if (e.state == EFFECT_FREE || e.variant != 1 || !((e.kind >= 5 && e.kind <= 7))) continue;
+            ++pieces;
+            EXPECT_EQ(gSinTable[e.moveAngle] > 0, c.down) << e.moveAngle;
+        }
+        EXPECT_GT(pieces, 0);
+        Look look = LookOfPools();
+        EXPECT_FALSE(look.bullets.empty());
+        for (const Bullet* b : look.bullets) {
+            ASSERT_GE(b->angle, 0);
+            ASSERT_LT(b->angle, 1024);
+            EXPECT_EQ(gSinTable[b->angle] > 0, c.down) << b->angle;
+        }
+    }
+}
+
+TEST_F(Explosions, SelectEffectKindVariantTranslatesOnlyTheSparkKinds)
+{
+    const int16_t cases[][3] = {
+        {0, 1, 16},    {0, 2, 0},      {1, 1, 17},     {1, 2, 1},     {2, 1, 27},   {3, 1, 27},
+        {3, 0, 3},     {101, 2, 117},  {101, 1, 117},  {101, 0, 101}, {102, 2, 127}, {103, -1, 127},
+        {103, 0, 103}, {4, 1, 4},      {100, 1, 100},  {-5, 1, -5},   {117, 1, 117},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SelectEffectKindVariant(c[0], c[1]), c[2]) << c[0] << ", " << c[1];
+}
+
+TEST_F(Explosions, AfterAStormHasPlayedOutBothLayersAreEmptyAgain)
+{
+    // Debris lands on a floor or falls away; the pools overflow for a while.
+    std::vector<std::vector<int>> rows(12, std::vector<int>(30, 0));
+    rows[11] = std::vector<int>(30, 1);
+    UseCollisionGrid(rows);
+    gStage = 4;
+    for (int frame = 0; frame < 120; ++frame) {
+        double x = 100.0 + (frame * 37) % 600;
+        double y = 60.0 + (frame * 53) % 280;
+        int16_t colour = static_cast<int16_t>(frame % 3);
+        for (const Spawner& s : Spawners()) s.spawn(1, colour, x, y);
+        if (frame % 10 == 0) SpawnEffect(4, 0, 0, 0, x, y, frame % 20 == 0 ? 1.0 : 0.0, 1.0);
+        for (int16_t kind : {9, 21, 25, 28, 29, 30}) SpawnEffect(kind, 0, 0, 1, x, y, 1.0, 1.0);
+        SpawnEffect(22, 0, 700, 0, x, y, 3.0, 1.0);
+        SpawnEffect(126, 0, 0, 0, x, y, 2.0, 1.0);
+        if (frame == 60) {
+            EXPECT_EQ(CountInUse(0, EFFECT_LAYER1_FIRST), EFFECT_LAYER1_FIRST);
+        }
+        RunFrames(1);
+    }
+    RunFrames(400);
+    EXPECT_EQ(CountInUse(0, EFFECT_LAYER1_FIRST), 0);
+    EXPECT_EQ(CountInUse(EFFECT_LAYER1_FIRST, EFFECT_POOL_SIZE), 0);
+}
