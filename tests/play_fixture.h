@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "playfield/effect_pool.h"
 #include "playfield/fmf_reader.h"
 #include "playfield/hearts_and_banners.h"
 #include "playfield/map_grids.h"
@@ -198,6 +199,12 @@ inline uint64_t GameStateHash()
         h.Add(f.kind);
         if (f.kind < 0) continue;
         h.Add(f.state); h.Add(f.mapX); h.Add(f.mapY); h.Add(f.angle);
+    }
+    for (const Effect& fx : gEffects) {
+        h.Add(fx.state);
+        if (fx.state == EFFECT_FREE) continue;
+        h.Add(fx.kind); h.Add(fx.age); h.Add(fx.animFrame); h.Add(fx.mapX); h.Add(fx.mapY); h.Add(fx.velX);
+        h.Add(fx.velY); h.Add(fx.scale); h.Add(fx.alpha); h.Add(fx.drawAngle);
     }
     for (int i = 0; i < PLAYER_SHOT_COUNT; ++i) {
         h.Add(gPlayerShots.state[i]);

@@ -89,6 +89,16 @@ void FillPools()
         const double y = MapY(-170.0 + (i * 41) % 340);
         if (!SpawnBullet(i % 15, static_cast<uint16_t>(i & 1), 1, 1, 0, x, y, 1.5, rand_game() % 1024, -1.0)) break;
     }
+    for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+        const uint16_t layer = i < EFFECT_LAYER1_FIRST ? 0 : 1;
+        const double x = MapX(-350.0 + (i * 31) % 700);
+        const double y = MapY(-170.0 + (i * 43) % 340);
+        const uint16_t angle = static_cast<uint16_t>(rand_game() % 1024);
+        if (SpawnEffect(static_cast<int16_t>(i % 8), angle, angle, layer, x, y, 2.0, 1.0) < 0 &&
+            layer == 1) {
+            break;
+        }
+    }
 }
 
 void StartBenchRun()
@@ -126,6 +136,12 @@ int CountParts()
     for (const Part& p : gParts) n += p.typeId >= 0;
     return n;
 }
+int CountEffects()
+{
+    int n = 0;
+    for (const Effect& e : gEffects) n += e.state != EFFECT_FREE;
+    return n;
+}
 int CountBullets()
 {
     int n = 0;
@@ -146,12 +162,13 @@ int main(int argc, char** argv)
 
     using Clock = std::chrono::steady_clock;
     Clock::duration spent{};
-    long enemies = 0, parts = 0, bullets = 0, samples = 0;
+    long enemies = 0, parts = 0, bullets = 0, effects = 0, samples = 0;
     for (long done = 0; done < frames;) {
         FillPools();
         enemies += CountEnemies();
         parts += CountParts();
         bullets += CountBullets();
+        effects += CountEffects();
         ++samples;
         const auto start = Clock::now();
         for (int i = 0; i < REFILL_EVERY && done < frames; ++i, ++done) {
@@ -161,7 +178,6 @@ int main(int argc, char** argv)
             gStageFrame = (gStageFrame + 1) % FRAME_COUNTER_WRAP;
             UpdateScreenShake();
             RunPlayFrame();
-            if (gDeathTimer != 0 && gStageEnd != 0) gStageEnd = 0;
         }
         spent += Clock::now() - start;
     }
@@ -169,7 +185,7 @@ int main(int argc, char** argv)
     std::printf("play frames without drawing: %ld frames in %.3f s = %.0f frames/s (%.2f ms a frame; one frame "
                 "lasts 17 ms)\n",
                 frames, seconds, frames / seconds, 1000.0 * seconds / frames);
-    std::printf("busy pools at each top-up, on average: %ld enemies, %ld parts, %ld bullets\n", enemies / samples,
-                parts / samples, bullets / samples);
+    std::printf("busy pools at each top-up, on average: %ld enemies, %ld parts, %ld bullets, %ld effects\n",
+                enemies / samples, parts / samples, bullets / samples, effects / samples);
     return 0;
 }
