@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "playfield/effect_pool.h"
 #include "playfield/enemy_update.h"
 #include "playfield/map_scroll.h"
 #include "playfield/object_pools.h"
@@ -40,6 +41,7 @@ protected:
         InitAllBullets();
         InitAllFlyers();
         InitAllPlayerShots();
+        InitAllEffects();
         for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
         gObstacleCount = 0;
         gScrollX = gScrollY = 0.0;
