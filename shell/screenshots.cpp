@@ -46,10 +46,5 @@ void TakeScreenShot()
 
     SelectDrawTarget(gShotScreen);
     DrawImageAt(0, 0, gGameScreen, 1);
-    // Written beside its final name and renamed, so no half-written picture is left.
-    const std::string temp = path + ".part";
-    if (SaveDrawScreen(0, 0, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, temp.c_str(), KIT_IMAGE_PNG) == 0) {
-        fs::rename(temp, path, ec);
-    }
-    fs::remove(temp, ec);   // only left behind when the save or the rename failed
+    SaveDrawScreen(0, 0, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, path.c_str(), KIT_IMAGE_PNG);
 }

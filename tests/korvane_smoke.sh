@@ -29,15 +29,25 @@ xvfb)
   fi
   unset SDL_VIDEODRIVER SDL_AUDIODRIVER
   # xvfb-run does not pass signals on, so the game's own process id is kept for the kill.
-  # While it runs, the X server's window list is taken to see the caption (when
+  # While it runs, the X server's window list is read until the game's window shows (when
   # xwininfo is installed).
   (cd "$game" && exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c "
-      \"$korvane\" & echo \$! > \"$game/pid\"
-      sleep 1
-      if command -v xwininfo >/dev/null 2>&1; then xwininfo -root -tree > \"$game/windows\"; fi
-      wait \$!; echo \$? > \"$game/rc\"") &
+      \"$korvane\" & child=\$!
+      echo \$child > \"$game/pid\"
+      if command -v xwininfo >/dev/null 2>&1; then
+        while kill -0 \$child 2>/dev/null; do
+          xwininfo -root -tree > \"$game/windows\" 2>/dev/null
+          grep -q '\"TALVORIN\"' \"$game/windows\" && break
+          sleep 0.1
+        done
+      fi
+      wait \$child; echo \$? > \"$game/rc\"") &
   runner=$!
   for _ in $(seq 1 100); do [ -s "$game/pid" ] && break; sleep 0.1; done
+  # A slow (sanitized, busy) start is given time to open its window first.
+  if command -v xwininfo >/dev/null 2>&1; then
+    for _ in $(seq 1 300); do grep -qs '"TALVORIN"' "$game/windows" && break; sleep 0.1; done
+  fi
   sleep 2
   kill -TERM "$(cat "$game/pid")"
   wait "$runner"

@@ -49,7 +49,6 @@ TEST_F(ScreenShotTest, SavesTheGamePictureUnderTheNextNumber)
     TakeScreenShot();
     EXPECT_EQ(gScreenShotNumber, 8);
     ASSERT_TRUE(fs::exists("ScreenShots/SS0007.png"));
-    EXPECT_FALSE(fs::exists("ScreenShots/SS0007.png.part"));
 
     SDL_Surface* picture = IMG_Load("ScreenShots/SS0007.png");
     ASSERT_NE(picture, nullptr) << IMG_GetError();
