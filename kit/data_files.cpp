@@ -67,6 +67,9 @@ int ReadDataFile(void* buffer, int size, int file)
         return -1;
     }
     const size_t count = std::min(static_cast<size_t>(size), data->bytes.size() - data->position);
+    if (count == 0) {
+        return 0;   // an empty file has no storage to copy from
+    }
     std::memcpy(buffer, data->bytes.data() + data->position, count);
     data->position += count;
     return static_cast<int>(count);

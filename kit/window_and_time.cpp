@@ -309,7 +309,10 @@ int PresentFrame()
     SDL_SetTextureBlendMode(buffer, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(buffer, 255, 255, 255);
     SDL_SetTextureAlphaMod(buffer, 255);
-    SDL_SetTextureScaleMode(buffer, SDL_ScaleModeLinear);
+    // At 1:1 a linear filter gives the same pixels; the nearest path is far cheaper
+    // on a software renderer.
+    const bool unscaled = dst.w == bufW && dst.h == bufH;
+    SDL_SetTextureScaleMode(buffer, unscaled ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_RenderCopy(renderer, buffer, nullptr, &dst);
     SDL_RenderPresent(renderer);
     kit::ApplyDrawTarget();

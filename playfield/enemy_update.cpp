@@ -5,6 +5,7 @@
 
 #include "playfield/hit_detection.h"
 #include "playfield/kill_quota.h"
+#include "playfield/map_scroll.h"
 #include "playfield/object_pools.h"
 #include "playfield/obstacle_registration.h"
 #include "playfield/part_lists.h"
@@ -12,7 +13,6 @@
 #include "playfield/play_state.h"
 #include "playfield/player_shot_hits.h"
 #include "playfield/scene_drawing.h"
-#include "playfield/map_scroll.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/type_dispatch.h"
 #include "playfield/view_coordinates.h"

@@ -1,11 +1,11 @@
 #include "playfield/hit_detection.h"
 
+#include "playfield/map_scroll.h"
 #include "playfield/object_damage.h"
 #include "playfield/part_lists.h"
 #include "playfield/play_state.h"
 #include "playfield/player_ship.h"
 #include "playfield/rotated_offsets.h"
-#include "playfield/map_scroll.h"
 #include "playfield/segment_geometry.h"
 #include "playfield/view_coordinates.h"
 #include "shell/achievements.h"

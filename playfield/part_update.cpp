@@ -1,10 +1,10 @@
 #include "playfield/part_update.h"
 
 #include "playfield/approach.h"
+#include "playfield/map_scroll.h"
 #include "playfield/object_pools.h"
 #include "playfield/play_state.h"
 #include "playfield/player_shot_hits.h"
-#include "playfield/map_scroll.h"
 #include "playfield/type_dispatch.h"
 #include "playfield/view_coordinates.h"
 #include "shell/run_state.h"

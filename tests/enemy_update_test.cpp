@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "playfield/enemy_facing.h"
+#include "playfield/effect_pool.h"
 #include "playfield/enemy_update.h"
 #include "playfield/fire_timing.h"
 #include "playfield/obstacle_registration.h"
@@ -305,12 +306,17 @@ TEST_F(ShotsOnEnemiesTest, HitPointsDecideWhetherAShotStopsOrPasses)
         int32_t hitPointsAfter;
     } cases[] = {{-1, SHOT_ENDING, -1}, {-2, SHOT_FLYING, -2}, {-300, SHOT_FLYING, -300}, {100, SHOT_ENDING, 52}};
     for (const Case& c : cases) {
+        InitAllEffects();
         Enemy* e = MakeEnemy(200, 300, 200);
         e->hitPoints = c.hitPoints;
         MakeShot(4, 300, 200);
         UpdateEnemy(e, 200);
         EXPECT_EQ(gPlayerShots.state[4], c.shotAfter) << c.hitPoints;
         EXPECT_EQ(e->hitPoints, c.hitPointsAfter) << c.hitPoints;
+        // A shot that stops shows a spark where it stopped, a dull one on an invulnerable
+        // enemy.
+        const int32_t spark = c.shotAfter == SHOT_FLYING ? -1 : c.hitPoints == -1 ? 28 : 29;
+        EXPECT_EQ(gEffects[0].state == EFFECT_FREE ? -1 : gEffects[0].kind, spark) << c.hitPoints;
     }
 }
 
@@ -372,9 +378,16 @@ TEST_F(ShotsOnEnemiesTest, ASlashStopsAtTheContactPointAndDamages)
     gPlayerShots.hitRadius[s][0] = 9;
     gPlayerShots.power[s] = 30;
     gPlayerShots.damaging[s] = 1;
+    gPlayerShots.kind[s] = SHOT_KIND_SLASH;
+    gPlayerShots.level[s] = 1;
     UpdateEnemy(e, 200);
     EXPECT_EQ(e->hitPoints, 70);
     EXPECT_EQ(gPlayerShots.endY[s], 200.0);
+    // Its hit effect goes to the front layer, at the contact point.
+    const Effect& hit = gEffects[EFFECT_LAYER1_FIRST];
+    EXPECT_EQ(hit.state, EFFECT_NEW);
+    EXPECT_EQ(hit.kind, 21);
+    EXPECT_EQ(hit.mapY, 200.0);
     // Past its damaging frame it still stops there but deals nothing.
     gPlayerShots.damaging[s] = 0;
     gPlayerShots.endY[s] = 100;

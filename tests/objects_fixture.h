@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "playfield/effect_pool.h"
 #include "playfield/enemy_update.h"
+#include "playfield/map_scroll.h"
 #include "playfield/object_pools.h"
 #include "playfield/obstacle_table.h"
 #include "playfield/play_state.h"
@@ -17,7 +19,6 @@
 #include "playfield/score.h"
 #include "playfield/screen_shake.h"
 #include "playfield/scroll_state.h"
-#include "playfield/map_scroll.h"
 #include "shell/achievements.h"
 #include "shell/run_state.h"
 #include "shell/trig_tables.h"
@@ -40,6 +41,7 @@ protected:
         InitAllBullets();
         InitAllFlyers();
         InitAllPlayerShots();
+        InitAllEffects();
         for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
         gObstacleCount = 0;
         gScrollX = gScrollY = 0.0;
