@@ -62,12 +62,12 @@ uint32_t ButtonFrames(int32_t index)
 }
 
 // Main shots (kinds 0-2) and side shots (3-5).
-struct BasicShotSpec {
+struct BasicShotTraits {
     double speed;
     uint32_t power;
     double offsets[3];
 };
-constexpr BasicShotSpec kBasicShots[6] = {
+constexpr BasicShotTraits kBasicShots[6] = {
     {13.0, 48, {-9.0, -3.0, 3.0}}, {14.5, 54, {-9.0, -3.0, 3.0}}, {16.0, 60, {-9.0, -3.0, 3.0}},
     {11.0, 24, {-4.0, -2.0, 2.0}}, {12.5, 27, {-4.0, -2.0, 2.0}}, {14.0, 30, {-4.0, -2.0, 2.0}},
 };
@@ -76,12 +76,12 @@ void StepBasicShot(int32_t i)
 {
     const uint32_t kind = S.kind[i];
     if (S.state[i] == SHOT_NEW) {
-        const BasicShotSpec& spec = kBasicShots[kind];
-        S.speed[i] = spec.speed;
-        S.power[i] = spec.power;
+        const BasicShotTraits& traits = kBasicShots[kind];
+        S.speed[i] = traits.speed;
+        S.power[i] = traits.power;
         for (int c = 0; c < 3; ++c) {
             S.hitRadius[i][c] = 4;
-            S.hitOffsetX[i][c] = spec.offsets[c];
+            S.hitOffsetX[i][c] = traits.offsets[c];
             S.hitOffsetY[i][c] = 0;
         }
         S.hitRadius[i][3] = 0;
