@@ -39,7 +39,24 @@ int32_t gTotalSkillLevel = 3;
 int32_t gSpecialDeathKind = 0;
 int16_t gCheckpointIndex = 0;
 
-double gWaterLevel = -224.0;
+uint16_t gSkillBaseLevels[SKILL_COUNT] = {1, 1, 1, 0, 0, 0, 0};
+uint8_t gSkillUnlocked[SKILL_COUNT] = {1, 1, 1, 0, 1, 1, 0};
+uint16_t gContinues = 0;
+
+uint16_t gDeaths = 0;
+uint16_t gHeartsCollected = 0;
+uint16_t gDestroyCount = 0;
+int16_t gHeartGetTimer = 0;
+
+uint16_t gExitDirection = 0xFFFF;
+
 int16_t gWaterSide = 0;
+double gWaterLevel = -224.0;
+uint8_t gDrillRide = 0;
+int16_t gStage7BossPhase = 0;
+int16_t gBossWallMode = -1;
+int16_t gBossWallPattern = -1;
+int16_t gExtraHammersFlag = -1;
+
 int16_t gBossGauge = 0;
 uint8_t gBossGaugeVisible = 0;

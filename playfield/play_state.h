@@ -57,10 +57,31 @@ extern int32_t gSpecialDeathKind;
 // Index of the latest checkpoint the view has reached (0..8).
 extern int16_t gCheckpointIndex;
 
-// The water of the stage, set by the stage's water object: the surface as a view y, and
-// which side of it is water (0 none, 1 below the surface, -1 above it).
-extern double gWaterLevel;
-extern int16_t gWaterSide;
+// Skills: the levels a new game starts from and which skills the skill screen offers.
+extern uint16_t gSkillBaseLevels[SKILL_COUNT];  // 1, 1, 1, 0, 0, 0, 0
+extern uint8_t gSkillUnlocked[SKILL_COUNT];     // 1, 1, 1, 0, 1, 1, 0
+extern uint16_t gContinues;                     // continues taken in this run
+
+// This stage: deaths, hearts picked up, enemies destroyed, and the frames the small-heart
+// notice stays lit.
+extern uint16_t gDeaths;
+extern uint16_t gHeartsCollected;
+extern uint16_t gDestroyCount;
+extern int16_t gHeartGetTimer;
+
+// Which way the ship leaves the view after a clear: 0 toward +x, 768 upward; 0xFFFF until
+// the clear sets it.
+extern uint16_t gExitDirection;
+
+// Values stage objects hand to the engine (all reset at every stage start and respawn).
+extern int16_t gWaterSide;                      // 0 none, 1 water below the level, -1 above
+extern double gWaterLevel;                      // view y of the water surface
+extern uint8_t gDrillRide;                      // the ship rides the drill car, drawn behind it
+extern int16_t gStage7BossPhase;
+extern int16_t gBossWallMode;
+extern int16_t gBossWallPattern;
+extern int16_t gExtraHammersFlag;
+
 // The boss health bar: hidden by the scroll update every frame, shown again by each boss.
 extern int16_t gBossGauge;
 extern uint8_t gBossGaugeVisible;

@@ -39,3 +39,5 @@ int16_t gReachedStage[DIFFICULTY_COUNT] = {};
 int32_t gScreenShotNumber = 0;
 
 uint8_t gTitleReturnToConfig = 0;
+
+int32_t gResultImage = 0;

@@ -60,3 +60,7 @@ extern int16_t gReachedStage[DIFFICULTY_COUNT];   // highest stage started, 1..7
 extern int32_t gScreenShotNumber;                 // next screenshot; negative turns them off
 
 extern uint8_t gTitleReturnToConfig;              // the next title menu opens at its configuration screen
+
+// "data/result.png", loaded when the result screen begins (clear timer 240) and released
+// when the stage ends; 0 when not loaded.
+extern int32_t gResultImage;

@@ -1,0 +1,4 @@
+// The small homing flyers some stage objects launch.
+#pragma once
+
+void UpdateFlyers();

@@ -1,0 +1,5 @@
+// The SAVE and LOAD screens: false when the window was closed.
+#pragma once
+
+bool RunSaveScreen();
+bool RunLoadScreen(bool* cancelled);

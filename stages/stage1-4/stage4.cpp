@@ -1,0 +1,26 @@
+// Stage 4: the boss, eggs and hatchlings, gunners, the pod and the mid-boss.
+// A behaviour whose object is not built yet leaves its record to the common update steps.
+#include "stages/stage1-4/stage4.h"
+
+void PartS4_PodPetal(Part*) {}
+void PartS4_PodCore(Part*) {}
+void PartS4_MidBossArm(Part*) {}
+void PartS4_MidBossArmStrip(Part*) {}
+void PartS4_MidBossBody(Part*) {}
+void PartS4_MidBossWeakPoint(Part*) {}
+void PartS4_BossSection(Part*) {}
+void PartS4_BossArmGun(Part*) {}
+
+void BulletS4_Small(Bullet*) {}
+void BulletS4_Homing(Bullet*) {}
+void BulletS4_Grenade(Bullet*) {}
+void BulletS4_BossChargeShot(Bullet*) {}
+void BulletS4_Straight(Bullet*) {}
+
+void EnemyS4_Boss(Enemy*) {}
+void EnemyS4_Egg(Enemy*) {}
+void EnemyS4_Hatchling(Enemy*) {}
+void EnemyS4_Gunner(Enemy*) {}
+void EnemyS4_Pod(Enemy*) {}
+void EnemyS4_MidBoss(Enemy*) {}
+void EnemyS4_SmallGunner(Enemy*) {}

@@ -1,0 +1,32 @@
+// Stage 5: gravity blocks and switch, water, the mid-boss, turret pods, swimmers, carriers and the boss.
+// A behaviour whose object is not built yet leaves its record to the common update steps.
+#include "stages/stage5-8/stage5.h"
+
+void PartS5_BossBody(Part*) {}
+void PartS5_BossSegment(Part*) {}
+void PartS5_GravitySwitchSegment(Part*) {}
+void PartS5_MidBossSegment(Part*) {}
+void PartS5_PodTurret(Part*) {}
+void PartS5_WaterSurface(Part*) {}
+void PartS5_WaterfallFoot(Part*) {}
+void PartS5_CarrierHull(Part*) {}
+void PartS5_CarrierTurret(Part*) {}
+void PartS5_CarrierCore(Part*) {}
+void PartS5_TrapArm(Part*) {}
+
+void BulletS5_Curving(Bullet*) {}
+void BulletS5_StopAndAim(Bullet*) {}
+void BulletS5_Braking(Bullet*) {}
+void BulletS5_Homing(Bullet*) {}
+
+void EnemyS5_Boss(Enemy*) {}
+void EnemyS5_GravityBlock(Enemy*) {}
+void EnemyS5_GravitySwitch(Enemy*) {}
+void EnemyS5_Water(Enemy*) {}
+void EnemyS5_MidBoss(Enemy*) {}
+void EnemyS5_TurretPod(Enemy*) {}
+void EnemyS5_Swimmer(Enemy*) {}
+void EnemyS5_FlyerLauncher(Enemy*) {}
+void EnemyS5_Crawler(Enemy*) {}
+void EnemyS5_TurretCarrier(Enemy*) {}
+void EnemyS5_ArmTrap(Enemy*) {}

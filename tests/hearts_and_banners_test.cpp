@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "playfield/hearts_and_banners.h"
+#include "tests/play_fixture.h"
+
+namespace {
+
+using namespace play_fixture;
+
+class HeartsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartFixtureRun(PLAYMODE_NORMAL);
+        gHeartsInStage = 5;
+    }
+};
+
+TEST_F(HeartsTest, SmallHeartOnTheShipRefillsTheShieldUpToFull)
+{
+    struct Case {
+        int16_t kind;
+        uint16_t shield, shieldAfter;
+        int16_t notice;
+    };
+    const Case cases[] = {{0, 3150, 3200, 16}, {1, 100, 300, 16}, {0, 3200, 3200, 0}, {2, 100, 100, 0}};
+    for (const Case& c : cases) {
+        SetUp();
+        gShieldPoints = c.shield;
+        SpawnHeart(c.kind, gPlayerMapX, gPlayerMapY);
+        UpdateHeart(0);
+        EXPECT_EQ(gHearts[0].state, HEART_FREE) << "collected in its first update";
+        EXPECT_EQ(gHeartsCollected, 1);
+        EXPECT_EQ(gShieldPoints, c.shieldAfter) << "kind " << c.kind << " shield " << c.shield;
+        EXPECT_EQ(gHeartGetTimer, c.notice) << "kind " << c.kind << " shield " << c.shield;
+    }
+}
+
+// Touching means strictly closer than the ship's radius plus 14.
+TEST_F(HeartsTest, PickupDistanceIsStrict)
+{
+    SpawnHeart(2, gPlayerMapX + 22.0, gPlayerMapY);
+    UpdateHeart(0);
+    EXPECT_EQ(gHearts[0].state, HEART_ACTIVE);
+    gHearts[0].mapX = gPlayerMapX + 21.99;
+    UpdateHeart(0);
+    EXPECT_EQ(gHearts[0].state, HEART_FREE);
+}
+
+TEST_F(HeartsTest, NothingIsCollectedWhileTheShipIsDead)
+{
+    gDeathTimer = 4;
+    SpawnHeart(0, gPlayerMapX, gPlayerMapY);
+    UpdateHeart(0);
+    EXPECT_EQ(gHearts[0].state, HEART_ACTIVE);
+    EXPECT_EQ(gHeartsCollected, 0);
+}
+
+TEST_F(HeartsTest, PoolOfThirtyTwoAndHeartsOffViewAreFreed)
+{
+    for (int i = 0; i < 33; ++i) SpawnHeart(2, gPlayerMapX + 200.0, gPlayerMapY + i);
+    EXPECT_EQ(gHearts[31].mapY, gPlayerMapY + 31);
+    for (const Heart& h : gHearts) EXPECT_NE(h.mapY, gPlayerMapY + 32) << "the 33rd heart was not created";
+
+    SetUp();
+    SpawnHeart(2, gPlayerMapX - 224.0 - 48.0, gPlayerMapY);
+    UpdateHeart(0);
+    EXPECT_EQ(gHearts[0].state, HEART_ACTIVE) << "48 pixels outside is still kept";
+    gHearts[0].mapX -= 0.5;
+    UpdateHeart(0);
+    EXPECT_EQ(gHearts[0].state, HEART_FREE);
+}
+
+class BannersTest : public testing::Test {
+protected:
+    void SetUp() override { StartFixtureRun(PLAYMODE_NORMAL); }
+    void TearDown() override { gStage = 0; }
+    static void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            for (int e = 0; e < BANNER_COUNT; ++e) {
+                if (gBanners[e].state < 1) continue;
+                gBanners[e].timer = (gBanners[e].timer + 1) % BANNER_TIMER_WRAP;
+                UpdateBanners(e);
+            }
+        }
+    }
+};
+
+// The upgrade line follows 80 frames after the clear banner, 40 pixels lower, on
+// stages 1 to 6 only; both leave at clear timer 238.
+TEST_F(BannersTest, UpgradeLineFollowsOnStagesOneToSix)
+{
+    for (uint16_t stage : {1, 6, 7}) {
+        SetUp();
+        gStage = stage;
+        AddBanner(BANNER_TIME_OVER, 265, 160);
+        Frames(79);
+        EXPECT_EQ(gBanners[1].state, 0);
+        Frames(1);
+        if (stage <= 6) {
+            EXPECT_EQ(gBanners[1].kind, BANNER_POINTS_0) << "stage " << stage;
+            EXPECT_EQ(gBanners[1].y, 200);
+        } else {
+            EXPECT_EQ(gBanners[1].state, 0) << "stage " << stage;
+        }
+        gStageClearTimer = 238;
+        Frames(1);
+        EXPECT_EQ(gBanners[0].state, 0);
+        EXPECT_EQ(gBanners[1].state, 0);
+    }
+    AddBanner(-1, 0, 0);
+    EXPECT_EQ(gBanners[0].state, 0) << "a negative kind adds nothing";
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// A quiet play field for the object update and hit tests: empty pools and obstacle table,
+// the view at the map's top-left corner (map position = pixel position), no shake, the
+// ship far away and alive, a store kept in a temporary folder.
+//
+// The objects made here use types that have no behaviour on stage 1 with standard set 1,
+// so only the common update steps act on them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "playfield/effect_pool.h"
+#include "playfield/enemy_update.h"
+#include "playfield/map_scroll.h"
+#include "playfield/object_pools.h"
+#include "playfield/obstacle_table.h"
+#include "playfield/play_state.h"
+#include "playfield/player_ship.h"
+#include "playfield/player_shots.h"
+#include "playfield/score.h"
+#include "playfield/screen_shake.h"
+#include "playfield/scroll_state.h"
+#include "shell/achievements.h"
+#include "shell/run_state.h"
+#include "shell/trig_tables.h"
+#include "store/steam_api.h"
+#include "tests/temp_folder.h"
+
+constexpr int32_t QUIET_ENEMY_TYPE = 18;    // no behaviour in either standard set
+constexpr int32_t QUIET_PART_TYPE = 19;
+constexpr int32_t QUIET_BULLET_TYPE = 7;    // no behaviour in standard set 1
+
+class ObjectsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        BuildTrigTables();
+        StoreSetFolder(store.path().string());
+        ASSERT_TRUE(SteamAPI_Init());
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        InitAllFlyers();
+        InitAllPlayerShots();
+        InitAllEffects();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        gScrollX = gScrollY = 0.0;
+        gShakeX = gShakeY = 0;
+        gViewMoved = 0;
+        gStage = 1;
+        gStandardSet = STDSET_1;
+        gPlayMode = PLAYMODE_NORMAL;
+        gStageFrame = 1000;
+        gDeathTimer = 0;
+        gShieldPoints = 0;
+        gShieldGrace = 0;
+        gCeaseFire = 0;
+        gStageCleared = 0;
+        gKillQuota = 0;
+        gKillCount = 0;
+        gDestroyCount = 0;
+        gQuotaArmed = 0;
+        gBossInTime = 3;
+        gUpgradePointsGained = 3;
+        gExitDirection = 0xFFFF;
+        gScore = 0;
+        gExtendProgress = 0;
+        gOmegaActive = 0;
+        gOmegaKills = 0;
+        gWarping = 0;
+        gGravity = GRAVITY_DEFAULT;
+        gPlayerMapX = gPlayerMapY = -5000.0;
+        gDecoyOut = 0;
+        gPlayerHitRadius = 8;
+        gPlayerHitOffsetX = gPlayerHitOffsetY = 0;
+        gPlayerVelX = gPlayerVelY = 0.0;
+    }
+
+    void TearDown() override
+    {
+        SteamAPI_Shutdown();
+        StoreSetFolder("");
+        gPlayMode = PLAYMODE_NORMAL;
+        gStage = 1;
+        gStandardSet = STDSET_1;
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        InitAllPlayerShots();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+    }
+
+    // An active enemy in a slot, at a map position, with one hit circle at its centre.
+    static Enemy* MakeEnemy(int slot, double x, double y, uint16_t radius = 12)
+    {
+        Enemy* e = &gEnemies[slot];
+        e->slotIndex = static_cast<uint16_t>(slot);
+        InitEnemy(e);
+        e->typeId = QUIET_ENEMY_TYPE;
+        e->state = ENEMY_ACTIVE;
+        e->mapX = x;
+        e->mapY = y;
+        e->viewX = x - 384.0;
+        e->viewY = y - 192.0;
+        e->hitRadius[0] = radius;
+        e->hitPoints = 100;
+        e->cullMargin = -1.0;
+        return e;
+    }
+
+    // An active, placed part in list A (inListA) or B of its owner, with one circle.
+    static Part* MakePart(int slot, Enemy* owner, int listIndex, bool inListA, double x, double y,
+                          uint16_t radius = 10)
+    {
+        Part* p = &gParts[slot];
+        InitPart(p);
+        p->typeId = QUIET_PART_TYPE;
+        p->state = PART_ACTIVE;
+        p->placed = 1;
+        p->owner = owner;
+        p->ownerSlot = owner->slotIndex;
+        p->listIndex = static_cast<uint16_t>(listIndex);
+        p->inListA = inListA ? 1 : 0;
+        p->mapX = x;
+        p->mapY = y;
+        p->viewX = x - 384.0;
+        p->viewY = y - 192.0;
+        p->hitRadius[0] = radius;
+        p->hitPoints = 50;
+        p->collisionMode = 2;
+        if (inListA) {
+            owner->partsA[listIndex] = static_cast<uint16_t>(slot);
+            if (owner->partCountA < listIndex + 1) owner->partCountA = static_cast<int16_t>(listIndex + 1);
+        } else {
+            owner->partsB[listIndex] = static_cast<uint16_t>(slot);
+            if (owner->partCountB < listIndex + 1) owner->partCountB = static_cast<int16_t>(listIndex + 1);
+        }
+        return p;
+    }
+
+    // A flying basic shot in a slot: one circle of the radius at a map position.
+    static void MakeShot(int slot, double x, double y, uint16_t radius = 4, uint32_t power = 48)
+    {
+        gPlayerShots.state[slot] = SHOT_FLYING;
+        gPlayerShots.mapX[slot] = x;
+        gPlayerShots.mapY[slot] = y;
+        gPlayerShots.hitRadius[slot][0] = radius;
+        gPlayerShots.power[slot] = power;
+        gPlayerShots.endsOnHit[slot] = 1;
+        gPlayerShots.damaging[slot] = 1;
+    }
+
+    static int32_t Stat(const char* name)
+    {
+        int32_t value = -1;
+        EXPECT_TRUE(SteamUserStats()->StatsGetInt(name, &value));
+        return value;
+    }
+
+    static bool Unlocked(Achievement a)
+    {
+        bool unlocked = false;
+        EXPECT_TRUE(SteamUserStats()->AchievementIsUnlocked(gAchievementNames[a], &unlocked));
+        return unlocked;
+    }
+
+    TempFolder store;
+};

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "playfield/play_frame.h"
+#include "tests/play_fixture.h"
+
+namespace {
+
+using namespace play_fixture;
+
+// Every service of the play frame replaced by one that writes its name (and what the
+// frame's inline steps had done by then) into a list.
+std::vector<std::string>* gCalls = nullptr;
+
+void Note(const std::string& call) { gCalls->push_back(call); }
+
+class PlayFrameTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartFixtureRun(PLAYMODE_NORMAL);
+        gCalls = &calls_;
+    }
+    void TearDown() override
+    {
+        gPlayFrameServices = kPlayFrameServices;
+        gCalls = nullptr;
+    }
+
+    void WatchEveryService()
+    {
+        PlayFrameServices& s = gPlayFrameServices;
+        s.updateScroll = [] { Note("scroll"); };
+        s.startStageAtCheckpoint = [] { Note("respawn"); };
+        s.drawBackgroundLayer = [](int16_t layer) { Note("background " + std::to_string(layer)); };
+        s.drawMapTileLayer = [](uint8_t grid, uint16_t pass) {
+            Note(std::string(grid == 1 ? "terrain" : "rear tiles") + (pass == 0 ? " from split" : " below split"));
+        };
+        s.updateEnemy = [](Enemy*, uint16_t slot) { Note("enemy " + std::to_string(slot)); };
+        s.updateEnemyRange = [](int16_t first, int16_t end, double, double) {
+            Note("band " + std::to_string(first) + ".." + std::to_string(end));
+        };
+        s.updateHeart = [](int32_t slot) {
+            Note("heart " + std::to_string(slot) + " notice " + std::to_string(gHeartGetTimer));
+        };
+        s.drawHearts = [](int16_t slot) { Note("draw heart " + std::to_string(slot)); };
+        s.drawPlayerShip = [] { Note("ship picture"); };
+        s.updatePlayer = [] {
+            Note("ship shield " + std::to_string(gShieldPoints) + " decoy " + std::to_string(gDecoyOut));
+        };
+        s.updateFlyers = [] { Note("flyers"); };
+        s.updatePlayerShots = [] { Note("shots"); };
+        s.updateEffectLayer = [](uint16_t layer) { Note("effects " + std::to_string(layer)); };
+        s.updateBulletRange = [](int16_t first, int16_t end) {
+            Note("bullets " + std::to_string(first) + ".." + std::to_string(end));
+        };
+        s.drawDecoyAndCursor = [] { Note("decoy"); };
+        s.updateBanners = [](int32_t entry) {
+            Note("banner " + std::to_string(entry) + " timer " + std::to_string(gBanners[entry].timer));
+        };
+        s.drawBanners = [](int16_t entry) { Note("draw banner " + std::to_string(entry)); };
+    }
+
+    std::vector<std::string> calls_;
+};
+
+// The steps run in the order that is also the drawing depth; the inline steps (the
+// heart notice, the refill, the decoy, the banner timers) sit between the right calls.
+TEST_F(PlayFrameTest, StepsRunInDepthOrder)
+{
+    for (int band = 0; band < ENEMY_BAND_COUNT; ++band) gEnemyBandEnd[band] = static_cast<int16_t>(ENEMY_BAND_START[band] + 1);
+    gHearts[3].state = HEART_ACTIVE;
+    gHeartGetTimer = 5;
+    AddBanner(BANNER_VICTORY, 0, 0);
+    gStageFrame = 40;
+    gShieldPoints = 100;
+    gDecoyOut = 7;
+    struct Variant {
+        uint8_t drillRide;
+        uint8_t frontTilesFirst;
+        std::vector<std::string> expected;
+    };
+    const std::vector<std::string> head = {
+        "scroll", "background 0", "enemy 0", "background 1", "rear tiles below split", "terrain from split",
+        "enemy 79", "heart 3 notice 4", "draw heart 3"};
+    const std::vector<Variant> variants = {
+        {0, 0, {"band 169..170", "ship shield 105 decoy 6", "band 269..270", "flyers", "shots", "band 369..370",
+                "effects 0", "ship picture", "bullets 0..128", "bullets 128..384", "band 469..470",
+                "rear tiles from split", "terrain below split", "decoy", "effects 1", "banner 0 timer 1",
+                "draw banner 0"}},
+        {1, 1, {"ship picture", "band 169..170", "ship shield 105 decoy 6", "band 269..270", "flyers", "shots",
+                "band 369..370", "effects 0", "bullets 0..128", "bullets 128..384", "rear tiles from split",
+                "terrain below split", "band 469..470", "decoy", "effects 1", "banner 0 timer 1",
+                "draw banner 0"}},
+    };
+    WatchEveryService();
+    for (const Variant& v : variants) {
+        calls_.clear();
+        gShieldPoints = 100;
+        gDecoyOut = 7;
+        gHeartGetTimer = 5;
+        gBanners[0].timer = 0;
+        gDrillRide = v.drillRide;
+        gFrontTilesBeforeBand5 = v.frontTilesFirst;
+        RunPlayFrame();
+        std::vector<std::string> expected = head;
+        expected.insert(expected.end(), v.expected.begin(), v.expected.end());
+        EXPECT_EQ(calls_, expected) << "drill ride " << int(v.drillRide) << ", front tiles first "
+                                    << int(v.frontTilesFirst);
+    }
+}
+
+// The frame of death counts as 1; 64 frames later the ship is back at the checkpoint, or
+// the run is over when no ship is left.
+TEST_F(PlayFrameTest, ShipReturnsSixtyFourFramesAfterDeathOrTheGameIsOver)
+{
+    for (uint16_t lives : {uint16_t{2}, uint16_t{0}}) {
+        StartFixtureRun(PLAYMODE_NORMAL);
+        gStageFrame = 100;
+        gLives = lives;
+        gEndReason = END_NONE;
+        gStageEnd = 0;
+        KillPlayer();
+        const uint16_t livesAfter = gLives;
+        gPlayerX = 100.0;    // somewhere else than the checkpoint's place
+        int frames = 0;
+        while (gDeathTimer != 0 && gStageEnd == 0 && frames < 200) {
+            ++gStageFrame;
+            RunPlayFrame();
+            ++frames;
+        }
+        EXPECT_EQ(frames, 64) << "lives " << lives;
+        if (livesAfter > 0) {
+            EXPECT_EQ(gStageEnd, 0);
+            EXPECT_EQ(gDeathTimer, 0);
+            EXPECT_EQ(gPlayerX, -160.0);
+            EXPECT_EQ(gStageFrame, 0) << "the respawn restarts the stage frame count";
+        } else {
+            EXPECT_EQ(gStageEnd, 1);
+            EXPECT_EQ(gEndReason, END_GAME_OVER);
+        }
+    }
+}
+
+// Shield and warp gauge refill only while the ship lives and from stage frame 30; the
+// shield sound comes once, on reaching full from below; an aim in progress ends while
+// the ship is dead.
+TEST_F(PlayFrameTest, RefillWaitsForFrameThirtyAndStopsWhileDead)
+{
+    gSkillPowers[SKILL_SHIELD] = 5;
+    gSkillPowers[SKILL_WARP] = 18;
+    gShieldPoints = 3190;
+    gWarpGauge = 1000;
+    gStageFrame = 29;
+    RunPlayFrame();
+    EXPECT_EQ(gShieldPoints, 3190);
+    EXPECT_EQ(gWarpGauge, 1000);
+
+    gStageFrame = 30;
+    RunPlayFrame();
+    EXPECT_EQ(gShieldPoints, 3195);
+    EXPECT_EQ(gWarpGauge, 1036) << "not firing doubles the warp refill";
+    RunPlayFrame();
+    EXPECT_EQ(gShieldPoints, 3200) << "stops at full";
+
+    gShieldPoints = 0;
+    gDeathTimer = 1;
+    gWarpAiming = 1;
+    RunPlayFrame();
+    EXPECT_EQ(gShieldPoints, 0);
+    EXPECT_EQ(gWarpGauge, 1072);
+    EXPECT_EQ(gWarpAiming, 0);
+}
+
+}  // namespace

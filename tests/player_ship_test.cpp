@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "playfield/player_ship.h"
+#include "tests/play_fixture.h"
+
+namespace {
+
+using namespace play_fixture;
+
+class PlayerShipTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartFixtureRun(PLAYMODE_NORMAL);
+        gStageFrame = 50;
+        for (uint32_t& f : gButtonFrames) f = 0;
+    }
+};
+
+// One frame of movement from the middle of the view (or next to its edge).
+TEST_F(PlayerShipTest, MovesByTheDirectionButtons)
+{
+    struct Case {
+        const char* name;
+        std::vector<int32_t> buttons;
+        double startX, startY;
+        int16_t waterSide;
+        double dx, dy, velX, velY;
+    };
+    const double d = 3.6 / 1.41;
+    const std::vector<Case> cases = {
+        {"left and right together go left", {1, 2}, 0, 0, 0, -3.6, 0, -3.6, 0},
+        {"up and down together go up", {3, 0}, 0, 0, 0, 0, -3.6, 0, -3.6},
+        {"diagonal", {2, 0}, 0, 0, 0, d, d, d, d},
+        {"in water a third of the move, the velocity kept", {1}, 0, 50, 1, -1.2, 0, -3.6, 0},
+        {"above water: dry", {1}, 0, -250 + 200, 1, -3.6, 0, -3.6, 0},
+        {"clamped at the right edge", {2}, 375, 0, 0, 1.0, 0, 0, 0},
+        {"clamped at the top", {3}, 0, -186, 0, 0, -2.0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gPlayerX = c.startX;
+        gPlayerY = c.startY;
+        gWaterSide = c.waterSide;
+        gWaterLevel = 0.0;
+        for (int32_t b : c.buttons) gButtonFrames[b] = 5;
+        UpdatePlayer();
+        EXPECT_NEAR(gPlayerX - c.startX, c.dx, 1e-9) << c.name;
+        EXPECT_NEAR(gPlayerY - c.startY, c.dy, 1e-9) << c.name;
+        EXPECT_NEAR(gPlayerVelX, c.velX, 1e-9) << c.name;
+        EXPECT_NEAR(gPlayerVelY, c.velY, 1e-9) << c.name;
+        EXPECT_EQ(gPlayerMapX, gPlayerX + 384.0 - gScrollX) << c.name;
+    }
+}
+
+TEST_F(PlayerShipTest, StandsStillInTheFirstEightFramesAndWhileDead)
+{
+    gButtonFrames[gPadRight] = 5;
+    gStageFrame = 7;
+    UpdatePlayer();
+    EXPECT_EQ(gPlayerX, -160.0);
+    gStageFrame = 8;
+    gDeathTimer = 3;
+    UpdatePlayer();
+    EXPECT_EQ(gPlayerX, -160.0);
+}
+
+// Only a completely full shield takes a hit, and only an enemy's; the two frames after
+// it are safe.
+TEST_F(PlayerShipTest, FullShieldAbsorbsOneEnemyHit)
+{
+    gShieldPoints = 3200;
+    const uint16_t lives = gLives;
+    HitPlayer(HIT_BY_ENEMY);
+    EXPECT_EQ(gDeathTimer, 0);
+    EXPECT_EQ(gLives, lives);
+    EXPECT_EQ(gShieldPoints, 0);
+    EXPECT_EQ(gShieldGrace, 2);
+    EXPECT_EQ(gPlayerShots.state[SHIELD_SHOT_SLOT], SHOT_NEW);
+    EXPECT_EQ(gPlayerShots.kind[SHIELD_SHOT_SLOT], SHOT_KIND_OMEGA_FIRST) << "OMEGA level 1 gives the Omega Crash";
+
+    HitPlayer(HIT_BY_ENEMY);
+    EXPECT_EQ(gDeathTimer, 0) << "grace frame";
+    UpdatePlayer();
+    UpdatePlayer();
+    EXPECT_EQ(gShieldGrace, 0);
+    HitPlayer(HIT_BY_ENEMY);
+    EXPECT_EQ(gDeathTimer, 1);
+    EXPECT_EQ(gLives, lives - 1);
+    EXPECT_EQ(gDeaths, 1);
+}
+
+TEST_F(PlayerShipTest, ShieldBelowFullOrAWallDoesNotSaveTheShip)
+{
+    gSkillPowers[SKILL_OMEGA] = 0;
+    for (auto [shield, cause] : {std::pair<uint16_t, uint16_t>{3199, HIT_BY_ENEMY}, {3200, HIT_BY_WALL}}) {
+        SetUp();
+        gSkillPowers[SKILL_OMEGA] = 0;
+        gShieldPoints = shield;
+        HitPlayer(cause);
+        EXPECT_EQ(gDeathTimer, 1) << "shield " << shield << " cause " << cause;
+        EXPECT_EQ(gShieldPoints, 0);
+        EXPECT_EQ(gPlayerShots.state[SHIELD_SHOT_SLOT], SHOT_FREE);
+    }
+}
+
+// Whatever the generator held before, a death leaves it in the same state, so what
+// follows a death replays the same.
+TEST_F(PlayerShipTest, DeathReseedsTheGenerator)
+{
+    std::vector<int> after;
+    for (int before : {0, 7, 1000}) {
+        SetUp();
+        for (int i = 0; i < before; ++i) rand_game();
+        HitPlayer(HIT_BY_ENEMY);
+        after.push_back(rand_game());
+    }
+    EXPECT_EQ(after[0], after[1]);
+    EXPECT_EQ(after[0], after[2]);
+}
+
+TEST_F(PlayerShipTest, WarpStartsOnlyOnAFreshPressWithGaugeAboveTheStartCost)
+{
+    struct Case {
+        uint16_t gauge;
+        int32_t stageFrame;
+        uint32_t warpCounter;
+        uint8_t ceaseFire;
+        bool starts;
+    };
+    const Case cases[] = {
+        {641, 50, 1, 0, true},  {640, 50, 1, 0, false}, {6400, 1, 1, 0, false}, {6400, 2, 1, 0, true},
+        {6400, 50, 2, 0, false}, {6400, 50, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gWarpGauge = c.gauge;
+        gStageFrame = c.stageFrame;
+        gButtonFrames[gPadWarp] = c.warpCounter;
+        gCeaseFire = c.ceaseFire;
+        UpdatePlayer();
+        EXPECT_EQ(gWarpAiming == 1, c.starts) << "gauge " << c.gauge << " frame " << c.stageFrame << " counter "
+                                              << c.warpCounter << " cease fire " << int(c.ceaseFire);
+        EXPECT_EQ(gWarpTargetX, gPlayerX) << "every aim starts at the ship";
+    }
+}
+
+// After a clear the ship leaves by itself along the exit direction, unclamped, with two
+// afterimages every sixth frame.
+TEST_F(PlayerShipTest, FliesOutAfterAClear)
+{
+    gCeaseFire = 1;
+    gExitDirection = 768;
+    gPlayerY = -150.0;
+    gStageFrame = 12;
+    UpdatePlayer();
+    EXPECT_DOUBLE_EQ(gPlayerVelY, -0.1);
+    EXPECT_EQ(gEnemies[ENEMY_BAND_START[3]].typeId, 20);
+    EXPECT_EQ(gEnemies[ENEMY_BAND_START[4]].typeId, 21);
+    EXPECT_EQ(gEnemies[ENEMY_BAND_START[4]].frame, 8);
+    for (int i = 0; i < 400; ++i) {
+        ++gStageFrame;
+        UpdatePlayer();
+    }
+    EXPECT_LT(gPlayerY, -192.0) << "nothing holds the ship inside the view";
+}
+
+TEST_F(PlayerShipTest, AimPointMovesFasterThanTheShipAndStaysInView)
+{
+    gWarpTargetX = 373.0;
+    gWarpTargetY = 0.0;
+    gButtonFrames[gPadRight] = 3;
+    gButtonFrames[gPadDown] = 3;
+    MoveWarpTarget();
+    EXPECT_EQ(gWarpTargetX, 376.0);
+    EXPECT_DOUBLE_EQ(gWarpTargetY, 5.0 / 1.41);
+}
+
+}  // namespace

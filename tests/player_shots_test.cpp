@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "playfield/player_shots.h"
+#include "tests/play_fixture.h"
+
+namespace {
+
+using namespace play_fixture;
+
+class PlayerShotsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartFixtureRun(PLAYMODE_NORMAL);
+        gStageFrame = 50;
+        for (uint32_t& f : gButtonFrames) f = 0;
+    }
+    static void FireControlFrames(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            UpdateFireControl();
+            gButtonFrames[gPadShot] = 0;
+        }
+    }
+};
+
+// One tap fires a whole volley of four steps 4 frames apart; the side shots fan out at
+// 30 angle units per step, their kinds set by SHOT power.
+TEST_F(PlayerShotsTest, ATapFiresAFourStepVolleyShapedBySkillPower)
+{
+    struct Case {
+        int16_t power;
+        int32_t mainKind, pairA, pairB;
+    };
+    const Case cases[] = {{1, 1, -1, -1}, {3, 2, -1, 3}, {5, 2, -1, 5}, {6, 2, 3, 5}, {8, 2, 5, 5}};
+    for (const Case& c : cases) {
+        SetUp();
+        gSkillPowers[SKILL_SHOT] = c.power;
+        gButtonFrames[gPadShot] = 1;
+        FireControlFrames(30);
+        for (int g = 0; g < 4; ++g) {
+            const int step = g + 2;
+            const int base = g * SHOT_GROUP_SIZE;
+            EXPECT_EQ(gPlayerShots.state[base + 4], SHOT_NEW) << "power " << c.power << " group " << g;
+            EXPECT_EQ(static_cast<int32_t>(gPlayerShots.kind[base + 4]), c.mainKind);
+            const int32_t sides[4] = {c.pairA, c.pairA, c.pairB, c.pairB};
+            const int angles[4] = {30 * step, 1024 - 30 * step, 30 * step, 1024 - 30 * step};
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_EQ(gPlayerShots.state[base + k] != SHOT_FREE, sides[k] >= 0) << "power " << c.power;
+                if (sides[k] < 0) continue;
+                EXPECT_EQ(static_cast<int32_t>(gPlayerShots.kind[base + k]), sides[k]) << "power " << c.power;
+                EXPECT_EQ(gPlayerShots.angle[base + k], angles[k]) << "power " << c.power;
+            }
+        }
+        EXPECT_EQ(gPlayerShots.state[4 * SHOT_GROUP_SIZE + 4], SHOT_FREE) << "a tap fires one volley";
+    }
+}
+
+// With SHOT held, a new volley follows only while fewer than three main shots fly.
+TEST_F(PlayerShotsTest, HeldShotRepeatsVolleysUpToThreeMainShotsInFlight)
+{
+    gSkillPowers[SKILL_SHOT] = 1;
+    for (int frame = 0; frame < 40; ++frame) {
+        gButtonFrames[gPadShot] = static_cast<uint32_t>(frame + 1);
+        UpdateFireControl();
+        for (int g = 0; g < SHOT_GROUP_COUNT; ++g) {
+            if (gPlayerShots.state[g * 5 + 4] == SHOT_NEW) gPlayerShots.state[g * 5 + 4] = SHOT_FLYING;
+        }
+    }
+    int mains = 0;
+    for (int g = 0; g < SHOT_GROUP_COUNT; ++g) mains += gPlayerShots.state[g * 5 + 4] == SHOT_FLYING;
+    EXPECT_EQ(mains, 4) << "the volley under way when two flew finishes; no further volley starts";
+    gPlayerShots.state[4] = SHOT_FREE;
+    gPlayerShots.state[9] = SHOT_FREE;
+    for (int frame = 0; frame < 5; ++frame) {
+        gButtonFrames[gPadShot] = 100;
+        UpdateFireControl();
+    }
+    EXPECT_EQ(gPlayerShots.state[4], SHOT_NEW) << "two fewer in flight: the next volley starts";
+}
+
+TEST_F(PlayerShotsTest, NoFireWhileDeadOrFlyingOut)
+{
+    for (int which = 0; which < 2; ++which) {
+        SetUp();
+        if (which == 0) gDeathTimer = 3;
+        else gCeaseFire = 1;
+        gButtonFrames[gPadShot] = 1;
+        FireControlFrames(10);
+        EXPECT_EQ(gPlayerShots.state[4], SHOT_FREE);
+        EXPECT_EQ(gShotHoldTimer, 0);
+    }
+}
+
+// Counts the frames in which a warp weapon deals damage, until it frees itself.
+int DamagingFrames(int32_t slot, int maxFrames = 200)
+{
+    int damaging = 0;
+    for (int i = 0; i < maxFrames && gPlayerShots.state[slot] != SHOT_FREE; ++i) {
+        UpdatePlayerShots();
+        if (gPlayerShots.state[slot] == SHOT_FLYING && gPlayerShots.damaging[slot] == 1 && gPlayerShots.power[slot] > 0) {
+            ++damaging;
+        }
+    }
+    EXPECT_EQ(gPlayerShots.state[slot], SHOT_FREE) << "slot " << slot << " never ended";
+    return damaging;
+}
+
+TEST_F(PlayerShotsTest, SlashAndShockwaveEachDamageInOneFrame)
+{
+    for (int level = 1; level <= 3; ++level) {
+        SetUp();
+        SpawnPlayerShotInSlot(SLASH_SLOT_FIRST, SHOT_KIND_SLASH, level, gPlayerMapX + 150, gPlayerMapY, gPlayerMapX,
+                              gPlayerMapY);
+        SpawnPlayerShotInSlot(SHOCKWAVE_SLOT_FIRST, SHOT_KIND_SHOCKWAVE, level, gPlayerMapX, gPlayerMapY, 1.0, 1.0);
+        UpdatePlayerShots();
+        EXPECT_EQ(gPlayerShots.damaging[SLASH_SLOT_FIRST], 1) << "the slash cuts in its first flying frame";
+        EXPECT_EQ(gPlayerShots.hitAngle[SLASH_SLOT_FIRST], 0) << "pointing from where the warp began";
+        EXPECT_EQ(gPlayerShots.width[SLASH_SLOT_FIRST], 9 * level + 7);
+        EXPECT_EQ(DamagingFrames(SLASH_SLOT_FIRST), 0) << "and never again";
+        SpawnPlayerShotInSlot(SHOCKWAVE_SLOT_FIRST + 1, SHOT_KIND_SHOCKWAVE, level, gPlayerMapX, gPlayerMapY, 1.0, 1.0);
+        EXPECT_EQ(DamagingFrames(SHOCKWAVE_SLOT_FIRST + 1), 1) << "shockwave level " << level;
+    }
+}
+
+// The Omega Crash swings between frames 3 and 5 and deals damage on odd ages only,
+// less as it grows; when it ends the Omega state is cleared.
+TEST_F(PlayerShotsTest, OmegaCrashDamagesEveryOtherFrame)
+{
+    gOmegaKills = 4;
+    SpawnPlayerShotInSlot(SHIELD_SHOT_SLOT, SHOT_KIND_OMEGA_FIRST + 2, 0, gPlayerMapX, gPlayerMapY, 1.0, 1.0);
+    UpdatePlayerShots();
+    uint32_t lastPower = 1000;
+    int frames = 0;
+    while (gPlayerShots.state[SHIELD_SHOT_SLOT] != SHOT_FREE && frames < 1000) {
+        const uint32_t age = gPlayerShots.age[SHIELD_SHOT_SLOT];
+        UpdatePlayerShots();
+        ++frames;
+        if (gPlayerShots.state[SHIELD_SHOT_SLOT] == SHOT_FREE) break;
+        EXPECT_EQ(gOmegaActive, 1);
+        const uint32_t power = gPlayerShots.power[SHIELD_SHOT_SLOT];
+        if (age % 2 == 0) EXPECT_EQ(power, 0u) << "age " << age;
+        else EXPECT_LE(power, 48u);
+        if (age % 2 == 1) lastPower = power;
+    }
+    EXPECT_EQ(frames, 3 * (5 + 8 * 4 + 3)) << "up to 5, eight swings 5-3-5, then on to 8, a step every 3 frames";
+    EXPECT_EQ(gOmegaActive, 0);
+    EXPECT_EQ(gOmegaKills, 0);
+    EXPECT_LT(lastPower, 48u);
+}
+
+// A main shot that leaves the view while young shows its hit frames; an older one, and
+// every side shot, simply vanishes.
+TEST_F(PlayerShotsTest, ShotsLeavingTheViewEndOrVanish)
+{
+    PlaceShotOnShip(SHOT_KIND_MAIN_2, 4, 12, 0);
+    gPlayerShots.viewX[4] = 384.0 + 64.0 - 1.0;
+    UpdatePlayerShots();    // set-up frame
+    UpdatePlayerShots();    // flies out
+    EXPECT_EQ(gPlayerShots.state[4], SHOT_ENDING);
+    UpdatePlayerShots();
+    EXPECT_GE(gPlayerShots.frame[4], 8u);
+
+    SpawnPlayerShot(SHOT_KIND_SIDE_3, 0, 0, gPlayerMapX + 447.0 + 224.0, gPlayerMapY, 0.0);
+    UpdatePlayerShots();
+    UpdatePlayerShots();
+    EXPECT_EQ(gPlayerShots.state[0], SHOT_FREE);
+}
+
+}  // namespace

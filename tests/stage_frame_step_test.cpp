@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <vector>
+
+#include "shell/stage_frame_step.h"
+#include "tests/kit_session.h"
+#include "tests/play_fixture.h"
+
+namespace {
+
+using namespace play_fixture;
+
+constexpr int32_t RIGHT = INPUT_RIGHT;
+constexpr int32_t WARP = INPUT_WARP;
+
+// Passes driven by a scripted log: playback sets the buttons from it, byte by byte.
+class StageFrameStepTest : public testing::Test {
+protected:
+    void SetUp() override { StartFixtureRun(PLAYMODE_REPLAY); }
+    void TearDown() override
+    {
+        gPlayMode = PLAYMODE_NORMAL;
+        gStage = 0;
+        gReplayLog.clear();
+        gReplayPos = 0;
+    }
+    // Appends the bytes and runs one pass for each.
+    static void Play(const std::vector<int32_t>& bytes)
+    {
+        const size_t first = gReplayLog.size();
+        gReplayLog.insert(gReplayLog.end(), bytes.begin(), bytes.end());
+        gReplayLog.push_back(0);    // keeps the log from running out under the last pass
+        gReplayPos = static_cast<int32_t>(first);
+        for (size_t i = 0; i < bytes.size(); ++i) RunStageFramePass(FrameEndWithoutWindow);
+        gReplayLog.pop_back();
+    }
+};
+
+// Aiming costs 20 a frame; the first aiming frame after a play frame also pays 640 for
+// starting the warp.
+TEST_F(StageFrameStepTest, WarpCostsSixHundredSixtyThenTwentyAFrame)
+{
+    gSkillPowers[SKILL_WARP] = 0;
+    Play(std::vector<int32_t>(10, 0));
+    Play({WARP});
+    ASSERT_EQ(gWarpAiming, 1);
+    EXPECT_EQ(gWarpGauge, 6400);
+    const int32_t frame = gStageFrame;
+    Play({WARP});
+    EXPECT_EQ(gWarpGauge, 6400 - 660);
+    Play({WARP});
+    EXPECT_EQ(gWarpGauge, 6400 - 680);
+    EXPECT_EQ(gStageFrame, frame) << "the game stands still while aiming";
+    EXPECT_EQ(gWarpAimFrames, 2);
+    Play({0});
+    EXPECT_EQ(gWarpGauge, 6400 - 700) << "the releasing frame is an aiming frame too";
+    EXPECT_EQ(gWarpAiming, 0);
+    EXPECT_EQ(gWarping, 1);
+    Play({0});
+    EXPECT_EQ(gWarping, 0);
+    EXPECT_EQ(gWarpDrain, 640);
+}
+
+TEST_F(StageFrameStepTest, GaugeBelowTheFirstFrameCostIsEmptiedAndTheWarpReleasedAtOnce)
+{
+    gSkillPowers[SKILL_WARP] = 0;
+    gWarpGauge = 650;
+    Play(std::vector<int32_t>(10, 0));
+    Play({WARP});
+    ASSERT_EQ(gWarpAiming, 1);
+    Play({WARP | RIGHT});
+    EXPECT_EQ(gWarpGauge, 0);
+    EXPECT_EQ(gWarpAiming, 0);
+    EXPECT_EQ(gPlayerX, -160.0 + 5.0) << "the ship lands where the aim point got to";
+}
+
+// A warp leaves a slash only when it covered at least 96 pixels; the shockwave and the
+// decoy come with every warp.
+TEST_F(StageFrameStepTest, SlashOnlyPastNinetySixPixels)
+{
+    for (int aimFrames : {19, 20}) {
+        SetUp();
+        Play(std::vector<int32_t>(10, 0));
+        Play({WARP});
+        const double startMapX = gPlayerMapX;
+        Play(std::vector<int32_t>(static_cast<size_t>(aimFrames), WARP | RIGHT));
+        Play({0});
+        EXPECT_DOUBLE_EQ(gPlayerMapX - startMapX, 5.0 * aimFrames);
+        EXPECT_EQ(gPlayerShots.state[SLASH_SLOT_FIRST] != SHOT_FREE, aimFrames == 20) << aimFrames << " aiming frames";
+        EXPECT_EQ(gPlayerShots.kind[SHOCKWAVE_SLOT_FIRST], SHOT_KIND_SHOCKWAVE);
+        EXPECT_EQ(gDecoyOut, 120);
+        EXPECT_EQ(gWarpOriginX, -160.0);
+    }
+    EXPECT_EQ(gPlayerShots.kind[SLASH_SLOT_FIRST], SHOT_KIND_STRONG_SLASH) << "SLASH 4 is the strong slash";
+    EXPECT_EQ(gPlayerShots.level[SLASH_SLOT_FIRST], 1);
+}
+
+TEST_F(StageFrameStepTest, DecoyAlreadyOutKeepsItsPlaceOnTheNextWarp)
+{
+    Play(std::vector<int32_t>(10, 0));
+    Play({WARP});
+    Play({WARP | RIGHT, WARP | RIGHT, 0});
+    ASSERT_GT(gDecoyOut, 0);
+    Play({0, 0, 0, 0});
+    Play({WARP});
+    Play({WARP | RIGHT});
+    const double decoyX = gDecoyX;
+    ASSERT_NE(decoyX, gPlayerX);
+    Play({0});
+    EXPECT_EQ(gDecoyX, decoyX) << "the decoy does not jump to the ship";
+    EXPECT_EQ(gDecoyOut, 120) << "its time is";
+}
+
+// Dying while aiming releases the warp in the next aiming frame.
+TEST_F(StageFrameStepTest, DeathReleasesTheWarp)
+{
+    Play(std::vector<int32_t>(10, 0));
+    Play({WARP});
+    gDeathTimer = 1;
+    Play({WARP});
+    EXPECT_EQ(gWarpAiming, 0);
+}
+
+TEST_F(StageFrameStepTest, ClearTimerEndsTheStageOrTheRun)
+{
+    struct Case {
+        uint16_t stage;
+        uint16_t playMode;
+        uint8_t practice;
+        uint16_t nextStage;
+        int32_t endReason;
+    };
+    const Case cases[] = {
+        {1, PLAYMODE_REPLAY, 0, 2, END_NONE},
+        {8, PLAYMODE_REPLAY, 0, 0, END_GAME_END},
+        {3, PLAYMODE_DEMO, 0, 0, END_GAME_END},
+        {2, PLAYMODE_DEMO, 0, 3, END_NONE},
+        {4, PLAYMODE_REPLAY, 1, 4, END_GAME_END},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gStage = c.stage;
+        gPlayMode = c.playMode;
+        gPractice = c.practice;
+        gStageCleared = 1;
+        gStageClearTimer = 9999;
+        gReplayLog = {1, 0, 0};
+        gReplayPos = 1;
+        EXPECT_FALSE(RunStageFramePass(FrameEndWithoutWindow));
+        EXPECT_EQ(gStageEnd, 1);
+        EXPECT_EQ(gStage, c.nextStage) << "stage " << c.stage;
+        EXPECT_EQ(gEndReason, c.endReason) << "stage " << c.stage;
+        gPractice = 0;
+    }
+}
+
+TEST_F(StageFrameStepTest, ClearTimerCountsOnlyWhileTheShipLives)
+{
+    gStageCleared = 1;
+    Play({0, 0, 0});
+    EXPECT_EQ(gStageClearTimer, 3);
+    gDeathTimer = 5;
+    Play({0});
+    EXPECT_EQ(gStageClearTimer, 0);
+}
+
+TEST_F(StageFrameStepTest, PlaybackEndsWhenTheLogRunsOut)
+{
+    gReplayLog = {1, 0, 0, 0};
+    gReplayPos = 1;
+    EXPECT_TRUE(RunStageFramePass(FrameEndWithoutWindow));
+    EXPECT_TRUE(RunStageFramePass(FrameEndWithoutWindow));
+    EXPECT_FALSE(RunStageFramePass(FrameEndWithoutWindow));
+    EXPECT_EQ(gStage, 0);
+    EXPECT_EQ(gRunning, 1);
+}
+
+TEST_F(StageFrameStepTest, ClosedWindowEndsTheProgram)
+{
+    gReplayLog = {1, 0, 0};
+    gReplayPos = 1;
+    EXPECT_FALSE(RunStageFramePass([] { return false; }));
+    EXPECT_EQ(gRunning, 0);
+    EXPECT_EQ(gStage, 0);
+}
+
+// Recording through the real input: the pass that opens the pause menu plays no frame
+// and keeps no byte; the pass whose toggle closes it plays a frame and keeps one; a
+// RESUME plays none, and the SHOT still held after it is kept as released.
+class PauseRecordingTest : public testing::Test {
+protected:
+    void SetUp() override { StartFixtureRun(PLAYMODE_NORMAL); }
+    void TearDown() override
+    {
+        for (SDL_Scancode k : held_) SendKey(k, false);
+        PumpMessages();
+        UpdateInput(0, 1);
+        gStage = 0;
+        gPaused = 0;
+        gShotHeldAfterPause = 0;
+        gReplayLog.clear();
+        gReplayPos = 0;
+    }
+    void Pass(std::vector<SDL_Scancode> keys)
+    {
+        for (SDL_Scancode k : held_) SendKey(k, false);
+        for (SDL_Scancode k : keys) SendKey(k, true);
+        held_ = keys;
+        PumpMessages();
+        RunStageFramePass(FrameEndWithoutWindow);
+    }
+
+    KitSession kit_;
+    std::vector<SDL_Scancode> held_;
+};
+
+TEST_F(PauseRecordingTest, LogHoldsOneByteForEveryFramePlayed)
+{
+    for (int i = 0; i < 5; ++i) Pass({});
+    ASSERT_EQ(gReplayLog.size(), 6u);
+    const int32_t frame = gStageFrame;
+
+    Pass({SDL_SCANCODE_ESCAPE});
+    EXPECT_EQ(gPaused, 1);
+    EXPECT_EQ(gReplayLog.size(), 6u);
+    Pass({});
+    Pass({SDL_SCANCODE_ESCAPE});
+    EXPECT_EQ(gPaused, 0);
+    EXPECT_EQ(gStageFrame, frame + 1) << "closing by the toggle plays a frame";
+    EXPECT_EQ(gReplayLog.size(), 7u);
+    EXPECT_EQ(gReplayPos, 7);
+
+    Pass({});
+    Pass({SDL_SCANCODE_ESCAPE});
+    Pass({SDL_SCANCODE_Z});    // RESUME with SHOT, which stays held
+    EXPECT_EQ(gPaused, 0);
+    EXPECT_EQ(gShotHeldAfterPause, 1);
+    EXPECT_EQ(gReplayLog.size(), 8u);
+    Pass({SDL_SCANCODE_Z});
+    EXPECT_EQ(gReplayLog.size(), 9u);
+    EXPECT_EQ(gReplayLog.back() & INPUT_SHOT, 0) << "held SHOT that cannot fire is kept as released";
+    EXPECT_EQ(gPlayerShots.state[4], SHOT_FREE) << "no volley after RESUME until SHOT is let go";
+}
+
+}  // namespace

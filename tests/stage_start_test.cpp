@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "playfield/stage_start.h"
+#include "tests/play_fixture.h"
+
+namespace {
+
+using namespace play_fixture;
+
+class StageStartTest : public testing::Test {
+protected:
+    void SetUp() override { StartFixtureRun(PLAYMODE_NORMAL); }
+    void TearDown() override
+    {
+        gStage = 0;
+        gRetry = 0;
+        gContinued = 0;
+    }
+};
+
+TEST_F(StageStartTest, RankFromHeartsDeathsAndBossTime)
+{
+    struct Case {
+        uint16_t collected, inStage, deaths;
+        int32_t bossInTime;
+        uint16_t rankPlusOne;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 3, 6},  {10, 10, 0, 3, 6}, {4, 10, 0, 3, 4}, {4, 10, 1, 3, 3}, {4, 10, 3, 3, 2},
+        {4, 10, 4, 3, 2}, {4, 10, 1, 0, 2},  {4, 10, 4, 0, 1}, {0, 7, 0, 3, 3},  {6, 7, 0, 3, 5},
+        {1, 10, 9, 0, 1},
+    };
+    for (const Case& c : cases) {
+        gStage = 3;
+        gHeartsCollected = c.collected;
+        gHeartsInStage = c.inStage;
+        gDeaths = c.deaths;
+        gBossInTime = c.bossInTime;
+        ComputeStageRank();
+        EXPECT_EQ(gStageRank, c.rankPlusOne) << c.collected << "/" << c.inStage << " hearts, " << c.deaths
+                                             << " deaths, boss time " << c.bossInTime;
+        EXPECT_EQ(gStageBonus, (c.rankPlusOne - 1) * 100000);
+        EXPECT_EQ(gStageRanks[2], c.rankPlusOne);
+    }
+    gStage = 8;
+    gStageRanks[6] = 0;
+    ComputeStageRank();
+    EXPECT_EQ(gStageRanks[6], 0) << "the ending stage has no entry";
+}
+
+// A fresh stage and a plain retry start from checkpoint 0; a retry restores the
+// snapshot; a continue keeps the checkpoint reached with a fresh score, three ships and
+// no shield.
+TEST_F(StageStartTest, FreshStageRetryAndContinue)
+{
+    struct Case {
+        const char* name;
+        uint8_t retry, continued;
+        int16_t checkpoint;
+        int32_t score;
+        uint16_t lives, shield;
+    };
+    const Case cases[] = {
+        {"fresh", 0, 0, 0, 777, 1, 900},
+        {"retry", 1, 0, 0, 5000, 2, 3200},
+        {"continue", 1, 1, 4, 0, 3, 0},
+    };
+    for (const Case& c : cases) {
+        gStageStartScore = 5000;
+        gStageStartExtend = 40;
+        gStageStartLives = 2;
+        gStageStartShield = 3200;
+        gScore = 777;
+        gExtendProgress = 123;
+        gLives = 1;
+        gShieldPoints = 900;
+        gCheckpointIndex = 4;
+        gStage7BossPhase = 2;
+        gDeathTimer = 30;
+        gPlayerX = 55.0;
+        gRetry = c.retry;
+        gContinued = c.continued;
+        ResetPlayerForStage();
+        EXPECT_EQ(gCheckpointIndex, c.checkpoint) << c.name;
+        EXPECT_EQ(gStage7BossPhase, c.checkpoint == 0 ? 0 : 2) << c.name;
+        EXPECT_EQ(gScore, c.score) << c.name;
+        EXPECT_EQ(gLives, c.lives) << c.name;
+        EXPECT_EQ(gShieldPoints, c.shield) << c.name;
+        EXPECT_EQ(gDeathTimer, 0) << c.name;
+        EXPECT_EQ(gPlayerX, 0.0) << c.name;
+        EXPECT_EQ(gContinued, 0) << c.name;
+        EXPECT_EQ(gStageStartScore, c.score) << c.name << ": the new snapshot";
+        EXPECT_EQ(gStageStartLives, c.lives) << c.name;
+        EXPECT_EQ(gLivesShown, c.lives) << c.name;
+    }
+}
+
+TEST_F(StageStartTest, NewGameStartsFromBaseSkillsAndThreeShips)
+{
+    gScore = 999;
+    gLives = 0;
+    gSkillLevels[SKILL_SHOT] = 7;
+    gStageRanks[3] = 5;
+    InitNewGame();
+    EXPECT_EQ(gScore, 0);
+    EXPECT_EQ(gLives, 3);
+    const uint16_t base[SKILL_COUNT] = {1, 1, 1, 0, 0, 0, 0};
+    for (int s = 0; s < SKILL_COUNT; ++s) {
+        EXPECT_EQ(gSkillLevels[s], base[s]);
+        EXPECT_EQ(gStageStartSkillLevels[s], base[s]);
+        EXPECT_EQ(gSkillPowers[s], 0);
+    }
+    EXPECT_EQ(gTotalSkillLevel, 3);
+    EXPECT_EQ(gStageRanks[3], 0);
+    EXPECT_EQ(gWarpGauge, 6400);
+    EXPECT_EQ(gPlayerBankFrame, 24);
+}
+
+// The checkpoint's tile becomes the view's top-left tile; the ship sits 224 pixels in;
+// every pool starts empty but for what the view shows.
+TEST_F(StageStartTest, StartAtCheckpointPlacesViewShipAndPools)
+{
+    EXPECT_EQ(gScrollX, 16.0 - (2 * 32 + 16));
+    EXPECT_EQ(gScrollY, 16.0 - (1 * 32 + 16));
+    EXPECT_EQ(gPlayerX, -160.0);
+    EXPECT_EQ(gPlayerMapX, 224.0 - gScrollX);
+    EXPECT_EQ(gScrollDir, 0);
+    EXPECT_EQ(gViewLeft, 2 * 32 - (gScrollSpeed > 0.0 ? 1 : 0)) << "one pixel against a moving scroll";
+    EXPECT_EQ(gViewRight, gViewLeft + 768);
+    EXPECT_EQ(gFadeLevel, 255);
+    EXPECT_EQ(gExitDirection, 0xFFFF);
+    EXPECT_EQ(gWarpGauge, 6400);
+    EXPECT_EQ(gGravity, 0.23999999463558197);
+}
+
+TEST_F(StageStartTest, AbsentCheckpointChangesNothing)
+{
+    gCheckpointIndex = 5;    // the fixture map has checkpoints 0 and 1 only
+    gPlayerX = 77.0;
+    gScrollX = -500.0;
+    gEnemies[3].typeId = 2;
+    gStageFrame = 99;
+    StartStageAtCheckpoint();
+    EXPECT_EQ(gPlayerX, 77.0);
+    EXPECT_EQ(gScrollX, -500.0);
+    EXPECT_EQ(gEnemies[3].typeId, 2);
+    EXPECT_EQ(gStageFrame, 99);
+    gEnemies[3].typeId = -1;
+}
+
+TEST_F(StageStartTest, PoolsAndStageValuesReset)
+{
+    gEnemies[10].typeId = 1;
+    gBullets[5].typeId = 3;
+    gPlayerShots.state[7] = SHOT_FLYING;
+    SpawnHeart(0, 100.0, 100.0);
+    AddBanner(BANNER_VICTORY, 1, 2);
+    gShakeOn = 1;
+    gShakeX = 3;
+    gObstacleCount = 4;
+    gObstacleTable[2] = 17;
+    gGravity = -0.24;
+    gWaterSide = 1;
+    gHeartsCollected = 3;
+    gBossSlot = 40;
+    gStageCleared = 1;
+    InitStagePools();
+    EXPECT_EQ(gEnemies[10].typeId, -1);
+    EXPECT_EQ(gBullets[5].typeId, -1);
+    EXPECT_EQ(gPlayerShots.state[7], SHOT_FREE);
+    EXPECT_EQ(gPlayerShots.endsOnHit[7], 1);
+    EXPECT_EQ(gPlayerShots.scale[7], 100.0);
+    EXPECT_EQ(gHearts[0].state, HEART_FREE);
+    EXPECT_EQ(gBanners[0].state, 0);
+    EXPECT_EQ(gShakeOn, 0);
+    EXPECT_EQ(gShakeX, 0);
+    EXPECT_EQ(gObstacleCount, 0);
+    EXPECT_EQ(gObstacleTable[2], OBSTACLE_ENTRY_FREE);
+    EXPECT_EQ(gGravity, GRAVITY_DEFAULT);
+    EXPECT_EQ(gWaterSide, 0);
+    EXPECT_EQ(gHeartsCollected, 0);
+    EXPECT_EQ(gBossSlot, -1);
+    EXPECT_EQ(gStageCleared, 0);
+}
+
+}  // namespace
