@@ -7,6 +7,7 @@
 
 #include "kit/kit.h"
 #include "playfield/play_state.h"
+#include "playfield/stage_start.h"
 #include "shell/balance_table.h"
 #include "shell/blank_screen.h"
 #include "shell/frame_end.h"
@@ -20,7 +21,10 @@
 #include "shell/replay_log.h"
 #include "shell/replay_playback.h"
 #include "shell/run_state.h"
+#include "shell/save_slot_file.h"
 #include "shell/sound_effects.h"
+#include "shell/stage_frame_step.h"
+#include "shell/stage_screens.h"
 #include "shell/steam_leaderboards.h"
 #include "shell/trig_tables.h"
 #include "store/steam_api.h"
@@ -87,6 +91,79 @@ void ReleaseStageAssets()
     }
 }
 
+constexpr int16_t AUTOSAVE_SLOT = 0;
+
+}  // namespace
+
+void HandleStageEnd(uint16_t stageAtStart)
+{
+    if (gEndReason == END_GAME_OVER && gRunning == 1) {
+        gRunning = RunGameOverScreen(false) ? 1 : 0;
+        if (gRunning != 1) return;
+    }
+    if (gEndReason == END_GAME_END && gRunning == 1) {
+        gRunning = RunGameOverScreen(true) ? 1 : 0;
+        if (gRunning != 1) return;
+    }
+    if (gEndReason == END_RESTART) {
+        if (gRunning == 1 && static_cast<int16_t>(gStage) >= 1) {
+            gRetry = gStage == stageAtStart ? 1 : 0;
+        }
+        if (gRetry == 0) gLastClearedStage = 0;
+        gEndReason = END_NONE;
+        gPlayMode = (gStage == 1 && gContinued == 0) ? PLAYMODE_NORMAL : PLAYMODE_RESUMED;
+        RestartReplayLog();
+    }
+}
+
+namespace {
+
+void RunStageLoop()
+{
+    while (static_cast<int16_t>(gStage) >= 1) {
+        gStageEnd = 0;
+        if (gPlayMode == PLAYMODE_NORMAL && gLastClearedStage > 0 && gRetry == 0 && gPractice == 0 &&
+            gStage <= 7) {
+            WriteSaveSlot(AUTOSAVE_SLOT);
+        }
+        if (gRetry) gShipSaved = gShipSavedAtStageStart;
+        gShipSavedAtStageStart = gShipSaved;
+        if (gStage <= 7) {
+            gRunning = RunSkillScreen() ? 1 : 0;
+            if (gRunning != 1) break;
+        } else if (gRunning == 0) {
+            break;
+        }
+        gStageFrame = 0;
+        gStageClearTimer = 0;
+        gEndReason = END_NONE;
+        if (!LoadStage()) {
+            gRunning = 0;
+            break;
+        }
+        StartStageAtCheckpoint();
+        const uint16_t stageAtStart = gStage;
+
+        while (RunStageFramePass(FinishFrame)) {
+        }
+
+        if (gResultImage != 0) {
+            ReleaseImage(gResultImage);
+            gResultImage = 0;
+        }
+        gFastForwardPhase = 0;
+        gPaused = 0;
+        gShotHeldAfterPause = 0;
+        gFrameMillis = 17;
+        SetClipRect(0, 0, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT);
+        HandleStageEnd(stageAtStart);
+        if (!gRetry) {
+            StopMusic();
+            ReleaseStageAssets();
+        }
+    }
+}
+
 void RunOuterLoop()
 {
     while (gRunning == 1) {
@@ -102,6 +179,7 @@ void RunOuterLoop()
         StopMusic();
         ReleaseMapImages();
         ReleaseStageAssets();
+        InitNewGame();
         StopMusic();
 
         if (gSoftRestart == 0) {
@@ -125,6 +203,8 @@ void RunOuterLoop()
         if (gPlayMode != PLAYMODE_REPLAY && gPlayMode != PLAYMODE_DEMO) {
             RestartReplayLog();
         }
+
+        RunStageLoop();
 
         gStageEnd = 0;
         StopAllSoundEffects();

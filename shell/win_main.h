@@ -6,3 +6,9 @@
 int WinMain();
 // The one-time global set-up, run at start-up and at every soft restart.
 void InitGlobals();
+
+#include <cstdint>
+
+// The end-reason step after a stage's frame loop: the GAME OVER or GAME END screen, or a
+// restart of the stage (pause RESTART or LOAD, CONTINUE) with a fresh replay log.
+void HandleStageEnd(uint16_t stageAtStart);
