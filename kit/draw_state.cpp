@@ -57,7 +57,15 @@ void PrepareTextureCopy(SDL_Texture* texture, int transparent)
     } else if (draw.blendMode == KIT_BLEND_NONE && transparent == 0) {
         mode = SDL_BLENDMODE_NONE;
     }
-    // "None" stays a blend at full opacity so colour-keyed pixels still drop out.
+    // "None" stays a blend at full opacity so colour-keyed pixels still drop out. An
+    // image without an alpha channel (an opaque off-screen picture) blends at full
+    // opacity to the same pixels as a plain copy, which is far cheaper in software.
+    if (mode == SDL_BLENDMODE_BLEND && BlendOpacity() == 255) {
+        Uint32 format = 0;
+        if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) == 0 && !SDL_ISPIXELFORMAT_ALPHA(format)) {
+            mode = SDL_BLENDMODE_NONE;
+        }
+    }
     SDL_SetTextureBlendMode(texture, mode);
     SDL_SetTextureAlphaMod(texture, BlendOpacity());
     SDL_SetTextureColorMod(texture, draw.tint[0], draw.tint[1], draw.tint[2]);

@@ -78,6 +78,10 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, int image, int transparen
         return 0;
     }
     SDL_Rect dst{x1, y1, x2 - x1, y2 - y1};
+    if (flip == SDL_FLIP_NONE) {
+        // The plain copy skips the software renderer's rotation path.
+        return SDL_RenderCopy(TheKit().renderer, texture, &found->rect, &dst) == 0 ? 0 : -1;
+    }
     return SDL_RenderCopyEx(TheKit().renderer, texture, &found->rect, &dst, 0.0, nullptr,
                             static_cast<SDL_RendererFlip>(flip)) == 0
                ? 0
