@@ -12,6 +12,8 @@
 #include "playfield/spawn_interface.h"
 #include "playfield/tile_collision.h"
 #include "playfield/truncation.h"
+#include "kit/kit.h"
+#include "shell/music.h"
 #include "shell/run_state.h"
 #include "shell/trig_tables.h"
 
@@ -212,6 +214,14 @@ void ApplyBackgroundEvents()
     }
 }
 
+bool IsAnyMusicPlaying()
+{
+    for (int32_t handle : gMusicHandles) {
+        if (handle != 0 && IsSoundPlaying(handle) == 1) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void UpdateViewEdges()
@@ -401,5 +411,8 @@ void UpdateScroll()
 
     const int16_t previousMode = gBgMode;
     ApplyBackgroundEvents();
+    // A death stops the music; the stage tune comes back with the ship.
+    if (gStageFrame == 2 && !IsAnyMusicPlaying() && gStage >= 1 && gStage <= 7) PlayMusic(0);
     if (gBgMode != previousMode) UpdateParallaxOffsets();
+    ChainMusicIntro();
 }

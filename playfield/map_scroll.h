@@ -46,7 +46,8 @@ void UpdateViewEdges();
 
 // The per-frame step: move the view and the background layers, advance the checkpoint,
 // read the control chips at the trailing edge, spawn the placements at the leading edge,
-// apply the stage's background events.
+// apply the stage's background events; then the music: the stage tune again two frames
+// into a stage or a respawn when nothing plays, and a track after its finished intro.
 void UpdateScroll();
 
 // Reads the scroll-control chips of a rectangle (both ranges inclusive), columns outer.

@@ -4,9 +4,12 @@
 #include <cmath>
 
 #include "playfield/angles.h"
+#include "playfield/effect_pool.h"
+#include "playfield/object_damage.h"
 #include "playfield/object_pools.h"
 #include "playfield/obstacle_table.h"
 #include "playfield/play_state.h"
+#include "playfield/player_shots.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/segment_geometry.h"
 #include "playfield/truncation.h"
@@ -95,15 +98,50 @@ void RecordSpecialDeathKind(const Enemy& e)
     if (kind != 0) gSpecialDeathKind = kind;
 }
 
-int16_t CollidePartList(const Probe& p, const uint16_t* list, int16_t count)
+// The first solid part of a list that the probe meets, and where.
+int16_t CollidePartList(const Probe& p, const uint16_t* list, int16_t count, Part** hit)
 {
     const int n = std::clamp<int>(count, 0, ENEMY_PART_LIST_SIZE);
     for (int i = 0; i < n; i++) {
         if (list[i] >= PART_POOL_SIZE) continue;
         const int16_t s = CollidePart(p, gParts[list[i]]);
-        if (s >= 0) return s;
+        if (s >= 0) {
+            *hit = &gParts[list[i]];
+            return s;
+        }
     }
     return -1;
+}
+
+constexpr uint16_t EFFECT_LAYER_FRONT = 1;
+
+// A slash that cuts into an obstacle leaves the same spark as on any other target; for
+// other shots and for probes that are no shot the three answers are -1 and nothing
+// appears. Only a slash draws a random number, for the angle.
+void SpawnProbeHitEffect(int16_t shotSlot, double x, double y)
+{
+    const int16_t kind = SlashHitEffectKind(shotSlot);
+    const int16_t angle = SlashHitEffectAngle(shotSlot);
+    const int16_t extra = SlashHitExtraEffect(shotSlot);
+    if (kind < 0) return;
+    SpawnEffect(kind, static_cast<uint16_t>(angle), 0, EFFECT_LAYER_FRONT, x, y, extra, 1.0);
+}
+
+// What a probe carrying damage does to the part it met. A part without damage of its own
+// is a piece of the obstacle's body; one with its own hit points takes the damage itself,
+// and an invulnerable one shrugs the hit off without a spark.
+void HitObstaclePart(Enemy* e, Part* part, int16_t damage, int16_t shotSlot)
+{
+    const double x = part->mapX;
+    const double y = part->mapY + part->drawOffsetY;
+    if (part->ownDamage == 0) {
+        if (damage >= 0 && e->hitPoints >= 0) SpawnProbeHitEffect(shotSlot, x, y);
+        DamageEnemy(e, damage);
+        return;
+    }
+    if (damage >= 0 && part->hitPoints < 0) return;
+    if (damage >= 0) SpawnProbeHitEffect(shotSlot, x, y);
+    if (part->hitPoints >= 0) DamagePart(part, damage);
 }
 
 }  // namespace
@@ -111,18 +149,23 @@ int16_t CollidePartList(const Probe& p, const uint16_t* list, int16_t count)
 int16_t CollideProbeWithObstacles(int16_t obstacleIndex, uint8_t skipReach, int16_t radius, int16_t damage,
                                   int16_t shotSlot, double x, double y, double x0, double y0)
 {
-    // Damage and the hit effect of player shots are not applied here yet: every caller so
-    // far probes with damage 0 and no shot.
-    (void)damage;
-    (void)shotSlot;
-    const Enemy* e = ObstacleEnemyAt(obstacleIndex);
+    Enemy* e = ObstacleEnemyAt(obstacleIndex);
     if (e == nullptr || e->isObstacle == 0) return -1;
     const Probe p{radius, x, y, x0, y0};
 
     int16_t s = CollideEnemyBody(p, *e, skipReach == 0);
-    if (s < 0) s = CollidePartList(p, e->partsA, e->partCountA);
-    if (s < 0) s = CollidePartList(p, e->partsB, e->partCountB);
-    if (s >= 0) RecordSpecialDeathKind(*e);
+    if (s >= 0) {
+        if (damage >= 0 && e->hitPoints >= 0) SpawnProbeHitEffect(shotSlot, e->mapX, e->mapY + e->drawOffsetY);
+        DamageEnemy(e, damage);
+        RecordSpecialDeathKind(*e);
+        return s;
+    }
+    Part* part = nullptr;
+    s = CollidePartList(p, e->partsA, e->partCountA, &part);
+    if (s < 0) s = CollidePartList(p, e->partsB, e->partCountB, &part);
+    if (s < 0) return -1;
+    HitObstaclePart(e, part, damage, shotSlot);
+    RecordSpecialDeathKind(*e);
     return s;
 }
 

@@ -9,8 +9,9 @@ constexpr int16_t NO_SHOT_SLOT = -1;
 
 // A move from (x0, y0) to (x, y) of a circle of `radius` against one obstacle entry.
 // With skipReach 0 a box further away than its reach is passed over without turning its
-// corners. A hit on an obstacle of the stage's deadly machinery records it in
-// gSpecialDeathKind (outside replays and the demo).
+// corners. What is met takes `damage` (the obstacle, or a part with hit points of its
+// own), and a slash in `shotSlot` leaves its spark there. A hit on an obstacle of the
+// stage's deadly machinery records it in gSpecialDeathKind (outside replays and the demo).
 int16_t CollideProbeWithObstacles(int16_t obstacleIndex, uint8_t skipReach, int16_t radius, int16_t damage,
                                   int16_t shotSlot, double x, double y, double x0, double y0);
 

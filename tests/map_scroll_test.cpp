@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "playfield/fmf_reader.h"
@@ -9,9 +10,15 @@
 #include "playfield/object_pools.h"
 #include "playfield/play_state.h"
 #include "playfield/scroll_state.h"
+#include "kit/kit.h"
+#include "shell/music.h"
 #include "shell/run_state.h"
+#include "shell/sound_effects.h"
 #include "shell/trig_tables.h"
 #include "tests/fmf_fixture.h"
+#include "tests/kit_session.h"
+#include "tests/temp_folder.h"
+#include "tests/wav_fixture.h"
 
 namespace {
 
@@ -375,4 +382,112 @@ TEST_F(ScrollTest, StageTwoBossHoldsAHorizontalScroll)
 
     gBossSlot = -1;
     gStage = 0;
+}
+
+namespace {
+
+struct StartedSound {
+    int sound;
+    int playType;
+    bool operator==(const StartedSound&) const = default;
+};
+
+// A standing view over an empty map with a stage's music loaded; what the scroll starts
+// is seen through the sound starts.
+class ScrollMusicTest : public testing::Test {
+protected:
+    ScrollMusicTest() : folder_(true)
+    {
+        SetSoundStartWatcherForTesting([this](int sound, int playType) { started_.push_back({sound, playType}); });
+    }
+    ~ScrollMusicTest() override
+    {
+        SetSoundStartWatcherForTesting(nullptr);
+        ReleaseAllAudio();
+        gMusicSet = MUSIC_SET_NONE;
+        gIntroPlaying = 0;
+        gStage = 0;
+        gStageFrame = 0;
+    }
+    void SetUp() override
+    {
+        BuildTrigTables();
+        ResetStageMapGrids();
+        gScrollX = gScrollY = 0.0;
+        UpdateViewEdges();
+        gScrollDir = 0;
+        gScrollSpeed = 0.0;
+        gCheckpointIndex = 8;
+        gMusicVolume = 100;
+        for (const char* name : {"stage01", "boss", "clear", "boss_intro"})
+            WriteSilentWav(std::string("data/music/") + name + ".ogg", 3000);
+        LoadMusicSet(1);
+        ASSERT_EQ(gMusicSet, 1);
+    }
+
+    TempFolder folder_;
+    KitSession kit_;
+    std::vector<StartedSound> started_;
+};
+
+}  // namespace
+
+// After a death has stopped the music, the stage tune starts again on the second frame of
+// the respawn; never over music that still plays, on another frame, or on the last stage.
+TEST_F(ScrollMusicTest, TheStageTuneReturnsOnTheSecondFrameWhenNothingPlays)
+{
+    const struct {
+        int stage, frame;
+        bool clearTunePlaying;
+        bool starts;
+    } cases[] = {
+        {1, 2, false, true},
+        {7, 2, false, true},
+        {8, 2, false, false},
+        {1, 1, false, false},
+        {1, 3, false, false},
+        {1, 2, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " frame " << c.frame << " clear tune "
+                                        << c.clearTunePlaying);
+        StopMusic();
+        if (c.clearTunePlaying) {
+            PlayMusic(3);
+            ASSERT_EQ(IsSoundPlaying(gMusicHandles[3]), 1);
+        }
+        started_.clear();
+        gStage = static_cast<uint16_t>(c.stage);
+        gStageFrame = c.frame;
+        UpdateScroll();
+        if (c.starts) {
+            EXPECT_EQ(started_, (std::vector<StartedSound>{{gMusicHandles[0], KIT_PLAY_LOOP}}));
+            EXPECT_EQ(gMusicSlot, 0);
+        } else {
+            EXPECT_TRUE(started_.empty());
+        }
+    }
+}
+
+// The boss loop follows its intro in the first scroll step after the intro has ended.
+TEST_F(ScrollMusicTest, ATrackFollowsItsIntroOnceTheIntroEnds)
+{
+    gStage = 1;
+    gStageFrame = 40;
+    PlayMusic(1);
+    ASSERT_EQ(started_, (std::vector<StartedSound>{{gMusicHandles[4], KIT_PLAY_BACK}}));
+    started_.clear();
+    ASSERT_EQ(IsSoundPlaying(gMusicHandles[4]), 1);
+    UpdateScroll();
+    EXPECT_TRUE(started_.empty()) << "the boss loop started over its intro";
+    EXPECT_EQ(gIntroPlaying, 1);
+
+    HaltSound(gMusicHandles[4]);   // the intro reaches its end
+    UpdateScroll();
+    EXPECT_EQ(started_, (std::vector<StartedSound>{{gMusicHandles[1], KIT_PLAY_LOOP}}));
+    EXPECT_EQ(gIntroPlaying, 0);
+
+    started_.clear();
+    UpdateScroll();
+    EXPECT_TRUE(started_.empty());
 }

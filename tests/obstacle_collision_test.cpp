@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "playfield/effect_pool.h"
 #include "playfield/object_pools.h"
 #include "playfield/obstacle_collision.h"
 #include "playfield/obstacle_table.h"
 #include "playfield/play_state.h"
+#include "playfield/player_shots.h"
 #include "playfield/tile_collision.h"
+#include "shell/game_random.h"
 #include "shell/run_state.h"
 #include "shell/trig_tables.h"
 #include "tests/map_fixture.h"
@@ -23,12 +26,16 @@ protected:
         gStage = 1;
         gPlayMode = PLAYMODE_NORMAL;
         gSpecialDeathKind = 0;
+        InitAllEffects();
+        InitAllPlayerShots();
     }
     void TearDown() override
     {
         ClearTable();
         InitAllEnemies();
         InitAllParts();
+        InitAllEffects();
+        InitAllPlayerShots();
     }
     static void ClearTable()
     {
@@ -193,4 +200,102 @@ TEST_F(ObstacleTest, RaysStopAtObstacles)
     CastRayToWall(&x, &y, &length, 0);
     EXPECT_DOUBLE_EQ(x, 196);
     EXPECT_EQ(length, 96);
+}
+
+namespace {
+
+enum class Target { BODY, SHARED_PART, OWN_PART };
+
+constexpr int16_t SLASH_SLOT = 61;
+constexpr int16_t BASIC_SLOT = 5;
+constexpr uint16_t SLASH_HIT_ANGLE = 100;
+
+struct DamageCase {
+    const char* name;
+    Target target;
+    int32_t enemyHp, partHp;
+    int16_t slot, damage;
+    int32_t wantEnemyHp, wantPartHp;
+    bool wantSpark;
+};
+
+}  // namespace
+
+// A shot that meets a solid obstacle deals its damage there, to the body or to a part that
+// has hit points of its own, and a slash leaves its spark where the target is drawn; an
+// invulnerable target and a probe without damage change nothing, not even the generator.
+TEST_F(ObstacleTest, ShotsDamageTheObstacleOrPartTheyMeetAndSlashesLeaveASpark)
+{
+    const DamageCase cases[] = {
+        {"a slash cuts the body", Target::BODY, 100, 50, SLASH_SLOT, 10, 90, 50, true},
+        {"a basic shot leaves no spark", Target::BODY, 100, 50, BASIC_SLOT, 10, 90, 50, false},
+        {"an invulnerable body", Target::BODY, -1, 50, SLASH_SLOT, 10, -1, 50, false},
+        {"a bullet or ray", Target::BODY, 100, 50, NO_SHOT_SLOT, 0, 100, 50, false},
+        {"a plain part passes the cut to the body", Target::SHARED_PART, 100, 50, SLASH_SLOT, 10, 90, 50, true},
+        {"a plain part of an invulnerable body", Target::SHARED_PART, -1, 50, SLASH_SLOT, 10, -1, 50, false},
+        {"a part with its own hit points", Target::OWN_PART, 100, 50, SLASH_SLOT, 10, 100, 40, true},
+        {"an invulnerable part, even on a mortal body", Target::OWN_PART, 100, -1, SLASH_SLOT, 10, 100, -1, false},
+        {"a part hit by a basic shot", Target::OWN_PART, 100, 50, BASIC_SLOT, 10, 100, 40, false},
+        {"a bullet or ray on a part", Target::OWN_PART, 100, 50, NO_SHOT_SLOT, 0, 100, 50, false},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Enemy* e = AddObstacle(300, 200, 200, 32, 16, 16);   // x 168..232, y 184..216
+        e->hitPoints = c.enemyHp;
+        e->drawOffsetY = 7;
+        Part& part = gParts[7];
+        part.typeId = 0;
+        part.state = PART_ACTIVE;
+        part.collisionMode = 2;
+        part.mapX = 300;
+        part.mapY = 300;
+        part.drawOffsetY = -5;
+        part.workWords[0] = 16;
+        part.workWords[1] = 8;
+        part.workWords[2] = 8;
+        part.hitPoints = c.partHp;
+        part.ownDamage = c.target == Target::OWN_PART ? 1 : 0;
+        e->partsA[0] = 7;
+        e->partCountA = 1;
+
+        gPlayerShots.state[SLASH_SLOT] = SHOT_FLYING;
+        gPlayerShots.kind[SLASH_SLOT] = SHOT_KIND_SLASH;
+        gPlayerShots.level[SLASH_SLOT] = 3;
+        gPlayerShots.hitAngle[SLASH_SLOT] = SLASH_HIT_ANGLE;
+        gPlayerShots.state[BASIC_SLOT] = SHOT_FLYING;
+        gPlayerShots.kind[BASIC_SLOT] = SHOT_KIND_MAIN_0;
+
+        // The spark's angle is the slash's hit angle spread by the next draw.
+        srand_game(77);
+        const int draw = rand_game();
+        const uint32_t afterOneDraw = GameRandomSeed();
+        const uint16_t sparkAngle = static_cast<uint16_t>((SLASH_HIT_ANGLE + draw % 241 - 120 + 1024) % 1024);
+        srand_game(77);
+        const uint32_t untouched = GameRandomSeed();
+
+        const bool body = c.target == Target::BODY;
+        const double x = body ? 200 : 300, y = body ? 186 : 294, y0 = y - 6;
+        const int16_t s = c.slot == NO_SHOT_SLOT ? CollideSegmentWithObstacles(4, x, y, x, y0)
+                                                 : CollideLineShotWithObstacles(0, 0, c.damage, c.slot, x, y, x, y0);
+        EXPECT_EQ(s, 0);
+        EXPECT_EQ(e->hitPoints, c.wantEnemyHp);
+        EXPECT_EQ(part.hitPoints, c.wantPartHp);
+        EXPECT_EQ(GameRandomSeed(), c.wantSpark ? afterOneDraw : untouched);
+
+        int sparks = 0;
+        for (int i = 0; i < EFFECT_POOL_SIZE; i++) {
+            const Effect& fx = gEffects[i];
+            if (fx.state == EFFECT_FREE) continue;
+            sparks++;
+            EXPECT_GE(i, EFFECT_LAYER1_FIRST) << "the spark belongs in front";
+            EXPECT_EQ(fx.kind, 25);
+            EXPECT_EQ(fx.speed, 6.0);
+            EXPECT_EQ(fx.drawAngle, sparkAngle);
+            EXPECT_EQ(fx.mapX, body ? 200.0 : 300.0);
+            EXPECT_EQ(fx.mapY, body ? 207.0 : 295.0);
+        }
+        EXPECT_EQ(sparks, c.wantSpark ? 1 : 0);
+    }
 }
