@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +7,7 @@
 
 #include "playfield/fmf_reader.h"
 #include "tests/fmf_fixture.h"
+#include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,11 +17,9 @@ class FmfFileTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = testing::TempDir() + "fmf_file_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(temp_.path().empty());
+        folder_ = temp_.path();
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes)
     {
@@ -32,6 +29,7 @@ protected:
         return path.string();
     }
 
+    TempFolder temp_;
     fs::path folder_;
 };
 

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/temp_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -18,11 +20,9 @@ class KitDataFiles : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = testing::TempDir() + "kit_data_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(temp_.path().empty());
+        folder_ = temp_.path();
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
     std::string Write(const std::string& name, const std::string& bytes)
     {
@@ -32,6 +32,7 @@ protected:
         return path.string();
     }
 
+    TempFolder temp_;
     fs::path folder_;
 };
 
