@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "playfield/fmf_reader.h"
+#include "tests/file_fixtures.h"
 #include "tests/fmf_fixture.h"
 #include "tests/temp_folder.h"
 
@@ -23,10 +23,9 @@ protected:
 
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes)
     {
-        const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
-        return path.string();
+        const std::string path = (folder_ / name).string();
+        PutFile(path, std::string(bytes.begin(), bytes.end()));
+        return path;
     }
 
     TempFolder temp_;

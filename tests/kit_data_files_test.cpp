@@ -5,11 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/file_fixtures.h"
 #include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -26,10 +26,9 @@ protected:
 
     std::string Write(const std::string& name, const std::string& bytes)
     {
-        const fs::path path = folder_ / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
+        const std::string path = (folder_ / name).string();
+        PutFile(path, bytes);
+        return path;
     }
 
     TempFolder temp_;

@@ -3,18 +3,16 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
+
+#include "tests/file_fixtures.h"
 
 constexpr uint32_t kWavFixtureRate = 22050;
 
 // Samples from -1 to 1 at kWavFixtureRate.
 inline void WriteWav(const std::filesystem::path& path, const std::vector<float>& samples)
 {
-    std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     std::string out;
     auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i)); };
@@ -32,7 +30,7 @@ inline void WriteWav(const std::filesystem::path& path, const std::vector<float>
     out += "data";
     u32(dataBytes);
     for (float s : samples) u16(static_cast<uint16_t>(static_cast<int16_t>(s * 32767.0f)));
-    std::ofstream(path, std::ios::binary) << out;
+    PutFile(path.string(), out);
 }
 
 inline void WriteSilentWav(const std::filesystem::path& path, int millis)
