@@ -209,7 +209,8 @@ void TurnAngleByRate(uint16_t* angle, int16_t divisor, double rate)
     if (!angle || rate == 0.0 || divisor == 0) return;
     int32_t step = 1 + TruncToInt32(std::fabs(rate) / 3.0 * 9.0 * (20.0 / divisor));
     int64_t turned = rate > 0 ? static_cast<int64_t>(*angle) + step : static_cast<int64_t>(*angle) - step;
-    *angle = static_cast<uint16_t>(((turned % 1024) + 1024) % 1024);
+    // 2^32 is a whole number of turns, so wrapping the low 32 bits wraps the whole value.
+    *angle = static_cast<uint16_t>(WrapAngleInt(static_cast<int32_t>(turned)));
 }
 
 int16_t SpriteFrameForAngle(uint16_t angle, int16_t mirror)

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "playfield/angles.h"
 #include "playfield/scroll_state.h"
 #include "playfield/screen_shake.h"
 #include "playfield/truncation.h"
@@ -90,7 +91,7 @@ bool IsMuzzleOffView(int16_t margin, double mapX, double mapY)
 
 double AngleToRadians(int16_t angle)
 {
-    int wrapped = ((angle % 1024) + 1024) % 1024;
+    int wrapped = WrapAngleInt(angle);
     return wrapped * 0.006135;
 }
 
