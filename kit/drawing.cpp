@@ -23,6 +23,24 @@ Gate DrawGate()
     return KitDrawingEnabled() ? Gate::Draw : Gate::Skip;
 }
 
+// The image an image call draws, its texture made ready for the copy; null when there is
+// nothing to draw, and then *answer is what the call returns.
+const Image* ImageToDraw(int image, int transparent, int* answer)
+{
+    const Gate gate = DrawGate();
+    if (gate != Gate::Draw) {
+        *answer = gate == Gate::Skip ? 0 : -1;
+        return nullptr;
+    }
+    const Image* found = FindImage(image);
+    if (found == nullptr) {
+        *answer = -1;
+        return nullptr;
+    }
+    PrepareTextureCopy(found->texture->texture, transparent);
+    return found;
+}
+
 SDL_Color VertexColor()
 {
     const DrawState& draw = TheKit().draw;
@@ -38,32 +56,24 @@ using kit::TheKit;
 
 int DrawImageAt(int x, int y, int image, int transparent)
 {
-    const Gate gate = kit::DrawGate();
-    if (gate != Gate::Draw) {
-        return gate == Gate::Skip ? 0 : -1;
-    }
-    const kit::Image* found = kit::FindImage(image);
+    int answer = 0;
+    const kit::Image* found = kit::ImageToDraw(image, transparent, &answer);
     if (found == nullptr) {
-        return -1;
+        return answer;
     }
     SDL_Texture* texture = found->texture->texture;
-    kit::PrepareTextureCopy(texture, transparent);
     SDL_Rect dst{x, y, found->rect.w, found->rect.h};
     return SDL_RenderCopy(TheKit().renderer, texture, &found->rect, &dst) == 0 ? 0 : -1;
 }
 
 int DrawImageStretched(int x1, int y1, int x2, int y2, int image, int transparent)
 {
-    const Gate gate = kit::DrawGate();
-    if (gate != Gate::Draw) {
-        return gate == Gate::Skip ? 0 : -1;
-    }
-    const kit::Image* found = kit::FindImage(image);
+    int answer = 0;
+    const kit::Image* found = kit::ImageToDraw(image, transparent, &answer);
     if (found == nullptr) {
-        return -1;
+        return answer;
     }
     SDL_Texture* texture = found->texture->texture;
-    kit::PrepareTextureCopy(texture, transparent);
     // Corners given right to left or bottom to top draw the picture mirrored that way.
     int flip = SDL_FLIP_NONE;
     if (x2 < x1) {
@@ -90,16 +100,12 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, int image, int transparen
 
 int DrawImageRotated(double cx, double cy, double scale, double angle, int image, int transparent, int mirror)
 {
-    const Gate gate = kit::DrawGate();
-    if (gate != Gate::Draw) {
-        return gate == Gate::Skip ? 0 : -1;
-    }
-    const kit::Image* found = kit::FindImage(image);
+    int answer = 0;
+    const kit::Image* found = kit::ImageToDraw(image, transparent, &answer);
     if (found == nullptr) {
-        return -1;
+        return answer;
     }
     SDL_Texture* texture = found->texture->texture;
-    kit::PrepareTextureCopy(texture, transparent);
     // Float rectangles let a cell of odd size centre on a half pixel.
     const double w = found->rect.w * scale;
     const double h = found->rect.h * scale;
@@ -114,16 +120,12 @@ int DrawImageRotated(double cx, double cy, double scale, double angle, int image
 
 int DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int image, int transparent)
 {
-    const Gate gate = kit::DrawGate();
-    if (gate != Gate::Draw) {
-        return gate == Gate::Skip ? 0 : -1;
-    }
-    const kit::Image* found = kit::FindImage(image);
+    int answer = 0;
+    const kit::Image* found = kit::ImageToDraw(image, transparent, &answer);
     if (found == nullptr) {
-        return -1;
+        return answer;
     }
     const kit::Texture& box = *found->texture;
-    kit::PrepareTextureCopy(box.texture, transparent);
     // Geometry takes its tint and opacity from the vertices only.
     SDL_SetTextureColorMod(box.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(box.texture, 255);

@@ -31,7 +31,7 @@ int16_t AngleBetween(double x1, double y1, double x2, double y2)
     return static_cast<int16_t>(WrapInt(a));
 }
 
-int16_t WrapAngleInt(int16_t angle) { return static_cast<int16_t>(WrapInt(angle)); }
+int16_t WrapAngleInt(int32_t angle) { return static_cast<int16_t>(WrapInt(angle)); }
 
 double WrapAngle(double angle)
 {

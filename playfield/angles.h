@@ -9,7 +9,7 @@ constexpr int ANGLE_STEPS = 1024;
 // Angle from point 1 to point 2, 0..1023.
 int16_t AngleBetween(double x1, double y1, double x2, double y2);
 
-int16_t WrapAngleInt(int16_t angle);
+int16_t WrapAngleInt(int32_t angle);
 double WrapAngle(double angle);            // a value that is not finite gives 0.0
 
 // a - b after wrapping both, in -512..512.

@@ -86,9 +86,9 @@ int16_t SpawnEffect(int16_t kind, uint16_t drawAngle, uint16_t moveAngle, uint16
     e.animFrame = 0;
     e.stopFrames = 0;
     e.mapX = x;
-    e.viewX = x - 384 + gScrollX;
+    e.viewX = MapToViewX(x);
     e.mapY = y;
-    e.viewY = y - 192 + gScrollY;
+    e.viewY = MapToViewY(y);
     e.drawAngle = drawAngle;
     e.moveAngle = moveAngle;
     e.speed = speed;

@@ -22,8 +22,8 @@ constexpr int32_t BANNERS_LEAVE_AT = 238;
 
 void SetHeartViewFromMap(Heart& h)
 {
-    h.viewX = h.mapX - 384.0 + gScrollX;
-    h.viewY = h.mapY - 192.0 + gScrollY;
+    h.viewX = MapToViewX(h.mapX);
+    h.viewY = MapToViewY(h.mapY);
 }
 
 }  // namespace

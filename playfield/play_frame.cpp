@@ -17,6 +17,7 @@
 #include "playfield/scroll_state.h"
 #include "playfield/spawn_codes.h"
 #include "playfield/stage_start.h"
+#include "playfield/view_coordinates.h"
 #include "shell/run_state.h"
 #include "shell/sound_effects.h"
 
@@ -91,8 +92,8 @@ void MoveDecoy()
     if (gDecoyOut > 0) gDecoyOut -= 1;
     gDecoyX += (gWarpOriginX - gDecoyX) * DECOY_EASE;
     gDecoyY += (gWarpOriginY - gDecoyY) * DECOY_EASE;
-    gDecoyMapX = gDecoyX + 384.0 - gScrollX;
-    gDecoyMapY = gDecoyY + 192.0 - gScrollY;
+    gDecoyMapX = ViewToMapX(gDecoyX);
+    gDecoyMapY = ViewToMapY(gDecoyY);
 }
 
 void DrawFrontTiles()
@@ -118,8 +119,8 @@ void RunPlayFrame()
 {
     F.updateScroll();
     if (gViewMoved == 1) {
-        gPlayerMapX = gPlayerX + 384.0 - gScrollX;
-        gPlayerMapY = gPlayerY + 192.0 - gScrollY;
+        gPlayerMapX = ViewToMapX(gPlayerX);
+        gPlayerMapY = ViewToMapY(gPlayerY);
     }
     CountDeathAndRespawn();
 

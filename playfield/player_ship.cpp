@@ -8,6 +8,7 @@
 #include "playfield/screen_shake.h"
 #include "playfield/scroll_state.h"
 #include "playfield/tile_collision.h"
+#include "playfield/view_coordinates.h"
 #include "shell/achievements.h"
 #include "shell/game_random.h"
 #include "shell/input.h"
@@ -44,8 +45,8 @@ bool Held(int32_t buttonIndex) { return GetButtonFrames(buttonIndex) > 0; }
 
 void SetShipMapFromView()
 {
-    gPlayerMapX = gPlayerX + 384.0 - gScrollX;
-    gPlayerMapY = gPlayerY + 192.0 - gScrollY;
+    gPlayerMapX = ViewToMapX(gPlayerX);
+    gPlayerMapY = ViewToMapY(gPlayerY);
 }
 
 bool InWater()
@@ -99,8 +100,8 @@ void SpawnAfterimage(int32_t code, int16_t frame)
     if (!e) return;
     e->mapX = gPlayerMapX;
     e->mapY = gPlayerMapY;
-    e->viewX = gPlayerMapX - 384.0 + gScrollX;
-    e->viewY = gPlayerMapY - 192.0 + gScrollY;
+    e->viewX = MapToViewX(gPlayerMapX);
+    e->viewY = MapToViewY(gPlayerMapY);
     e->angleF = 0.0;
     e->angle = 0;
     e->spawnParam1 = 0;

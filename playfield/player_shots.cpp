@@ -36,23 +36,16 @@ constexpr int16_t SHOT_WALL_RADIUS = 4;
 
 bool IsSlot(int32_t slot) { return slot >= 0 && slot < PLAYER_SHOT_COUNT; }
 
-uint16_t WrapAngle1024(int32_t angle)
-{
-    int32_t a = angle % 1024;
-    if (a < 0) a += 1024;
-    return static_cast<uint16_t>(a);
-}
-
 void SetViewFromMap(int32_t i)
 {
-    S.viewX[i] = S.mapX[i] - 384.0 + gScrollX;
-    S.viewY[i] = S.mapY[i] - 192.0 + gScrollY;
+    S.viewX[i] = MapToViewX(S.mapX[i]);
+    S.viewY[i] = MapToViewY(S.mapY[i]);
 }
 
 void SetMapFromView(int32_t i)
 {
-    S.mapX[i] = S.viewX[i] + 384.0 - gScrollX;
-    S.mapY[i] = S.viewY[i] + 192.0 - gScrollY;
+    S.mapX[i] = ViewToMapX(S.viewX[i]);
+    S.mapY[i] = ViewToMapY(S.viewY[i]);
 }
 
 uint32_t ButtonFrames(int32_t index)
@@ -123,8 +116,8 @@ void StepSlash(int32_t i)
         S.hitDone[i] = 0;
         RequestSoundEffect(0, 9);
         S.hitAngle[i] = static_cast<uint16_t>(AngleBetween(S.endX[i], S.endY[i], S.mapX[i], S.mapY[i]) & 1023);
-        S.endViewX[i] = S.endX[i] - 384.0 + gScrollX;
-        S.endViewY[i] = S.endY[i] - 192.0 + gScrollY;
+        S.endViewX[i] = MapToViewX(S.endX[i]);
+        S.endViewY[i] = MapToViewY(S.endY[i]);
         S.state[i] = SHOT_FLYING;
         return;
     }
@@ -264,7 +257,7 @@ void SpawnPlayerShot(int32_t kind, int32_t slot, int32_t angle, double x, double
     S.mapX[i] = x;
     S.mapY[i] = y;
     SetViewFromMap(i);
-    S.angle[i] = S.hitAngle[i] = WrapAngle1024(angle);
+    S.angle[i] = S.hitAngle[i] = static_cast<uint16_t>(WrapAngleInt(angle));
     S.frame[i] = 4;
     S.halfAge[i] = 100;
     S.level[i] = 0;
@@ -277,7 +270,7 @@ void PlaceShotOnShip(int32_t kind, int32_t slot, double dx, double dy)
     SpawnPlayerShot(kind, slot, gPlayerAngle, gPlayerMapX + dx, gPlayerMapY + dy, 0.0);
     S.shipOffsetX[slot] = dx;
     S.shipOffsetY[slot] = dy;
-    S.spawnAngle[slot] = WrapAngle1024(gPlayerAngle);
+    S.spawnAngle[slot] = static_cast<uint16_t>(WrapAngleInt(gPlayerAngle));
     S.halfAge[slot] = 0;
 }
 
@@ -491,7 +484,7 @@ int16_t SlashHitEffectAngle(int32_t slot)
     if (!IsSlot(slot) || S.state[slot] != SHOT_FLYING) return -1;
     if (S.kind[slot] != SHOT_KIND_SLASH && S.kind[slot] != SHOT_KIND_STRONG_SLASH) return -1;
     const int32_t spread = rand_game() % 241 - 120;
-    return static_cast<int16_t>(WrapAngle1024(S.hitAngle[slot] + spread));
+    return WrapAngleInt(S.hitAngle[slot] + spread);
 }
 
 int16_t SlashHitExtraEffect(int32_t slot)

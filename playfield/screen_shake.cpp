@@ -13,3 +13,13 @@ void StartScreenShake(int16_t frames)
     gShakeFrame = 0;
     gShakeDuration = frames;
 }
+
+void StopScreenShake()
+{
+    gShakeOn = 0;
+    gShakeFrame = 0;
+    gShakeDuration = 0;
+    gShakeAmplitude = 0;
+    gShakeX = 0;
+    gShakeY = 0;
+}

@@ -12,3 +12,5 @@ extern int32_t gShakeX;
 extern int32_t gShakeY;
 
 void StartScreenShake(int16_t frames);
+// No shake, no offset: how a stage starts.
+void StopScreenShake();

@@ -2,17 +2,13 @@
 
 #include <cmath>
 
+#include "playfield/angles.h"
+
 namespace {
 
 double Cross(PointF u, PointF v) { return u.x * v.y - u.y * v.x; }
 
 PointF Minus(PointF u, PointF v) { return {u.x - v.x, u.y - v.y}; }
-
-int16_t WrapAngle1024(int angle)
-{
-    angle %= 1024;
-    return static_cast<int16_t>(angle < 0 ? angle + 1024 : angle);
-}
 
 // The parameter of the point of segment 1-2 nearest to (cx, cy), clamped to the segment;
 // false for a segment of length 0.
@@ -38,8 +34,8 @@ bool WithinReach(double x1, double y1, double x2, double y2, double cx, double c
 
 int16_t FoldToLineAngle(int16_t angle)
 {
-    int16_t a = WrapAngle1024(angle);
-    if (a >= 256 && a <= 767) a = WrapAngle1024(a + 512);
+    int16_t a = WrapAngleInt(angle);
+    if (a >= 256 && a <= 767) a = WrapAngleInt(a + 512);
     return a;
 }
 

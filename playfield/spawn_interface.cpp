@@ -18,11 +18,6 @@ namespace {
 constexpr int32_t BULLET_KIND_DEBRIS = 15;   // explosion debris still flies after a clear
 constexpr int BULLET_GROUP_SPLIT = 128;
 
-double ViewXOf(double mapX) { return mapX - 384.0 + gScrollX; }
-double ViewYOf(double mapY) { return mapY - 192.0 + gScrollY; }
-
-int WrapToTable(int32_t angle) { return ((angle % 1024) + 1024) % 1024; }
-
 int32_t AimAngleFrom(double x, double y)
 {
     double aimX = gDecoyOut ? gDecoyMapX : gPlayerMapX;
@@ -40,9 +35,9 @@ Enemy* SpawnEnemy(int32_t code, int16_t searchOffset, int32_t angle, Enemy* pare
     Enemy* e = AllocEnemy(searchOffset, code);
     if (!e) return nullptr;
     e->mapX = x;
-    e->viewX = ViewXOf(x);
+    e->viewX = MapToViewX(x);
     e->mapY = y;
-    e->viewY = ViewYOf(y);
+    e->viewY = MapToViewY(y);
     if (angle < 0) angle = AimAngleFrom(x, y);
     angle %= 1024;
     e->angleF = angle;
@@ -84,8 +79,8 @@ void SpawnFlyer(int32_t kind, double x, double y, double angle)
     f->kind = kind;
     f->mapX = x;
     f->mapY = y;
-    f->viewX = ViewXOf(x);
-    f->viewY = ViewYOf(y);
+    f->viewX = MapToViewX(x);
+    f->viewY = MapToViewY(y);
     if (a < 0) a = AimAngleFrom(x, y);
     f->angle = a % 1024;
     f->cullMargin = -1.0;
@@ -154,7 +149,7 @@ Bullet* SpawnBullet(int32_t kind, uint16_t slotGroup, uint8_t rawSpeed, uint8_t 
                     double margin)
 {
     if (kind != BULLET_KIND_DEBRIS && force == 0 && gStageCleared == 1) return nullptr;
-    int a = WrapToTable(TruncToInt32(angle));
+    int a = WrapAngleInt(TruncToInt32(angle));
     double requested = speed;
     if (rawSpeed == 0)
         speed = 2 * BalancedBulletSpeed(static_cast<int16_t>(std::clamp(balanceParam, 0, 2)), speed);
@@ -179,8 +174,8 @@ Bullet* SpawnBullet(int32_t kind, uint16_t slotGroup, uint8_t rawSpeed, uint8_t 
     b->state = BULLET_NEW;
     b->mapX = x;
     b->mapY = y;
-    b->viewX = ViewXOf(x);
-    b->viewY = ViewYOf(y);
+    b->viewX = MapToViewX(x);
+    b->viewY = MapToViewY(y);
     b->velX = gCosTable[a] * speed;
     b->velY = gSinTable[a] * speed;
     b->hitRadius[0] = 2;
@@ -214,7 +209,8 @@ void TurnAngleByRate(uint16_t* angle, int16_t divisor, double rate)
     if (!angle || rate == 0.0 || divisor == 0) return;
     int32_t step = 1 + TruncToInt32(std::fabs(rate) / 3.0 * 9.0 * (20.0 / divisor));
     int64_t turned = rate > 0 ? static_cast<int64_t>(*angle) + step : static_cast<int64_t>(*angle) - step;
-    *angle = static_cast<uint16_t>(((turned % 1024) + 1024) % 1024);
+    // 2^32 is a whole number of turns, so wrapping the low 32 bits wraps the whole value.
+    *angle = static_cast<uint16_t>(WrapAngleInt(static_cast<int32_t>(turned)));
 }
 
 int16_t SpriteFrameForAngle(uint16_t angle, int16_t mirror)

@@ -156,12 +156,7 @@ void InitStagePools()
     InitAllEffects();
     ClearHeartsAndBanners();
 
-    gShakeOn = 0;
-    gShakeFrame = 0;
-    gShakeDuration = 0;
-    gShakeAmplitude = 0;
-    gShakeX = 0;
-    gShakeY = 0;
+    StopScreenShake();
 
     gObstacleCount = 0;
     for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;

@@ -2,18 +2,24 @@
 
 #include <cstdlib>
 
+#include "playfield/angles.h"
 #include "playfield/scroll_state.h"
 #include "playfield/screen_shake.h"
 #include "playfield/truncation.h"
 #include "shell/run_state.h"
+
+double MapToViewX(double mapX) { return mapX - 384.0 + gScrollX; }
+double MapToViewY(double mapY) { return mapY - 192.0 + gScrollY; }
+double ViewToMapX(double viewX) { return viewX + 384.0 - gScrollX; }
+double ViewToMapY(double viewY) { return viewY + 192.0 - gScrollY; }
 
 double ConvertX(int16_t mode, double v)
 {
     switch (mode) {
     case COORD_VIEW_TO_PIXEL: return v + 384;
     case COORD_MAP_TO_PIXEL: return gScrollX + v + gShakeX;
-    case COORD_VIEW_TO_MAP: return v + 384 - gScrollX;
-    case COORD_MAP_TO_VIEW: return v - 384 + gScrollX;
+    case COORD_VIEW_TO_MAP: return ViewToMapX(v);
+    case COORD_MAP_TO_VIEW: return MapToViewX(v);
     default: return v;
     }
 }
@@ -23,8 +29,8 @@ double ConvertY(int16_t mode, double v)
     switch (mode) {
     case COORD_VIEW_TO_PIXEL: return v + 192;
     case COORD_MAP_TO_PIXEL: return gScrollY + v + gShakeY;
-    case COORD_VIEW_TO_MAP: return v + 192 - gScrollY;
-    case COORD_MAP_TO_VIEW: return v - 192 + gScrollY;
+    case COORD_VIEW_TO_MAP: return ViewToMapY(v);
+    case COORD_MAP_TO_VIEW: return MapToViewY(v);
     default: return v;
     }
 }
@@ -85,7 +91,7 @@ bool IsMuzzleOffView(int16_t margin, double mapX, double mapY)
 
 double AngleToRadians(int16_t angle)
 {
-    int wrapped = ((angle % 1024) + 1024) % 1024;
+    int wrapped = WrapAngleInt(angle);
     return wrapped * 0.006135;
 }
 

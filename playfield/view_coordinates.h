@@ -18,6 +18,12 @@ double ConvertY(int16_t mode, double v);
 int32_t ConvertXInt(int16_t mode, double v); // truncated toward zero
 int32_t ConvertYInt(int16_t mode, double v);
 
+// The map/view conversions on their own, for objects that keep both positions.
+double MapToViewX(double mapX);
+double MapToViewY(double mapY);
+double ViewToMapX(double viewX);
+double ViewToMapY(double viewY);
+
 // Off-view tests, strict: a point exactly on a limit is inside. A negative margin y takes
 // margin x; a negative margin x means never outside.
 bool IsOutsideView(double mapX, double mapY, double marginX, double marginY);

@@ -10,6 +10,7 @@
 #include "playfield/player_shots.h"
 #include "playfield/scene_drawing.h"
 #include "playfield/scroll_state.h"
+#include "playfield/view_coordinates.h"
 #include "shell/input.h"
 #include "shell/menu_cursor.h"
 #include "shell/replay_log.h"
@@ -177,8 +178,8 @@ void ReleaseWarp()
     }
     gPlayerX = gWarpTargetX;
     gPlayerY = gWarpTargetY;
-    gPlayerMapX = gWarpTargetX + 384.0 - gScrollX;
-    gPlayerMapY = gWarpTargetY + 192.0 - gScrollY;
+    gPlayerMapX = ViewToMapX(gWarpTargetX);
+    gPlayerMapY = ViewToMapY(gWarpTargetY);
     gDecoyOut = static_cast<uint16_t>(gSkillPowers[SKILL_DECOY]);
     gWarping = 1;
 

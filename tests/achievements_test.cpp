@@ -6,6 +6,7 @@
 #include "shell/achievements.h"
 #include "shell/run_state.h"
 #include "store/steam_api.h"
+#include "tests/store_stats.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -23,18 +24,6 @@ protected:
         SteamAPI_Shutdown();
         StoreSetFolder("");
         gPlayMode = PLAYMODE_NORMAL;
-    }
-    static int32_t Stat(const char* name)
-    {
-        int32_t value = -1;
-        EXPECT_TRUE(SteamUserStats()->StatsGetInt(name, &value));
-        return value;
-    }
-    static bool Unlocked(Achievement a)
-    {
-        bool unlocked = false;
-        EXPECT_TRUE(SteamUserStats()->AchievementIsUnlocked(gAchievementNames[a], &unlocked));
-        return unlocked;
     }
     static int UnlockedCount()
     {

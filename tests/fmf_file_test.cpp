@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "playfield/fmf_reader.h"
+#include "tests/file_fixtures.h"
 #include "tests/fmf_fixture.h"
+#include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,20 +17,18 @@ class FmfFileTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = testing::TempDir() + "fmf_file_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(temp_.path().empty());
+        folder_ = temp_.path();
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes)
     {
-        const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
-        return path.string();
+        const std::string path = (folder_ / name).string();
+        PutFile(path, std::string(bytes.begin(), bytes.end()));
+        return path;
     }
 
+    TempFolder temp_;
     fs::path folder_;
 };
 

@@ -5,10 +5,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/file_fixtures.h"
+#include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,20 +20,18 @@ class KitDataFiles : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = testing::TempDir() + "kit_data_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(temp_.path().empty());
+        folder_ = temp_.path();
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
     std::string Write(const std::string& name, const std::string& bytes)
     {
-        const fs::path path = folder_ / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
+        const std::string path = (folder_ / name).string();
+        PutFile(path, bytes);
+        return path;
     }
 
+    TempFolder temp_;
     fs::path folder_;
 };
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/temp_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -23,9 +25,8 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(InitKit(), 0);
-        std::string pattern = testing::TempDir() + "kit_drawing_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(temp_.path().empty());
+        folder_ = temp_.path();
         canvas_ = CreateOffscreenImage(100, 100, 0);
         ASSERT_EQ(SelectDrawTarget(canvas_), 0);
     }
@@ -35,7 +36,6 @@ protected:
         SetTintRGB(255, 255, 255);
         KitSetDrawingEnabled(true);
         EndKit();
-        fs::remove_all(folder_);
     }
 
     // An image from rows of RGBA pixels, written as a PNG and loaded through the kit.
@@ -61,6 +61,7 @@ protected:
         return rgba;
     }
 
+    TempFolder temp_;
     fs::path folder_;
     int canvas_ = 0;
     int made_ = 0;

@@ -13,6 +13,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "tests/temp_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -46,9 +48,8 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(InitKit(), 0);
-        std::string pattern = testing::TempDir() + "kit_images_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(temp_.path().empty());
+        folder_ = temp_.path();
         canvas_ = CreateOffscreenImage(16, 16, 0);
         ASSERT_GT(canvas_, 0);
         ASSERT_EQ(SelectDrawTarget(canvas_), 0);
@@ -58,10 +59,10 @@ protected:
     {
         SetColorKey(-1, -1, -1);
         EndKit();
-        fs::remove_all(folder_);
     }
     std::string File(const char* name) const { return (folder_ / name).string(); }
 
+    TempFolder temp_;
     fs::path folder_;
     int canvas_ = 0;
 };

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/temp_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,9 +23,8 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(InitKit(), 0);
-        std::string pattern = testing::TempDir() + "kit_shots_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(temp_.path().empty());
+        folder_ = temp_.path();
         // The game's picture: 768x432, a red corner and a blue dot.
         screen_ = CreateOffscreenImage(768, 432, 0);
         ASSERT_EQ(SelectDrawTarget(screen_), 0);
@@ -33,7 +34,6 @@ protected:
     void TearDown() override
     {
         EndKit();
-        fs::remove_all(folder_);
     }
     std::vector<std::string> Names() const
     {
@@ -44,6 +44,7 @@ protected:
         return names;
     }
 
+    TempFolder temp_;
     fs::path folder_;
     int screen_ = 0;
 };

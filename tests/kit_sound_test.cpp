@@ -14,14 +14,16 @@
 #include <fstream>
 #include <numbers>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include "tests/temp_folder.h"
+#include "tests/wav_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRate = 22050;
+constexpr int kRate = static_cast<int>(kWavFixtureRate);
 
 std::vector<float> Tone(double seconds)
 {
@@ -30,35 +32,6 @@ std::vector<float> Tone(double seconds)
         samples[i] = static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(i) / kRate));
     }
     return samples;
-}
-
-void Put16(std::ofstream& out, uint16_t v) { out.put(static_cast<char>(v & 0xFF)).put(static_cast<char>(v >> 8)); }
-void Put32(std::ofstream& out, uint32_t v)
-{
-    Put16(out, static_cast<uint16_t>(v & 0xFFFF));
-    Put16(out, static_cast<uint16_t>(v >> 16));
-}
-
-// 16-bit mono PCM.
-void WriteWav(const fs::path& path, const std::vector<float>& samples)
-{
-    std::ofstream out(path, std::ios::binary);
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    out << "RIFF";
-    Put32(out, 36 + dataBytes);
-    out << "WAVEfmt ";
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, 1);
-    Put32(out, kRate);
-    Put32(out, kRate * 2);
-    Put16(out, 2);
-    Put16(out, 16);
-    out << "data";
-    Put32(out, dataBytes);
-    for (float s : samples) {
-        Put16(out, static_cast<uint16_t>(static_cast<int16_t>(s * 32767.0f)));
-    }
 }
 
 // Mono Ogg Vorbis through libvorbisenc.
@@ -158,18 +131,17 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(InitKit(), 0);
-        std::string pattern = testing::TempDir() + "kit_sound_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(temp_.path().empty());
+        folder_ = temp_.path();
         WriteWav(folder_ / "blip.wav", Tone(0.1));
     }
     void TearDown() override
     {
         EndKit();
-        fs::remove_all(folder_);
     }
     std::string File(const char* name) const { return (folder_ / name).string(); }
 
+    TempFolder temp_;
     fs::path folder_;
 };
 
@@ -284,6 +256,8 @@ TEST_F(KitSound, ReleaseAllStopsAndFreesEverySound)
 
 TEST(KitSoundless, NoAudioDeviceLeavesTheKitRunningAndSoundsMissing)
 {
+    const TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
     const char* before = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = before != nullptr ? before : "";
     setenv("SDL_AUDIODRIVER", "no-such-device", 1);
@@ -294,14 +268,13 @@ TEST(KitSoundless, NoAudioDeviceLeavesTheKitRunningAndSoundsMissing)
         unsetenv("SDL_AUDIODRIVER");
     }
     ASSERT_EQ(started, 0);
-    const fs::path file = fs::path(testing::TempDir()) / ("kit_soundless" + std::to_string(getpid()) + ".wav");
+    const fs::path file = folder.path() / "blip.wav";
     WriteWav(file, Tone(0.05));
     EXPECT_EQ(LoadSoundFile(file.string().c_str()), -1);
     EXPECT_EQ(IsSoundPlaying(1), -1);
     EXPECT_EQ(ReleaseAllSounds(), 0);
     EXPECT_EQ(PumpMessages(), 0);
     EndKit();
-    fs::remove(file);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "shell/run_state.h"
 #include "shell/trig_tables.h"
 #include "store/steam_api.h"
+#include "tests/store_stats.h"
 #include "tests/temp_folder.h"
 
 constexpr int32_t QUIET_ENEMY_TYPE = 18;    // no behaviour in either standard set
@@ -149,20 +150,6 @@ protected:
         gPlayerShots.power[slot] = power;
         gPlayerShots.endsOnHit[slot] = 1;
         gPlayerShots.damaging[slot] = 1;
-    }
-
-    static int32_t Stat(const char* name)
-    {
-        int32_t value = -1;
-        EXPECT_TRUE(SteamUserStats()->StatsGetInt(name, &value));
-        return value;
-    }
-
-    static bool Unlocked(Achievement a)
-    {
-        bool unlocked = false;
-        EXPECT_TRUE(SteamUserStats()->AchievementIsUnlocked(gAchievementNames[a], &unlocked));
-        return unlocked;
     }
 
     TempFolder store;

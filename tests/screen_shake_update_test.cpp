@@ -15,12 +15,7 @@ protected:
     void TearDown() override { Reset(); }
     static void Reset()
     {
-        gShakeOn = 0;
-        gShakeFrame = 0;
-        gShakeDuration = 0;
-        gShakeAmplitude = 0;
-        gShakeX = 0;
-        gShakeY = 0;
+        StopScreenShake();
         srand_game(1);
     }
 };

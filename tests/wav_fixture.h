@@ -1,16 +1,19 @@
-// Tiny sound files made on the spot: a mono 16-bit PCM WAV of silence.
+// Tiny sound files made on the spot: mono 16-bit PCM WAV.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
 
-inline void WriteSilentWav(const std::filesystem::path& path, int millis)
+#include "tests/file_fixtures.h"
+
+constexpr uint32_t kWavFixtureRate = 22050;
+
+// Samples from -1 to 1 at kWavFixtureRate.
+inline void WriteWav(const std::filesystem::path& path, const std::vector<float>& samples)
 {
-    std::filesystem::create_directories(path.parent_path());
-    const uint32_t rate = 22050;
-    const uint32_t dataBytes = rate * static_cast<uint32_t>(millis) / 1000 * 2;
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     std::string out;
     auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i)); };
     auto u16 = [&](uint16_t v) { out += static_cast<char>(v & 0xFF); out += static_cast<char>(v >> 8); };
@@ -20,12 +23,17 @@ inline void WriteSilentWav(const std::filesystem::path& path, int millis)
     u32(16);
     u16(1);          // PCM
     u16(1);          // mono
-    u32(rate);
-    u32(rate * 2);
+    u32(kWavFixtureRate);
+    u32(kWavFixtureRate * 2);
     u16(2);
     u16(16);
     out += "data";
     u32(dataBytes);
-    out.append(dataBytes, '\0');
-    std::ofstream(path, std::ios::binary) << out;
+    for (float s : samples) u16(static_cast<uint16_t>(static_cast<int16_t>(s * 32767.0f)));
+    PutFile(path.string(), out);
+}
+
+inline void WriteSilentWav(const std::filesystem::path& path, int millis)
+{
+    WriteWav(path, std::vector<float>(kWavFixtureRate * static_cast<uint32_t>(millis) / 1000));
 }
