@@ -124,10 +124,12 @@ void FlyOut()
     SetShipMapFromView();
 }
 
+// Only a death reads the obstacle kind: a wall met during the grace after the shield broke
+// leaves it for the death that may follow.
 void AfterWallDeath(Achievement warpDeath)
 {
-    if (IsReplayPlayback()) return;
-    if (gDeathTimer != 0 && gWarping != 0) UnlockAchievement(warpDeath);
+    if (IsReplayPlayback() || gDeathTimer == 0) return;
+    if (gWarping != 0) UnlockAchievement(warpDeath);
     switch (gSpecialDeathKind) {
     case 1: UnlockAchievement(SPECIALDEATH_1); gSpecialDeathKind = 0; break;
     case 2: UnlockAchievement(SPECIALDEATH_2); gSpecialDeathKind = 0; break;

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "playfield/player_ship.h"
+#include "playfield/tile_collision.h"
+#include "playfield/view_coordinates.h"
 #include "tests/play_fixture.h"
 
 namespace {
@@ -103,6 +105,29 @@ TEST_F(PlayerShipTest, ShieldBelowFullOrAWallDoesNotSaveTheShip)
         EXPECT_EQ(gDeathTimer, 1) << "shield " << shield << " cause " << cause;
         EXPECT_EQ(gShieldPoints, 0);
         EXPECT_EQ(gPlayerShots.state[SHIELD_SHOT_SLOT], SHOT_FREE);
+    }
+}
+
+// Running into the pillar of the fixture map: only a death turns the obstacle kind a
+// probe left behind into its achievement and clears it; a wall met during the grace after
+// the shield broke leaves it standing.
+TEST_F(PlayerShipTest, OnlyAWallDeathTakesUpTheSpecialObstacleKind)
+{
+    for (uint16_t grace : {uint16_t{2}, uint16_t{0}}) {
+        SetUp();
+        gSpecialDeathKind = 1;
+        gShieldGrace = grace;
+        gPlayerX = 190.0;   // just left of the pillar at map column 20
+        gPlayerY = 100.0;
+        gPlayerMapX = ViewToMapX(gPlayerX);
+        gPlayerMapY = ViewToMapY(gPlayerY);
+        gButtonFrames[gPadRight] = 1;
+        UpdatePlayer();
+        ASSERT_GE(CollideCircleWithMap(2, gPlayerMapX, gPlayerMapY, gPlayerMapX - 3.6, gPlayerMapY), 0)
+            << "the move must end in the wall";
+        const bool died = gDeathTimer != 0;
+        EXPECT_EQ(died, grace == 0);
+        EXPECT_EQ(gSpecialDeathKind, died ? 0 : 1) << "grace " << grace;
     }
 }
 
