@@ -108,6 +108,32 @@ TEST_F(PlayerShipTest, ShieldBelowFullOrAWallDoesNotSaveTheShip)
     }
 }
 
+// The tilt counter after one frame: 0..19 tilted up, 20..64 from left through level (42)
+// to right, 65..84 tilted down; the jumps carry it from one range into the next.
+TEST_F(PlayerShipTest, TiltFollowsTheMoveOfTheFrame)
+{
+    struct Case {
+        const char* move;
+        std::vector<int32_t> buttons;
+        int16_t before, after;
+    };
+    const std::vector<Case> cases = {
+        {"left", {1}, 42, 41},   {"left", {1}, 20, 20},   {"left", {1}, 10, 11},   {"left", {1}, 18, 42},
+        {"left", {1}, 66, 42},   {"left", {1}, 84, 83},   {"right", {2}, 42, 43},  {"right", {2}, 64, 64},
+        {"right", {2}, 18, 42},  {"right", {2}, 70, 69},  {"up", {3}, 43, 19},     {"up", {3}, 30, 31},
+        {"up", {3}, 5, 4},       {"up", {3}, 65, 44},     {"up", {3}, 70, 69},     {"down", {0}, 41, 65},
+        {"down", {0}, 60, 59},   {"down", {0}, 19, 40},   {"down", {0}, 70, 71},   {"none", {}, 19, 41},
+        {"none", {}, 65, 43},    {"none", {}, 42, 42},    {"none", {}, 10, 11},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gPlayerBankFrame = c.before;
+        for (int32_t b : c.buttons) gButtonFrames[b] = 5;
+        UpdatePlayer();
+        EXPECT_EQ(gPlayerBankFrame, c.after) << c.move << " from " << c.before;
+    }
+}
+
 // Running into the pillar of the fixture map: only a death turns the obstacle kind a
 // probe left behind into its achievement and clears it; a wall met during the grace after
 // the shield broke leaves it standing.
