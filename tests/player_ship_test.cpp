@@ -157,6 +157,20 @@ TEST_F(PlayerShipTest, OnlyAWallDeathTakesUpTheSpecialObstacleKind)
     }
 }
 
+// A death during the clear sequence takes the clear back; the timer restarts only while
+// the result screen has not begun.
+TEST_F(PlayerShipTest, DeathDuringTheClearSequence)
+{
+    for (auto [timer, expected] : {std::pair<int32_t, int32_t>{100, 0}, {239, 0}, {240, 240}, {300, 300}}) {
+        SetUp();
+        gStageCleared = 1;
+        gStageClearTimer = timer;
+        HitPlayer(HIT_BY_WALL);
+        EXPECT_EQ(gStageCleared, 0) << "timer " << timer;
+        EXPECT_EQ(gStageClearTimer, expected) << "timer " << timer;
+    }
+}
+
 // Whatever the generator held before, a death leaves it in the same state, so what
 // follows a death replays the same.
 TEST_F(PlayerShipTest, DeathReseedsTheGenerator)
