@@ -1,4 +1,5 @@
 // Start-up, shut-down, the store's folder and the delivery of call results.
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -32,6 +33,11 @@ std::string StoreFilePath()
     return StoreFolder() + "/store.txt";
 }
 
+std::string StoreDamagedFilePath()
+{
+    return StoreFilePath() + ".damaged";
+}
+
 bool StoreFlushRecords()
 {
     StoreState& s = Store();
@@ -46,7 +52,11 @@ bool StoreFlushRecords()
 bool SteamAPI_Init()
 {
     StoreState& s = Store();
-    s.records = StoreReadRecords(StoreFilePath());
+    bool damaged = false;
+    s.records = StoreReadRecords(StoreFilePath(), &damaged);
+    // Starting from empty records would overwrite the file at the first store: keep it
+    // aside, as it may be a hand edit or a copy gone wrong of the player's records.
+    if (damaged) std::rename(StoreFilePath().c_str(), StoreDamagedFilePath().c_str());
     s.boards.clear();
     s.pending.clear();
     s.bindings.clear();

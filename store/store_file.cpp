@@ -94,18 +94,26 @@ bool WriteAll(int fd, const std::string& bytes)
 
 }  // namespace
 
-StoreRecords StoreReadRecords(const std::string& path)
+StoreRecords StoreReadRecords(const std::string& path, bool* damaged)
 {
+    if (damaged != nullptr) *damaged = false;
     std::ifstream file(path, std::ios::binary);
     if (!file) return {};
     std::string content;
     char buffer[4096];
+    bool tooLarge = false;
     while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
         content.append(buffer, static_cast<std::size_t>(file.gcount()));
-        if (content.size() > kMaxFileBytes) return {};
+        if (content.size() > kMaxFileBytes) {
+            tooLarge = true;
+            break;
+        }
     }
     StoreRecords records;
-    if (!ParseRecords(content, &records)) return {};
+    if (tooLarge || !ParseRecords(content, &records)) {
+        if (damaged != nullptr) *damaged = !content.empty();
+        return {};
+    }
     return records;
 }
 

@@ -55,8 +55,13 @@ StoreState& Store();
 std::string StoreFolder();
 std::string StoreFilePath();
 
-// Reads the records file; a missing or damaged file gives empty records.
-StoreRecords StoreReadRecords(const std::string& path);
+// Reads the records file; a missing or damaged file gives empty records. `damaged`
+// (when given) tells whether there was a file with something in it that did not read.
+StoreRecords StoreReadRecords(const std::string& path, bool* damaged = nullptr);
+
+// Where a records file that did not read is kept, so the next store does not
+// overwrite what may still be the player's records.
+std::string StoreDamagedFilePath();
 // Writes the records whole (temporary file renamed over the old one); false when it
 // could not, and then the old file is untouched.
 bool StoreWriteRecords(const std::string& path, const StoreRecords& records);

@@ -94,6 +94,52 @@ TEST_F(Leaderboards, ASecondSearchDropsTheFirst)
     EXPECT_EQ(boards.error, 0);
 }
 
+TEST_F(Leaderboards, FailedResultsAreRecordedAndKeepNoBoard)
+{
+    struct FindCase {
+        uint8_t found;
+        bool ioFailure;
+        SteamLeaderboard_t board;
+        int32_t error;
+    };
+    const FindCase finds[] = {
+        {1, false, 7, 0},
+        {1, true, 0, 1},    // an I/O failure is a failed search even when it says found
+        {0, false, 0, 1},
+    };
+    for (const FindCase& c : finds) {
+        CSteamLeaderboards boards;
+        boards.state = LB_FINDING;
+        LeaderboardFindResult_t result{7, c.found};
+        boards.OnLeaderboardFound(&result, c.ioFailure);
+        EXPECT_EQ(boards.leaderboard, c.board) << int{c.found} << c.ioFailure;
+        EXPECT_EQ(boards.error, c.error) << int{c.found} << c.ioFailure;
+        EXPECT_EQ(boards.state, LB_FINDING);
+    }
+
+    struct UploadCase {
+        uint8_t success, changed;
+        bool ioFailure;
+        int32_t state, error;
+    };
+    const UploadCase uploads[] = {
+        {1, 1, false, LB_UPLOAD_CHANGED, 0},
+        {1, 0, false, LB_UPLOAD_UNCHANGED, 0},
+        {1, 1, true, LB_UPLOAD_UNCHANGED, 2},
+        {0, 1, false, LB_UPLOAD_UNCHANGED, 2},
+    };
+    for (const UploadCase& c : uploads) {
+        CSteamLeaderboards boards;
+        boards.state = LB_UPLOADING;
+        LeaderboardScoreUploaded_t result{};
+        result.m_bSuccess = c.success;
+        result.m_bScoreChanged = c.changed;
+        boards.OnScoreSubmitted(&result, c.ioFailure);
+        EXPECT_EQ(boards.state, c.state) << int{c.success} << int{c.changed} << c.ioFailure;
+        EXPECT_EQ(boards.error, c.error) << int{c.success} << int{c.changed} << c.ioFailure;
+    }
+}
+
 TEST_F(Leaderboards, AnObjectGoneBeforeItsResultIsNeverCalled)
 {
     {
