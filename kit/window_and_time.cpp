@@ -324,7 +324,12 @@ int GetMillis()
     if (kit::gClock) {
         return kit::gClock() & 0x7FFFFFFF;
     }
-    return static_cast<int>(SDL_GetTicks64() & 0x7FFFFFFF);
+    // Counted from the machine's start, not the program's, like the counter the game was
+    // written for: the frame-rate interval that starts at 0 then closes on the first frame.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const uint64_t millis = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+    return static_cast<int>(millis & 0x7FFFFFFF);
 }
 
 int GetLocalDateTime(KitDateTime* out)
