@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "playfield/play_state.h"
-#include "shell/trig_tables.h"
+#include "core/play_state.h"
+#include "core/trig_tables.h"
 
 namespace {
 // A throw never needs this many frames; the cap only keeps absurd input from hanging.

@@ -7,7 +7,7 @@
 #include "playfield/map_scroll.h"
 #include "playfield/object_pools.h"
 #include "playfield/obstacle_collision.h"
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "playfield/player_ship.h"
 #include "playfield/player_shots.h"
 #include "playfield/scene_drawing.h"
@@ -15,7 +15,7 @@
 #include "playfield/tile_collision.h"
 #include "playfield/type_dispatch.h"
 #include "playfield/view_coordinates.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 
 namespace {
 

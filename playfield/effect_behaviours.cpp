@@ -5,17 +5,17 @@
 #include "playfield/angles.h"
 #include "playfield/effect_pool.h"
 #include "playfield/obstacle_collision.h"
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/map_scroll.h"
 #include "playfield/stage_effect_variants.h"
 #include "playfield/tile_collision.h"
 #include "playfield/truncation.h"
 #include "playfield/view_coordinates.h"
-#include "shell/game_random.h"
-#include "shell/run_state.h"
-#include "shell/sound_effects.h"
-#include "shell/trig_tables.h"
+#include "core/game_random.h"
+#include "core/run_state.h"
+#include "core/sound_effects.h"
+#include "core/trig_tables.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "playfield/map_scroll.h"
 #include "playfield/scroll_state.h"
 #include "playfield/view_coordinates.h"
-#include "shell/trig_tables.h"
+#include "core/trig_tables.h"
 
 Effect gEffects[EFFECT_POOL_SIZE];
 

@@ -10,13 +10,13 @@
 #include "playfield/obstacle_registration.h"
 #include "playfield/part_lists.h"
 #include "playfield/part_update.h"
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "playfield/player_shot_hits.h"
 #include "playfield/scene_drawing.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/type_dispatch.h"
 #include "playfield/view_coordinates.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 
 uint8_t gQuotaArmed = 0;
 uint8_t gBossPresent = 0;

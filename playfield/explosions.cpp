@@ -3,10 +3,10 @@
 #include "playfield/effect_pool.h"
 #include "playfield/map_scroll.h"
 #include "playfield/spawn_interface.h"
-#include "shell/game_random.h"
-#include "shell/run_state.h"
-#include "shell/sound_effects.h"
-#include "shell/trig_tables.h"
+#include "core/game_random.h"
+#include "core/run_state.h"
+#include "core/sound_effects.h"
+#include "core/trig_tables.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "playfield/player_ship.h"
 #include "playfield/scroll_state.h"
 #include "playfield/view_coordinates.h"
-#include "shell/achievements.h"
-#include "shell/run_state.h"
-#include "shell/sound_effects.h"
+#include "core/achievements.h"
+#include "core/run_state.h"
+#include "core/sound_effects.h"
 
 Heart gHearts[HEART_COUNT];
 Banner gBanners[BANNER_COUNT];

@@ -3,14 +3,14 @@
 #include "playfield/map_scroll.h"
 #include "playfield/object_damage.h"
 #include "playfield/part_lists.h"
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "playfield/player_ship.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/segment_geometry.h"
 #include "playfield/view_coordinates.h"
-#include "shell/achievements.h"
-#include "shell/replay_playback.h"
-#include "shell/run_state.h"
+#include "core/achievements.h"
+#include "core/replay_playback.h"
+#include "core/run_state.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "playfield/enemy_update.h"
 #include "playfield/object_pools.h"
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "playfield/player_ship.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "playfield/fmf_reader.h"
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "playfield/spawn_codes.h"
 
 int32_t gBgGrid[2][BG_GRID_ROWS][BG_GRID_COLUMNS];

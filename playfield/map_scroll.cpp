@@ -7,15 +7,15 @@
 #include "playfield/angles.h"
 #include "playfield/approach.h"
 #include "playfield/map_grids.h"
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "playfield/scroll_state.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/tile_collision.h"
 #include "playfield/truncation.h"
 #include "kit/kit.h"
-#include "shell/music.h"
-#include "shell/run_state.h"
-#include "shell/trig_tables.h"
+#include "core/music.h"
+#include "core/run_state.h"
+#include "core/trig_tables.h"
 
 uint16_t gScrollDir = 0;
 double gScrollSpeed = 0.0;

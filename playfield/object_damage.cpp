@@ -5,9 +5,9 @@
 #include "playfield/player_shots.h"
 #include "playfield/score.h"
 #include "playfield/truncation.h"
-#include "shell/achievements.h"
-#include "shell/run_state.h"
-#include "shell/sound_effects.h"
+#include "core/achievements.h"
+#include "core/run_state.h"
+#include "core/sound_effects.h"
 
 namespace {
 

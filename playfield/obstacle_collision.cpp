@@ -8,12 +8,12 @@
 #include "playfield/object_damage.h"
 #include "playfield/object_pools.h"
 #include "playfield/obstacle_table.h"
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "playfield/player_shots.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/segment_geometry.h"
 #include "playfield/truncation.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 
 namespace {
 

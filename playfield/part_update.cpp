@@ -3,11 +3,11 @@
 #include "playfield/approach.h"
 #include "playfield/map_scroll.h"
 #include "playfield/object_pools.h"
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "playfield/player_shot_hits.h"
 #include "playfield/type_dispatch.h"
 #include "playfield/view_coordinates.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "playfield/hearts_and_banners.h"
 #include "playfield/map_grids.h"
 #include "playfield/object_pools.h"
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "playfield/player_ship.h"
 #include "playfield/player_shots.h"
 #include "playfield/scene_drawing.h"
@@ -18,8 +18,8 @@
 #include "playfield/spawn_codes.h"
 #include "playfield/stage_start.h"
 #include "playfield/view_coordinates.h"
-#include "shell/run_state.h"
-#include "shell/sound_effects.h"
+#include "core/run_state.h"
+#include "core/sound_effects.h"
 
 const PlayFrameServices kPlayFrameServices = {
     UpdateScroll,      StartStageAtCheckpoint, DrawBackgroundLayer, DrawMapTileLayer, UpdateEnemy,

@@ -1,7 +1,7 @@
 #include "playfield/rotated_offsets.h"
 
 #include "playfield/truncation.h"
-#include "shell/trig_tables.h"
+#include "core/trig_tables.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "playfield/play_state.h"
-#include "shell/sound_effects.h"
+#include "core/play_state.h"
+#include "core/sound_effects.h"
 
 namespace {
 

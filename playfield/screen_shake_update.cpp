@@ -2,7 +2,7 @@
 
 #include "playfield/screen_shake.h"
 #include "playfield/truncation.h"
-#include "shell/game_random.h"
+#include "core/game_random.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/object_pools.h"
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "playfield/scroll_state.h"
 #include "playfield/ship_position.h"
 #include "playfield/truncation.h"
 #include "playfield/view_coordinates.h"
-#include "shell/trig_tables.h"
+#include "core/trig_tables.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "playfield/map_grids.h"
 #include "playfield/object_pools.h"
 #include "playfield/obstacle_table.h"
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "playfield/player_ship.h"
 #include "playfield/player_shots.h"
 #include "playfield/scene_drawing.h"
@@ -16,10 +16,10 @@
 #include "playfield/map_scroll.h"
 #include "playfield/scroll_state.h"
 #include "playfield/truncation.h"
-#include "shell/achievements.h"
-#include "shell/music.h"
-#include "shell/run_state.h"
-#include "shell/trig_tables.h"
+#include "core/achievements.h"
+#include "core/music.h"
+#include "core/run_state.h"
+#include "core/trig_tables.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "playfield/obstacle_collision.h"
 #include "playfield/segment_geometry.h"
 #include "playfield/truncation.h"
-#include "shell/trig_tables.h"
+#include "core/trig_tables.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "playfield/scroll_state.h"
 #include "playfield/screen_shake.h"
 #include "playfield/truncation.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 
 double MapToViewX(double mapX) { return mapX - 384.0 + gScrollX; }
 double MapToViewY(double mapY) { return mapY - 192.0 + gScrollY; }

@@ -7,7 +7,7 @@
 #include "playfield/object_pools.h"
 #include "playfield/obstacle_table.h"
 #include "playfield/tile_collision.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 
 namespace {
 

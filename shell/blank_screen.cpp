@@ -1,8 +1,8 @@
 #include "shell/blank_screen.h"
 
 #include "shell/frame_end.h"
-#include "shell/input.h"
-#include "shell/sound_effects.h"
+#include "core/input.h"
+#include "core/sound_effects.h"
 
 bool RunBlankScreen()
 {

@@ -7,7 +7,7 @@
 #include "shell/option_file_form.h"
 #include "shell/option_files.h"
 #include "shell/record_files.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 
 void DeleteFilesInFolder(const char* folder)
 {

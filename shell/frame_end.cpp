@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "kit/kit.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 #include "shell/screenshots.h"
 #include "store/steam_api.h"
 

@@ -4,9 +4,9 @@
 
 #include "kit/kit.h"
 #include "shell/frame_end.h"
-#include "shell/input.h"
-#include "shell/run_state.h"
-#include "shell/sound_effects.h"
+#include "core/input.h"
+#include "core/run_state.h"
+#include "core/sound_effects.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "shell/option_file_form.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "kit/kit.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 
 char gPauseTexts[PAUSE_ITEM_COUNT * PAUSE_LINES_PER_ITEM][PAUSE_LINE_SIZE] = {};
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "shell/option_file_form.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <system_error>
 
-#include "playfield/play_state.h"
-#include "shell/replay_log.h"
-#include "shell/run_state.h"
+#include "core/play_state.h"
+#include "core/replay_log.h"
+#include "core/run_state.h"
 #include "shell/write_whole_file.h"
 
 std::vector<ReplayListEntry> gReplayList;

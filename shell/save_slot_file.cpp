@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "kit/kit.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 #include "shell/write_whole_file.h"
 
 namespace {

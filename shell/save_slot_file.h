@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 
 constexpr int SAVE_SLOT_COUNT = 61;
 constexpr int SAVE_SLOT_FIELD_COUNT = 28;

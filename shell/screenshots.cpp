@@ -8,8 +8,8 @@
 
 #include "kit/kit.h"
 #include "shell/frame_end.h"
-#include "shell/input.h"
-#include "shell/run_state.h"
+#include "core/input.h"
+#include "core/run_state.h"
 
 uint8_t gScreenShotsOff = 0;
 

@@ -1,7 +1,7 @@
 #include "shell/steam_leaderboards.h"
 
-#include "playfield/play_state.h"
-#include "shell/run_state.h"
+#include "core/play_state.h"
+#include "core/run_state.h"
 
 CSteamLeaderboards* gLeaderboards = nullptr;
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "playfield/play_state.h"
-#include "shell/achievements.h"
-#include "shell/run_state.h"
+#include "core/play_state.h"
+#include "core/achievements.h"
+#include "core/run_state.h"
 #include "store/steam_api.h"
 #include "tests/store_stats.h"
 #include "tests/temp_folder.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "playfield/balance_access.h"
-#include "playfield/play_state.h"
-#include "shell/balance_table.h"
-#include "shell/run_state.h"
+#include "core/play_state.h"
+#include "core/balance_table.h"
+#include "core/run_state.h"
 
 namespace {
 

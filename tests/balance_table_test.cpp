@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/balance_table.h"
+#include "core/balance_table.h"
 #include "tests/file_fixtures.h"
 #include "tests/temp_folder.h"
 

@@ -4,8 +4,8 @@
 
 #include "playfield/ballistics.h"
 #include "playfield/circle_overlap.h"
-#include "playfield/play_state.h"
-#include "shell/trig_tables.h"
+#include "core/play_state.h"
+#include "core/trig_tables.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "shell/data_reset.h"
 #include "shell/option_files.h"
 #include "shell/record_files.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 #include "tests/file_fixtures.h"
 #include "tests/temp_folder.h"
 

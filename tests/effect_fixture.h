@@ -8,13 +8,13 @@
 #include "playfield/map_grids.h"
 #include "playfield/object_pools.h"
 #include "playfield/obstacle_table.h"
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "playfield/screen_shake.h"
 #include "playfield/map_scroll.h"
 #include "playfield/scroll_state.h"
-#include "shell/game_random.h"
-#include "shell/run_state.h"
-#include "shell/trig_tables.h"
+#include "core/game_random.h"
+#include "core/run_state.h"
+#include "core/trig_tables.h"
 
 class QuietPlayField : public ::testing::Test {
 protected:

@@ -5,14 +5,14 @@
 #include <random>
 #include <string>
 
-#include "playfield/play_state.h"
-#include "shell/balance_table.h"
+#include "core/play_state.h"
+#include "core/balance_table.h"
 #include "shell/option_files.h"
 #include "shell/pause_menu_texts.h"
 #include "shell/record_files.h"
 #include "shell/replay_files.h"
-#include "shell/replay_log.h"
-#include "shell/run_state.h"
+#include "core/replay_log.h"
+#include "core/run_state.h"
 #include "shell/save_slot_file.h"
 #include "store/steam_api.h"
 #include "tests/file_fixtures.h"

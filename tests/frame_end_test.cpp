@@ -2,7 +2,7 @@
 
 #include "kit/kit.h"
 #include "shell/frame_end.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 #include "tests/kit_session.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/game_random.h"
+#include "core/game_random.h"
 
 TEST(GameRandom, SeedOneGivesTheClassicSequence)
 {

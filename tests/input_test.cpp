@@ -3,10 +3,10 @@
 #include <array>
 #include <vector>
 
-#include "shell/input.h"
-#include "shell/replay_log.h"
-#include "shell/replay_playback.h"
-#include "shell/run_state.h"
+#include "core/input.h"
+#include "core/replay_log.h"
+#include "core/replay_playback.h"
+#include "core/run_state.h"
 #include "tests/kit_session.h"
 
 namespace {

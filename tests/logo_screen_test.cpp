@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "shell/frame_end.h"
-#include "shell/input.h"
+#include "core/input.h"
 #include "shell/logo_screen.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 #include "tests/kit_session.h"
 
 namespace {

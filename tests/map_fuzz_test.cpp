@@ -11,12 +11,12 @@
 #include "playfield/map_scroll.h"
 #include "playfield/object_pools.h"
 #include "playfield/obstacle_table.h"
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "playfield/scroll_state.h"
 #include "playfield/tile_collision.h"
 #include "playfield/walker_movement.h"
-#include "shell/run_state.h"
-#include "shell/trig_tables.h"
+#include "core/run_state.h"
+#include "core/trig_tables.h"
 #include "tests/fmf_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "playfield/fmf_reader.h"
 #include "playfield/map_grids.h"
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "tests/fmf_fixture.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include "playfield/object_pools.h"
 #include "playfield/obstacle_collision.h"
 #include "playfield/obstacle_table.h"
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "playfield/player_shots.h"
 #include "playfield/tile_collision.h"
-#include "shell/game_random.h"
-#include "shell/run_state.h"
-#include "shell/trig_tables.h"
+#include "core/game_random.h"
+#include "core/run_state.h"
+#include "core/trig_tables.h"
 #include "tests/map_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "shell/option_files.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 #include "tests/file_fixtures.h"
 #include "tests/temp_folder.h"
 

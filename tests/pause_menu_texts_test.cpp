@@ -3,7 +3,7 @@
 #include <string>
 
 #include "shell/pause_menu_texts.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 #include "tests/file_fixtures.h"
 #include "tests/temp_folder.h"
 

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "shell/record_files.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 #include "tests/file_fixtures.h"
 #include "tests/temp_folder.h"
 

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "shell/replay_log.h"
+#include "core/replay_log.h"
 #include "shell/stage_frame_step.h"
 #include "tests/kit_session.h"
 #include "tests/play_fixture.h"

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "shell/replay_files.h"
-#include "shell/replay_log.h"
-#include "shell/run_state.h"
+#include "core/replay_log.h"
+#include "core/run_state.h"
 #include "tests/file_fixtures.h"
 #include "tests/temp_folder.h"
 

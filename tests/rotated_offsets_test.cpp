@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "playfield/rotated_offsets.h"
-#include "shell/trig_tables.h"
+#include "core/trig_tables.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "playfield/play_state.h"
-#include "shell/run_state.h"
+#include "core/play_state.h"
+#include "core/run_state.h"
 #include "shell/save_slot_file.h"
 #include "tests/file_fixtures.h"
 #include "tests/temp_folder.h"

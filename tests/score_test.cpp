@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "playfield/score.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "playfield/screen_shake.h"
 #include "playfield/effect_pool.h"
-#include "shell/game_random.h"
+#include "core/game_random.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "kit/kit.h"
 #include "shell/frame_end.h"
-#include "shell/input.h"
-#include "shell/run_state.h"
+#include "core/input.h"
+#include "core/run_state.h"
 #include "shell/screenshots.h"
 #include "tests/kit_session.h"
 #include "tests/temp_folder.h"

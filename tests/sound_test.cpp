@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "shell/music.h"
-#include "shell/run_state.h"
-#include "shell/sound_effects.h"
+#include "core/music.h"
+#include "core/run_state.h"
+#include "core/sound_effects.h"
 #include "tests/kit_session.h"
 #include "tests/temp_folder.h"
 #include "tests/wav_fixture.h"

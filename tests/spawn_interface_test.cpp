@@ -3,13 +3,13 @@
 #include <limits>
 
 #include "playfield/object_pools.h"
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "playfield/scroll_state.h"
 #include "playfield/ship_position.h"
 #include "playfield/spawn_interface.h"
-#include "shell/balance_table.h"
-#include "shell/run_state.h"
-#include "shell/trig_tables.h"
+#include "core/balance_table.h"
+#include "core/run_state.h"
+#include "core/trig_tables.h"
 
 namespace {
 

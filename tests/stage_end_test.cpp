@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "shell/game_random.h"
-#include "shell/replay_log.h"
-#include "shell/run_state.h"
+#include "core/game_random.h"
+#include "core/replay_log.h"
+#include "core/run_state.h"
 #include "shell/win_main.h"
 
 namespace {

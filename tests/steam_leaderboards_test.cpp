@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "playfield/play_state.h"
-#include "shell/run_state.h"
+#include "core/play_state.h"
+#include "core/run_state.h"
 #include "shell/steam_leaderboards.h"
 #include "store/steam_api.h"
 #include "tests/temp_folder.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "shell/achievements.h"
+#include "core/achievements.h"
 #include "store/steam_api.h"
 
 inline int32_t Stat(const char* name)

@@ -5,7 +5,7 @@
 
 #include "playfield/map_grids.h"
 #include "playfield/tile_collision.h"
-#include "shell/trig_tables.h"
+#include "core/trig_tables.h"
 #include "tests/map_fixture.h"
 
 TEST(TileLookups, SnapSlopeAngleReplacesOnlyTheOddMultiplesOf64)

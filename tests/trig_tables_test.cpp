@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "shell/trig_tables.h"
+#include "core/trig_tables.h"
 
 TEST(TrigTables, AngleStepUsesTheGamesOwnPi)
 {

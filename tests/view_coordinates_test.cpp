@@ -3,7 +3,7 @@
 #include "playfield/screen_shake.h"
 #include "playfield/scroll_state.h"
 #include "playfield/view_coordinates.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "playfield/obstacle_table.h"
 #include "playfield/tile_collision.h"
 #include "playfield/walker_movement.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 #include "tests/map_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "kit/kit.h"
 #include "shell/frame_end.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 #include "shell/win_main.h"
 #include "store/steam_api.h"
 #include "tests/kit_session.h"

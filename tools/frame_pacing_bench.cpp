@@ -13,7 +13,7 @@
 
 #include "kit/kit.h"
 #include "shell/frame_end.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "playfield/map_grids.h"
 #include "playfield/object_pools.h"
 #include "playfield/play_frame.h"
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 #include "playfield/player_ship.h"
 #include "playfield/player_shots.h"
 #include "playfield/scene_drawing.h"
@@ -22,12 +22,12 @@
 #include "playfield/spawn_codes.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/stage_start.h"
-#include "shell/balance_table.h"
-#include "shell/game_random.h"
-#include "shell/input.h"
+#include "core/balance_table.h"
+#include "core/game_random.h"
+#include "core/input.h"
 #include "shell/option_files.h"
-#include "shell/run_state.h"
-#include "shell/trig_tables.h"
+#include "core/run_state.h"
+#include "core/trig_tables.h"
 
 namespace {
 

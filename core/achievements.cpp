@@ -1,12 +1,12 @@
-#include "shell/achievements.h"
+#include "core/achievements.h"
 
 #include <cstdio>
 #include <initializer_list>
 #include <utility>
 
-#include "playfield/play_state.h"
-#include "shell/replay_playback.h"
-#include "shell/run_state.h"
+#include "core/play_state.h"
+#include "core/replay_playback.h"
+#include "core/run_state.h"
 #include "store/steam_api.h"
 
 const char* const gAchievementNames[ACHIEVEMENT_COUNT] = {

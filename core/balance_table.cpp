@@ -1,4 +1,4 @@
-#include "shell/balance_table.h"
+#include "core/balance_table.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "shell/music.h"
+#include "core/music.h"
 
 #include "kit/kit.h"
-#include "shell/run_state.h"
-#include "shell/sound_effects.h"
+#include "core/run_state.h"
+#include "core/sound_effects.h"
 
 int32_t gMusicHandles[MUSIC_SLOT_COUNT] = {};
 int32_t gMusicPlayType[MUSIC_SLOT_COUNT] = {-1, -1, -1, -1, -1};

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 
 extern std::vector<int32_t> gReplayLog;
 extern int32_t gReplayPos;            // index of the next element to record or to play

@@ -1,12 +1,12 @@
-#include "shell/input.h"
+#include "core/input.h"
 
 #include <algorithm>
 #include <cstddef>
 
 #include "kit/kit.h"
-#include "shell/replay_log.h"
-#include "shell/replay_playback.h"
-#include "shell/run_state.h"
+#include "core/replay_log.h"
+#include "core/replay_playback.h"
+#include "core/run_state.h"
 
 uint32_t gKeyFrames[KEY_COUNT] = {};
 uint32_t gButtonFrames[BUTTON_COUNT] = {};

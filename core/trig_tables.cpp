@@ -1,4 +1,4 @@
-#include "shell/trig_tables.h"
+#include "core/trig_tables.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "shell/run_state.h"
+#include "core/run_state.h"
 
 uint8_t gRunning = 1;
 uint16_t gStage = 0;

@@ -1,4 +1,4 @@
-#include "playfield/play_state.h"
+#include "core/play_state.h"
 
 int32_t gScore = 0;
 int32_t gExtendProgress = 0;

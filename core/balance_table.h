@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/run_state.h"
+#include "core/run_state.h"
 
 constexpr int BALANCE_COLUMN_COUNT = 6;
 

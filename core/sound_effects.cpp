@@ -1,10 +1,10 @@
-#include "shell/sound_effects.h"
+#include "core/sound_effects.h"
 
 #include <string>
 #include <utility>
 
 #include "kit/kit.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 
 int32_t gSeHandles[SE_SLOT_COUNT] = {};
 uint8_t gSeRequest[SE_SLOT_COUNT] = {};

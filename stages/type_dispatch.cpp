@@ -5,7 +5,7 @@
 #include "playfield/std_bullets.h"
 #include "playfield/std_enemies.h"
 #include "playfield/std_parts.h"
-#include "shell/run_state.h"
+#include "core/run_state.h"
 #include "stages/stage1-4/stage1.h"
 #include "stages/stage1-4/stage2.h"
 #include "stages/stage1-4/stage3.h"

@@ -1,4 +1,4 @@
-#include "shell/game_random.h"
+#include "core/game_random.h"
 
 namespace {
 uint32_t gRandSeed = 1;

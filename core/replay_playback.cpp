@@ -1,6 +1,6 @@
-#include "shell/replay_playback.h"
+#include "core/replay_playback.h"
 
-#include "shell/run_state.h"
+#include "core/run_state.h"
 
 bool IsReplayPlayback()
 {
