@@ -8,3 +8,6 @@ void ReleaseCommonImages() {}
 void ReleaseStandardSetImages() {}
 void ReleaseStageImages() {}
 void ReleaseMapImages() {}
+void LoadStandardSetImages(int) {}
+void LoadStageImages(int) {}
+void LoadMapImages(int) {}

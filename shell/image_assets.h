@@ -8,6 +8,9 @@ extern uint8_t gStageAssetsLoaded;    // stage images and stage sounds are loade
 
 void LoadCommonImages();
 void ReleaseCommonImages();
+void LoadStandardSetImages(int stage);
 void ReleaseStandardSetImages();
+void LoadStageImages(int stage);
 void ReleaseStageImages();
+void LoadMapImages(int stage);
 void ReleaseMapImages();
