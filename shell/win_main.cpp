@@ -9,7 +9,6 @@
 #include "core/play_state.h"
 #include "playfield/stage_start.h"
 #include "core/balance_table.h"
-#include "shell/blank_screen.h"
 #include "shell/frame_end.h"
 #include "core/game_random.h"
 #include "shell/image_assets.h"
@@ -21,11 +20,13 @@
 #include "core/replay_log.h"
 #include "core/replay_playback.h"
 #include "core/run_state.h"
+#include "shell/save_load_screens.h"
 #include "shell/save_slot_file.h"
 #include "core/sound_effects.h"
 #include "shell/stage_frame_step.h"
 #include "shell/stage_screens.h"
 #include "shell/steam_leaderboards.h"
+#include "shell/title_menu.h"
 #include "core/trig_tables.h"
 #include "store/steam_api.h"
 
@@ -109,6 +110,9 @@ void HandleStageEnd(uint16_t stageAtStart)
         if (gRunning == 1 && static_cast<int16_t>(gStage) >= 1) {
             gRetry = gStage == stageAtStart ? 1 : 0;
         }
+        // A load replaces the run, so the stage never restarts from the current snapshot.
+        if (gSaveSlotLoadedInRun != 0) gRetry = 0;
+        gSaveSlotLoadedInRun = 0;
         if (gRetry == 0) gLastClearedStage = 0;
         gEndReason = END_NONE;
         gPlayMode = (gStage == 1 && gContinued == 0) ? PLAYMODE_NORMAL : PLAYMODE_RESUMED;
@@ -190,7 +194,7 @@ void RunOuterLoop()
         }
         ReleaseStandardSetImages();
 
-        gRunning = RunBlankScreen() ? 1 : 0;
+        gRunning = RunTitleMenu() ? 1 : 0;
         if (gRunning != 1) {
             return;
         }
