@@ -3,12 +3,30 @@
 // stages' usual way, and an achievement that only a played run earns.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "playfield/object_records.h"
 #include "core/achievements.h"
 
 namespace stage12 {
+
+struct HitCircle { int16_t x, y; uint16_t r; };
+
+// Sets a record's hit circles; the list ends after the last one.
+template <typename Record, std::size_t N>
+void SetHitCircles(Record* record, const HitCircle (&circles)[N])
+{
+    static_assert(N < sizeof(record->hitRadius) / sizeof(record->hitRadius[0]));
+    std::size_t i = 0;
+    for (const HitCircle& c : circles) {
+        record->hitOffsetX[i] = c.x;
+        record->hitOffsetY[i] = c.y;
+        record->hitRadius[i] = c.r;
+        ++i;
+    }
+    record->hitRadius[i] = 0;
+}
 
 void DeriveMapFromView(Enemy* enemy);
 void DeriveViewFromMap(Enemy* enemy);

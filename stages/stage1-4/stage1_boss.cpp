@@ -41,8 +41,7 @@ enum BossPhase : int16_t {
     PHASE_ESCAPE_BRAKE = 100, PHASE_ESCAPE = 101,
 };
 
-struct Circle { int16_t x, y; uint16_t r; };
-constexpr Circle BODY_CIRCLES[] = {{-57, -121, 40}, {-57, 121, 40}, {15, -121, 40}, {15, 121, 40}, {74, -128, 23},
+constexpr HitCircle BODY_CIRCLES[] = {{-57, -121, 40}, {-57, 121, 40}, {15, -121, 40}, {15, 121, 40}, {74, -128, 23},
                                    {74, 128, 23},   {17, -28, 54},  {17, 28, 54},   {101, 0, 24}};
 
 struct PartPlace { int16_t type; int16_t dx, dy; int16_t angle; int16_t frame; };
@@ -61,14 +60,7 @@ void SetUpBoss(Enemy* enemy)
     enemy->radius = 128.0;
     enemy->hitPoints = enemy->maxHitPoints = -1;
     enemy->cullMargin = -1.0;
-    int i = 0;
-    for (const Circle& c : BODY_CIRCLES) {
-        enemy->hitOffsetX[i] = c.x;
-        enemy->hitOffsetY[i] = c.y;
-        enemy->hitRadius[i] = c.r;
-        ++i;
-    }
-    enemy->hitRadius[i] = 0;
+    SetHitCircles(enemy, BODY_CIRCLES);
     enemy->speed = 0.0;
     enemy->angleF = 512.0;
     enemy->angle = 0;
@@ -76,7 +68,7 @@ void SetUpBoss(Enemy* enemy)
     enemy->viewX += 160.0;
     enemy->viewY += 16.0;
     DeriveMapFromView(enemy);
-    i = 0;
+    int16_t i = 0;
     for (const PartPlace& p : BOSS_PARTS) {
         AttachPart(static_cast<int16_t>(i++), p.type, enemy, p.dx, p.dy, p.angle, nullptr, p.frame);
         // A boss without all its parts is gone: it claims no quota and no boss flag.

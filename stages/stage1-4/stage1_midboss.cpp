@@ -50,8 +50,7 @@ constexpr double HOVER_REST = 9.0;
 constexpr double HOVER_BRAKE = 10.0;
 constexpr double HOVER_TRAVEL = 11.0;
 
-struct Circle { int16_t x, y; uint16_t r; };
-constexpr Circle BODY_CIRCLES[] = {{-33, -48, 10}, {-33, 48, 10}, {1, -74, 36}, {1, 74, 36},
+constexpr HitCircle BODY_CIRCLES[] = {{-33, -48, 10}, {-33, 48, 10}, {1, -74, 36}, {1, 74, 36},
                                    {53, -51, 44},  {53, 51, 44},  {88, 0, 32}};
 
 constexpr int16_t TYPE_TURRET = 26;
@@ -82,14 +81,7 @@ void SetUpMidBoss(Enemy* enemy)
     enemy->radius = 128.0;
     enemy->hitPoints = enemy->maxHitPoints = -1;
     enemy->cullMargin = -1.0;
-    int i = 0;
-    for (const Circle& c : BODY_CIRCLES) {
-        enemy->hitOffsetX[i] = c.x;
-        enemy->hitOffsetY[i] = c.y;
-        enemy->hitRadius[i] = c.r;
-        ++i;
-    }
-    enemy->hitRadius[i] = 0;
+    SetHitCircles(enemy, BODY_CIRCLES);
     enemy->speed = 0.0;
     enemy->angleF = 512.0;
     enemy->angle = 0;
@@ -295,15 +287,8 @@ void StepBeamCannon(Part* part, Enemy* owner)
     if (part->state == PART_NEW) {
         part->state = PART_ACTIVE;
         part->radius = 160.0;
-        const Circle circles[] = {{82, 0, 28}, {120, 0, 11}, {133, 0, 10}};
-        int i = 0;
-        for (const Circle& c : circles) {
-            part->hitOffsetX[i] = c.x;
-            part->hitOffsetY[i] = c.y;
-            part->hitRadius[i] = c.r;
-            ++i;
-        }
-        part->hitRadius[i] = 0;
+        static constexpr HitCircle CANNON_CIRCLES[] = {{82, 0, 28}, {120, 0, 11}, {133, 0, 10}};
+        SetHitCircles(part, CANNON_CIRCLES);
         part->maxHitPoints = part->hitPoints = -1;
         part->collisionMode = 2;
         part->ownDamage = 1;
