@@ -4,10 +4,6 @@
 
 void PartS4_PodPetal(Part*) {}
 void PartS4_PodCore(Part*) {}
-void PartS4_MidBossArm(Part*) {}
-void PartS4_MidBossArmStrip(Part*) {}
-void PartS4_MidBossBody(Part*) {}
-void PartS4_MidBossWeakPoint(Part*) {}
 void PartS4_BossSection(Part*) {}
 void PartS4_BossArmGun(Part*) {}
 
@@ -22,5 +18,4 @@ void EnemyS4_Egg(Enemy*) {}
 void EnemyS4_Hatchling(Enemy*) {}
 void EnemyS4_Gunner(Enemy*) {}
 void EnemyS4_Pod(Enemy*) {}
-void EnemyS4_MidBoss(Enemy*) {}
 void EnemyS4_SmallGunner(Enemy*) {}
