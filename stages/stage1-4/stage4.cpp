@@ -7,15 +7,10 @@ void PartS4_PodCore(Part*) {}
 void PartS4_BossSection(Part*) {}
 void PartS4_BossArmGun(Part*) {}
 
-void BulletS4_Small(Bullet*) {}
 void BulletS4_Homing(Bullet*) {}
-void BulletS4_Grenade(Bullet*) {}
 void BulletS4_BossChargeShot(Bullet*) {}
-void BulletS4_Straight(Bullet*) {}
 
 void EnemyS4_Boss(Enemy*) {}
 void EnemyS4_Egg(Enemy*) {}
 void EnemyS4_Hatchling(Enemy*) {}
-void EnemyS4_Gunner(Enemy*) {}
 void EnemyS4_Pod(Enemy*) {}
-void EnemyS4_SmallGunner(Enemy*) {}
