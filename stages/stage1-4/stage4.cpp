@@ -2,15 +2,11 @@
 // A behaviour whose object is not built yet leaves its record to the common update steps.
 #include "stages/stage1-4/stage4.h"
 
-void PartS4_PodPetal(Part*) {}
-void PartS4_PodCore(Part*) {}
 void PartS4_BossSection(Part*) {}
 void PartS4_BossArmGun(Part*) {}
 
-void BulletS4_Homing(Bullet*) {}
 void BulletS4_BossChargeShot(Bullet*) {}
 
 void EnemyS4_Boss(Enemy*) {}
 void EnemyS4_Egg(Enemy*) {}
 void EnemyS4_Hatchling(Enemy*) {}
-void EnemyS4_Pod(Enemy*) {}
