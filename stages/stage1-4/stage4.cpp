@@ -8,5 +8,3 @@ void PartS4_BossArmGun(Part*) {}
 void BulletS4_BossChargeShot(Bullet*) {}
 
 void EnemyS4_Boss(Enemy*) {}
-void EnemyS4_Egg(Enemy*) {}
-void EnemyS4_Hatchling(Enemy*) {}
