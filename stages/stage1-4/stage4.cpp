@@ -2,9 +2,5 @@
 // A behaviour whose object is not built yet leaves its record to the common update steps.
 #include "stages/stage1-4/stage4.h"
 
-void PartS4_BossSection(Part*) {}
-void PartS4_BossArmGun(Part*) {}
 
-void BulletS4_BossChargeShot(Bullet*) {}
 
-void EnemyS4_Boss(Enemy*) {}
