@@ -24,21 +24,13 @@ int ElapsedMillis(int32_t now, int32_t since)
     return static_cast<int>((static_cast<uint32_t>(now) - static_cast<uint32_t>(since)) & 0x7FFFFFFFu);
 }
 
-// Sleeping is coarse; the last stretch before the deadline is spun so the period stays
-// exact while the processor rests for most of the frame.
-constexpr int SPIN_MARGIN_MILLIS = 2;
-
+// The wait sleeps to just before the deadline and spins the last fraction of a
+// millisecond, so the period is exact on the millisecond counter while the processor
+// rests for nearly all of it.
 void WaitForFramePeriod()
 {
-    for (;;) {
-        const int elapsed = ElapsedMillis(GetMillis(), gLastFrameMillis);
-        if (elapsed >= gFrameMillis) {
-            break;
-        }
-        const int remaining = gFrameMillis - elapsed;
-        if (remaining > SPIN_MARGIN_MILLIS) {
-            KitSleepMillis(remaining - SPIN_MARGIN_MILLIS);
-        }
+    KitSleepUntilMillis(static_cast<int>((static_cast<uint32_t>(gLastFrameMillis) + gFrameMillis) & 0x7FFFFFFFu));
+    while (ElapsedMillis(GetMillis(), gLastFrameMillis) < gFrameMillis) {
     }
     gLastFrameMillis = GetMillis();
 }
