@@ -1,5 +1,6 @@
 #include "shell/frame_end.h"
 
+#include <climits>
 #include <cstdlib>
 
 #include "kit/kit.h"
@@ -60,6 +61,11 @@ void PresentGameScreenScaled()
 void DrawImageQuadF(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                     double y4, int image)
 {
+    // A corner that is not a number or lies beyond int cannot be converted: the quad is
+    // not drawn rather than drawn from an undefined conversion.
+    for (const double v : {x1, y1, x2, y2, x3, y3, x4, y4}) {
+        if (!(v > static_cast<double>(INT_MIN) - 1.0 && v < static_cast<double>(INT_MAX) + 1.0)) return;
+    }
     DrawImageQuad(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
                   static_cast<int>(y2), static_cast<int>(x3), static_cast<int>(y3),
                   static_cast<int>(x4), static_cast<int>(y4), image, 1);
