@@ -200,7 +200,7 @@ void TitleSoundInput(TitleMenu& m)
 {
     m.cursor = MenuCursorMove(m.cursor, 3, 0);
     if (m.cursor <= 1) {
-        uint16_t& volume = m.cursor == 0 ? gSeVolume : gMusicVolume;
+        int16_t& volume = m.cursor == 0 ? gSeVolume : gMusicVolume;
         bool changed = false;
         if (MenuButtonRepeating(gPadLeft)) {
             if (volume > 0) volume -= 1;
@@ -219,7 +219,7 @@ void DrawTitleSound(const TitleMenu& m)
 {
     DrawBigText(m.x, HEADING_Y, "SOUND", 1);
     const char* const names[2] = {"SE VOLUME", "MUSIC VOLUME"};
-    const uint16_t values[2] = {gSeVolume, gMusicVolume};
+    const int16_t values[2] = {gSeVolume, gMusicVolume};
     for (int row = 0; row < 2; ++row) {
         const int y = 190 + 18 * row;
         DrawBigText(m.x, y, names[row], row == m.cursor);

@@ -24,7 +24,6 @@ struct ListImages {
     int down[2] = {-1, -1};
     int backdrop = -1;
     int dialog = -1;
-    int select = -1;
 };
 
 ListImages LoadListImages(bool withDialog)
@@ -34,13 +33,12 @@ ListImages LoadListImages(bool withDialog)
     LoadImageCells("data/selectD.png", 2, 2, 1, 32, 32, img.down);
     img.backdrop = LoadImageFile("data/demo/demoback1.png");
     if (withDialog) img.dialog = LoadImageFile("data/dialog_sav.png");
-    img.select = LoadImageFile("data/save_select.png");
     return img;
 }
 
 void ReleaseListImages(const ListImages& img)
 {
-    for (int h : {img.up[0], img.up[1], img.down[0], img.down[1], img.backdrop, img.dialog, img.select})
+    for (int h : {img.up[0], img.up[1], img.down[0], img.down[1], img.backdrop, img.dialog})
         ReleaseImage(h);
 }
 
@@ -81,7 +79,7 @@ bool RunLoadScreen(bool* cancelled)
         if (frames >= INPUT_FROM_FRAME) {
             top = FollowCursor(top, cursor, SAVE_LIST_ROWS_SHOWN);
             DrawImageAt(0, 0, img.backdrop, 0);
-            DrawSaveSlotList(top, cursor, false, img.select);
+            DrawSaveSlotList(top, cursor, false);
             DrawListArrows(img, 368, 54, 407);
             if (MenuConfirmPressed() && gSlotUsed[cursor] == 1) {
                 if (LoadSaveSlot(cursor)) {
@@ -158,7 +156,7 @@ void RunSaveChoose(SaveScreen& s)
     s.cursor = MenuCursorMove(s.cursor, SAVE_LIST_ROWS_MAX - 1, 0);
     s.top = FollowCursor(s.top, s.cursor, SAVE_LIST_ROWS_SHOWN);
     DrawImageAt(0, 0, s.img.backdrop, 0);
-    DrawSaveSlotList(s.top, s.cursor, true, s.img.select);
+    DrawSaveSlotList(s.top, s.cursor, true);
     DrawListArrows(s.img, 368, 54, 407);
     if (s.phaseFrames < INPUT_FROM_FRAME) return;
     if (MenuConfirmPressed()) {
@@ -180,7 +178,7 @@ void RunSaveAsk(SaveScreen& s)
     // The question shares the list's cursor: it opens on YES, and NO leaves row 1 selected.
     s.cursor = MenuCursorMove(s.cursor, 2, 0);
     DrawImageAt(0, 0, s.img.backdrop, 0);
-    DrawSaveSlotList(s.top, -1, true, s.img.select);
+    DrawSaveSlotList(s.top, -1, true);
     DrawImageAt(224, 168, s.img.dialog, 1);
     DrawBigText(274, 187, "Overwrite", 1);
     DrawBigText(304, 223, "YES", s.cursor == 0);
@@ -216,7 +214,7 @@ bool RunSaveScreen()
             break;
         case SAVE_SAVED:
             DrawImageAt(0, 0, s.img.backdrop, 0);
-            DrawSaveSlotList(s.top, -1, true, s.img.select);
+            DrawSaveSlotList(s.top, -1, true);
             s.exitCount += 1;
             break;
         }

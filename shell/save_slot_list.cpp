@@ -4,6 +4,7 @@
 
 #include "kit/kit.h"
 #include "core/bitmap_text.h"
+#include "core/image_tables.h"
 #include "core/run_state.h"
 #include "shell/save_slot_file.h"
 
@@ -44,7 +45,7 @@ int FollowCursor(int top, int cursor, int shown)
     return top;
 }
 
-void DrawSaveSlotList(int top, int cursor, bool forSave, int selectImage)
+void DrawSaveSlotList(int top, int cursor, bool forSave)
 {
     DrawBigText(351, 20, forSave ? "SAVE" : "LOAD", 1);
     DrawSmallText(84, 86, "FILE");
@@ -59,7 +60,7 @@ void DrawSaveSlotList(int top, int cursor, bool forSave, int selectImage)
         const int y = 112 + 38 * i;
         if (row == cursor) {
             SetBlendMode(KIT_BLEND_ALPHA, 192);
-            DrawImageAt(78, y - 8, selectImage, 1);
+            DrawImageAt(78, y - 8, gSaveSelectImage, 1);
             SetBlendMode(KIT_BLEND_NONE, 0);
         }
         if (!forSave && row == 0) {

@@ -17,9 +17,8 @@ extern int32_t gSlotScore[SAVE_LIST_ROWS_MAX];
 // (60 rows). A slot that would not load is listed as empty.
 void ScanSaveSlots(bool forSave);
 
-// Eight rows from `top`; a cursor of -1 highlights nothing. selectImage is the row
-// highlight.
-void DrawSaveSlotList(int top, int cursor, bool forSave, int selectImage);
+// Eight rows from `top`; a cursor of -1 highlights nothing.
+void DrawSaveSlotList(int top, int cursor, bool forSave);
 
 // The first row shown so that the cursor stays within `shown` rows.
 int FollowCursor(int top, int cursor, int shown);
