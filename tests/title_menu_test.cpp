@@ -193,6 +193,34 @@ TEST_F(Title, DefaultPutsEveryKeyBindingBack)
     EXPECT_EQ(gKeyLeft, 30);
 }
 
+// A pad button pressed on a row takes that binding; the row that held it takes the old one.
+TEST_F(Title, PadBindingsSwapLikeKeys)
+{
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 12, 1);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr);
+    auto button = [pad](int padIndex, bool down) {
+        return [pad, padIndex, down] { SDL_JoystickSetVirtualButton(pad, padIndex - 4, down ? SDL_PRESSED : SDL_RELEASED); };
+    };
+    script_.Taps(DOWN, 3).Tap(OK).Tap(DOWN).Tap(OK)      // CONFIG, PAD CONFIG
+        .Do(button(6, true), 3).Do(button(6, false), 1)   // SHOT takes button 3; WARP takes button 1
+        .Taps(DOWN, 3).Do(button(11, true), 3).Do(button(11, false), 1)   // PAUSE takes button 8 (its own)
+        .Tap(UP).Do(button(5, true), 3).Do(button(5, false), 1)           // SCREEN SHOT takes button 2
+        .Tap(ESCAPE);
+    script_.Install(clock_);
+    EXPECT_FALSE(RunTitleMenu());
+    EXPECT_TRUE(script_.Done());
+    EXPECT_EQ(gPadShot, 6);
+    EXPECT_EQ(gPadWarp, 4);
+    EXPECT_EQ(gPadScreenShot, 5);
+    EXPECT_EQ(gPadPause, 11);
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    PumpMessages();
+}
+
 struct PracticeCase {
     const char* name;
     int16_t reached;
