@@ -10,6 +10,7 @@
 #include "shell/save_slot_list.h"
 #include "shell/write_whole_file.h"
 #include "tests/menu_fixture.h"
+#include "tests/save_slot_fixture.h"
 
 namespace {
 
@@ -243,27 +244,7 @@ class SaveLoadRoundTrip : public SaveLoadScreens, public testing::WithParamInter
 TEST_P(SaveLoadRoundTrip, ALoadRestoresExactlyWhatWasSaved)
 {
     const bool live = GetParam().row == 0;
-    gDifficulty = DIFF_INSANE;
-    gStage = 6;
-    gScore = 123456;
-    gExtendProgress = 4321;
-    gShipSaved = 1;
-    gLives = 4;
-    gShieldPoints = 2400;
-    gUpgradePointsGained = 21;
-    gUpgradePoints = 3;
-    gStageStartScore = 100000;
-    gStageStartExtend = 99;
-    gShipSavedAtStageStart = 0;
-    gStageStartLives = 2;
-    gStageStartShield = 800;
-    gStageStartPointsGained = 18;
-    gStageStartUpgradePoints = 1;
-    for (int i = 0; i < SKILL_COUNT; ++i) {
-        gSkillLevels[i] = static_cast<uint16_t>((i + 1) % 5);
-        gStageStartSkillLevels[i] = static_cast<uint16_t>(i % 3);
-    }
-    for (int i = 0; i < STAGE_RANK_COUNT; ++i) gStageRanks[i] = static_cast<uint16_t>((i + 2) % 7);
+    SetLiveAndStageStartState();
 
     SaveSlotFile expected{};
     expected.difficulty = gDifficulty;
