@@ -25,7 +25,7 @@ constexpr int SCRIPT_PASSES = 2000;
 
 // The state hashes after the last frame of the scripted run, set 1 and set 2. They change
 // whenever the behaviour of a standard object changes; update them only on purpose.
-constexpr uint64_t GOLDEN_FINAL_HASH[2] = {0x0ull, 0x0ull};
+constexpr uint64_t GOLDEN_FINAL_HASH[2] = {0xd1526cb2273e6dbbull, 0xd5a65f92df14c15full};
 
 struct ScriptedPass {
     uint8_t buttons;      // ReplayInput bits held in this pass
@@ -106,8 +106,8 @@ protected:
     void StartRun(uint16_t playMode)
     {
         standard_stage_fixture::StartRun(playMode, GetParam());
-        gLives = 9;    // long enough a run whatever the pillars do to the ship
-        gLivesShown = 9;
+        gLives = 99;   // long enough a run whatever the guns do to the ship
+        gLivesShown = 99;
     }
 
     // Records the script through the keyboard; one hash per frame played.
@@ -118,7 +118,9 @@ protected:
         for (uint16_t level : FULL_SKILL_LEVELS) gReplayLog.push_back(level);
         gReplayPos = static_cast<int32_t>(gReplayLog.size());
         std::vector<uint64_t> hashes;
+        int32_t seeded = -1;
         for (const ScriptedPass& pass : Script()) {
+            SeedNow(&seeded);
             HoldKeys(&held_, KeysOf(pass));
             const size_t before = gReplayLog.size();
             const bool goesOn = RunStageFramePass(FrameEndWithoutWindow);
@@ -143,7 +145,9 @@ protected:
         HoldKeys(&held_, shotHeld ? std::vector<SDL_Scancode>{SDL_SCANCODE_Z} : std::vector<SDL_Scancode>{});
         std::vector<uint64_t> hashes;
         int skipped = 0;
+        int32_t seeded = -1;
         for (;;) {
+            SeedNow(&seeded);
             const bool goesOn = RunStageFramePass(FrameEndWithoutWindow);
             hashes.push_back(GameStateHash());
             if (gFastForwardPhase != 0) ++skipped;
@@ -152,6 +156,15 @@ protected:
         HoldKeys(&held_, {});
         if (fastForwardFrames) *fastForwardFrames = skipped;
         return hashes;
+    }
+
+    // The common objects are put into play at the same play frames of every run (a pass
+    // that plays no frame, as in the pause, does not seed again).
+    static void SeedNow(int32_t* seeded)
+    {
+        if (gStageFrame % standard_stage_fixture::SEED_EVERY != 1 || gStageFrame == *seeded) return;
+        *seeded = gStageFrame;
+        standard_stage_fixture::SeedCommonObjects();
     }
 
     static size_t FirstDifference(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b)
@@ -165,11 +178,7 @@ protected:
     std::vector<SDL_Scancode> held_;
 };
 
-// Disabled: on this fixture the playback and a second recording leave the first frame
-// with the decoy out (gDecoyOut 95) where the first recording has none, although the
-// state after StartRun is identical in both; not yet found. The same checks pass on
-// play_fixture.h's stage (replay_determinism_test.cpp).
-TEST_P(StandardDeterminismTest, DISABLED_PlaybackFollowsTheRecordedRunFrameForFrame)
+TEST_P(StandardDeterminismTest, PlaybackFollowsTheRecordedRunFrameForFrame)
 {
     std::vector<int32_t> log;
     const std::vector<uint64_t> recorded = Record(&log);
