@@ -72,6 +72,24 @@ Part* ListedPartB(const Enemy* enemy, int index)
     return enemy ? ListedPart(enemy->partsB, enemy->partCountB, index) : nullptr;
 }
 
+Part* SpawnListedPart(Enemy* owner, bool listA, int16_t index, int16_t type, double dx, double dy, int32_t angle,
+                      Part* parentPart, int16_t firstFrame)
+{
+    if (!owner || index < 0 || index >= ENEMY_PART_LIST_SIZE) return nullptr;
+    const int32_t slot = SpawnPart(owner, static_cast<uint16_t>(index), type, dx, dy, angle, parentPart, firstFrame,
+                                   listA ? 1 : 0);
+    if (slot < 0) {
+        owner->state = ENEMY_REMOVE;
+        return nullptr;
+    }
+    uint16_t* list = listA ? owner->partsA : owner->partsB;
+    int16_t* count = listA ? &owner->partCountA : &owner->partCountB;
+    list[index] = static_cast<uint16_t>(slot);
+    if (*count < index + 1) *count = static_cast<int16_t>(index + 1);
+    if (listA) gParts[slot].brightness = 192;
+    return &gParts[slot];
+}
+
 bool IsPartDown(const Part* part)
 {
     return !part || part->state == PART_REMOVE || part->state >= PART_DYING;

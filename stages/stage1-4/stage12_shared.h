@@ -41,6 +41,11 @@ double SinOf(int32_t angle);
 Part* ListedPartA(const Enemy* enemy, int index);
 Part* ListedPartB(const Enemy* enemy, int index);
 
+// A part spawned into entry `index` of list A (drawn at brightness 192) or B, the list's
+// count raised to cover it. Null, with the owner removed, when the pool is full.
+Part* SpawnListedPart(Enemy* owner, bool listA, int16_t index, int16_t type, double dx, double dy, int32_t angle,
+                      Part* parentPart, int16_t firstFrame);
+
 // A core that has gone (freed, or dying and beyond) no longer holds its owner up.
 bool IsPartDown(const Part* part);
 
