@@ -4,6 +4,9 @@
 
 #include "core/play_state.h"
 #include "core/replay_playback.h"
+#include "core/run_state.h"
+#include "core/sound_effects.h"
+#include "kit/kit.h"
 #include "core/trig_tables.h"
 #include "playfield/angles.h"
 #include "playfield/object_pools.h"
@@ -112,6 +115,28 @@ void FillBossGauge(const Part* const* cores, int count)
 Bullet* FireBullet(int32_t kind, uint16_t group, double x, double y, double speed, double angle)
 {
     return SpawnBullet(kind, group, 0, 0, 0, x, y, speed, angle, BULLET_MARGIN);
+}
+
+namespace {
+
+int KitSoundOf(int slot)
+{
+    if (gSeVolume == 0 || slot < 0 || slot >= SE_SLOT_COUNT || gSeHandles[slot] <= 0) return -1;
+    return gSeHandles[slot];
+}
+
+} // namespace
+
+void LoopStageSound(int slot)
+{
+    const int sound = KitSoundOf(slot);
+    if (sound > 0 && IsSoundPlaying(sound) != 1) StartGameSound(sound, KIT_PLAY_LOOP);
+}
+
+void HaltStageSound(int slot)
+{
+    const int sound = KitSoundOf(slot);
+    if (sound > 0 && IsSoundPlaying(sound) == 1) HaltSound(sound);
 }
 
 void UnlockUnlessPlayback(Achievement achievement)

@@ -58,6 +58,12 @@ void FillBossGauge(const Part* const* cores, int count);
 // than 16 pixels outside the view. Group 1 tries slots 128-383 first.
 Bullet* FireBullet(int32_t kind, uint16_t group, double x, double y, double speed, double angle);
 
+// A stage sound played through the kit rather than requested: started looping unless it
+// plays already, or halted while it plays. Both do nothing with the effects muted or a slot
+// without a sound.
+void LoopStageSound(int slot);
+void HaltStageSound(int slot);
+
 // The unlock that a replay or the demo never earns.
 void UnlockUnlessPlayback(Achievement achievement);
 
