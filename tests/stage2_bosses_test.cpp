@@ -10,12 +10,14 @@
 #include "playfield/map_scroll.h"
 #include "playfield/object_damage.h"
 #include "playfield/part_lists.h"
+#include "playfield/player_shot_hits.h"
 #include "playfield/spawn_interface.h"
 #include "tests/objects_fixture.h"
 
 namespace {
 
 constexpr int32_t CODE_S2_MIDBOSS2 = 112 + 30;
+constexpr int32_t CODE_S2_MIDBOSS1 = 112 + 26;
 
 class Stage2BossesTest : public ObjectsTest {
 protected:
@@ -127,6 +129,97 @@ TEST_P(Stage2MidBoss2Kill, TheCoreOpensAfterTheEntryAndItsDeathPaysFreesTheBossS
 
 INSTANTIATE_TEST_SUITE_P(PlayModes, Stage2MidBoss2Kill,
                          testing::Values(uint16_t{PLAYMODE_NORMAL}, uint16_t{PLAYMODE_REPLAY}, uint16_t{PLAYMODE_DEMO}));
+
+class Stage2MidBoss1 : public Stage2BossesTest {
+protected:
+    static std::vector<Enemy*> Pods()
+    {
+        std::vector<Enemy*> pods;
+        for (Enemy& e : gEnemies)
+            if (e.typeId == 26 && e.frame == 4 && e.state != ENEMY_REMOVE) pods.push_back(&e);
+        return pods;
+    }
+    static void FramePods()
+    {
+        for (Enemy* pod : Pods()) UpdateEnemy(pod, pod->slotIndex);
+    }
+};
+
+TEST_F(Stage2MidBoss1, OnlyOtherWeaponsHurtItAndOnlyWhileOpenBeforeItsTimeRunsOut)
+{
+    gPlayMode = PLAYMODE_NORMAL;
+    gFrontTilesBeforeBand5 = 0;
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
+    Frame(mid);
+    ASSERT_EQ(mid->state, ENEMY_ACTIVE);
+    EXPECT_EQ(gFrontTilesBeforeBand5, 1);
+    EXPECT_EQ(mid->partCountB, 16);
+    MakeShot(60, mid->mapX, mid->mapY, 8, 100);
+    TestPlayerShotsOnEnemy(mid);
+    EXPECT_EQ(mid->hitPoints, -1);   // closed
+    ASSERT_GT(RunUntil(mid, [&] { return mid->hitPoints == 10000; }, 40), 0);
+    MakeShot(0, mid->mapX, mid->mapY, 8, 100);
+    TestPlayerShotsOnEnemy(mid);
+    EXPECT_EQ(mid->hitPoints, 10000);   // the basic weapon never
+    MakeShot(60, mid->mapX, mid->mapY, 8, 100);
+    TestPlayerShotsOnEnemy(mid);
+    EXPECT_LT(mid->hitPoints, 10000);
+
+    DamageEnemy(mid, 20000);
+    Frame(mid);
+    EXPECT_EQ(mid->state, ENEMY_FINISHED);
+    EXPECT_EQ(gScore, 50000);
+    EXPECT_TRUE(Unlocked(KILLBOSS_2_1));
+    EXPECT_DOUBLE_EQ(gScrollSpeed, 1.0);
+    EXPECT_EQ(gFrontTilesBeforeBand5, 1);
+    mid->mapX += 3000.0;   // it scrolls away
+    Frame(mid);
+    Frame(mid);
+    EXPECT_EQ(mid->state, ENEMY_REMOVE);
+    EXPECT_EQ(gFrontTilesBeforeBand5, 0);
+}
+
+TEST_F(Stage2MidBoss1, ItsArmsSpeedUpToTheWorkedRateAsTheTimeRunsOut)
+{
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
+    ASSERT_GT(RunUntil(mid, [&] { return mid->hitPoints == 10000; }, 40), 0);
+    EXPECT_NEAR(mid->scratch4, 0.2, 0.01);
+    mid->timeLimit = 1;
+    Frame(mid);
+    EXPECT_EQ(mid->childCount, 20);
+    EXPECT_NEAR(mid->scratch4, 0.64, 1e-9);
+}
+
+TEST_F(Stage2MidBoss1, PodsTakeStationAWithdrawnPodStaysOutSilentAndAllDieAtTimeOut)
+{
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
+    for (int f = 0; f < 400; ++f) {
+        Frame(mid);
+        FramePods();
+    }
+    std::vector<Enemy*> pods = Pods();
+    ASSERT_GE(pods.size(), 2u);
+    Enemy* out = pods[0];
+    out->phase = 1;
+    const Part* gun = PartOfEntry(out->partsA[0]);
+    ASSERT_NE(gun, nullptr);
+    for (int f = 0; f < 300; ++f) {
+        Frame(mid);
+        UpdateEnemy(out, out->slotIndex);
+        EXPECT_EQ(out->phase, 1);
+        if (f > 10) {
+            EXPECT_EQ(gun->recoil, 0.0);   // it never fires again
+        }
+    }
+    EXPECT_DOUBLE_EQ(out->scratch1, 240.0);
+    EXPECT_EQ(out->collisionMode, 0);
+    mid->timeLimit = 1;
+    for (int f = 0; f < 4; ++f) {
+        Frame(mid);
+        FramePods();
+    }
+    EXPECT_TRUE(Pods().empty());
+}
 
 TEST_F(Stage2BossesTest, AMidBossShortOfPartsClaimsNoBossSlot)
 {

@@ -2,10 +2,8 @@
 // A behaviour whose object is not built yet leaves its record to the common update steps.
 #include "stages/stage1-4/stage2.h"
 
-void PartS2_MidBoss1Turret(Part*) {}
 void PartS2_BossSegment(Part*) {}
 
 void BulletS2_BossBall(Bullet*) {}
 
 void EnemyS2_Boss(Enemy*) {}
-void EnemyS2_MidBoss1(Enemy*) {}
