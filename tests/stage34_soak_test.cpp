@@ -3,11 +3,13 @@
 // build stays quick; tools/test.sh and CI run that; set it to 100000 for the long run),
 // with the pools checked every frame for records that name freed ones, and after every
 // death and restart at the checkpoint for exactly what a fresh start at that checkpoint
-// holds. A run that ends in GAME OVER starts again.
+// holds. A run that ends in GAME OVER or a clear starts again, on the next difficulty;
+// every other run keeps the ship's shield grace up so that it reaches the bosses.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -118,7 +120,7 @@ TEST_P(Stage34SoakTest, RandomInputKeepsThePoolsWholeAndRestartsRefillThemAsTheM
                                              SDL_SCANCODE_LEFT, SDL_SCANCODE_Z, SDL_SCANCODE_X};
     uint16_t difficulty = DIFF_NORMAL;
     Census fresh = Start(difficulty);
-    int restarts = 0, runs = 1;
+    int restarts = 0, runs = 1, bossFrames = 0;
     std::vector<SDL_Scancode> keys;
     for (int frame = 0; frame < frames; ++frame) {
         if (frame % 12 == 0) {
@@ -127,9 +129,11 @@ TEST_P(Stage34SoakTest, RandomInputKeepsThePoolsWholeAndRestartsRefillThemAsTheM
                 if (next() % 3 == 0) keys.push_back(k);
             Hold(keys);
         }
+        if (runs % 2 == 0) gShieldGrace = 2;
         const int32_t deathBefore = gDeathTimer;
         const bool goesOn = RunStageFramePass(FrameEndWithoutWindow);
         ASSERT_TRUE(PoolsConsistent()) << "frame " << frame;
+        bossFrames += gBossGaugeVisible ? 1 : 0;
         if (deathBefore > 0 && gDeathTimer == 0 && goesOn) {
             ++restarts;
             EXPECT_EQ(Count(), fresh) << "restart at frame " << frame;
@@ -142,6 +146,9 @@ TEST_P(Stage34SoakTest, RandomInputKeepsThePoolsWholeAndRestartsRefillThemAsTheM
     }
     RecordProperty("restarts", restarts);
     RecordProperty("runs", runs);
+    RecordProperty("bossFrames", bossFrames);
+    std::printf("stage %d: %d frames, %d runs, %d restarts, %d frames with a boss gauge\n", GetParam(), frames, runs,
+                restarts, bossFrames);
     if (frames >= 3000) {
         EXPECT_GT(restarts + runs, 1) << "the soak never saw the ship restart";
     }
