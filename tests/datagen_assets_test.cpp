@@ -149,7 +149,8 @@ TEST_F(DatagenAssets, EveryMusicSlotOfEverySetLoads)
     for (int set = 0; set <= 9; set++) {
         LoadMusicSet(set);
         for (int slot = 0; slot < MUSIC_SLOT_COUNT; slot++) {
-            if (gMusicPlayType[slot] != -1) EXPECT_GT(gMusicHandles[slot], 0) << "music set " << set << " slot " << slot;
+            if (gMusicPlayType[slot] == -1) continue;
+            EXPECT_GT(gMusicHandles[slot], 0) << "music set " << set << " slot " << slot;
         }
     }
     for (const std::string& file : datagen::MusicFiles()) {
