@@ -14,10 +14,13 @@
 #include <vector>
 
 #include "core/balance_table.h"
+#include "core/image_tables.h"
 #include "core/music.h"
 #include "core/run_state.h"
 #include "core/sound_effects.h"
 #include "kit/kit.h"
+#include "shell/image_assets.h"
+#include "shell/image_bindings.h"
 #include "shell/pause_menu_texts.h"
 #include "tests/kit_session.h"
 #include "tests/temp_folder.h"
@@ -94,6 +97,51 @@ TEST_F(DatagenAssets, EveryImageLoadsWithTheCellsItsLoaderCuts)
             if (cell > 0) ReleaseImage(cell);
         }
     }
+}
+
+// The game's own loads: the common images, then for each stage its standard set, its
+// own rows and its map chips. Every cell a binding names holds an image (a missing or
+// too small file leaves 0 or -1 and fails by its path), and no cell anywhere is -1.
+TEST_F(DatagenAssets, TheGamesImageLoadsFillEveryBoundCell)
+{
+    KitSession kit;
+    auto checkBindings = [](int load, const char* when) {
+        for (const ImageBinding& b : AllImageBindings()) {
+            if (b.load != load) continue;
+            for (int cell = b.firstCell; cell <= b.lastCell; cell++) {
+                const int32_t* handle = ImageCellAt(b.table, b.row, cell);
+                ASSERT_NE(handle, nullptr);
+                EXPECT_GT(*handle, 0) << when << ": " << (b.path ? b.path : "a cut") << " table " << int{b.table}
+                                      << " row " << int{b.row} << " cell " << cell;
+            }
+        }
+    };
+    auto noFailedCell = [](const char* when) {
+        for (int table = 0; table < IMAGE_TABLE_COUNT; table++) {
+            const ImageTableShape shape = ImageTableOf(table);
+            for (int i = 0; i < shape.rows * shape.cellsPerRow; i++)
+                EXPECT_NE(shape.cells[i], -1) << when << ": table " << table << " index " << i;
+        }
+    };
+    LoadCommonImages();
+    checkBindings(LOAD_COMMON, "common");
+    noFailedCell("common");
+    for (int stage = 1; stage <= 8; stage++) {
+        const std::string when = "stage " + std::to_string(stage);
+        LoadStandardSetImages(stage);
+        LoadStageImages(stage);
+        LoadMapImages(stage);
+        checkBindings(LOAD_BOTH_SETS, when.c_str());
+        checkBindings(stage >= 4 && stage <= 6 ? LOAD_SET_2 : LOAD_SET_1, when.c_str());
+        checkBindings(LOAD_STAGE_1 + stage - 1, when.c_str());
+        for (int set = 0; set < 4; set++)
+            for (int chip = 0; chip < MAP_CHIP_IMAGES; chip++)
+                EXPECT_GT(gMapChipImages[set][chip], 0) << when << " map chip set " << set << " chip " << chip;
+        noFailedCell(when.c_str());
+        ReleaseMapImages();
+        ReleaseStageImages();
+    }
+    ReleaseCommonImages();
 }
 
 // Sizes the Parts fix, checked against the files themselves (so a table typo fails too).

@@ -454,6 +454,11 @@ std::vector<ImageSpec> MakeTable()
     {"enemy/stage08/red.png", 0, 64, 64, 1, ImageKind::Enemy, 28},
     {"enemy/stage08/white.png", 0, 64, 64, 1, ImageKind::Enemy, 29},
     {"enemy/stage08/planet.png", 0, 64, 64, 1, ImageKind::Enemy, 30},
+    {"enemy/stage08/fire.png", 0, 64, 64, 1, ImageKind::Part, 25},
+    {"enemy/stage08/boss3_part00.png", 3, 64, 32, 1, ImageKind::Part, 26},
+    {"enemy/stage08/boss3_part01.png", 0, 64, 64, 1, ImageKind::Part, 26},
+    {"enemy/stage08/fatal.png", 4, 96, 96, 2, ImageKind::Part, 26},
+    {"enemy/stage08/planet_d.png", 0, 64, 64, 1, ImageKind::Part, 27},
     {"enemy/stage08/bakugeki.png", 8, 128, 128, 4, ImageKind::Enemy, 31},
     };
     // Map chips (Part 1.106): rear tiles and terrain for stages 1-7 (stage 8 uses 7's),
