@@ -24,8 +24,8 @@ uint16_t gStandardSet = STDSET_NONE;
 char gDifficultyLabels[6][8] = {};
 char gDifficultyNames[6][8] = {};
 
-uint16_t gSeVolume = 100;
-uint16_t gMusicVolume = 100;
+int16_t gSeVolume = 100;
+int16_t gMusicVolume = 100;
 uint16_t gScreenSize = 1;
 uint8_t gWindowed = 0;
 int32_t gKeyLeft = 30, gKeyUp = 17, gKeyRight = 32, gKeyDown = 31;

@@ -44,8 +44,8 @@ extern char gDifficultyNames[6][8];
 constexpr int32_t FRAME_COUNTER_WRAP = 0x0FFFFFFF;
 
 // Settings, read from and written to the option files under "Option".
-extern uint16_t gSeVolume;            // percent, 0..100
-extern uint16_t gMusicVolume;         // percent, 0..100
+extern int16_t gSeVolume;             // percent, 0..100
+extern int16_t gMusicVolume;          // percent, 0..100
 extern uint16_t gScreenSize;          // 0 640x480, 1 1024x768, 2 1280x800, 3 1280x720
 extern uint8_t gWindowed;
 extern int32_t gKeyLeft, gKeyUp, gKeyRight, gKeyDown;          // DirectInput scan codes

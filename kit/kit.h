@@ -28,7 +28,12 @@ int GetLocalDateTime(KitDateTime* out);
 // Test and tool hooks. A null function restores the real clock / sleep.
 void KitSetClockForTesting(std::function<int()> millis);
 void KitSetSleepForTesting(std::function<void(int)> sleepMillis);
-void KitSleepMillis(int millis);                 // coarse sleep used by frame pacing
+void KitSleepMillis(int millis);                 // coarse sleep
+// Sleeps until a few hundred microseconds before the millisecond counter reaches
+// `targetMillis` (31-bit; a target already passed returns at once), so the caller spins
+// only the rest of the last millisecond. With a test clock installed it sleeps through the
+// test sleep instead, to one millisecond before the target.
+void KitSleepUntilMillis(int targetMillis);
 // Requests the same shut-down path as closing the window (used for SIGTERM).
 void KitRequestClose();
 // With drawing off every drawing call returns at once (fast replay checks).

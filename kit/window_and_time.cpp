@@ -6,6 +6,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cstdio>
 #include <ctime>
@@ -363,6 +364,37 @@ void KitSleepMillis(int millis)
     }
     if (millis > 0) {
         SDL_Delay(static_cast<Uint32>(millis));
+    }
+}
+
+void KitSleepUntilMillis(int targetMillis)
+{
+    constexpr uint32_t kMask = 0x7FFFFFFFu;
+    // A distance of more than half the counter's range means the target has passed.
+    auto remainingFrom = [&](int now) {
+        const uint32_t remaining = (static_cast<uint32_t>(targetMillis) - static_cast<uint32_t>(now)) & kMask;
+        return remaining > kMask / 2 ? 0u : remaining;
+    };
+    if (kit::gClock) {
+        const uint32_t remaining = remainingFrom(GetMillis());
+        if (remaining > 1) {
+            KitSleepMillis(static_cast<int>(remaining - 1));
+        }
+        return;
+    }
+    // Waking this long before the deadline covers the scheduler's lateness; the caller
+    // spins the rest, so the period stays exact on the millisecond counter.
+    constexpr int64_t kSpinNanos = 300'000;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const int64_t nowMillis = static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+    const uint32_t remaining = remainingFrom(static_cast<int>(nowMillis & kMask));
+    if (remaining == 0) {
+        return;
+    }
+    const int64_t deadline = (nowMillis + remaining) * 1'000'000 - kSpinNanos;
+    const timespec wake{static_cast<time_t>(deadline / 1'000'000'000), static_cast<long>(deadline % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
     }
 }
 

@@ -8,6 +8,7 @@
 #include "playfield/map_scroll.h"
 #include "playfield/object_pools.h"
 #include "playfield/obstacle_registration.h"
+#include "playfield/parent_link.h"
 #include "playfield/part_lists.h"
 #include "playfield/part_update.h"
 #include "core/play_state.h"
@@ -77,6 +78,9 @@ void StepCounters(Enemy* enemy)
 // finished one makes them die.
 void FollowParent(Enemy* enemy)
 {
+    // A parent culled or replaced in its slot is not followed: the child goes quietly
+    // (fault F10 of the notes).
+    if (DropGoneParent(enemy)) return;
     const Enemy* parent = enemy->parent;
     if (!parent) return;
     if (enemy->state != ENEMY_REMOVE && parent->state == ENEMY_DESTROYED) enemy->state = ENEMY_DESTROYED;

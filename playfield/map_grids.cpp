@@ -113,6 +113,9 @@ void ResetBackgroundGrids()
 
 void ResetStageMapGrids()
 {
+    // A refused map must not leave the previous map's size behind for the scroll limits.
+    gMapColumns = 0;
+    gMapRows = 0;
     FillBytes(gRearTileGrid, 0xFF);
     FillBytes(gTerrainGrid, 0xFF);
     FillBytes(gPlacementGrid, 0xFF);

@@ -113,6 +113,8 @@ struct Enemy {
     int32_t auxA[16], auxB[16];     // work
     uint16_t slotIndex;             // own slot; written only by AllocEnemy
     int16_t obstacleIndex;          // entry in the obstacle table, -1 none
+    uint32_t spawnSerial;           // set by SpawnEnemy, different for every spawn of a run
+    uint32_t parentSerial;          // the parent's spawnSerial when this enemy was spawned on it
 };
 
 struct Part {

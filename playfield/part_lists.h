@@ -22,6 +22,20 @@ inline Part* PartOfEntry(uint16_t entry)
     return &gParts[entry];
 }
 
+// The part at an index of an owner's list A (listA) or B: the one helper through which
+// behaviours read their parts by index. None (null) for a null owner, an index outside
+// the list's used entries, an empty entry, an entry outside the pool, or a freed slot.
+// Behaviours treat none as "no such part" and stay idle (fault F11 of the notes).
+inline Part* OwnedPart(const Enemy* owner, bool listA, int index)
+{
+    if (!owner) return nullptr;
+    const int16_t count = listA ? owner->partCountA : owner->partCountB;
+    if (index < 0 || index >= PartListLength(count)) return nullptr;
+    Part* part = PartOfEntry(listA ? owner->partsA[index] : owner->partsB[index]);
+    if (!part || part->typeId < 0) return nullptr;
+    return part;
+}
+
 // Calls visit(part, entry) for list A's used entries in order, then list B's, and stops at
 // the first visit that returns true; answers whether one did.
 template <typename Visit>

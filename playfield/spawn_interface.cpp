@@ -29,6 +29,8 @@ bool ValidListIndex(int16_t listIndex) { return listIndex >= 0 && listIndex < EN
 
 } // namespace
 
+uint32_t gEnemySpawnSerial = 0;
+
 Enemy* SpawnEnemy(int32_t code, int16_t searchOffset, int32_t angle, Enemy* parent,
                   int32_t spawnParam1, int32_t spawnParam2, int16_t subType, double x, double y)
 {
@@ -47,6 +49,8 @@ Enemy* SpawnEnemy(int32_t code, int16_t searchOffset, int32_t angle, Enemy* pare
     e->spawnParam2 = spawnParam2;
     e->frame = subType;
     e->parent = parent;
+    e->spawnSerial = ++gEnemySpawnSerial;
+    e->parentSerial = parent ? parent->spawnSerial : 0;
     if (parent) {
         e->velX = x;
         e->velY = y;

@@ -7,6 +7,10 @@
 
 #include "playfield/object_records.h"
 
+// Counts the enemies spawned; each takes the next value as its Enemy.spawnSerial, so a
+// child can tell its parent's slot from a later enemy in the same slot.
+extern uint32_t gEnemySpawnSerial;
+
 // A negative angle aims at the decoy or the ship. Null when the band is full.
 Enemy* SpawnEnemy(int32_t code, int16_t searchOffset, int32_t angle, Enemy* parent,
                   int32_t spawnParam1, int32_t spawnParam2, int16_t subType, double x, double y);

@@ -1,5 +1,6 @@
 #include "shell/frame_end.h"
 
+#include <climits>
 #include <cstdlib>
 
 #include "kit/kit.h"
@@ -24,21 +25,13 @@ int ElapsedMillis(int32_t now, int32_t since)
     return static_cast<int>((static_cast<uint32_t>(now) - static_cast<uint32_t>(since)) & 0x7FFFFFFFu);
 }
 
-// Sleeping is coarse; the last stretch before the deadline is spun so the period stays
-// exact while the processor rests for most of the frame.
-constexpr int SPIN_MARGIN_MILLIS = 2;
-
+// The wait sleeps to just before the deadline and spins the last fraction of a
+// millisecond, so the period is exact on the millisecond counter while the processor
+// rests for nearly all of it.
 void WaitForFramePeriod()
 {
-    for (;;) {
-        const int elapsed = ElapsedMillis(GetMillis(), gLastFrameMillis);
-        if (elapsed >= gFrameMillis) {
-            break;
-        }
-        const int remaining = gFrameMillis - elapsed;
-        if (remaining > SPIN_MARGIN_MILLIS) {
-            KitSleepMillis(remaining - SPIN_MARGIN_MILLIS);
-        }
+    KitSleepUntilMillis(static_cast<int>((static_cast<uint32_t>(gLastFrameMillis) + gFrameMillis) & 0x7FFFFFFFu));
+    while (ElapsedMillis(GetMillis(), gLastFrameMillis) < gFrameMillis) {
     }
     gLastFrameMillis = GetMillis();
 }
@@ -68,6 +61,11 @@ void PresentGameScreenScaled()
 void DrawImageQuadF(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                     double y4, int image)
 {
+    // A corner that is not a number or lies beyond int cannot be converted: the quad is
+    // not drawn rather than drawn from an undefined conversion.
+    for (const double v : {x1, y1, x2, y2, x3, y3, x4, y4}) {
+        if (!(v > static_cast<double>(INT_MIN) - 1.0 && v < static_cast<double>(INT_MAX) + 1.0)) return;
+    }
     DrawImageQuad(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
                   static_cast<int>(y2), static_cast<int>(x3), static_cast<int>(y3),
                   static_cast<int>(x4), static_cast<int>(y4), image, 1);

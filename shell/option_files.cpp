@@ -34,10 +34,10 @@ const KeyFile kPadFiles[] = {
     {"Option/confPad3.dat", &gPadPause},
 };
 
-void ReadVolume(const char* path, uint16_t* volume)
+void ReadVolume(const char* path, int16_t* volume)
 {
     int64_t value = 0;
-    if (ReadOptionInteger(path, kVolumeMin, kVolumeMax, &value)) *volume = static_cast<uint16_t>(value);
+    if (ReadOptionInteger(path, kVolumeMin, kVolumeMax, &value)) *volume = static_cast<int16_t>(value);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "shell/logo_screen.h"
 #include "core/music.h"
 #include "shell/option_files.h"
+#include "shell/pause_menu_texts.h"
 #include "shell/record_files.h"
 #include "core/replay_log.h"
 #include "core/replay_playback.h"
@@ -235,6 +236,7 @@ void StartUpAfterKit()
         gSeRequest[slot] = 0;
     }
     LoadCommonImages();
+    LoadPauseMenuTexts();
 
     gGameScreen = CreateOffscreenImage(GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, 0);
     gShotScreen = CreateOffscreenImage(GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, 0);

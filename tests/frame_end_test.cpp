@@ -108,6 +108,21 @@ TEST_F(FrameEndTest, HoldsSeventeenMillisecondsAcrossTheCounterWrap)
     }
 }
 
+// On a clock read many times a millisecond, as a real one is, the wait ends in the very
+// millisecond the period is over: a wait one millisecond long would run the game 6% slow.
+TEST_F(FrameEndTest, WaitEndsInTheMillisecondThePeriodIsOver)
+{
+    for (const int start : {1000, 0x7FFFFFFF - 5, 0x7FFFFFFF}) {
+        SCOPED_TRACE(start);
+        gLastFrameMillis = start;
+        ScriptedClock clock(start, 1);
+        clock.Install();
+        EXPECT_TRUE(FinishFrame());
+        EXPECT_EQ((gLastFrameMillis - start) & 0x7FFFFFFF, 17);
+        EXPECT_EQ(clock.Slept(), 16) << "sleeps to the last millisecond and spins only that";
+    }
+}
+
 // A frame that took longer than the period is shown at once: no sleep, no catching up.
 TEST_F(FrameEndTest, LateFrameIsPresentedWithoutWaiting)
 {

@@ -8,10 +8,12 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "shell/frame_end.h"
 #include "tests/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -146,6 +148,20 @@ TEST_F(KitDrawing, QuadCornersFollowTheImageCorners)
     ExpectNear(Pixel(30, 50), blue, "image bottom-right");
     ExpectNear(Pixel(30, 30), white, "image bottom-left");
     ExpectNear(Pixel(70, 40), {0, 0, 0, 255}, "outside the quad");
+}
+
+// Corners that cannot become pixels (not a number, beyond int) leave the target untouched;
+// finite ones draw as the integer quad does.
+TEST_F(KitDrawing, FloatQuadWithACornerOutOfRangeDrawsNothing)
+{
+    const int image = MakeImage(1, 1, {{255, 255, 255, 255}});
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const double bad : {nan, std::numeric_limits<double>::infinity(), 1e30, -3e9}) {
+        DrawImageQuadF(0.0, 0.0, 10.0, 0.0, 10.0, bad, 0.0, 10.0, image);
+        ExpectNear(Pixel(5, 5), {0, 0, 0, 255}, "nothing drawn");
+    }
+    DrawImageQuadF(0.0, 0.0, 10.5, 0.0, 10.5, 10.5, 0.0, 10.5, image);
+    ExpectNear(Pixel(5, 5), {255, 255, 255, 255}, "a finite quad draws");
 }
 
 TEST_F(KitDrawing, QuadHonoursBlendAndTint)

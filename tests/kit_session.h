@@ -35,7 +35,12 @@ private:
 // sleep. Each sleep is reported to onSleep with its 0-based count.
 class ScriptedClock {
 public:
-    explicit ScriptedClock(int start) : now_(static_cast<unsigned>(start)) {}
+    // Each read advances the clock by `microsPerRead`: 1000 makes every read a new
+    // millisecond; a small step behaves like a real clock read many times a millisecond.
+    explicit ScriptedClock(int start, unsigned microsPerRead = 1000)
+        : nowMicros_(static_cast<uint64_t>(static_cast<unsigned>(start)) * 1000u), microsPerRead_(microsPerRead)
+    {
+    }
 
     void Install(std::function<void(int sleepIndex, int millis)> onSleep = nullptr)
     {
@@ -45,24 +50,27 @@ public:
                 ADD_FAILURE() << "the clock was read without end";
                 std::abort();
             }
-            return static_cast<int>(now_++ & 0x7FFFFFFFu);
+            const int now = Now();
+            nowMicros_ += microsPerRead_;
+            return now;
         });
         KitSetSleepForTesting([this](int millis) {
             const int index = sleeps_++;
             slept_ += millis;
-            if (millis > 0) now_ += static_cast<unsigned>(millis);
+            if (millis > 0) nowMicros_ += static_cast<uint64_t>(millis) * 1000u;
             if (onSleep_) onSleep_(index, millis);
         });
     }
 
-    int Now() const { return static_cast<int>(now_ & 0x7FFFFFFFu); }
+    int Now() const { return static_cast<int>((nowMicros_ / 1000u) & 0x7FFFFFFFu); }
     int Sleeps() const { return sleeps_; }
     int Slept() const { return slept_; }
     long Reads() const { return reads_; }
 
 private:
     static constexpr long kMaxReads = 10'000'000;
-    unsigned now_;
+    uint64_t nowMicros_;
+    unsigned microsPerRead_;
     int sleeps_ = 0;
     int slept_ = 0;
     long reads_ = 0;

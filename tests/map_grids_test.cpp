@@ -226,6 +226,15 @@ TEST(MapGrids, RefusesStageMapsThatDoNotFitTheGrids)
     EXPECT_FALSE(ConvertStageMap(&nothing));
 }
 
+// After a refused map nothing of the previous one remains, its size included.
+TEST(MapGrids, RefusedMapLeavesNoSizeBehind)
+{
+    ASSERT_TRUE(ConvertCells({}, 12, 7));
+    EXPECT_FALSE(ConvertCells({}, MAP_GRID_COLUMNS + 1, 1));
+    EXPECT_EQ(gMapColumns, 0);
+    EXPECT_EQ(gMapRows, 0);
+}
+
 TEST(MapGrids, BackgroundTakesRawValuesOfItsTwoLayers)
 {
     FmfFixture fixture(3, 2, 2, 16, 0);

@@ -174,4 +174,21 @@ TEST_F(PlayFrameTest, RefillWaitsForFrameThirtyAndStopsWhileDead)
     EXPECT_EQ(gWarpAiming, 0);
 }
 
+// The warp refill doubles only while no volley is under way and SHOT is not held.
+TEST_F(PlayFrameTest, WarpRefillDoublesOnlyWhenNeitherFiringNorHolding)
+{
+    struct Case { uint16_t volleyStep; uint16_t holdTimer; int gain; };
+    for (const Case c : {Case{0, 0, 36}, Case{1, 0, 18}, Case{0, 1, 18}, Case{3, 7, 18}}) {
+        SCOPED_TRACE(testing::Message() << "step " << c.volleyStep << ", hold " << c.holdTimer);
+        gSkillPowers[SKILL_WARP] = 18;
+        gWarpGauge = 1000;
+        gStageFrame = 40;
+        gDeathTimer = 0;
+        gVolleyStep = c.volleyStep;
+        gShotHoldTimer = c.holdTimer;
+        RunPlayFrame();
+        EXPECT_EQ(gWarpGauge, 1000 + c.gain);
+    }
+}
+
 }  // namespace

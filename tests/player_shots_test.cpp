@@ -81,6 +81,22 @@ TEST_F(PlayerShotsTest, HeldShotRepeatsVolleysUpToThreeMainShotsInFlight)
     EXPECT_EQ(gPlayerShots.state[4], SHOT_NEW) << "two fewer in flight: the next volley starts";
 }
 
+// After a volley, exactly three main shots in flight hold the next one; two let it start.
+TEST_F(PlayerShotsTest, ThreeMainShotsInFlightHoldTheNextVolley)
+{
+    for (const int flying : {3, 2}) {
+        SetUp();
+        gSkillPowers[SKILL_SHOT] = 1;
+        gVolleyDone = 1;
+        gVolleyTimer = 0;
+        for (int g = 0; g < flying; ++g) gPlayerShots.state[g * SHOT_GROUP_SIZE + 4] = SHOT_FLYING;
+        gButtonFrames[gPadShot] = 5;
+        UpdateFireControl();
+        const int fresh = flying * SHOT_GROUP_SIZE + 4;
+        EXPECT_EQ(gPlayerShots.state[fresh], flying == 3 ? SHOT_FREE : SHOT_NEW) << flying << " in flight";
+    }
+}
+
 TEST_F(PlayerShotsTest, NoFireWhileDeadOrFlyingOut)
 {
     for (int which = 0; which < 2; ++which) {
@@ -122,6 +138,24 @@ TEST_F(PlayerShotsTest, SlashAndShockwaveEachDamageInOneFrame)
         EXPECT_EQ(DamagingFrames(SLASH_SLOT_FIRST), 0) << "and never again";
         SpawnPlayerShotInSlot(SHOCKWAVE_SLOT_FIRST + 1, SHOT_KIND_SHOCKWAVE, level, gPlayerMapX, gPlayerMapY, 1.0, 1.0);
         EXPECT_EQ(DamagingFrames(SHOCKWAVE_SLOT_FIRST + 1), 1) << "shockwave level " << level;
+    }
+}
+
+// The wave hurts at its widest ring: animation frame 4 x level - 2, its second frame step
+// (a step every third frame, from frame 4 x level - 4).
+TEST_F(PlayerShotsTest, ShockwaveDamagesAtItsWidestRingFrame)
+{
+    for (int level = 1; level <= 3; ++level) {
+        SetUp();
+        SpawnPlayerShotInSlot(SHOCKWAVE_SLOT_FIRST, SHOT_KIND_SHOCKWAVE, level, gPlayerMapX, gPlayerMapY, 1.0, 1.0);
+        int damagingFrame = -1;
+        for (int i = 0; i < 100 && gPlayerShots.state[SHOCKWAVE_SLOT_FIRST] != SHOT_FREE; ++i) {
+            UpdatePlayerShots();
+            if (gPlayerShots.state[SHOCKWAVE_SLOT_FIRST] == SHOT_FLYING && gPlayerShots.damaging[SHOCKWAVE_SLOT_FIRST] == 1) {
+                damagingFrame = static_cast<int>(gPlayerShots.frame[SHOCKWAVE_SLOT_FIRST]);
+            }
+        }
+        EXPECT_EQ(damagingFrame, 4 * level - 2) << "level " << level;
     }
 }
 

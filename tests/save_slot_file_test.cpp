@@ -12,18 +12,20 @@ namespace {
 
 const char* const kGoodSlot = "2015 2 3 9 5 2 4 1234500 234500 1 3 1600 3 2 4 3 2 1 2 1 0 6 5 4 0 0 0 0\r\n";
 
+// Every live value differs from its stage-start twin, so a field taken from the wrong
+// side shows in the written line.
 void SetLiveAndStageStartState()
 {
     gDifficulty = DIFF_HARD;
     gStage = 4;
     gScore = 2000000;
     gExtendProgress = 5;
-    gShipSaved = 1;
+    gShipSaved = 0;
     gLives = 2;
     gShieldPoints = 400;
-    gUpgradePointsGained = 3;
+    gUpgradePointsGained = 7;
     gUpgradePoints = 1;
-    const uint16_t live[SKILL_COUNT] = {5, 3, 2, 1, 2, 1, 0};
+    const uint16_t live[SKILL_COUNT] = {5, 4, 3, 2, 3, 2, 1};
     for (int i = 0; i < SKILL_COUNT; ++i) gSkillLevels[i] = live[i];
     gStageStartScore = 1234500;
     gStageStartExtend = 234500;
@@ -53,7 +55,7 @@ TEST(SaveSlotFile, SlotsOneToSixtyKeepTheStageStartAndSlotZeroTheLiveState)
         return line.substr(p);
     };
     EXPECT_EQ(afterDate(slot5), "2 4 1234500 234500 1 3 1600 3 2 4 3 2 1 2 1 0 6 5 4 0 0 0 0\r\n");
-    EXPECT_EQ(afterDate(slot0), "2 4 2000000 5 1 2 400 3 1 5 3 2 1 2 1 0 6 5 4 0 0 0 0\r\n");
+    EXPECT_EQ(afterDate(slot0), "2 4 2000000 5 0 2 400 7 1 5 4 3 2 3 2 1 6 5 4 0 0 0 0\r\n");
 }
 
 TEST(SaveSlotFile, LoadingGivesBackEveryStoredField)

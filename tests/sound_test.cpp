@@ -65,13 +65,20 @@ TEST_F(SoundTest, RequestsPlayOncePerFrameAndAreDroppedDuringTheCooldown)
 {
     WriteSilentWav("data/se/standard1/hit.wav", 50);
     WriteSilentWav("data/se/kabehoukai0.wav", 50);
+    WriteSilentWav("data/se/kabehoukai1.wav", 50);
+    WriteSilentWav("data/se/kabehoukai2.wav", 50);
+    WriteSilentWav("data/se/jiki/blade.wav", 50);
     LoadCommonSoundEffects();
     ASSERT_GT(gSeHandles[17], 0);
     ASSERT_GT(gSeHandles[14], 0);
     EXPECT_EQ(gSeHandles[18], -1) << "a missing file leaves -1";
 
     EXPECT_EQ(FramesPlayed(17, 20), (std::vector<int>{0, 8, 16}));
-    EXPECT_EQ(FramesPlayed(14, 40), (std::vector<int>{0, 32}));
+    // The three wall-collapse sounds 14-16 and no other keep the long cooldown.
+    for (const int16_t id : {13, 14, 15, 16}) {
+        const int cooldown = id >= 14 ? 32 : 8;
+        EXPECT_EQ(FramesPlayed(id, 40).at(1), cooldown) << "id " << id;
+    }
 
     // A missing file is requested and "played" like any other, and nothing breaks.
     started_.clear();

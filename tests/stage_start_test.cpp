@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "playfield/stage_start.h"
+#include "playfield/map_scroll.h"
 #include "tests/play_fixture.h"
 
 namespace {
@@ -131,6 +132,19 @@ TEST_F(StageStartTest, StartAtCheckpointPlacesViewShipAndPools)
     EXPECT_EQ(gExitDirection, 0xFFFF);
     EXPECT_EQ(gWarpGauge, 6400);
     EXPECT_EQ(gGravity, 0.23999999463558197);
+}
+
+// A loop that a stage object released must hold again after a death or a new run, or the
+// released loop would leak across restarts and break replays.
+TEST_F(StageStartTest, RestartHoldsEveryScrollLoopAgain)
+{
+    gLoopDone[0] = 1;
+    gLoopDone[1] = 1;
+    gLoopIndex = 1;
+    StartStageAtCheckpoint();
+    EXPECT_EQ(gLoopDone[0], 0);
+    EXPECT_EQ(gLoopDone[1], 0);
+    EXPECT_EQ(gLoopIndex, -1);
 }
 
 TEST_F(StageStartTest, AbsentCheckpointChangesNothing)

@@ -8,8 +8,10 @@
 #include "kit/kit.h"
 #include "shell/frame_end.h"
 #include "core/run_state.h"
+#include "shell/pause_menu_texts.h"
 #include "shell/win_main.h"
 #include "store/steam_api.h"
+#include "tests/file_fixtures.h"
 #include "tests/kit_session.h"
 #include "tests/temp_folder.h"
 
@@ -29,6 +31,10 @@ TEST(WinMainTest, RunsUntilTheWindowClosesThenShutsDownNormally)
 {
     TempFolder folder(true);
     StoreSetFolder((folder.path() / "store").string());
+    for (const char* name : {"data/txt/PauseMenu1_en.txt", "data/txt/PauseMenu1.txt"}) {
+        PutFile(name, "Back to the game.\r\n");
+    }
+    gPauseTexts[0][0] = '\0';
     gRunning = 1;
     std::string caption;
     int framesWhenClosed = 0;
@@ -49,6 +55,7 @@ TEST(WinMainTest, RunsUntilTheWindowClosesThenShutsDownNormally)
     EXPECT_EQ(gRunning, 0);
     EXPECT_EQ(gGameScreen, 0);
     EXPECT_EQ(gShotScreen, 0);
+    EXPECT_STREQ(gPauseTexts[0], "Back to the game.") << "the pause texts are loaded at start-up";
     EXPECT_STREQ(gDifficultyLabels[0], "  EASY");
     EXPECT_STREQ(gDifficultyNames[4], "ULTRA");
     EXPECT_STREQ(gDifficultyNames[5], "");

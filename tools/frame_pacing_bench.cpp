@@ -27,8 +27,8 @@ double CpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// One measured run; true when the rate is within 1% and the processor share under 25%.
-bool Measure(const char* title, double seconds)
+// One measured run; true when the rate is within 0.5% and the processor share under the limit.
+bool Measure(const char* title, double seconds, double cpuLimit)
 {
     FinishFrame();   // the first period starts here
     const auto wallStart = std::chrono::steady_clock::now();
@@ -57,14 +57,14 @@ bool Measure(const char* title, double seconds)
     const double rate = static_cast<double>(frames) / elapsed;
     const double rateError = (rate - target) / target * 100.0;
     const double cpuShare = cpu / elapsed * 100.0;
-    const bool rateOk = rateError > -1.0 && rateError < 1.0;
-    const bool cpuOk = cpuShare < 25.0;
+    const bool rateOk = rateError > -0.5 && rateError < 0.5;
+    const bool cpuOk = cpuShare < cpuLimit;
     std::printf("%s\n", title);
     std::printf("  frames: %ld in %.3f s, slowest frame %d ms\n", frames, elapsed, slowest);
     std::printf("  frame rate: %.3f per second (target %.3f, %+.2f%%): %s\n", rate, target, rateError,
-                rateOk ? "within 1%" : "NOT within 1%");
-    std::printf("  processor: %.3f s, %.1f%% of one core: %s\n", cpu, cpuShare,
-                cpuOk ? "under 25%" : "NOT under 25%");
+                rateOk ? "within 0.5%" : "NOT within 0.5%");
+    std::printf("  processor: %.3f s, %.1f%% of one core: %s %.0f%%\n", cpu, cpuShare,
+                cpuOk ? "under" : "NOT under", cpuLimit);
     return rateOk && cpuOk;
 }
 
@@ -89,9 +89,9 @@ int main(int argc, char** argv)
     if (getloadavg(load, 3) > 0) {
         std::printf("machine load average: %.2f\n", load[0]);
     }
-    const bool drawn = Measure("frame end with presentation (1024x768, bilinear letterbox):", seconds);
+    const bool drawn = Measure("frame end with presentation (1024x768, bilinear letterbox):", seconds, 12.0);
     KitSetDrawingEnabled(false);
-    const bool paced = Measure("frame end with the kit's drawing off (pacing alone):", seconds);
+    const bool paced = Measure("frame end with the kit's drawing off (pacing alone):", seconds, 5.0);
     KitSetDrawingEnabled(true);
 
     ReleaseImage(gGameScreen);

@@ -4,7 +4,6 @@
 
 void PartS2_MidBoss1Turret(Part*) {}
 void PartS2_HammerHead(Part*) {}
-void PartS2_AimingArm(Part*) {}
 void PartS2_BossSegment(Part*) {}
 void PartS2_MidBoss2Part(Part*) {}
 void PartS2_HangingCeilingPart(Part*) {}
@@ -16,9 +15,6 @@ void EnemyS2_Boss(Enemy*) {}
 void EnemyS2_HangingCeiling(Enemy*) {}
 void EnemyS2_MidBoss1(Enemy*) {}
 void EnemyS2_Hammer(Enemy*) {}
-void EnemyS2_ArmCrawler(Enemy*) {}
-void EnemyS2_CrawlerHatch(Enemy*) {}
 void EnemyS2_MidBoss2(Enemy*) {}
 void EnemyS2_WallBlade(Enemy*) {}
 void EnemyS2_Guillotine(Enemy*) {}
-void EnemyS2_NotEasyMarker(Enemy*) {}

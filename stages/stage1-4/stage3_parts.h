@@ -1,0 +1,25 @@
+// What the stage 3 behaviours share between their files.
+#pragma once
+
+#include "playfield/object_records.h"
+
+// Steps 1 and 2 of BulletS3_Homing (set-up and flight); the splitter runs them too.
+void StepS3HomingFlight(Bullet* bullet);
+// The maze pedestal, frame 12 of PartS3_SplitBossLeg (Part 3.203).
+void StepMazePedestal(Part* part);
+
+struct FmfMap;
+
+// The maze file of a controller sub-type at the difficulty being played.
+const char* MazeFileName(int subType);
+// Steps 2 to 7 of the controller's set-up from a loaded maze map; the map is not freed.
+// False when the set-up stopped (the controller is then ENEMY_REMOVE).
+bool BuildMazeFromMap(Enemy* maze, const FmfMap* map);
+// The child that one cell of a maze map spawns: its spawn code (-1 none), angle and
+// sub-type, by the rules of Part 3.203 step 6.
+struct MazeCell {
+    int32_t code;
+    int32_t angle;
+    int32_t subType;
+};
+MazeCell ReadMazeCell(const FmfMap* map, uint32_t column, uint32_t row, bool easyFirstMaze);

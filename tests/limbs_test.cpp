@@ -1,0 +1,222 @@
+// Part placement corrections and jointed limbs (Part 2.140): the footfall snap, the
+// mirror, the limb windows (stage 4's wide ones too), the walking leg's lift, the jumper's
+// turn freeze and the foot's maxAdjust clamp.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "playfield/limbs.h"
+#include "playfield/map_grids.h"
+#include "tests/map_fixture.h"
+#include "tests/objects_fixture.h"
+
+namespace {
+
+class LimbsTest : public ObjectsTest {
+protected:
+    void TearDown() override
+    {
+        ResetStageMapGrids();
+        gStage = 1;
+        ObjectsTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST(Limbs, SnapAngleToHorizontalTable)
+{
+    struct Case {
+        int16_t previous, current;
+        bool snapped;
+        int16_t result;
+    };
+    const Case cases[] = {
+        {500, 520, true, 512},  {511, 767, true, 512},  {500, 768, false, 768}, {520, 500, true, 512},
+        {600, 257, true, 512},  {600, 256, false, 256}, {1020, 4, true, 0},     {897, 255, true, 0},
+        {896, 10, false, 10},   {0, 1000, false, 1000}, {100, 1000, true, 0},   {100, 0, true, 0},
+        {127, 768, false, 768}, {128, 0, false, 0},     {300, 310, false, 310}, {512, 512, false, 512},
+    };
+    for (const Case& c : cases) {
+        int16_t joint = c.current;
+        EXPECT_EQ(SnapAngleToHorizontal(&joint, c.previous), c.snapped) << c.previous << " -> " << c.current;
+        EXPECT_EQ(joint, c.result) << c.previous << " -> " << c.current;
+    }
+}
+
+TEST_F(LimbsTest, MirrorPartAnglesTable)
+{
+    struct Case {
+        uint16_t turnFrame;
+        double angle, want;
+    };
+    const Case cases[] = {
+        {0, 256, 256}, {0, 768, 768}, {3, 256, 256}, {3, 768, 768}, {0, 100, 412}, {0, 900, 636},
+        {0, 400, 400}, {1, 0, 512},   {3, 400, 112}, {2, 600, 936}, {3, 100, 100}, {3, 900, 900},
+    };
+    Enemy* owner = MakeEnemy(200, 0, 0);
+    Part* p = MakePart(10, owner, 0, true, 0, 0);
+    for (const Case& c : cases) {
+        owner->turnFrame = c.turnFrame;
+        p->angle = c.angle;
+        p->drawAngle = c.angle;
+        MirrorPartAngles(p);
+        EXPECT_DOUBLE_EQ(p->angle, c.want) << "turn " << c.turnFrame << " angle " << c.angle;
+        EXPECT_DOUBLE_EQ(p->drawAngle, c.want) << "turn " << c.turnFrame << " angle " << c.angle;
+    }
+}
+
+TEST_F(LimbsTest, LimbSegmentWindowsNarrowAndStageFourWide)
+{
+    struct Case {
+        uint16_t stage;
+        uint8_t otherSide;
+        int16_t joint;
+        bool inside;
+    };
+    const Case cases[] = {
+        {1, 0, 129, true},  {1, 0, 128, false}, {1, 0, 383, true},  {1, 0, 384, false}, {1, 0, 40, false},
+        {1, 1, 641, true},  {1, 1, 640, false}, {1, 1, 895, true},  {1, 1, 550, false},
+        {4, 0, 33, true},   {4, 0, 32, false},  {4, 0, 479, true},  {4, 0, 480, false}, {4, 0, 40, true},
+        {4, 1, 545, true},  {4, 1, 544, false}, {4, 1, 991, true},  {4, 1, 992, false}, {4, 1, 550, true},
+    };
+    Enemy* owner = MakeEnemy(200, 300, 200);
+    owner->velY = 1.0;   // climbing
+    owner->velX = 0.0;   // the joint angle stays put
+    for (const Case& c : cases) {
+        gStage = c.stage;
+        Part* root = MakePart(10, owner, 0, true, 300, 200);
+        root->frame = 0;
+        root->jointAngle = c.joint;
+        root->workInts[0] = 16;
+        StepLimbSegment(root, c.otherSide, 6, owner, 0, 256, 48, 32, 0, 2);
+        EXPECT_EQ(root->workInts[2], c.inside ? 1 : 0)
+            << "stage " << c.stage << " side " << int(c.otherSide) << " joint " << c.joint;
+        EXPECT_EQ(root->workInts[0], c.inside ? 24 : 8);
+    }
+    // The striding arm's window: 64..384, on stage 4 1..511.
+    gStage = 1;
+    Part* tip = MakePart(11, owner, 1, true, 300, 200);
+    tip->frame = 4;
+    tip->jointAngle = 400;
+    tip->workInts[0] = 0;
+    StepLimbTipSegment(tip, owner, 0);
+    EXPECT_EQ(tip->workInts[0], 0);
+    gStage = 4;
+    tip->jointAngle = 400;
+    StepLimbTipSegment(tip, owner, 0);
+    EXPECT_EQ(tip->workInts[0], 2);
+}
+
+TEST_F(LimbsTest, MiddleSegmentFootfallShakesAndFlags)
+{
+    gStage = 1;
+    gShakeOn = 0;
+    Enemy* owner = MakeEnemy(200, 300, 200);
+    owner->velY = 0.0;
+    Part* root = MakePart(10, owner, 0, true, 300, 200);
+    root->frame = 0;
+    Part* middle = MakePart(11, owner, 1, true, 300, 200);
+    middle->frame = 2;
+    middle->parentPart = root;
+    middle->workInts[0] = 8;
+    StepLimbSegment(middle, 0, 6, owner, 0, 256, 48, 32, 0, 5);
+    EXPECT_EQ(middle->workInts[0], 0);
+    EXPECT_EQ(middle->workInts[1], 1);
+    EXPECT_EQ(gShakeOn, 1);
+    EXPECT_EQ(gShakeDuration, 5);
+}
+
+TEST_F(LimbsTest, WalkingLegLiftHoldsOneFrameThenDecays)
+{
+    std::vector<std::vector<int>> grid(8, std::vector<int>(12, 0));
+    UseCollisionGrid(grid);
+    Enemy* owner = MakeEnemy(200, 200, 100);
+    owner->velX = 0.0;
+    Part* leg = MakePart(10, owner, 0, false, 200, 100);
+    leg->jointAngle = 600;   // above 512: lifted while the owner moves
+    const int16_t liftStep = 2;
+    std::vector<int> lifts;
+    // Two frames moving, then standing.
+    for (int frame = 0; frame < 6; ++frame) {
+        owner->prevMapX = owner->mapX;
+        if (frame < 2) owner->mapX += 1.0;
+        StepWalkerLegCycle(leg, owner, 8, 0, liftStep);
+        EXPECT_EQ(leg->jointAngle, 600);   // velX 0: the joint stays put
+        lifts.push_back(leg->workWord);
+    }
+    // Up by 2 a frame toward 6; held for the first standing frame; then back by 2.
+    EXPECT_EQ(lifts, (std::vector<int>{2, 4, 4, 2, 0, 0}));
+    EXPECT_DOUBLE_EQ(leg->mapY, 100.0);
+}
+
+TEST_F(LimbsTest, JumperLegFrozenWhileTurning)
+{
+    Enemy* owner = MakeEnemy(200, 200, 100);
+    owner->velX = 3.0;
+    Part* root = MakePart(10, owner, 0, true, 200, 100);
+    root->frame = 0;
+    root->jointAngle = 100;
+    for (uint16_t turn : {1, 2}) {
+        owner->turnFrame = turn;
+        const Part before = *root;
+        StepJumperLegCycle(root, owner, 8, 300, 400, 64, 0);
+        EXPECT_EQ(root->jointAngle, before.jointAngle);
+        EXPECT_DOUBLE_EQ(root->drawAngle, before.drawAngle);
+        EXPECT_DOUBLE_EQ(root->mapX, before.mapX);
+    }
+    owner->turnFrame = 0;
+    StepJumperLegCycle(root, owner, 8, 300, 400, 64, 0);
+    EXPECT_NE(root->jointAngle, 100);
+}
+
+TEST_F(LimbsTest, FootMovesByAtMostMaxAdjust)
+{
+    // A floor at y 320 (row 10); the foot hangs at y 100, far above it.
+    std::vector<std::vector<int>> grid(14, std::vector<int>(12, 0));
+    for (int c = 0; c < 12; ++c) grid[10][c] = grid[11][c] = 1;
+    UseCollisionGrid(grid);
+    Enemy* owner = MakeEnemy(200, 200, 60);
+    owner->velX = 0.0;
+    Part* root = MakePart(10, owner, 0, false, 200, 60);
+    root->frame = 0;
+    Part* middle = MakePart(11, owner, 1, false, 200, 80);
+    middle->frame = 2;
+    middle->parentPart = root;
+    Part* tip = MakePart(12, owner, 2, false, 200, 100);
+    tip->frame = 4;
+    tip->parentPart = middle;
+    tip->workF[3] = 0.0;
+    // Each frame starts from the owner's draw offset (0) and moves by 6, not by the 200
+    // or so to the floor.
+    for (int frame = 0; frame < 3; ++frame) {
+        StepWalkerLegSegment(tip, 8, owner, -1, 0, 6.0);
+        EXPECT_EQ(tip->drawOffsetY, 6) << "frame " << frame;
+    }
+    // A surface inside the limit is met exactly: the foot 4 above a floor.
+    tip->workF[3] = 0.0;
+    owner->lastDrawOffsetY = 0;
+    const double gap = 320.0 - tip->mapY;
+    StepWalkerLegSegment(tip, 8, owner, -1, 0, gap + 1.0);
+    EXPECT_EQ(tip->drawOffsetY, static_cast<int16_t>(gap));
+}
+
+TEST_F(LimbsTest, OwnerOffsetAndPivot)
+{
+    Enemy* owner = MakeEnemy(200, 0, 0);
+    owner->angleOffset = 0;
+    owner->drawOffsetY = 5;
+    owner->lastDrawOffsetY = 9;
+    Part* p = MakePart(10, owner, 0, true, 100, 100);
+    p->turnFrame = 3;   // a = 256: lift along y only
+    p->recoil = 4;
+    p->angle = 0;
+    ApplyOwnerOffsetToPart(p, 1, 2.0);
+    EXPECT_NEAR(p->mapX, 100 - 4, 1e-9);
+    EXPECT_NEAR(p->mapY, 100 + 9 - 4, 1e-9);   // h - 2 |2 sin 256|
+    ApplyPartPivotToMapPos(p);
+    EXPECT_NEAR(p->mapX, 92, 1e-9);
+    const double viewX = p->viewX;
+    EXPECT_DOUBLE_EQ(p->viewX, viewX);
+}

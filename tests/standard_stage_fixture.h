@@ -1,0 +1,158 @@
+// A stage that places every stage-independent enemy type, 0 to 23, twice: once in band 2
+// (codes 64 + type, sub-type 0) and once in band 3 (codes 112 + type, sub-type 1, one column on), on a
+// floor-and-ceiling corridor that scrolls toward +x at 1 pixel a frame. Run it under
+// standard set 1 and set 2 to meet every standard enemy of both sets, with their parts,
+// bullets and flyers. For determinism, soak and benchmark runs of the common objects.
+//
+// Ground types stand in row 12 on the floor (row 13); the others fly in rows 3-9. The
+// same layout serves both sets, so a type that walks in one set and flies in the other
+// still gets a floor under it.
+#pragma once
+
+#include <cstdint>
+
+#include "tests/play_fixture.h"
+
+namespace standard_stage_fixture {
+
+constexpr int MAP_COLUMNS = 100;
+constexpr int MAP_ROWS = 14;
+constexpr int FIRST_PLACEMENT_COLUMN = 27;   // the view starts over columns 2-25
+constexpr int STANDARD_TYPE_COUNT = 24;
+constexpr int32_t BAND2_BASE = 64;
+constexpr int32_t BAND3_BASE = 112;
+
+// Types that stand on the ground in either set: walkers, the jumping, cannon, heavy,
+// mortar, gun and leg walkers, the strider, the turret, the launcher, the gun pod, the
+// surface gunners and the fixed objects.
+inline bool StandsOnGround(int type)
+{
+    switch (type) {
+    case 1: case 2: case 3: case 4: case 6: case 7: case 8: case 11: case 13: case 14:
+    case 15: case 16: case 17: case 20: case 21: case 22: case 23:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct Placement {
+    int column, row;
+    int32_t code;
+    int subType;
+};
+
+// Where each type is placed: band 2 first, then band 3 one column further on; the last
+// comes into the view after about 1,600 frames.
+inline Placement PlacementOf(int type, int copy)
+{
+    const int column = FIRST_PLACEMENT_COLUMN + 2 * type + copy;
+    const int row = StandsOnGround(type) ? 12 : 3 + (type * 5 + copy * 3) % 7;
+    return {column, row, (copy == 0 ? BAND2_BASE : BAND3_BASE) + type, copy};
+}
+
+inline FmfFixture StageMap()
+{
+    FmfFixture map(MAP_COLUMNS, MAP_ROWS, STAGE_MAP_LAYERS, 16, EMPTY_VALUE);
+    for (int c = 0; c < MAP_COLUMNS; ++c) {
+        map.At(MAP_LAYER_COLLISION, c, 0) = ChipValue(1);
+        map.At(MAP_LAYER_COLLISION, c, MAP_ROWS - 1) = ChipValue(1);
+        map.At(MAP_LAYER_TERRAIN, c, 0) = ChipValue(3);
+        map.At(MAP_LAYER_TERRAIN, c, MAP_ROWS - 1) = ChipValue(3);
+    }
+    // A step and a ledge for the walkers: a raised floor under columns 60-67.
+    for (int c = 60; c < 68; ++c) map.At(MAP_LAYER_COLLISION, c, MAP_ROWS - 2) = ChipValue(1);
+    map.At(MAP_LAYER_MARKERS, 2, 1) = ChipValue(80);    // checkpoint 0
+    map.At(MAP_LAYER_MARKERS, 1, 1) = ChipValue(0);     // direction 0: toward +x
+    map.At(MAP_LAYER_MARKERS, 1, 2) = ChipValue(18);    // speed 1.0
+    for (int type = 0; type < STANDARD_TYPE_COUNT; ++type) {
+        for (int copy = 0; copy < 2; ++copy) {
+            const Placement p = PlacementOf(type, copy);
+            const int row = (p.row == 12 && p.column >= 60 && p.column < 68) ? 11 : p.row;
+            map.At(MAP_LAYER_PLACEMENT, p.column, row) = ChipValue(p.code + 1);
+            if (p.subType > 0) map.At(MAP_LAYER_MARKERS, p.column, row) = ChipValue(32 + p.subType);
+        }
+    }
+    return map;
+}
+
+// What the stage loader does before the ship is placed, for this map.
+inline void LoadStage()
+{
+    ResetPlayerForStage();
+    if (gCheckpointIndex == 0) {
+        gDeaths = 0;
+        gStage7BossPhase = 0;
+    }
+    gStageRank = 0;
+    gHeartsCollected = 0;
+    gHeartsInStage = 0;
+    for (int band = 0; band < ENEMY_BAND_COUNT; ++band) gEnemyBandEnd[band] = ENEMY_BAND_START[band];
+    gSavedScrollSpeed = 0.0;
+    gBossSlot = gBossScrollDir = gBossWallMode = gBossWallPattern = gExtraHammersFlag = -1;
+    gViewLeft = gViewTop = gViewRight = gViewBottom = 0;
+    for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+    gObstacleCount = 0;
+    gLoopIndex = -1;
+    gScrollSpeed = 0.0;
+    gLoopDone[0] = gLoopDone[1] = 0;
+    gScrollDir = 0;
+    gFrontTilesBeforeBand5 = 0;
+    gDrillRide = 0;
+    gPlayerAngle = 0;
+    gFadeLevel = 0;
+    gKillCount = 0;
+    gDestroyCount = 0;
+
+    FmfMap map{};
+    const FmfFixture fixture = StageMap();
+    if (fixture.LoadInto(&map)) ConvertStageMap(&map);
+    FreeFmfData(&map);
+    gTerrainSplitChip = 256;
+    gBackTileSplitChip = 128;
+    gRetry = 0;
+    gKillQuota = 1000;   // the stage is not cleared under a run
+}
+
+// A new run on stage 1 of this map with the standard set given, as StartFixtureRun of
+// play_fixture.h starts its own: difficulty NORMAL unless given, generator seeded 1.
+inline void StartRun(uint16_t playMode, uint16_t standardSet, uint16_t difficulty = DIFF_NORMAL)
+{
+    using namespace play_fixture;
+    BuildTrigTables();
+    SetDefaultKeyBindings();
+    SetDefaultPadBindings();
+    for (uint32_t& f : gKeyFrames) f = 0;
+    for (uint32_t& f : gButtonFrames) f = 0;
+    gPlayMode = playMode;
+    gRunning = 1;
+    gPractice = 0;
+    gContinued = 0;
+    gPaused = 0;
+    gShotHeldAfterPause = 0;
+    gPauseCursor = 0;
+    gFastForwardPhase = 0;
+    gStandardSet = standardSet;
+    gDifficulty = difficulty;
+    InitNewGame();
+    srand_game(1);
+    gLastClearedStage = 0;
+    gStageFrame = 0;
+    gBossInTime = 3;
+    gUpgradePointsGained = 3;
+    if (playMode != PLAYMODE_REPLAY && playMode != PLAYMODE_DEMO) {
+        gReplayLog.clear();
+        gReplayLog.push_back(gDifficulty);
+        gReplayPos = 1;
+        srand_game(1);
+    }
+    gStage = 1;
+    gStageEnd = 0;
+    gEndReason = END_NONE;
+    for (int s = 0; s < SKILL_COUNT; ++s) gSkillLevels[s] = FULL_SKILL_LEVELS[s];
+    gStageClearTimer = 0;
+    LoadStage();
+    StartStageAtCheckpoint();
+}
+
+}  // namespace standard_stage_fixture
