@@ -9,6 +9,7 @@
 #include "core/trig_tables.h"
 #include "playfield/enemy_movement.h"
 #include "playfield/object_pools.h"
+#include "playfield/parent_link.h"
 #include "playfield/part_lists.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
@@ -19,13 +20,9 @@ constexpr int32_t BAND2_FIRST_CODE = 64;
 
 } // namespace
 
-// A parent link that no longer names the enemy it was made on (culled or freed) must not
-// be written through.
 Enemy* LiveParent(const Enemy* enemy)
 {
-    Enemy* parent = enemy->parent;
-    if (!parent || parent->typeId < 0 || parent->state == ENEMY_REMOVE) return nullptr;
-    return parent;
+    return IsParentGone(enemy) ? nullptr : enemy->parent;
 }
 
 double CosOfAngle(double angle)
@@ -100,24 +97,14 @@ Part* AttachStdPartA(Enemy* owner, int16_t listIndex, int16_t type, double dx, d
                      Part* parentPart, int16_t frame)
 {
     AttachPart(listIndex, type, owner, dx, dy, angle, parentPart, frame);
-    return StdListedPart(owner, true, listIndex);
+    return OwnedPart(owner, true, listIndex);
 }
 
 Part* AttachStdPartB(Enemy* owner, int16_t listIndex, int16_t type, double dx, double dy, int32_t angle,
                      Part* parentPart, int16_t frame)
 {
     AttachPartAtAngle(owner, listIndex, static_cast<int16_t>(angle), type, parentPart, frame, dx, dy);
-    return StdListedPart(owner, false, listIndex);
-}
-
-Part* StdListedPart(const Enemy* owner, bool listA, int index)
-{
-    if (!owner) return nullptr;
-    const int16_t count = listA ? owner->partCountA : owner->partCountB;
-    if (index < 0 || index >= PartListLength(count)) return nullptr;
-    Part* part = PartOfEntry(listA ? owner->partsA[index] : owner->partsB[index]);
-    if (!part || part->typeId < 0) return nullptr;
-    return part;
+    return OwnedPart(owner, false, listIndex);
 }
 
 bool IsPartIdle(const Part* part)

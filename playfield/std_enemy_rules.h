@@ -75,7 +75,8 @@ bool IsEmitter(const Enemy* enemy);
 // One active frame of an emitter: releases on its period, ends once every child has.
 void StepEmitter(Enemy* enemy, const EmitterForm& form);
 
-// The parent an attached enemy was spawned on, or null once it has gone from play.
+// The parent an attached enemy was spawned on, or null once it has gone from play (culled,
+// freed, or its slot taken by a later enemy): a gone parent is never written through.
 Enemy* LiveParent(const Enemy* enemy);
 
 // The table's sine and cosine at the whole part of an angle, wrapped.

@@ -12,6 +12,7 @@
 #include "playfield/enemy_update.h"
 #include "playfield/explosions.h"
 #include "playfield/fire_timing.h"
+#include "playfield/part_lists.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/std_enemies.h"
@@ -270,7 +271,7 @@ void EnemyStd_Bouncer(Enemy* e)
     case ENEMY_ACTIVE: {
         MoveAlongFlightDirection(e, 0);
         const int16_t kept = e->frame;
-        StepFacingFrame(e, true, IsPartIdle(StdListedPart(e, false, 0)));
+        StepFacingFrame(e, true, IsPartIdle(OwnedPart(e, false, 0)));
         e->frame = kept;
 
         // The dash timer: a dash toward a far lead point, a pause after meeting the view's
@@ -785,7 +786,7 @@ void EnemyStd_SprayPod(Enemy* e)
             e->angleF = TurnAngleToward(a, e->angleF, 8.0);
             e->speed = Approach(e->speed, 0.8, (512.0 - std::fabs(AngleDiff(e->angleF, a))) * 1.5 / 512.0);
             e->childCount += 1;
-            if (e->childCount > 360 && IsPartIdle(StdListedPart(e, false, 0))) e->phase = 3;
+            if (e->childCount > 360 && IsPartIdle(OwnedPart(e, false, 0))) e->phase = 3;
             break;
         }
         case 3:

@@ -13,6 +13,7 @@
 #include "playfield/enemy_movement.h"
 #include "playfield/explosions.h"
 #include "playfield/fire_timing.h"
+#include "playfield/part_lists.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/std_enemies.h"
@@ -111,7 +112,7 @@ void TiltWithGround(Enemy* e)
 // other way.
 void BobWithLegs(Enemy* e, bool hanging)
 {
-    const Part* leg = StdListedPart(e, false, 0);
+    const Part* leg = OwnedPart(e, false, 0);
     const int16_t j = leg ? WrapAngleInt(leg->jointAngle) : 0;
     const int16_t c = static_cast<int16_t>(std::floor(std::fabs(RotateOffsetX(0.0, 4.0, 0.0, j))));
     e->drawOffsetY = hanging ? static_cast<int16_t>(c + e->waitTimer - 4) : static_cast<int16_t>(4 - e->waitTimer - c);
@@ -139,7 +140,7 @@ void StepStrider(Enemy* e)
     const int16_t kept = e->facing;
     e->frameScratch = e->mapX;
     const double t = SpreadTarget(e, 320);
-    Part* weapon = StdListedPart(e, true, 3);
+    Part* weapon = OwnedPart(e, true, 3);
     const bool weaponIdle = IsPartIdle(weapon);
 
     bool deciding = false;
@@ -156,12 +157,12 @@ void StepStrider(Enemy* e)
     }
 
     double v = 3.8 + 0.4 * ((e->slotIndex % 3) - 1);
-    if (const Part* root = StdListedPart(e, false, 0); root && root->workPhase > 0) {
+    if (const Part* root = OwnedPart(e, false, 0); root && root->workPhase > 0) {
         v = 0.0;
         if (root->workPhase == 1) e->childCount = 1;
     }
-    const Part* nearMiddle = StdListedPart(e, true, 1);
-    const Part* farMiddle = StdListedPart(e, false, 1);
+    const Part* nearMiddle = OwnedPart(e, true, 1);
+    const Part* farMiddle = OwnedPart(e, false, 1);
     if (nearMiddle && farMiddle && nearMiddle->workInts[0] + farMiddle->workInts[0] == 0) e->childCount = 1;
 
     StepFacingFrame6(e, weaponIdle && e->groundAngle == 0);
@@ -334,7 +335,7 @@ void RunLegWalker(Enemy* e, bool hanging)
         AttachLegWalkerParts(e, hanging);
         return;
     case ENEMY_ACTIVE: {
-        const Part* gun = StdListedPart(e, true, 6);
+        const Part* gun = OwnedPart(e, true, 6);
         StandardWalk(e, SpreadTarget(e, 280), 16.0, IsPartIdle(gun), hanging ? 1 : 0, 3.2);
         TiltWithGround(e);
         // The floor walker's body bobs like a hanging heavy walker's, and the other way
@@ -363,7 +364,7 @@ void EnemyStd_Walker(Enemy* e)
         AttachStdPartB(e, 1, PART_WALKER_GUN, 3.0, -19.0, 0, nullptr, 0);
         return;
     case ENEMY_ACTIVE:
-        StandardWalk(e, SpreadTarget(e, 280), 16.0, IsPartIdle(StdListedPart(e, false, 1)), 0, 3.2);
+        StandardWalk(e, SpreadTarget(e, 280), 16.0, IsPartIdle(OwnedPart(e, false, 1)), 0, 3.2);
         return;
     case ENEMY_DYING:
         DieAndRemove(e, SmallExplosion);
@@ -385,7 +386,7 @@ void EnemyStd_CannonWalker(Enemy* e)
         AttachStdPartB(e, 1, PART_CANNON_WALKER, 4.0, -22.0, 0, nullptr, 8);
         return;
     case ENEMY_ACTIVE: {
-        const bool idle = IsPartIdle(StdListedPart(e, false, 1));
+        const bool idle = IsPartIdle(OwnedPart(e, false, 1));
         StandardWalk(e, SpreadTarget(e, 320), 16.0, idle, 0, idle ? 2.4 : 0.0);
         return;
     }
@@ -412,7 +413,7 @@ void EnemyStd_MortarWalker(Enemy* e)
         // It stands where its shell, thrown at 7.6, lands at the aim point's height.
         const double range = BallisticRange(7.6, GetAimPointMapY() - e->mapY);
         const double t = GetStandoffX(static_cast<int16_t>(2 * e->sizeA), e->mapX, range);
-        const bool idle = IsPartIdle(StdListedPart(e, false, 1));
+        const bool idle = IsPartIdle(OwnedPart(e, false, 1));
         StandardWalk(e, t, 4.0, idle, 0, idle ? 3.0 : 0.0);
         return;
     }

@@ -19,6 +19,9 @@ protected:
     // The frames (counted from the launcher's first) in which a drone was released.
     static std::vector<int> DroneReleases(int frames, std::vector<int16_t>* hatch = nullptr)
     {
+        // The ship far away: the drones chase it, and a ship they reached would hold the
+        // fire clock while it is dead.
+        gPlayerMapX = gPlayerMapY = -5000.0;
         std::vector<int> releases;
         RunFrames(frames, [&](int f) {
             for (const Enemy& e : gEnemies)
