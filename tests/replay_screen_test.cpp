@@ -97,8 +97,8 @@ TEST_F(ReplayScreen, AnEmptyListIsLeftCancelled)
 }
 
 // A run recorded and saved as the GAME OVER screen saves it, chosen on the replay
-// screen, played to the end of its log with SHOT held (fast-forward), and the list
-// shown again afterwards.
+// screen, played to the end of its log (and again fast-forwarded), and the list shown
+// again afterwards.
 TEST_F(ReplayScreen, AChosenReplayPlaysToItsEndAndTheListComesBack)
 {
     using namespace play_fixture;
@@ -127,26 +127,36 @@ TEST_F(ReplayScreen, AChosenReplayPlaysToItsEndAndTheListComesBack)
     ASSERT_FALSE(cancelled);
     EXPECT_EQ(gReplayLog, recordedLog);
 
-    StartFixtureRun(PLAYMODE_REPLAY);
-    gLives = 9;
-    uint16_t levels[SKILL_COUNT] = {};
-    ASSERT_TRUE(TakeReplaySkillLevels(levels));
-    SendKey(SDL_SCANCODE_Z, true);
-    PumpMessages();
-    int passes = 0, fastForwarded = 0;
-    bool goesOn = true;
-    while (goesOn && passes < 1000) {
-        goesOn = RunStageFramePass(FrameEndWithoutWindow);
-        ++passes;
-        if (gFastForwardPhase != 0) ++fastForwarded;
+    // Played once as it is, and once with SHOT held, which only fast-forwards a replay.
+    for (bool fast : {false, true}) {
+        const std::vector<int32_t> log = gReplayLog;
+        StartFixtureRun(PLAYMODE_REPLAY);
+        gLives = 9;
+        gReplayPos = 1;
+        uint16_t levels[SKILL_COUNT] = {};
+        ASSERT_TRUE(TakeReplaySkillLevels(levels));
+        SendKey(SDL_SCANCODE_Z, fast);
+        PumpMessages();
+        int passes = 0, fastForwarded = 0;
+        bool goesOn = true;
+        while (goesOn && passes < 1000) {
+            goesOn = RunStageFramePass(FrameEndWithoutWindow);
+            ++passes;
+            if (gFastForwardPhase != 0) ++fastForwarded;
+        }
+        SendKey(SDL_SCANCODE_Z, false);
+        PumpMessages();
+        UpdateInput(0, 1);
+        EXPECT_EQ(passes, 400) << "the pass that plays the last byte ends the replay";
+        EXPECT_EQ(gStage, 0);
+        if (fast) {
+            EXPECT_GT(fastForwarded, 300);
+        } else {
+            EXPECT_EQ(GameStateHash(), recordedEnd) << "the replay ends where the run ended";
+            EXPECT_EQ(fastForwarded, 0);
+        }
+        gReplayLog = log;
     }
-    SendKey(SDL_SCANCODE_Z, false);
-    PumpMessages();
-    UpdateInput(0, 1);
-    EXPECT_EQ(passes, 400) << "the pass that plays the last byte ends the replay";
-    EXPECT_EQ(GameStateHash(), recordedEnd) << "the replay ends where the run ended";
-    EXPECT_GT(fastForwarded, 300);
-    EXPECT_EQ(gStage, 0);
 
     MenuScript again;
     again.Tap(ESCAPE);
