@@ -149,10 +149,10 @@ TEST_F(ReplayScreen, AChosenReplayPlaysToItsEndAndTheListComesBack)
         UpdateInput(0, 1);
         EXPECT_EQ(passes, 400) << "the pass that plays the last byte ends the replay";
         EXPECT_EQ(gStage, 0);
+        EXPECT_EQ(GameStateHash(), recordedEnd) << "the replay ends where the run ended";
         if (fast) {
             EXPECT_GT(fastForwarded, 300);
         } else {
-            EXPECT_EQ(GameStateHash(), recordedEnd) << "the replay ends where the run ended";
             EXPECT_EQ(fastForwarded, 0);
         }
         gReplayLog = log;
