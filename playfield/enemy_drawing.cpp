@@ -11,11 +11,8 @@
 
 namespace {
 
-constexpr int32_t RESULT_SCREEN_TIMER = 240;
 constexpr int32_t FAR_SIDE_BRIGHTNESS = 192;
 constexpr int32_t NEAR_SIDE_BRIGHTNESS = 255;
-
-bool ObjectsHidden() { return gFastForwardPhase != 0 || gStageClearTimer > RESULT_SCREEN_TIMER; }
 
 enum class PartPass { Behind1, Behind2, Front1, Front2 };
 
