@@ -1,7 +1,0 @@
-// Stage 1: the boss on treads, the mid-boss, the drill car, the legged walker, crawlers, hatches and the falling ceiling.
-// A behaviour whose object is not built yet leaves its record to the common update steps.
-#include "stages/stage1-4/stage1.h"
-
-void PartS1_DrillCarPart(Part*) {}
-
-void EnemyS1_DrillCar(Enemy*) {}
