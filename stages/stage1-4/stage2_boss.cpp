@@ -47,7 +47,6 @@ constexpr int32_t BOSS_SCORE = 100000;
 constexpr int16_t SE_BITE = 53;
 constexpr int16_t SE_BALL = 54;
 constexpr int16_t SE_WALL_BREAK = 16;
-constexpr int16_t SE_BOSS_DEATH = 21;
 constexpr int TAIL_SEGMENTS = 8;
 constexpr int JOINT_COVERS = 7;
 constexpr int FIRST_COVER = 21;
@@ -330,10 +329,7 @@ void StepBossWreck(Enemy* enemy)
         SpawnLargeExplosionB(1, 1, x - 28, y - 45);
         SpawnLargeExplosionB(1, 1, x - 28, y + 45);
         SpawnHugeExplosion(1, 1, x - 48, y);
-        SpawnEffect(4, 0, 0, 0, x - 48, y, 0.0, 1.0);
-        RequestSoundEffect(1, SE_BOSS_DEATH);
-        StartScreenShake(60);
-        AddScore(BOSS_SCORE);
+        SpawnBossDeathFlash(x - 48, y, BOSS_SCORE);
         enemy->state = ENEMY_REMOVE;
         UnlockUnlessPlayback(KILLBOSS_2_3);
         return;
@@ -503,38 +499,8 @@ void FireBall(double x, double y, double angle, double baseSpeed)
 
 void StepHead(Part* part, const Enemy* owner)
 {
-    if (part->state == PART_NEW) {
-        part->state = PART_ACTIVE;
-        part->radius = 32.0;
-        static constexpr HitCircle HEAD[] = {{40, 0, 32}};
-        SetHitCircles(part, HEAD);
-        part->maxHitPoints = HEAD_HIT_POINTS;
-        part->hitPoints = -1;
-        part->collisionMode = 2;
-        part->ownDamage = 1;
-    }
-    switch (part->state) {
-    case PART_ACTIVE:
-        PlacePartOnOwner(part);
-        part->drawAngle = owner->angle;
-        if (owner->phase >= PHASE_TIME_OVER) {
-            part->hitPoints = -1;
-            if (part->age % 3 == 0 && part->frame > 0) part->frame -= 1;
-        } else if (owner->phase >= 0 && part->age % 3 == 0 && part->frame < 3) {
-            part->frame += 1;
-            if (part->frame == 3) part->hitPoints = HEAD_HIT_POINTS;
-        }
-        break;
-    case PART_DYING:
-        SpawnHugeExplosion(0, 1, part->mapX, part->mapY);
-        part->state = PART_DESTROYED;
-        break;
-    case PART_DESTROYED:
-        part->state = PART_REMOVE;
-        break;
-    default:
-        break;
-    }
+    StepStage2WeakPoint(part, owner, 32.0, HitCircle{40, 0, 32}, HEAD_HIT_POINTS,
+                        [](const Part* head) { SpawnHugeExplosion(0, 1, head->mapX, head->mapY); });
 }
 
 void StepGunOrTooth(Part* part, const Enemy* owner)
