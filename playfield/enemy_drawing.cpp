@@ -91,11 +91,12 @@ void DrawEnemy(Enemy* e)
     if (e->state < ENEMY_ACTIVE || !(s > 0.0)) return;
     e->flashTimer = FallenFlash(e->flashTimer);
 
+    // List A is always drawn behind the body: the stage bosses hang their cores, guns,
+    // jaws and chains there without ever setting partsBehind, which only adds the passes
+    // that swap parts with the owner's facing.
     const bool behind = e->partsBehind == 1;
-    if (behind) {
-        DrawPartPass(e, e->partsB, PartPass::Behind1);
-        DrawPartPass(e, e->partsA, PartPass::Behind2);
-    }
+    if (behind) DrawPartPass(e, e->partsB, PartPass::Behind1);
+    DrawPartPass(e, e->partsA, PartPass::Behind2);
     const int32_t x = MapPixelX(e->mapX);
     const int32_t y = MapPixelY(e->mapY + e->drawOffsetY);
     if (!FastForwarding() && !IsOffScreen(x, y, e->radius, -1) && e->frame >= 0) {

@@ -66,7 +66,8 @@ TEST_F(SceneDrawing, PartsAreLayeredAroundTheBodyByListFlagsAndTurn)
     gPartImages[2][0] = MakeSolid(80, 10, kBlue);
     const LayerCase cases[] = {
         {"B plain: front at full light", false, 0, 0, 0, 0, -1, "part", 200},
-        {"A plain, owner draws no parts behind: not at all", true, 0, 0, 0, 0, -1, "body", 0},
+        {"A plain, owner without partsBehind: still behind, darkened", true, 0, 0, 0, 0, -1, "body", 200 * 192 / 255},
+        {"A front-when-turned at turn 3 without partsBehind: no swap, hidden", true, 1, 0, 3, 0, -1, "body", 0},
         {"A plain: behind, darkened", true, 0, 0, 0, 1, -1, "body", 200 * 192 / 255},
         {"A front-when-turned at turn 0: behind, darkened", true, 1, 0, 0, 1, -1, "body", 200 * 192 / 255},
         {"A front-when-turned at turn 3: front, full", true, 1, 0, 3, 1, -1, "part", 200},
