@@ -15,9 +15,12 @@ constexpr int32_t RESULT_SCREEN_TIMER = 240;
 constexpr int32_t FAR_SIDE_BRIGHTNESS = 192;
 constexpr int32_t NEAR_SIDE_BRIGHTNESS = 255;
 
-// While hidden nothing is drawn, but the flash timers and the part brightness, which the
-// game's state holds, change exactly as when drawn: a run is the same run undrawn.
-bool ObjectsHidden() { return gFastForwardPhase != 0 || gStageClearTimer > RESULT_SCREEN_TIMER; }
+bool ObjectsHidden() { return gStageClearTimer > RESULT_SCREEN_TIMER; }
+
+// During a replay's fast-forward nothing is drawn, but the flash timers that drawing lowers
+// still fall as in a drawn frame: some behaviours read them, and a replay watched fast must
+// be the same run as one watched at normal speed.
+bool FastForwarding() { return gFastForwardPhase != 0; }
 
 enum class PartPass { Behind1, Behind2, Front1, Front2 };
 
@@ -53,7 +56,7 @@ void DrawPartPass(Enemy* e, const uint16_t* list, PartPass pass)
 
 void DrawPart(Part* p, Enemy* owner)
 {
-    if (p == nullptr || owner == nullptr) return;
+    if (p == nullptr || owner == nullptr || ObjectsHidden()) return;
     if (p->state < PART_ACTIVE || p->turnFrame % 3 != 0 || p->owner == nullptr || p->placed == 0) return;
     const double s = (p->scalePercent / 100.0) * (owner->scalePercent / 100.0);
     if (!(s > 0.0)) return;
@@ -66,7 +69,7 @@ void DrawPart(Part* p, Enemy* owner)
         own = static_cast<int16_t>(own > 16 ? own - 16 : 0);
         p->flashTimer = static_cast<uint16_t>(own);
     }
-    if (ObjectsHidden()) return;
+    if (FastForwarding()) return;
     const int32_t image = ImageAtFlatIndex(IMAGES_PART, static_cast<int64_t>(p->typeId) * OBJECT_IMAGE_CELLS + p->frame);
     const double radians = AngleRadians(p->drawAngle);
     const int mirror = p->turnFrame == 3 ? 1 : 0;
@@ -84,7 +87,7 @@ void DrawPart(Part* p, Enemy* owner)
 
 void DrawEnemy(Enemy* e)
 {
-    if (e == nullptr) return;
+    if (e == nullptr || ObjectsHidden()) return;
     const double s = e->scalePercent / 100.0;
     if (e->state < ENEMY_ACTIVE || !(s > 0.0)) return;
     e->flashTimer = FallenFlash(e->flashTimer);
@@ -96,7 +99,7 @@ void DrawEnemy(Enemy* e)
     }
     const int32_t x = MapPixelX(e->mapX);
     const int32_t y = MapPixelY(e->mapY + e->drawOffsetY);
-    if (!ObjectsHidden() && !IsOffScreen(x, y, e->radius, -1) && e->frame >= 0) {
+    if (!FastForwarding() && !IsOffScreen(x, y, e->radius, -1) && e->frame >= 0) {
         const int32_t image =
             ImageAtFlatIndex(IMAGES_ENEMY, static_cast<int64_t>(e->typeId) * OBJECT_IMAGE_CELLS + e->frame);
         const double radians = AngleRadians(e->angle);
@@ -113,9 +116,9 @@ void DrawEnemy(Enemy* e)
 
 void DrawFlyer(Flyer* f)
 {
-    if (f == nullptr || f->state < FLYER_ACTIVE) return;
+    if (f == nullptr || ObjectsHidden() || f->state < FLYER_ACTIVE) return;
     f->flashTimer = FallenFlash(f->flashTimer);
-    if (ObjectsHidden()) return;
+    if (FastForwarding()) return;
     SetBlendMode(KIT_BLEND_NONE, 100);
     const int32_t x = MapPixelX(f->mapX);
     const int32_t y = MapPixelY(f->mapY);
