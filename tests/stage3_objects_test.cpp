@@ -209,9 +209,10 @@ TEST_F(Stage3ObjectsTest, SplitterBurstsIntoEightStraightShotsAndNoneAfterTheCle
     for (uint8_t cleared : {uint8_t{0}, uint8_t{1}}) {
         InitAllBullets();
         gStageCleared = cleared;
+        gDifficulty = DIFF_ULTRA;   // the shortest life: it bursts before it leaves the view
         gPlayerMapX = 5000.0;   // far to the right, level: the slow shot stays in the view
         gPlayerMapY = 192.0;
-        Bullet* b = SpawnBullet(17, 1, 0, 1, 0, 384.0, 192.0, 0.1, 0, -1.0);
+        Bullet* b = SpawnBullet(17, 1, 0, 1, 0, 384.0, 192.0, 0.0, 0, -1.0);
         ASSERT_NE(b, nullptr);
         const int life = BalancedInterval(1, 60, 0);
         int i = 0;
