@@ -24,8 +24,9 @@ constexpr int SCRIPT_PASSES = 5000;
 
 // The state hash after the last frame of each stage's scripted run. It changes whenever
 // the game's behaviour on these stages changes; update it only after making sure the
-// change was meant.
-constexpr uint64_t GOLDEN_FINAL_HASH_STAGE3 = 0xa44f754bbf09e901ull;
+// change was meant. Stage 3 moved when the ring gates began to wrap their drawing angle
+// (fault F11); both builds, plain and sanitized, give the same values.
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE3 = 0xf0e7368bcc56f43dull;
 constexpr uint64_t GOLDEN_FINAL_HASH_STAGE4 = 0x21158174afc19e88ull;
 
 std::vector<uint8_t> Script(uint32_t seed)
