@@ -3,10 +3,7 @@
 #include "playfield/effect_behaviours.h"
 #include "playfield/effect_pool.h"
 
-// Stage 2's two effects come with the stage 2 objects; until then they leave the effect
-// as it is.
-void EffectS2_Blast(int16_t /*slot*/) {}
-void EffectS2_SlowBurst(int16_t /*slot*/) {}
+// Stage 2's two effects are in stages/stage1-4/stage2_effects.cpp, with the stage 2 objects.
 
 void EffectS4_EggBurst(int16_t slot)
 {

@@ -2,20 +2,9 @@
 // A behaviour whose object is not built yet leaves its record to the common update steps.
 #include "stages/stage1-4/stage1.h"
 
-void PartS1_BossTurret(Part*) {}
-void PartS1_ContainerHull(Part*) {}
-void PartS1_MidBossTurret(Part*) {}
-void PartS1_BossCore(Part*) {}
 void PartS1_WalkerLeg(Part*) {}
 void PartS1_WalkerGun(Part*) {}
 void PartS1_DrillCarPart(Part*) {}
 
-void EnemyS1_Boss(Enemy*) {}
-void EnemyS1_ContainerCrawler(Enemy*) {}
-void EnemyS1_FallingCeiling(Enemy*) {}
-void EnemyS1_BackdropObstacle(Enemy*) {}
 void EnemyS1_Walker(Enemy*) {}
-void EnemyS1_CrawlerHatch(Enemy*) {}
-void EnemyS1_MidBoss(Enemy*) {}
-void EnemyS1_WallHatch(Enemy*) {}
 void EnemyS1_DrillCar(Enemy*) {}

@@ -1,0 +1,272 @@
+// Stage 1's boss and mid-boss, run frame by frame through the enemy update on a quiet
+// play field: entry, the cores opening, scripted kills with their score, quota and
+// achievement, and the beam cannons' timing by difficulty.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/game_random.h"
+#include "playfield/bullet_update.h"
+#include "playfield/enemy_update.h"
+#include "playfield/object_damage.h"
+#include "playfield/part_lists.h"
+#include "playfield/spawn_interface.h"
+#include "tests/objects_fixture.h"
+
+namespace {
+
+constexpr int32_t CODE_S1_BOSS = 112 + 24;      // band 3, type 24
+constexpr int32_t CODE_S1_MIDBOSS = 112 + 30;   // band 3, type 30
+constexpr int32_t LASER = 9;
+
+class Stage1BossesTest : public ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        srand_game(1);
+        gDifficulty = DIFF_NORMAL;
+        gScrollSpeed = 1.0;
+        gBossPresent = 0;
+        gBossGauge = 0;
+        gPlayerMapX = 200.0;
+        gPlayerMapY = 192.0;
+    }
+
+    static Enemy* Spawn(int32_t code, double viewX)
+    {
+        Enemy* e = SpawnEnemy(code, 0, 0, nullptr, 0, 0, 0, viewX + 384.0, 192.0);
+        EXPECT_NE(e, nullptr);
+        return e;
+    }
+
+    // One frame of the enemy and its parts, as the play frame runs it.
+    static void Frame(Enemy* e)
+    {
+        gBossGauge = 0;
+        gBossGaugeVisible = 0;
+        UpdateEnemy(e, e->slotIndex);
+    }
+
+    // Frames until the condition holds; -1 when it never does within the limit.
+    static int RunUntil(Enemy* e, const std::function<bool()>& done, int limit)
+    {
+        for (int f = 1; f <= limit; ++f) {
+            Frame(e);
+            if (done()) return f;
+        }
+        return -1;
+    }
+
+    static Part* A(const Enemy* e, int i) { return PartOfEntry(e->partsA[i]); }
+    static Part* B(const Enemy* e, int i) { return PartOfEntry(e->partsB[i]); }
+
+    static int CountBullets(int32_t kind)
+    {
+        int n = 0;
+        for (const Bullet& b : gBullets) n += b.typeId == kind ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(Stage1BossesTest, BossCoresAreClosedDuringTheEntryAndOpenToFullStrengthWithinNineFrames)
+{
+    Enemy* boss = Spawn(CODE_S1_BOSS, 300.0);
+    Frame(boss);
+    ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+    EXPECT_EQ(boss->partCountA, 10);
+    EXPECT_EQ(gBossPresent, 1);
+    EXPECT_EQ(boss->countsForQuota, 1);
+    EXPECT_EQ(boss->timeLimit, 3599);
+    const int entry = RunUntil(boss, [&] {
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(A(boss, i)->hitPoints, -1) << "core " << i << " phase " << boss->phase;
+        return boss->phase == 0;
+    }, 400);
+    ASSERT_GT(entry, 0);
+    EXPECT_EQ(gBossGaugeVisible, 0);   // all closed: -3
+    const int open = RunUntil(boss, [&] { return A(boss, 0)->hitPoints > 0 && A(boss, 1)->hitPoints > 0 &&
+                                                 A(boss, 2)->hitPoints > 0; }, 20);
+    EXPECT_GE(open, 1);
+    EXPECT_LE(open, 9);
+    EXPECT_EQ(A(boss, 0)->hitPoints, 3000);
+    EXPECT_EQ(A(boss, 1)->hitPoints, 300);
+    EXPECT_EQ(A(boss, 2)->hitPoints, 300);
+    Frame(boss);
+    EXPECT_EQ(gBossGauge, 150);
+    EXPECT_EQ(gBossGaugeVisible, 1);
+}
+
+class Stage1BossKill : public Stage1BossesTest, public testing::WithParamInterface<uint16_t> {};
+
+TEST_P(Stage1BossKill, AllCoresDownClearsTheStageAtOnceAndTheWreckPaysOnceSettled)
+{
+    gPlayMode = GetParam();
+    gKillQuota = 1;
+    Enemy* boss = Spawn(CODE_S1_BOSS, 300.0);
+    ASSERT_GT(RunUntil(boss, [&] { return A(boss, 0)->hitPoints == 3000 && A(boss, 1)->hitPoints == 300 &&
+                                          A(boss, 2)->hitPoints == 300; }, 500), 0);
+    for (int i = 0; i < 3; ++i) DamagePart(A(boss, i), 5000);
+    const int32_t scoreAfterCores = gScore;
+    EXPECT_EQ(scoreAfterCores, 0);   // the cores carry no score of their own
+
+    Frame(boss);   // the cores explode; the boss sees them down
+    EXPECT_EQ(boss->state, ENEMY_DYING);
+    EXPECT_EQ(gKillCount, 0);
+    Frame(boss);   // dying: destroyed and counted at once
+    EXPECT_EQ(boss->state, ENEMY_DESTROYED);
+    EXPECT_EQ(gKillCount, 1);
+    EXPECT_EQ(gDestroyCount, 1);
+    EXPECT_EQ(gStageCleared, 1);
+
+    const int settle = RunUntil(boss, [&] { return boss->state == ENEMY_REMOVE; }, 400);
+    ASSERT_GT(settle, 64);
+    EXPECT_EQ(gScore, 100000);
+    EXPECT_EQ(Unlocked(KILLBOSS_1_2), GetParam() == PLAYMODE_NORMAL);
+    EXPECT_FALSE(Unlocked(KILLBOSS_1_1));
+    Frame(boss);
+    EXPECT_EQ(boss->typeId, -1);
+    for (const Part& p : gParts) EXPECT_EQ(p.typeId, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayModes, Stage1BossKill,
+                         testing::Values(uint16_t{PLAYMODE_NORMAL}, uint16_t{PLAYMODE_REPLAY}, uint16_t{PLAYMODE_DEMO}));
+
+TEST_F(Stage1BossesTest, TimeOutClosesTheCoresAndTheEscapedBossClearsTheStageWithoutScoreOrUnlock)
+{
+    gKillQuota = 1;
+    gBossInTime = 3;
+    Enemy* boss = Spawn(CODE_S1_BOSS, 300.0);
+    ASSERT_GT(RunUntil(boss, [&] { return A(boss, 0)->hitPoints == 3000; }, 500), 0);
+    boss->timeLimit = 1;
+    Frame(boss);
+    EXPECT_EQ(boss->phase, 100);
+    ASSERT_GT(RunUntil(boss, [&] { return A(boss, 0)->frame == 0; }, 30), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(A(boss, i)->hitPoints, -1);
+    const int gone = RunUntil(boss, [&] { return boss->state == ENEMY_REMOVE; }, 1000);
+    ASSERT_GT(gone, 0);
+    EXPECT_EQ(boss->phase, 101);
+    EXPECT_EQ(gKillCount, 1);
+    EXPECT_EQ(gDestroyCount, 0);
+    EXPECT_EQ(gStageCleared, 1);
+    EXPECT_EQ(gBossInTime, 0);
+    EXPECT_EQ(gScore, 0);
+    EXPECT_FALSE(Unlocked(KILLBOSS_1_2));
+}
+
+TEST_F(Stage1BossesTest, MidBossTimeOutLeavesAndResumesTheScroll)
+{
+    Enemy* mid = Spawn(CODE_S1_MIDBOSS, 300.0);
+    ASSERT_GT(RunUntil(mid, [&] { return B(mid, 0)->hitPoints == 2200; }, 600), 0);
+    mid->timeLimit = 1;
+    const int gone = RunUntil(mid, [&] { return mid->state == ENEMY_REMOVE; }, 2000);
+    ASSERT_GT(gone, 0);
+    EXPECT_EQ(B(mid, 0)->hitPoints, -1);
+    EXPECT_DOUBLE_EQ(gScrollSpeed, 1.0);
+    EXPECT_EQ(gScore, 0);
+    EXPECT_FALSE(Unlocked(KILLBOSS_1_1));
+}
+
+TEST_F(Stage1BossesTest, ABossShortOfPartsIsRemovedWithoutClaimingTheQuotaOrTheBossFlag)
+{
+    // Leave room for three parts only.
+    for (int i = 3; i < PART_POOL_SIZE; ++i) gParts[i].typeId = 99;
+    Enemy* boss = Spawn(CODE_S1_BOSS, 300.0);
+    Frame(boss);
+    EXPECT_EQ(boss->state, ENEMY_REMOVE);
+    Frame(boss);
+    EXPECT_EQ(boss->typeId, -1);
+    EXPECT_EQ(gBossPresent, 0);
+    EXPECT_EQ(gKillCount, 0);
+    for (int i = 3; i < PART_POOL_SIZE; ++i) gParts[i].typeId = -1;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(gParts[i].typeId, -1);
+}
+
+TEST_F(Stage1BossesTest, InnerGunsAlternateFiveAndFourWayFansWhileTheBossStandsInPhaseZero)
+{
+    Enemy* boss = Spawn(CODE_S1_BOSS, 300.0);
+    ASSERT_GT(RunUntil(boss, [&] { return boss->phase == 0 && boss->velX == 0.0 && boss->mapX > 384.0; }, 800), 0);
+    std::vector<int> fans;
+    int before = CountBullets(11);
+    for (int f = 0; f < 400 && boss->phase == 0; ++f) {
+        Frame(boss);
+        const int now = CountBullets(11);
+        if (now != before) fans.push_back(now - before);
+        before = now;
+    }
+    ASSERT_GE(fans.size(), 2u);
+    // Two inner guns fire in the same frame: 2 x 5, then 2 x 4.
+    EXPECT_EQ(fans[0], 10);
+    EXPECT_EQ(fans[1], 8);
+}
+
+TEST_F(Stage1BossesTest, MidBossStopsTheScrollAndItsCoreIsOnlyDamageableOnceOpen)
+{
+    gKillQuota = 1;
+    Enemy* mid = Spawn(CODE_S1_MIDBOSS, 300.0);
+    Frame(mid);
+    ASSERT_EQ(mid->state, ENEMY_ACTIVE);
+    EXPECT_EQ(gScrollSpeed, 0.0);
+    EXPECT_EQ(mid->partCountA, 6);
+    EXPECT_EQ(mid->partCountB, 3);
+    EXPECT_EQ(gBossPresent, 0);
+    ASSERT_GT(RunUntil(mid, [&] {
+        if (mid->phase < 0) {
+            EXPECT_EQ(B(mid, 0)->hitPoints, -1);
+        }
+        return B(mid, 0)->hitPoints == 2200;
+    }, 600), 0);
+    const int32_t killsBefore = gKillCount;
+    DamagePart(B(mid, 0), 3000);
+    Frame(mid);
+    EXPECT_EQ(mid->state, ENEMY_DYING);
+    Frame(mid);
+    EXPECT_EQ(mid->state, ENEMY_DESTROYED);
+    Frame(mid);
+    EXPECT_EQ(mid->state, ENEMY_REMOVE);
+    EXPECT_EQ(gScore, 50000);
+    EXPECT_EQ(gScrollSpeed, 1.0);
+    EXPECT_EQ(gKillCount, killsBefore);
+    EXPECT_EQ(gStageCleared, 0);
+    EXPECT_TRUE(Unlocked(KILLBOSS_1_1));
+}
+
+TEST_F(Stage1BossesTest, AMidBossShortOfPartsLeavesTheScrollRunning)
+{
+    for (int i = 5; i < PART_POOL_SIZE; ++i) gParts[i].typeId = 99;
+    Enemy* mid = Spawn(CODE_S1_MIDBOSS, 300.0);
+    Frame(mid);
+    Frame(mid);
+    EXPECT_EQ(mid->typeId, -1);
+    EXPECT_EQ(gScrollSpeed, 1.0);
+    for (int i = 5; i < PART_POOL_SIZE; ++i) gParts[i].typeId = -1;
+}
+
+struct BeamCase { uint16_t difficulty; int chargeToBeam; };
+
+class Stage1MidBossBeam : public Stage1BossesTest, public testing::WithParamInterface<BeamCase> {};
+
+// The beam follows the charge 65 frames later on EASY and NORMAL, 40 on HARD and above.
+TEST_P(Stage1MidBossBeam, BeamFollowsTheChargeAfterTheDifficultysDelay)
+{
+    gDifficulty = GetParam().difficulty;
+    Enemy* mid = Spawn(CODE_S1_MIDBOSS, 300.0);
+    Part* cannon = nullptr;
+    int charge = -1;
+    int beam = -1;
+    for (int f = 1; f <= 1500 && beam < 0; ++f) {
+        Frame(mid);
+        cannon = A(mid, 0);
+        ASSERT_NE(cannon, nullptr);
+        if (charge < 0 && CountBullets(LASER) > 0) charge = f;
+        if (charge >= 0 && cannon->workInts[3] == 1) beam = f;
+    }
+    ASSERT_GT(charge, 0);
+    ASSERT_GT(beam, 0);
+    EXPECT_EQ(beam - charge, GetParam().chargeToBeam);
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, Stage1MidBossBeam,
+                         testing::Values(BeamCase{DIFF_EASY, 65}, BeamCase{DIFF_NORMAL, 65}, BeamCase{DIFF_HARD, 40},
+                                         BeamCase{DIFF_INSANE, 40}, BeamCase{DIFF_ULTRA, 40}));
+
+} // namespace

@@ -1,0 +1,222 @@
+// Stage 1's smaller machinery: the hidden crawler hatch's cadence, the wall hatch that
+// brings new turrets only after all three are destroyed, and the falling ceiling's load and
+// landing, each by difficulty.
+#include <gtest/gtest.h>
+
+#include "playfield/enemy_update.h"
+#include "playfield/map_grids.h"
+#include "playfield/part_lists.h"
+#include "playfield/player_shot_hits.h"
+#include "tests/map_fixture.h"
+#include "playfield/screen_shake.h"
+#include "playfield/spawn_interface.h"
+#include "playfield/view_coordinates.h"
+#include "tests/objects_fixture.h"
+
+namespace {
+
+constexpr int32_t CODE_S1_CRAWLER_HATCH = 64 + 29;
+constexpr int32_t CODE_S1_WALL_HATCH = 64 + 31;
+constexpr int32_t CODE_S1_CEILING = 208 + 26;
+constexpr int32_t TYPE_CRAWLER = 25;
+constexpr int32_t TYPE_TURRET = 6;
+constexpr int32_t TYPE_LAUNCHER = 7;
+
+class Stage1MachineryTest : public ObjectsTest {
+protected:
+    static Enemy* Spawn(int32_t code, int16_t subType, double viewX, double viewY, int32_t angle = 0)
+    {
+        Enemy* e = SpawnEnemy(code, 0, angle, nullptr, 0, 0, subType, ConvertX(COORD_VIEW_TO_MAP, viewX),
+                              ConvertY(COORD_VIEW_TO_MAP, viewY));
+        EXPECT_NE(e, nullptr);
+        return e;
+    }
+
+    static int Count(int32_t type, const Enemy* parent = nullptr)
+    {
+        int n = 0;
+        for (const Enemy& e : gEnemies)
+            if (e.typeId == type && (!parent || e.parent == parent)) ++n;
+        return n;
+    }
+
+    static void Frame(Enemy* e) { UpdateEnemy(e, e->slotIndex); }
+};
+
+TEST_F(Stage1MachineryTest, ACrawlerSnapsToTheChipsTileCentreAndTurnsItsPictureEightStepsAFrame)
+{
+    constexpr int32_t CODE_CRAWLER = 64 + 25;
+    UseCollisionGrid(std::vector<std::vector<int>>(12, std::vector<int>(24, 0)));
+    gSlopeGrid[5][10] = 48 + 8;   // direction 512: back the way it came
+    gScrollDir = 0;               // a view moving toward +x lets it in at once
+    gScrollSpeed = 1.0;
+    Enemy* crawler = SpawnEnemy(CODE_CRAWLER, 0, 0, nullptr, 0, 0, 0, 200.0, 176.0);
+    ASSERT_NE(crawler, nullptr);
+    Frame(crawler);
+    ASSERT_EQ(crawler->state, ENEMY_ACTIVE);
+    EXPECT_EQ(crawler->angle, 512);
+    EXPECT_EQ(crawler->basicShotImmune, 1);
+    int frames = 0;
+    while (crawler->angleF == 0.0 && frames < 200) {
+        Frame(crawler);
+        ++frames;
+    }
+    EXPECT_DOUBLE_EQ(crawler->mapX, 10 * 32 + 16);
+    EXPECT_DOUBLE_EQ(crawler->angleF, 512.0);
+    int turning = 0;
+    while (crawler->angle != 0 && turning < 200) {
+        const double x = crawler->mapX;
+        Frame(crawler);
+        EXPECT_DOUBLE_EQ(crawler->mapX, x);   // it stands while it turns
+        ++turning;
+    }
+    EXPECT_EQ(turning, 64);
+    Frame(crawler);
+    EXPECT_LT(crawler->mapX, 10 * 32 + 16);
+    ResetStageMapGrids();
+}
+
+TEST_F(Stage1MachineryTest, OnlyAShotOfAnotherWeaponBreaksTheHullAndPays200)
+{
+    constexpr int32_t CODE_CRAWLER = 64 + 25;
+    gScrollDir = 0;
+    gScrollSpeed = 1.0;
+    Enemy* crawler = SpawnEnemy(CODE_CRAWLER, 0, 0, nullptr, 0, 0, 0, 400.0, 200.0);
+    Frame(crawler);
+    Frame(crawler);
+    Part* hull = PartOfEntry(crawler->partsA[0]);
+    ASSERT_NE(hull, nullptr);
+    ASSERT_EQ(hull->state, PART_ACTIVE);
+    MakeShot(0, hull->mapX, hull->mapY, 8, 1000);   // the basic weapon's slots
+    TestPlayerShotsOnPart(hull);
+    EXPECT_EQ(hull->state, PART_ACTIVE);
+    MakeShot(60, hull->mapX, hull->mapY, 8, 1000);
+    TestPlayerShotsOnPart(hull);
+    EXPECT_EQ(hull->state, PART_DYING);
+    EXPECT_EQ(gScore, 200);
+    Frame(crawler);
+    Frame(crawler);
+    EXPECT_EQ(crawler->state, ENEMY_REMOVE);
+}
+
+struct HatchCase { uint16_t difficulty; int16_t subType; int period; };
+
+class Stage1CrawlerHatch : public Stage1MachineryTest, public testing::WithParamInterface<HatchCase> {};
+
+TEST_P(Stage1CrawlerHatch, ReleasesOneCrawlerEveryPeriodAndNoneWhileTheShipIsDead)
+{
+    gDifficulty = GetParam().difficulty;
+    Enemy* hatch = Spawn(CODE_S1_CRAWLER_HATCH, GetParam().subType, 0.0, 0.0, 512);
+    std::vector<int> releases;
+    for (int f = 1; f <= 3 * GetParam().period + 2; ++f) {
+        const int before = Count(TYPE_CRAWLER);
+        Frame(hatch);
+        if (Count(TYPE_CRAWLER) > before) releases.push_back(f);
+    }
+    ASSERT_EQ(releases.size(), 3u);
+    EXPECT_EQ(releases[0], GetParam().period + 1);   // the frame on which the clock reads the period
+    EXPECT_EQ(releases[1] - releases[0], GetParam().period);
+    EXPECT_EQ(hatch->frame, -1);
+    // A crawler comes out 32 pixels in front of a hatch turned to 512.
+    const Enemy* crawler = nullptr;
+    for (const Enemy& e : gEnemies)
+        if (e.typeId == TYPE_CRAWLER) crawler = &e;
+    ASSERT_NE(crawler, nullptr);
+    EXPECT_DOUBLE_EQ(crawler->mapX, hatch->mapX + 32.0);
+    EXPECT_EQ(crawler->angle, 512);
+
+    gDeathTimer = 1;
+    const int before = Count(TYPE_CRAWLER);
+    for (int f = 0; f < 3 * GetParam().period; ++f) Frame(hatch);
+    EXPECT_EQ(Count(TYPE_CRAWLER), before);
+    gDeathTimer = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, Stage1CrawlerHatch,
+                         testing::Values(HatchCase{DIFF_EASY, 0, 192}, HatchCase{DIFF_NORMAL, 0, 160},
+                                         HatchCase{DIFF_HARD, 0, 128}, HatchCase{DIFF_ULTRA, 0, 128},
+                                         HatchCase{DIFF_EASY, 1, 256}));
+
+struct WallHatchCase { uint16_t difficulty; int wait; };
+
+class Stage1WallHatch : public Stage1MachineryTest, public testing::WithParamInterface<WallHatchCase> {};
+
+TEST_P(Stage1WallHatch, OpensTheDifficultysWaitAfterTheThirdTurretDeathAndBringsThreeNewTurrets)
+{
+    gDifficulty = GetParam().difficulty;
+    Enemy* hatch = Spawn(CODE_S1_WALL_HATCH, 0, 0.0, -160.0);
+    Frame(hatch);
+    ASSERT_EQ(hatch->state, ENEMY_ACTIVE);
+    EXPECT_EQ(Count(TYPE_TURRET, hatch), 3);
+    const double closedY = hatch->mapY;
+
+    hatch->childCount = 3;   // as the three turrets report their deaths
+    int opening = -1;
+    int frame = 0;
+    for (; frame < GetParam().wait + 200 && Count(TYPE_TURRET, hatch) == 3; ++frame) {
+        Frame(hatch);
+        if (opening < 0 && hatch->mapY != closedY) opening = frame + 1;
+    }
+    EXPECT_EQ(opening, GetParam().wait);
+    EXPECT_EQ(Count(TYPE_TURRET, hatch), 6);
+    EXPECT_EQ(frame - opening + 1, 48);          // 96 pixels at 2 a frame
+    EXPECT_DOUBLE_EQ(hatch->mapY, closedY - 96.0);
+    EXPECT_EQ(hatch->childCount, 0);
+    // It slides back with them.
+    for (int f = 0; f < 48; ++f) Frame(hatch);
+    EXPECT_DOUBLE_EQ(hatch->mapY, closedY);
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, Stage1WallHatch,
+                         testing::Values(WallHatchCase{DIFF_EASY, 1296}, WallHatchCase{DIFF_NORMAL, 1017},
+                                         WallHatchCase{DIFF_HARD, 492}, WallHatchCase{DIFF_INSANE, 306},
+                                         WallHatchCase{DIFF_ULTRA, 234}));
+
+TEST_F(Stage1MachineryTest, AWallHatchWithTwoOfThreeTurretsDownNeverOpens)
+{
+    gDifficulty = DIFF_ULTRA;
+    Enemy* hatch = Spawn(CODE_S1_WALL_HATCH, 1, 0.0, 160.0);
+    Frame(hatch);
+    const double closedY = hatch->mapY;
+    hatch->childCount = 2;
+    for (int f = 0; f < 2000; ++f) Frame(hatch);
+    EXPECT_DOUBLE_EQ(hatch->mapY, closedY);
+    EXPECT_EQ(Count(TYPE_TURRET, hatch), 3);
+}
+
+struct CeilingCase { uint16_t difficulty; int turrets; };
+
+class Stage1Ceiling : public Stage1MachineryTest, public testing::WithParamInterface<CeilingCase> {};
+
+TEST_P(Stage1Ceiling, CarriesTheDifficultysTurretsWaitsForTheLeftEdgeAndLandsAt288)
+{
+    gDifficulty = GetParam().difficulty;
+    Enemy* leader = Spawn(CODE_S1_CEILING, 0, 0.0, -180.0);
+    Frame(leader);
+    ASSERT_EQ(leader->state, ENEMY_ACTIVE);
+    EXPECT_EQ(leader->frame, -1);
+    EXPECT_EQ(Count(26, leader), 12);
+    EXPECT_EQ(Count(TYPE_TURRET, leader), GetParam().turrets);
+    EXPECT_EQ(Count(TYPE_LAUNCHER, leader), 2);
+
+    const double startY = leader->mapY;
+    for (int f = 0; f < 100; ++f) Frame(leader);
+    EXPECT_DOUBLE_EQ(leader->mapY, startY);   // its left end is not at the view's edge yet
+
+    leader->mapX = ConvertX(COORD_VIEW_TO_MAP, -400.0);
+    int frames = 0;
+    while (leader->phase == 0 && frames < 2000) {
+        Frame(leader);
+        ++frames;
+    }
+    EXPECT_EQ(leader->phase, 1);
+    EXPECT_DOUBLE_EQ(leader->mapY, 288.0);
+    EXPECT_EQ(gShakeOn, 1);
+    EXPECT_EQ(gShakeDuration, 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, Stage1Ceiling,
+                         testing::Values(CeilingCase{DIFF_EASY, 3}, CeilingCase{DIFF_NORMAL, 3},
+                                         CeilingCase{DIFF_HARD, 5}, CeilingCase{DIFF_ULTRA, 5}));
+
+} // namespace

@@ -1,0 +1,139 @@
+// Stage 2's effect variants, crawler hatch and turret marker: lifetimes and cells of the two
+// effects, the hatch's cadence while the ship lives, and the marker's table by difficulty.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "playfield/effect_pool.h"
+#include "playfield/enemy_update.h"
+#include "playfield/spawn_interface.h"
+#include "playfield/view_coordinates.h"
+#include "tests/effect_fixture.h"
+#include "tests/objects_fixture.h"
+
+namespace {
+
+using Stage2Effects = QuietPlayField;
+
+TEST_F(Stage2Effects, TheBlastShowsCellsZeroToFiveFourFramesEachAndEndsAtAge24)
+{
+    gStage = 2;
+    const int16_t slot = SpawnEffect(30, 0, 0, 0, 400.0, 200.0, 0.0, 1.0);
+    ASSERT_GE(slot, 0);
+    std::vector<int> cells;
+    int life = 0;
+    while (gEffects[slot].state != EFFECT_FREE && life < 100) {
+        UpdateEffectLayer(0);
+        ++life;
+        if (gEffects[slot].state == EFFECT_ACTIVE) cells.push_back(gEffects[slot].animFrame);
+    }
+    EXPECT_EQ(life, 24);
+    ASSERT_EQ(cells.size(), 23u);
+    EXPECT_EQ(cells.front(), 0);
+    EXPECT_EQ(cells[2], 0);
+    EXPECT_EQ(cells[3], 1);
+    EXPECT_EQ(cells.back(), 5);
+    EXPECT_DOUBLE_EQ(gEffects[slot].mapX, 400.0);   // spawned still, it stays put
+}
+
+TEST_F(Stage2Effects, TheSlowBurstLives72FramesTranslucentOnStagesTwoAndFour)
+{
+    for (const uint16_t stage : {uint16_t{2}, uint16_t{4}}) {
+        SCOPED_TRACE(stage);
+        InitAllEffects();
+        gStage = stage;
+        const int16_t slot = SpawnEffect(31, 0, 0, 0, 400.0, 200.0, 0.0, 1.0);
+        std::vector<int> alphas;
+        int life = 0;
+        while (gEffects[slot].state != EFFECT_FREE && life < 200) {
+            UpdateEffectLayer(0);
+            ++life;
+            if (gEffects[slot].state == EFFECT_ACTIVE) {
+                EXPECT_EQ(gEffects[slot].blendMode, DRAWBLEND_ALPHA);
+                if (alphas.empty() || alphas.back() != gEffects[slot].alpha) alphas.push_back(gEffects[slot].alpha);
+            }
+        }
+        EXPECT_EQ(life, 72);
+        ASSERT_FALSE(alphas.empty());
+        EXPECT_EQ(alphas.front(), 192);
+        EXPECT_NE(std::find(alphas.begin(), alphas.end(), 160), alphas.end());
+        EXPECT_EQ(alphas.back(), 64);
+    }
+}
+
+class Stage2SmallObjects : public ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        gStage = 2;
+    }
+
+    static int Count(int32_t type)
+    {
+        int n = 0;
+        for (const Enemy& e : gEnemies) n += e.typeId == type ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(Stage2SmallObjects, TheHatchReleasesACrawlerEvery64LiveFramesAndNoneWhileTheShipIsDead)
+{
+    constexpr int32_t CODE_HATCH = 64 + 29;
+    constexpr int32_t TYPE_CRAWLER = 28;
+    Enemy* hatch = SpawnEnemy(CODE_HATCH, 0, 768, nullptr, 0, 0, 0, ConvertX(COORD_VIEW_TO_MAP, 0.0),
+                              ConvertY(COORD_VIEW_TO_MAP, 0.0));
+    ASSERT_NE(hatch, nullptr);
+    std::vector<int> releases;
+    for (int f = 1; f <= 200; ++f) {
+        const int before = Count(TYPE_CRAWLER);
+        UpdateEnemy(hatch, hatch->slotIndex);
+        if (Count(TYPE_CRAWLER) > before) releases.push_back(f);
+    }
+    EXPECT_EQ(releases, (std::vector<int>{65, 129, 193}));
+    EXPECT_EQ(hatch->frame, -1);
+    EXPECT_EQ(hatch->collisionMode, 0);
+
+    // Dead ship: the clock is held, and counts again from 0 once it lives.
+    const int before = Count(TYPE_CRAWLER);
+    gDeathTimer = 1;
+    for (int f = 0; f < 300; ++f) UpdateEnemy(hatch, hatch->slotIndex);
+    EXPECT_EQ(Count(TYPE_CRAWLER), before);
+    gDeathTimer = 0;
+    int frames = 0;
+    while (Count(TYPE_CRAWLER) == before && frames < 200) {
+        UpdateEnemy(hatch, hatch->slotIndex);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 65);   // as after its set-up: the clock reads 64 on the 65th update
+}
+
+struct MarkerCase { uint16_t difficulty; int turrets; };
+
+class Stage2Marker : public Stage2SmallObjects, public testing::WithParamInterface<MarkerCase> {};
+
+TEST_P(Stage2Marker, BecomesATurretWithItsAngleAndParametersAboveEasyAndGoesEitherWay)
+{
+    constexpr int32_t CODE_MARKER = 64 + 33;
+    constexpr int32_t TYPE_TURRET = 6;
+    gDifficulty = GetParam().difficulty;
+    Enemy* marker = SpawnEnemy(CODE_MARKER, 0, 300, nullptr, 7, 9, 0, 500.0, 220.0);
+    ASSERT_NE(marker, nullptr);
+    UpdateEnemy(marker, marker->slotIndex);
+    EXPECT_EQ(marker->state, ENEMY_REMOVE);
+    EXPECT_EQ(Count(TYPE_TURRET), GetParam().turrets);
+    for (const Enemy& e : gEnemies) {
+        if (e.typeId != TYPE_TURRET) continue;
+        EXPECT_EQ(e.angle, 300);
+        EXPECT_EQ(e.spawnParam1, 7);
+        EXPECT_EQ(e.spawnParam2, 9);
+        EXPECT_DOUBLE_EQ(e.mapX, 500.0);
+        EXPECT_EQ(e.frame, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, Stage2Marker,
+                         testing::Values(MarkerCase{DIFF_EASY, 0}, MarkerCase{DIFF_NORMAL, 1}, MarkerCase{DIFF_HARD, 1},
+                                         MarkerCase{DIFF_INSANE, 1}, MarkerCase{DIFF_ULTRA, 1}));
+
+} // namespace
