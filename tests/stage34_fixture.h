@@ -143,7 +143,9 @@ private:
     std::filesystem::path previous_;
 };
 
-inline void LoadStage(int stage, bool bossOnly)
+// What the stage loader does before the ship is placed; the map from the fixture, or
+// from a map file when one is named (the stand-in data set's).
+inline void LoadStage(int stage, bool bossOnly, const char* mapFile = nullptr)
 {
     ResetPlayerForStage();
     if (gCheckpointIndex == 0) {
@@ -170,8 +172,12 @@ inline void LoadStage(int stage, bool bossOnly)
     gKillCount = 0;
     gDestroyCount = 0;
     FmfMap map{};
-    const FmfFixture fixture = StageMap(stage, bossOnly);
-    if (fixture.LoadInto(&map)) ConvertStageMap(&map);
+    if (mapFile) {
+        if (LoadFmfFile(&map, mapFile) == 1) ConvertStageMap(&map);
+    } else {
+        const FmfFixture fixture = StageMap(stage, bossOnly);
+        if (fixture.LoadInto(&map)) ConvertStageMap(&map);
+    }
     FreeFmfData(&map);
     gTerrainSplitChip = 256;
     gBackTileSplitChip = 128;
@@ -179,7 +185,8 @@ inline void LoadStage(int stage, bool bossOnly)
 }
 
 // A new run on the fixture stage as the outer and stage loops start one.
-inline void StartRun(int stage, uint16_t playMode, uint16_t difficulty = DIFF_NORMAL, bool bossOnly = false)
+inline void StartRun(int stage, uint16_t playMode, uint16_t difficulty = DIFF_NORMAL, bool bossOnly = false,
+                     const char* mapFile = nullptr)
 {
     using namespace play_fixture;
     BuildTrigTables();
@@ -214,7 +221,7 @@ inline void StartRun(int stage, uint16_t playMode, uint16_t difficulty = DIFF_NO
     gEndReason = END_NONE;
     for (int s = 0; s < SKILL_COUNT; ++s) gSkillLevels[s] = FULL_SKILL_LEVELS[s];
     gStageClearTimer = 0;
-    LoadStage(stage, bossOnly);
+    LoadStage(stage, bossOnly, mapFile);
     StartStageAtCheckpoint();
 }
 
