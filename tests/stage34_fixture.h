@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "playfield/map_grids.h"
+#include "playfield/screen_shake.h"
+#include "playfield/ship_position.h"
 #include "tests/file_fixtures.h"
 #include "tests/fmf_fixture.h"
 #include "tests/play_fixture.h"
@@ -171,6 +173,10 @@ inline void LoadStage(int stage, bool bossOnly, const char* mapFile = nullptr)
     gFadeLevel = 0;
     gKillCount = 0;
     gDestroyCount = 0;
+    // A shake or a decoy left by the run before must not carry into this one (no stage
+    // loader clears them yet).
+    StopScreenShake();
+    gDecoyOut = 0;
     FmfMap map{};
     if (mapFile) {
         if (LoadFmfFile(&map, mapFile) == 1) ConvertStageMap(&map);

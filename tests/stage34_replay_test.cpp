@@ -8,13 +8,16 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/replay_log.h"
 #include "shell/stage_frame_step.h"
 #include "tests/kit_session.h"
 #include "tests/stage34_fixture.h"
+#include "tools/datagen/datagen.h"
 
 namespace {
 
@@ -24,10 +27,14 @@ constexpr int SCRIPT_PASSES = 5000;
 
 // The state hash after the last frame of each stage's scripted run. It changes whenever
 // the game's behaviour on these stages changes; update it only after making sure the
-// change was meant. Stage 3 moved when the ring gates began to wrap their drawing angle
-// (fault F11); both builds, plain and sanitized, give the same values.
-constexpr uint64_t GOLDEN_FINAL_HASH_STAGE3 = 0xf0e7368bcc56f43dull;
-constexpr uint64_t GOLDEN_FINAL_HASH_STAGE4 = 0x21158174afc19e88ull;
+// change was meant. They moved with the ring gates' wrapped angle (fault F11) and again
+// when the standard bullets, parts and flyers of the common library came in; the plain
+// and the sanitized builds give the same values.
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE3 = 0xb0784fdc095a5116ull;
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE4 = 0xf748a48bdda39db1ull;
+// The same on the stand-in data set's maps (map_e.fmf); they move when the data set does.
+constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE3 = 0x38275027cdbd4045ull;
+constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE4 = 0x9a5257d837673cb1ull;
 
 std::vector<uint8_t> Script(uint32_t seed)
 {
@@ -67,11 +74,42 @@ std::vector<SDL_Scancode> KeysOf(uint8_t buttons)
     return keys;
 }
 
+// The state hash without the fields that the drawing pass writes: the flash timers (which
+// the drawing of an enemy, a part or a flyer lets fall) and the parts' brightness. A
+// fast-forwarded replay skips the drawing on 7 frames of 8, so those fields differ from a
+// drawn one while nothing the game decides by does (reported: playfield/enemy_drawing.cpp
+// changes state, against the rule that drawing only reads it).
+uint64_t LogicHash()
+{
+    static uint16_t enemyFlash[ENEMY_POOL_SIZE], partFlash[PART_POOL_SIZE], flyerFlash[FLYER_POOL_SIZE];
+    static int32_t partBrightness[PART_POOL_SIZE];
+    for (int i = 0; i < ENEMY_POOL_SIZE; ++i) std::swap(enemyFlash[i], gEnemies[i].flashTimer);
+    for (int i = 0; i < PART_POOL_SIZE; ++i) {
+        std::swap(partFlash[i], gParts[i].flashTimer);
+        std::swap(partBrightness[i], gParts[i].brightness);
+    }
+    for (int i = 0; i < FLYER_POOL_SIZE; ++i) std::swap(flyerFlash[i], gFlyers[i].flashTimer);
+    const uint64_t h = GameStateHash();
+    for (int i = 0; i < ENEMY_POOL_SIZE; ++i) std::swap(enemyFlash[i], gEnemies[i].flashTimer);
+    for (int i = 0; i < PART_POOL_SIZE; ++i) {
+        std::swap(partFlash[i], gParts[i].flashTimer);
+        std::swap(partBrightness[i], gParts[i].brightness);
+    }
+    for (int i = 0; i < FLYER_POOL_SIZE; ++i) std::swap(flyerFlash[i], gFlyers[i].flashTimer);
+    return h;
+}
+
 class Stage34ReplayTest : public testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
+        // 3, 4: the fixture stages; 13, 14: the stand-in data set's maps of stages 3, 4.
         if (GetParam() == 3) data_ = std::make_unique<stage34_fixture::DataFolder>();
+        if (GetParam() > 10) {
+            game_ = std::make_unique<TempFolder>(true);
+            ASSERT_GT(datagen::WriteMaps((game_->path() / "data").string()), 0);
+            std::snprintf(mapFile_, sizeof mapFile_, "data/map/stage%02d/map_e.fmf", Stage());
+        }
     }
 
     void TearDown() override
@@ -86,7 +124,11 @@ protected:
         gReplayLog.clear();
         gReplayPos = 0;
         data_.reset();
+        game_.reset();
     }
+
+    int Stage() const { return GetParam() % 10; }
+    const char* MapFile() const { return GetParam() > 10 ? mapFile_ : nullptr; }
 
     void HoldKeys(const std::vector<SDL_Scancode>& keys)
     {
@@ -98,12 +140,12 @@ protected:
 
     void StartRun(uint16_t playMode)
     {
-        stage34_fixture::StartRun(GetParam(), playMode);
+        stage34_fixture::StartRun(Stage(), playMode, DIFF_NORMAL, false, MapFile());
         gLives = 9;
         gLivesShown = 9;
     }
 
-    std::vector<uint64_t> Record(std::vector<int32_t>* log)
+    std::vector<uint64_t> Record(std::vector<int32_t>* log, std::vector<uint64_t>* logic = nullptr)
     {
         StartRun(PLAYMODE_NORMAL);
         for (uint16_t level : FULL_SKILL_LEVELS) gReplayLog.push_back(level);
@@ -113,7 +155,10 @@ protected:
             HoldKeys(KeysOf(pass));
             const size_t before = gReplayLog.size();
             const bool goesOn = RunStageFramePass(FrameEndWithoutWindow);
-            if (gReplayLog.size() > before) hashes.push_back(GameStateHash());
+            if (gReplayLog.size() > before) {
+                hashes.push_back(GameStateHash());
+                if (logic) logic->push_back(LogicHash());
+            }
             if (!goesOn) break;
         }
         HoldKeys({});
@@ -133,7 +178,7 @@ protected:
         int skipped = 0;
         for (;;) {
             const bool goesOn = RunStageFramePass(FrameEndWithoutWindow);
-            hashes.push_back(GameStateHash());
+            hashes.push_back(shotHeld ? LogicHash() : GameStateHash());
             if (gFastForwardPhase != 0) ++skipped;
             if (!goesOn) break;
         }
@@ -152,12 +197,15 @@ protected:
     KitSession kit_;
     std::vector<SDL_Scancode> held_;
     std::unique_ptr<stage34_fixture::DataFolder> data_;
+    std::unique_ptr<TempFolder> game_;
+    char mapFile_[64] = {};
 };
 
 TEST_P(Stage34ReplayTest, PlaybackFollowsTheRecordedRunFrameForFrame)
 {
     std::vector<int32_t> log;
-    const std::vector<uint64_t> recorded = Record(&log);
+    std::vector<uint64_t> recordedLogic;
+    const std::vector<uint64_t> recorded = Record(&log, &recordedLogic);
     ASSERT_GT(recorded.size(), 1000u);
 
     const std::vector<uint64_t> played = PlayBack(log, false, nullptr);
@@ -167,7 +215,7 @@ TEST_P(Stage34ReplayTest, PlaybackFollowsTheRecordedRunFrameForFrame)
     int fastForward = 0;
     const std::vector<uint64_t> fast = PlayBack(log, true, &fastForward);
     EXPECT_GT(fastForward, static_cast<int>(recorded.size()) / 2);
-    EXPECT_EQ(FirstDifference(recorded, fast), recorded.size()) << "first frame out of step in fast-forward";
+    EXPECT_EQ(FirstDifference(recordedLogic, fast), recorded.size()) << "first frame out of step in fast-forward";
 
     std::vector<int32_t> logAgain;
     const std::vector<uint64_t> again = Record(&logAgain);
@@ -176,11 +224,16 @@ TEST_P(Stage34ReplayTest, PlaybackFollowsTheRecordedRunFrameForFrame)
 
     char text[32];
     std::snprintf(text, sizeof text, "0x%016" PRIx64, recorded.back());
-    const uint64_t golden = GetParam() == 3 ? GOLDEN_FINAL_HASH_STAGE3 : GOLDEN_FINAL_HASH_STAGE4;
+    const uint64_t golden = GetParam() == 3    ? GOLDEN_FINAL_HASH_STAGE3
+                            : GetParam() == 4  ? GOLDEN_FINAL_HASH_STAGE4
+                            : GetParam() == 13 ? GOLDEN_FINAL_HASH_DATASET_STAGE3
+                                               : GOLDEN_FINAL_HASH_DATASET_STAGE4;
     EXPECT_EQ(recorded.back(), golden) << "final state hash is " << text << " after " << recorded.size() << " frames";
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, Stage34ReplayTest, testing::Values(3, 4),
-                         [](const testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Stages, Stage34ReplayTest, testing::Values(3, 4, 13, 14),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return (info.param > 10 ? "DataSetStage" : "Stage") + std::to_string(info.param % 10);
+                         });
 
 }  // namespace

@@ -485,16 +485,21 @@ TEST_F(Stage4ObjectsTest, MinesBurstIntoTheirFansAndComeBackAsSubTypesOneAndFive
 TEST_F(Stage4ObjectsTest, SmallGunnerMovesToBand4FiresExactlySixAndDiesWhenBand4IsFull)
 {
     Enemy* g = Place(CODE_GUNNER, 0, 0.0, 0.0, 256);
-    gPlayerMapX = g->mapX - 300.0;
-    gPlayerMapY = g->mapY;
+    // The decoy is the aim point, so the shots never reach the ship (a dead ship holds
+    // every fire clock at 0).
+    gDecoyOut = 1;
+    gDecoyMapX = g->mapX - 300.0;
+    gDecoyMapY = g->mapY;
+    gDecoyX = MapToViewX(gDecoyMapX);
+    gDecoyY = MapToViewY(gDecoyMapY);
     int fired = 0;
     bool inBand4 = false;
     for (int i = 0; i < 600; ++i) {
-        const int before = CountBullets(2);
         Step();
-        const int now = CountBullets(2);
-        if (now > before) {
-            fired += now - before;
+        int now = 0;   // shots made this frame have had their first update
+        for (const Bullet& b : gBullets) now += b.typeId == 2 && b.age == 1 ? 1 : 0;
+        if (now > 0) {
+            fired += now;
             for (int s = ENEMY_BAND_START[4]; s < ENEMY_BAND_LIMIT[4]; ++s) inBand4 = inBand4 || gEnemies[s].typeId == 30;
         }
     }
