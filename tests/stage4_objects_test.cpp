@@ -432,6 +432,75 @@ TEST_F(Stage4ObjectsTest, BossWaitsForRoomForItsFiftyPiecesSoTheQuotaBossIsNever
     EXPECT_EQ(b->partCountA, 48);
 }
 
+// ---- 3.233 the boss's arms ----
+
+TEST_F(Stage4ObjectsTest, GunHeadsFireSixSinglesBetweenRandomVolleysAndNothingOnEasy)
+{
+    for (uint16_t difficulty : {uint16_t{DIFF_EASY}, uint16_t{DIFF_HARD}}) {
+        SCOPED_TRACE(difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+        Step();
+        b->timeLimit = 1000000;
+        Part* head = PieceA(b, 42);
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(head->workInts[2], 1);
+        EXPECT_EQ(head->workInts[3], 5);
+        std::vector<int32_t> patterns;   // the pattern of each volley, in order
+        int straightShots = 0;
+        for (int frame = 0; frame < 20000 && patterns.size() < 14; ++frame) {
+            const int32_t pattern = head->workInts[2], singles = head->workInts[3];
+            Step();
+            for (const Bullet& x : gBullets) straightShots += x.typeId == 1 && x.age == 1 ? 1 : 0;
+            if (head->workInts[3] != singles || head->workInts[2] != pattern) patterns.push_back(pattern);
+        }
+        ASSERT_GE(patterns.size(), 8u);
+        if (difficulty == DIFF_EASY) {
+            EXPECT_EQ(straightShots, 0) << "the heads open but never fire on EASY";
+            continue;
+        }
+        for (int v = 0; v < 6; ++v) EXPECT_EQ(patterns[v], 1) << "volley " << v;
+        EXPECT_GE(patterns[6], 1);
+        EXPECT_LE(patterns[6], 5);
+        for (size_t v = 7; v < patterns.size() && v < 13; ++v) EXPECT_EQ(patterns[v], 1) << "volley " << v;
+        EXPECT_GT(straightShots, 0);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+TEST_F(Stage4ObjectsTest, HullSectionsBendByPhaseAndBurstAtAge61AfterTheBodyDies)
+{
+    Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+    Step();
+    b->timeLimit = 1000000;
+    Part* upperRoot = PieceA(b, 2);
+    Part* lowerRoot = PieceA(b, 21);
+    Part* upperNext = PieceA(b, 5);
+    b->phase = 0;
+    for (int i = 0; i < 300; ++i) {
+        b->phase = 0;
+        b->childCount = 100;
+        Step();
+    }
+    EXPECT_EQ(upperRoot->jointAngle, 768);
+    EXPECT_EQ(lowerRoot->jointAngle, 256);
+    EXPECT_EQ(upperNext->jointAngle, 0);
+    for (int i = 0; i < 300; ++i) {
+        b->phase = 1;
+        b->childCount = 100;
+        Step();
+    }
+    EXPECT_EQ(upperRoot->jointAngle, 864);
+    EXPECT_EQ(lowerRoot->jointAngle, 160);
+    b->hitPoints = 1;
+    DamageEnemy(b, 1);
+    int frames = 0;
+    for (; frames < 200 && upperRoot->state != PART_REMOVE && upperRoot->typeId >= 0; ++frames) Step();
+    EXPECT_EQ(frames, 63) << "dying frame, then finished from age 0 until its age passes 60";
+}
+
 // ---- 3.232 mines, gunners, grenades ----
 
 TEST_F(Stage4ObjectsTest, MinesBurstIntoTheirFansAndComeBackAsSubTypesOneAndFive)
