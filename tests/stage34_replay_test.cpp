@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "core/replay_log.h"
@@ -28,8 +27,9 @@ constexpr int SCRIPT_PASSES = 5000;
 // The state hash after the last frame of each stage's scripted run. It changes whenever
 // the game's behaviour on these stages changes; update it only after making sure the
 // change was meant. They moved with the ring gates' wrapped angle (fault F11) and again
-// when the standard bullets, parts and flyers of the common library came in; the plain
-// and the sanitized builds give the same values.
+// when the standard bullets, parts and flyers of the common library came in (the flash
+// timers falling in fast-forwarded frames too left them as they were); the plain and the
+// sanitized builds give the same values.
 constexpr uint64_t GOLDEN_FINAL_HASH_STAGE3 = 0xb0784fdc095a5116ull;
 constexpr uint64_t GOLDEN_FINAL_HASH_STAGE4 = 0xf748a48bdda39db1ull;
 // The same on the stand-in data set's maps (map_e.fmf); they move when the data set does.
@@ -72,31 +72,6 @@ std::vector<SDL_Scancode> KeysOf(uint8_t buttons)
     if (buttons & INPUT_SHOT) keys.push_back(SDL_SCANCODE_Z);
     if (buttons & INPUT_WARP) keys.push_back(SDL_SCANCODE_X);
     return keys;
-}
-
-// The state hash without the fields that the drawing pass writes: the flash timers (which
-// the drawing of an enemy, a part or a flyer lets fall) and the parts' brightness. A
-// fast-forwarded replay skips the drawing on 7 frames of 8, so those fields differ from a
-// drawn one while nothing the game decides by does (reported: playfield/enemy_drawing.cpp
-// changes state, against the rule that drawing only reads it).
-uint64_t LogicHash()
-{
-    static uint16_t enemyFlash[ENEMY_POOL_SIZE], partFlash[PART_POOL_SIZE], flyerFlash[FLYER_POOL_SIZE];
-    static int32_t partBrightness[PART_POOL_SIZE];
-    for (int i = 0; i < ENEMY_POOL_SIZE; ++i) std::swap(enemyFlash[i], gEnemies[i].flashTimer);
-    for (int i = 0; i < PART_POOL_SIZE; ++i) {
-        std::swap(partFlash[i], gParts[i].flashTimer);
-        std::swap(partBrightness[i], gParts[i].brightness);
-    }
-    for (int i = 0; i < FLYER_POOL_SIZE; ++i) std::swap(flyerFlash[i], gFlyers[i].flashTimer);
-    const uint64_t h = GameStateHash();
-    for (int i = 0; i < ENEMY_POOL_SIZE; ++i) std::swap(enemyFlash[i], gEnemies[i].flashTimer);
-    for (int i = 0; i < PART_POOL_SIZE; ++i) {
-        std::swap(partFlash[i], gParts[i].flashTimer);
-        std::swap(partBrightness[i], gParts[i].brightness);
-    }
-    for (int i = 0; i < FLYER_POOL_SIZE; ++i) std::swap(flyerFlash[i], gFlyers[i].flashTimer);
-    return h;
 }
 
 class Stage34ReplayTest : public testing::TestWithParam<int> {
@@ -145,7 +120,7 @@ protected:
         gLivesShown = 9;
     }
 
-    std::vector<uint64_t> Record(std::vector<int32_t>* log, std::vector<uint64_t>* logic = nullptr)
+    std::vector<uint64_t> Record(std::vector<int32_t>* log)
     {
         StartRun(PLAYMODE_NORMAL);
         for (uint16_t level : FULL_SKILL_LEVELS) gReplayLog.push_back(level);
@@ -155,10 +130,7 @@ protected:
             HoldKeys(KeysOf(pass));
             const size_t before = gReplayLog.size();
             const bool goesOn = RunStageFramePass(FrameEndWithoutWindow);
-            if (gReplayLog.size() > before) {
-                hashes.push_back(GameStateHash());
-                if (logic) logic->push_back(LogicHash());
-            }
+            if (gReplayLog.size() > before) hashes.push_back(GameStateHash());
             if (!goesOn) break;
         }
         HoldKeys({});
@@ -178,7 +150,7 @@ protected:
         int skipped = 0;
         for (;;) {
             const bool goesOn = RunStageFramePass(FrameEndWithoutWindow);
-            hashes.push_back(shotHeld ? LogicHash() : GameStateHash());
+            hashes.push_back(GameStateHash());
             if (gFastForwardPhase != 0) ++skipped;
             if (!goesOn) break;
         }
@@ -204,8 +176,7 @@ protected:
 TEST_P(Stage34ReplayTest, PlaybackFollowsTheRecordedRunFrameForFrame)
 {
     std::vector<int32_t> log;
-    std::vector<uint64_t> recordedLogic;
-    const std::vector<uint64_t> recorded = Record(&log, &recordedLogic);
+    const std::vector<uint64_t> recorded = Record(&log);
     ASSERT_GT(recorded.size(), 1000u);
 
     const std::vector<uint64_t> played = PlayBack(log, false, nullptr);
@@ -215,7 +186,7 @@ TEST_P(Stage34ReplayTest, PlaybackFollowsTheRecordedRunFrameForFrame)
     int fastForward = 0;
     const std::vector<uint64_t> fast = PlayBack(log, true, &fastForward);
     EXPECT_GT(fastForward, static_cast<int>(recorded.size()) / 2);
-    EXPECT_EQ(FirstDifference(recordedLogic, fast), recorded.size()) << "first frame out of step in fast-forward";
+    EXPECT_EQ(FirstDifference(recorded, fast), recorded.size()) << "first frame out of step in fast-forward";
 
     std::vector<int32_t> logAgain;
     const std::vector<uint64_t> again = Record(&logAgain);
