@@ -111,6 +111,11 @@ int DrawImageRotated(double cx, double cy, double scale, double angle, int image
     const double h = found->rect.h * scale;
     SDL_FRect dst{static_cast<float>(cx - w / 2.0), static_cast<float>(cy - h / 2.0), static_cast<float>(w),
                   static_cast<float>(h)};
+    if (angle == 0.0 && mirror == 0) {
+        // Most sprites stand upright: the plain copy skips the software renderer's
+        // rotation path, which builds and turns a fresh surface for every call.
+        return SDL_RenderCopyF(TheKit().renderer, texture, &found->rect, &dst) == 0 ? 0 : -1;
+    }
     const double degrees = angle * 180.0 / std::numbers::pi;
     return SDL_RenderCopyExF(TheKit().renderer, texture, &found->rect, &dst, degrees, nullptr,
                              mirror != 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE) == 0

@@ -14,6 +14,8 @@ void DrawMapTileLayer(uint8_t grid, uint16_t pass);
 void DrawPlayerShip();
 void DrawDecoyAndCursor();
 void DrawEnemy(Enemy* enemy);
+// One part of an enemy, at the brightness DrawEnemy gave it for its pass.
+void DrawPart(Part* part, Enemy* owner);
 void DrawFlyer(Flyer* flyer);
 void DrawEffect(int16_t slot);
 void DrawBanners(int16_t entry);
@@ -21,9 +23,10 @@ void DrawHearts(int16_t slot);
 void DrawPlayerShot(int16_t slot);
 void DrawBullet(Bullet* bullet);
 void DrawShakeBars();
-void DrawHud();
-// The scene as it stands, without updating anything: pause menu and warp aiming.
+// The scene as it stands, without updating anything: pause menu and warp aiming. It ends
+// with what the program draws over the play field, handed in from above.
 void DrawFrozenFrame();
+void SetFrozenFrameOverlay(void (*drawOverlays)());
 
 // Where the rear-tile and terrain layers split between the back and the front (256: all
 // chips in one pass); whether the front passes come before band 5 is in map_scroll.h.

@@ -7,54 +7,24 @@
 #include <vector>
 
 #include "core/bitmap_text.h"
-#include "core/image_tables.h"
-#include "core/run_state.h"
-#include "kit/kit.h"
-#include "tests/image_fixture.h"
-#include "tests/kit_session.h"
-#include "tests/temp_folder.h"
+#include "tests/draw_fixture.h"
 
 namespace {
 
-constexpr uint8_t kLargeMark = 100, kLarge2Mark = 160, kSmallMark = 220;
+constexpr uint8_t kLargeMark = kFontLargeMark, kLarge2Mark = kFontLarge2Mark, kSmallMark = kFontSmallMark;
 
-class BitmapText : public testing::Test {
+class BitmapText : public DrawFixture {
 protected:
     void SetUp() override
     {
-        auto glyphs = [](uint8_t mark) { return [mark](int cell) { return Rgba{uint8_t(cell * 2), mark, 40, 255}; }; };
-        const auto dir = folder_.path();
-        ASSERT_TRUE(WriteCellSheet((dir / "font.png").string(), 16, 6, 20, 20, glyphs(kLargeMark)));
-        ASSERT_TRUE(WriteCellSheet((dir / "font2.png").string(), 16, 6, 20, 20, glyphs(kLarge2Mark)));
-        ASSERT_TRUE(WriteCellSheet((dir / "font_small.png").string(), 16, 6, 16, 16, glyphs(kSmallMark)));
-        ASSERT_TRUE(WriteCellSheet((dir / "medal.png").string(), 7, 1, 24, 24,
-                                   [](int cell) { return Rgba{uint8_t(30 * (cell + 1)), 0, 90, 255}; }));
-        LoadImageCells((dir / "font.png").c_str(), 96, 16, 6, 20, 20, gFontLarge);
-        LoadImageCells((dir / "font2.png").c_str(), 96, 16, 6, 20, 20, gFontLarge2);
-        LoadImageCells((dir / "font_small.png").c_str(), 96, 16, 6, 16, 16, gFontSmall);
-        LoadImageCells((dir / "medal.png").c_str(), 7, 7, 1, 24, 24, gMedalImages);
-        screen_ = CreateOffscreenImage(768, 432, 0);
-        SelectDrawTarget(screen_);
-        ClearTarget();
-        gFastForwardPhase = 0;
-    }
-    void TearDown() override
-    {
-        for (int32_t* font : {gFontLarge, gFontLarge2, gFontSmall}) {
-            for (int i = 0; i < FONT_CELLS; ++i) font[i] = 0;
-        }
-        for (int32_t& medal : gMedalImages) medal = 0;
-        gFastForwardPhase = 0;
+        DrawFixture::SetUp();
+        LoadGlyphFonts();
+        const auto medals = (folder_.path() / "medal.png").string();
+        ASSERT_TRUE(WriteCellSheet(medals, 7, 1, 24, 24, [](int cell) { return Rgba{uint8_t(30 * (cell + 1)), 0, 90, 255}; }));
+        LoadImageCells(medals.c_str(), 7, 7, 1, 24, 24, gMedalImages);
     }
 
-    // The glyph cell drawn with its centre at (x, y), or -1 when the pixel is empty;
-    // mark tells which font it came from.
-    int CellAt(int x, int y, uint8_t* mark = nullptr)
-    {
-        const Rgba p = ReadPixel(screen_, x, y);
-        if (mark) *mark = p[1];
-        return p[1] == 0 ? -1 : p[0] / 2;
-    }
+    int CellAt(int x, int y, uint8_t* mark = nullptr) { return GlyphAt(x, y, mark); }
 
     std::vector<int> BigRow(int x, int y, int places)
     {
@@ -62,10 +32,6 @@ protected:
         for (int i = 0; i < places; ++i) cells.push_back(CellAt(x + 8 + 16 * i, y + 10));
         return cells;
     }
-
-    TempFolder folder_;
-    KitSession kit_;
-    int screen_ = 0;
 };
 
 struct TextCase {
@@ -145,7 +111,7 @@ TEST_F(BitmapText, FastForwardDrawsNoTextButTheMedals)
     EXPECT_EQ(CellAt(8, 10), -1);
     EXPECT_EQ(CellAt(27, 108), -1);
     DrawMedalDigits(300, 300, 6);
-    EXPECT_EQ(ReadPixel(screen_, 312, 312)[0], 30 * 7);
+    EXPECT_EQ(Pixel(312, 312)[0], 30 * 7);
 }
 
 TEST_F(BitmapText, MedalsShowOneRankDigitEachAndNothingForADigitWithoutAMedal)
@@ -153,7 +119,7 @@ TEST_F(BitmapText, MedalsShowOneRankDigitEachAndNothingForADigitWithoutAMedal)
     DrawMedalDigits(10, 20, 9654321);
     const int want[7] = {1, 2, 3, 4, 5, 6, -1};   // digit k from the right, drawn at 22k
     for (int k = 0; k < 7; ++k) {
-        const Rgba p = ReadPixel(screen_, 10 + 22 * k + 12, 32);
+        const Rgba p = Pixel(10 + 22 * k + 12, 32);
         if (want[k] < 0) {
             EXPECT_EQ(p[2], 0) << "place " << k;
         } else {

@@ -131,6 +131,41 @@ TEST_P(Stage1BossKill, AllCoresDownClearsTheStageAtOnceAndTheWreckPaysOnceSettle
 INSTANTIATE_TEST_SUITE_P(PlayModes, Stage1BossKill,
                          testing::Values(uint16_t{PLAYMODE_NORMAL}, uint16_t{PLAYMODE_REPLAY}, uint16_t{PLAYMODE_DEMO}));
 
+TEST_F(Stage1BossesTest, TimeOutClosesTheCoresAndTheEscapedBossClearsTheStageWithoutScoreOrUnlock)
+{
+    gKillQuota = 1;
+    gBossInTime = 3;
+    Enemy* boss = Spawn(CODE_S1_BOSS, 300.0);
+    ASSERT_GT(RunUntil(boss, [&] { return A(boss, 0)->hitPoints == 3000; }, 500), 0);
+    boss->timeLimit = 1;
+    Frame(boss);
+    EXPECT_EQ(boss->phase, 100);
+    ASSERT_GT(RunUntil(boss, [&] { return A(boss, 0)->frame == 0; }, 30), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(A(boss, i)->hitPoints, -1);
+    const int gone = RunUntil(boss, [&] { return boss->state == ENEMY_REMOVE; }, 1000);
+    ASSERT_GT(gone, 0);
+    EXPECT_EQ(boss->phase, 101);
+    EXPECT_EQ(gKillCount, 1);
+    EXPECT_EQ(gDestroyCount, 0);
+    EXPECT_EQ(gStageCleared, 1);
+    EXPECT_EQ(gBossInTime, 0);
+    EXPECT_EQ(gScore, 0);
+    EXPECT_FALSE(Unlocked(KILLBOSS_1_2));
+}
+
+TEST_F(Stage1BossesTest, MidBossTimeOutLeavesAndResumesTheScroll)
+{
+    Enemy* mid = Spawn(CODE_S1_MIDBOSS, 300.0);
+    ASSERT_GT(RunUntil(mid, [&] { return B(mid, 0)->hitPoints == 2200; }, 600), 0);
+    mid->timeLimit = 1;
+    const int gone = RunUntil(mid, [&] { return mid->state == ENEMY_REMOVE; }, 2000);
+    ASSERT_GT(gone, 0);
+    EXPECT_EQ(B(mid, 0)->hitPoints, -1);
+    EXPECT_DOUBLE_EQ(gScrollSpeed, 1.0);
+    EXPECT_EQ(gScore, 0);
+    EXPECT_FALSE(Unlocked(KILLBOSS_1_1));
+}
+
 TEST_F(Stage1BossesTest, ABossShortOfPartsIsRemovedWithoutClaimingTheQuotaOrTheBossFlag)
 {
     // Leave room for three parts only.

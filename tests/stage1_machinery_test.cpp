@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "playfield/enemy_update.h"
+#include "playfield/map_grids.h"
+#include "playfield/part_lists.h"
+#include "playfield/player_shot_hits.h"
+#include "tests/map_fixture.h"
 #include "playfield/screen_shake.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
@@ -38,6 +42,62 @@ protected:
 
     static void Frame(Enemy* e) { UpdateEnemy(e, e->slotIndex); }
 };
+
+TEST_F(Stage1MachineryTest, ACrawlerSnapsToTheChipsTileCentreAndTurnsItsPictureEightStepsAFrame)
+{
+    constexpr int32_t CODE_CRAWLER = 64 + 25;
+    UseCollisionGrid(std::vector<std::vector<int>>(12, std::vector<int>(24, 0)));
+    gSlopeGrid[5][10] = 48 + 8;   // direction 512: back the way it came
+    gScrollDir = 0;               // a view moving toward +x lets it in at once
+    gScrollSpeed = 1.0;
+    Enemy* crawler = SpawnEnemy(CODE_CRAWLER, 0, 0, nullptr, 0, 0, 0, 200.0, 176.0);
+    ASSERT_NE(crawler, nullptr);
+    Frame(crawler);
+    ASSERT_EQ(crawler->state, ENEMY_ACTIVE);
+    EXPECT_EQ(crawler->angle, 512);
+    EXPECT_EQ(crawler->basicShotImmune, 1);
+    int frames = 0;
+    while (crawler->angleF == 0.0 && frames < 200) {
+        Frame(crawler);
+        ++frames;
+    }
+    EXPECT_DOUBLE_EQ(crawler->mapX, 10 * 32 + 16);
+    EXPECT_DOUBLE_EQ(crawler->angleF, 512.0);
+    int turning = 0;
+    while (crawler->angle != 0 && turning < 200) {
+        const double x = crawler->mapX;
+        Frame(crawler);
+        EXPECT_DOUBLE_EQ(crawler->mapX, x);   // it stands while it turns
+        ++turning;
+    }
+    EXPECT_EQ(turning, 64);
+    Frame(crawler);
+    EXPECT_LT(crawler->mapX, 10 * 32 + 16);
+    ResetStageMapGrids();
+}
+
+TEST_F(Stage1MachineryTest, OnlyAShotOfAnotherWeaponBreaksTheHullAndPays200)
+{
+    constexpr int32_t CODE_CRAWLER = 64 + 25;
+    gScrollDir = 0;
+    gScrollSpeed = 1.0;
+    Enemy* crawler = SpawnEnemy(CODE_CRAWLER, 0, 0, nullptr, 0, 0, 0, 400.0, 200.0);
+    Frame(crawler);
+    Frame(crawler);
+    Part* hull = PartOfEntry(crawler->partsA[0]);
+    ASSERT_NE(hull, nullptr);
+    ASSERT_EQ(hull->state, PART_ACTIVE);
+    MakeShot(0, hull->mapX, hull->mapY, 8, 1000);   // the basic weapon's slots
+    TestPlayerShotsOnPart(hull);
+    EXPECT_EQ(hull->state, PART_ACTIVE);
+    MakeShot(60, hull->mapX, hull->mapY, 8, 1000);
+    TestPlayerShotsOnPart(hull);
+    EXPECT_EQ(hull->state, PART_DYING);
+    EXPECT_EQ(gScore, 200);
+    Frame(crawler);
+    Frame(crawler);
+    EXPECT_EQ(crawler->state, ENEMY_REMOVE);
+}
 
 struct HatchCase { uint16_t difficulty; int16_t subType; int period; };
 

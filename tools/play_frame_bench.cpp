@@ -2,8 +2,13 @@
 // pacing, on a small stage whose pools are kept busy: hundreds of enemies with their
 // parts, hundreds of bullets, the ship firing, and both effect layers full.
 //
-// Usage: play_frame_bench [frames]   (default 20000)
+// Usage: play_frame_bench [frames] [fixture]   (default 20000 frames)
+// With "fixture" it runs instead on the standard-enemy fixture stage of
+// tests/standard_stage_fixture.h, once under each standard set, with the common objects
+// (every standard part type, bullet type and flyer kind) seeded into play every 50 frames
+// and the run started afresh every 2,000 frames (neither timed).
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -28,6 +33,7 @@
 #include "shell/option_files.h"
 #include "core/run_state.h"
 #include "core/trig_tables.h"
+#include "tests/standard_stage_fixture.h"
 
 namespace {
 
@@ -149,15 +155,63 @@ int CountBullets()
     return n;
 }
 
+constexpr int FIXTURE_RESTART_EVERY = 2000;
+
+void StartFixtureBenchRun(uint16_t set)
+{
+    standard_stage_fixture::StartRun(PLAYMODE_NORMAL, set);
+    gBalance = kBuiltInBalance;
+    gLives = 60000;
+    gFastForwardPhase = 1;    // nothing is drawn
+}
+
+int RunOnFixture(long frames)
+{
+    for (uint16_t set : {uint16_t{STDSET_1}, uint16_t{STDSET_2}}) {
+        StartFixtureBenchRun(set);
+        using Clock = std::chrono::steady_clock;
+        Clock::duration spent{};
+        long enemies = 0, parts = 0, bullets = 0, effects = 0, flyers = 0, samples = 0;
+        for (long done = 0; done < frames;) {
+            if (done % FIXTURE_RESTART_EVERY == 0 && done > 0) StartFixtureBenchRun(set);
+            standard_stage_fixture::SeedCommonObjects();
+            enemies += CountEnemies();
+            parts += CountParts();
+            bullets += CountBullets();
+            effects += CountEffects();
+            for (const Flyer& f : gFlyers) flyers += f.kind >= 0;
+            ++samples;
+            const auto start = Clock::now();
+            for (int i = 0; i < REFILL_EVERY && done < frames; ++i, ++done) {
+                gButtonFrames[gPadShot] = static_cast<uint32_t>(done + 1);
+                gButtonFrames[gPadUp] = (done / 40) % 2 ? 1 : 0;
+                gButtonFrames[gPadDown] = (done / 40) % 2 ? 0 : 1;
+                gStageFrame = (gStageFrame + 1) % FRAME_COUNTER_WRAP;
+                UpdateScreenShake();
+                RunPlayFrame();
+            }
+            spent += Clock::now() - start;
+        }
+        const double seconds = std::chrono::duration<double>(spent).count();
+        std::printf("standard fixture, set %d: %ld frames in %.3f s = %.0f frames/s (%.3f ms a frame)\n",
+                    set == STDSET_1 ? 1 : 2, frames, seconds, frames / seconds, 1000.0 * seconds / frames);
+        std::printf("  busy pools at each seeding, on average: %ld enemies, %ld parts, %ld bullets, %ld effects, "
+                    "%ld flyers\n",
+                    enemies / samples, parts / samples, bullets / samples, effects / samples, flyers / samples);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const long frames = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 20000;
     if (frames <= 0) {
-        std::fprintf(stderr, "usage: %s [frames]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [frames] [fixture]\n", argv[0]);
         return 2;
     }
+    if (argc > 2 && std::strcmp(argv[2], "fixture") == 0) return RunOnFixture(frames);
     StartBenchRun();
 
     using Clock = std::chrono::steady_clock;

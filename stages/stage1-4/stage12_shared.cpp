@@ -4,6 +4,9 @@
 
 #include "core/play_state.h"
 #include "core/replay_playback.h"
+#include "core/run_state.h"
+#include "core/sound_effects.h"
+#include "kit/kit.h"
 #include "core/trig_tables.h"
 #include "playfield/angles.h"
 #include "playfield/object_pools.h"
@@ -72,6 +75,24 @@ Part* ListedPartB(const Enemy* enemy, int index)
     return enemy ? ListedPart(enemy->partsB, enemy->partCountB, index) : nullptr;
 }
 
+Part* SpawnListedPart(Enemy* owner, bool listA, int16_t index, int16_t type, double dx, double dy, int32_t angle,
+                      Part* parentPart, int16_t firstFrame)
+{
+    if (!owner || index < 0 || index >= ENEMY_PART_LIST_SIZE) return nullptr;
+    const int32_t slot = SpawnPart(owner, static_cast<uint16_t>(index), type, dx, dy, angle, parentPart, firstFrame,
+                                   listA ? 1 : 0);
+    if (slot < 0) {
+        owner->state = ENEMY_REMOVE;
+        return nullptr;
+    }
+    uint16_t* list = listA ? owner->partsA : owner->partsB;
+    int16_t* count = listA ? &owner->partCountA : &owner->partCountB;
+    list[index] = static_cast<uint16_t>(slot);
+    if (*count < index + 1) *count = static_cast<int16_t>(index + 1);
+    if (listA) gParts[slot].brightness = 192;
+    return &gParts[slot];
+}
+
 bool IsPartDown(const Part* part)
 {
     return !part || part->state == PART_REMOVE || part->state >= PART_DYING;
@@ -94,6 +115,28 @@ void FillBossGauge(const Part* const* cores, int count)
 Bullet* FireBullet(int32_t kind, uint16_t group, double x, double y, double speed, double angle)
 {
     return SpawnBullet(kind, group, 0, 0, 0, x, y, speed, angle, BULLET_MARGIN);
+}
+
+namespace {
+
+int KitSoundOf(int slot)
+{
+    if (gSeVolume == 0 || slot < 0 || slot >= SE_SLOT_COUNT || gSeHandles[slot] <= 0) return -1;
+    return gSeHandles[slot];
+}
+
+} // namespace
+
+void LoopStageSound(int slot)
+{
+    const int sound = KitSoundOf(slot);
+    if (sound > 0 && IsSoundPlaying(sound) != 1) StartGameSound(sound, KIT_PLAY_LOOP);
+}
+
+void HaltStageSound(int slot)
+{
+    const int sound = KitSoundOf(slot);
+    if (sound > 0 && IsSoundPlaying(sound) == 1) HaltSound(sound);
 }
 
 void UnlockUnlessPlayback(Achievement achievement)

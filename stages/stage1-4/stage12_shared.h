@@ -41,6 +41,11 @@ double SinOf(int32_t angle);
 Part* ListedPartA(const Enemy* enemy, int index);
 Part* ListedPartB(const Enemy* enemy, int index);
 
+// A part spawned into entry `index` of list A (drawn at brightness 192) or B, the list's
+// count raised to cover it. Null, with the owner removed, when the pool is full.
+Part* SpawnListedPart(Enemy* owner, bool listA, int16_t index, int16_t type, double dx, double dy, int32_t angle,
+                      Part* parentPart, int16_t firstFrame);
+
 // A core that has gone (freed, or dying and beyond) no longer holds its owner up.
 bool IsPartDown(const Part* part);
 
@@ -52,6 +57,12 @@ void FillBossGauge(const Part* const* cores, int count);
 // A standard bullet with the difficulty's speed, balance column 0, not forced, refused more
 // than 16 pixels outside the view. Group 1 tries slots 128-383 first.
 Bullet* FireBullet(int32_t kind, uint16_t group, double x, double y, double speed, double angle);
+
+// A stage sound played through the kit rather than requested: started looping unless it
+// plays already, or halted while it plays. Both do nothing with the effects muted or a slot
+// without a sound.
+void LoopStageSound(int slot);
+void HaltStageSound(int slot);
 
 // The unlock that a replay or the demo never earns.
 void UnlockUnlessPlayback(Achievement achievement);

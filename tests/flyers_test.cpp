@@ -1,0 +1,160 @@
+// The flyers (Part 2.132): a homing flyer's life from spawn to death at a wall, contact
+// with the ship, the water shooter's float and burst, and the silent removal off view.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/balance_table.h"
+#include "core/play_state.h"
+#include "core/run_state.h"
+#include "playfield/angles.h"
+#include "playfield/flyers.h"
+#include "playfield/map_grids.h"
+#include "playfield/spawn_interface.h"
+#include "tests/map_fixture.h"
+#include "tests/objects_fixture.h"
+
+namespace {
+
+class FlyersTest : public ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        gBalance = kBuiltInBalance;
+        UseCollisionGrid(std::vector<std::vector<int>>(14, std::vector<int>(30, 0)));
+    }
+    void TearDown() override
+    {
+        ResetStageMapGrids();
+        gStandardSet = STDSET_1;
+        gWaterSide = 0;
+        gWaterLevel = 0;
+        ObjectsTest::TearDown();
+    }
+    static int Effects()
+    {
+        int n = 0;
+        for (const Effect& e : gEffects) n += e.state != EFFECT_FREE;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(FlyersTest, HomingFlyerLivesUntilItMeetsAWall)
+{
+    // A wall column at x 640..671; the ship beyond it.
+    for (int r = 0; r < 14; ++r) gCollisionGrid[r][20] = 1;
+    gPlayerMapX = 740;
+    gPlayerMapY = 200;
+    SpawnFlyer(0, 400, 200, 0);
+    Flyer* f = &gFlyers[0];
+    ASSERT_EQ(f->state, FLYER_NEW);
+    UpdateFlyers();
+    EXPECT_EQ(f->state, FLYER_ACTIVE);
+    EXPECT_EQ(f->hitPoints, 10);
+    EXPECT_DOUBLE_EQ(f->cullMargin, 128.0);
+    int frames = 0;
+    while (f->state == FLYER_ACTIVE && frames < 400) {
+        UpdateFlyers();
+        ++frames;
+    }
+    EXPECT_EQ(f->state, FLYER_DYING);
+    EXPECT_LT(f->mapX, 672.0);
+    const int before = Effects();
+    UpdateFlyers();   // the explosion, then the slot is freed on the next pass
+    EXPECT_GT(Effects(), before);
+    EXPECT_EQ(f->state, FLYER_REMOVE);
+    UpdateFlyers();
+    EXPECT_EQ(f->kind, -1);
+}
+
+TEST_F(FlyersTest, ContactWithTheShip)
+{
+    struct Case {
+        const char* name;
+        uint16_t set;
+        int32_t kind;
+        int32_t deathTimer;
+        uint8_t ceaseFire;
+        bool hurt, flyerDies;
+    };
+    const Case cases[] = {
+        {"set-1 homer: ship hit, flyer dies", STDSET_1, 0, 0, 0, true, true},
+        {"shooter: ship hit, flyer survives", STDSET_2, 1, 0, 0, true, false},
+        {"ship already dead: nothing", STDSET_1, 0, 50, 0, false, false},
+        {"cease-fire: nothing", STDSET_1, 0, 0, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitAllFlyers();
+        gStandardSet = c.set;
+        gDeathTimer = 0;
+        gShieldGrace = 0;
+        gShieldPoints = 0;
+        gCeaseFire = 0;
+        gWaterLevel = 1000;   // the shooter floats, far below
+        SpawnFlyer(c.kind, 300, 200, 768);
+        Flyer* f = &gFlyers[0];
+        UpdateFlyers();   // set-up
+        ASSERT_EQ(f->state, FLYER_ACTIVE);
+        gPlayerMapX = f->mapX;
+        gPlayerMapY = f->mapY;
+        gDeathTimer = c.deathTimer;
+        gCeaseFire = c.ceaseFire;
+        const int32_t hp = f->hitPoints;
+        UpdateFlyers();
+        EXPECT_EQ(gDeathTimer != c.deathTimer, c.hurt);
+        if (c.flyerDies) {
+            EXPECT_NE(f->state, FLYER_ACTIVE);
+        } else if (c.hurt) {
+            EXPECT_EQ(f->hitPoints, hp - 128);
+            EXPECT_GE(f->flashTimer, 128);
+        } else {
+            EXPECT_EQ(f->hitPoints, hp);
+        }
+    }
+    gDeathTimer = 0;
+    gCeaseFire = 0;
+}
+
+TEST_F(FlyersTest, ShooterFloatsThenBurstsIntoThirtyTwoBullets)
+{
+    gStandardSet = STDSET_2;
+    gWaterSide = 1;
+    gWaterLevel = 0.0;   // the water surface at view y 0 (map y 192)
+    gPlayerMapX = -5000;
+    SpawnFlyer(1, 384, 300, 768);   // thrown straight up from under the water
+    Flyer* f = &gFlyers[0];
+    std::vector<double> depths;
+    int frames = 0;
+    while (f->state == FLYER_ACTIVE || f->state == FLYER_NEW) {
+        UpdateFlyers();
+        if (f->phase == 3) depths.push_back(f->turnRate);
+        if (++frames > 1000) break;
+    }
+    EXPECT_EQ(f->state, FLYER_DYING);
+    ASSERT_FALSE(depths.empty());
+    EXPECT_DOUBLE_EQ(depths.back(), 8.0);
+    EXPECT_EQ(f->phaseTimer, 96);
+    int bullets = 0;
+    for (const Bullet& b : gBullets) {
+        if (b.typeId != 11) continue;
+        ++bullets;
+        EXPECT_EQ(WrapAngleInt(b.angle - f->drawAngle) % 32, 0);
+    }
+    EXPECT_EQ(bullets, 32);
+}
+
+TEST_F(FlyersTest, FarOffViewIsRemovedSilentlyAndKindOneOnSetOneIsNeverActive)
+{
+    SpawnFlyer(0, -500, 200, 0);   // 500 left of the view
+    UpdateFlyers();
+    EXPECT_EQ(gFlyers[0].state, FLYER_REMOVE);
+    EXPECT_EQ(Effects(), 0);
+    InitAllFlyers();
+    SpawnFlyer(1, 300, 200, 0);
+    for (int i = 0; i < 5; ++i) UpdateFlyers();
+    EXPECT_EQ(gFlyers[0].state, FLYER_NEW);
+}

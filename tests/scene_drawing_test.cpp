@@ -1,0 +1,345 @@
+// The play field's pictures read back pixel by pixel: parts layered around their enemy,
+// mirroring, the hit flash, tints, the perspective background, the tile passes, the shake
+// bars, and indices outside the tables drawing nothing.
+#include <gtest/gtest.h>
+
+#include "playfield/view_coordinates.h"
+#include "tests/draw_fixture.h"
+
+namespace {
+
+constexpr Rgba kRed{200, 0, 0, 255}, kBlue{0, 0, 200, 255}, kGreen{0, 200, 0, 255};
+
+class SceneDrawing : public DrawFixture {
+protected:
+    // An active enemy of type 1 at (x, y) whose body is a 40x40 red square.
+    Enemy* PlaceEnemy(double x, double y)
+    {
+        gEnemyImages[1][0] = body_ ? body_ : (body_ = MakeSolid(40, 40, kRed));
+        Enemy* e = &gEnemies[200];
+        e->typeId = 1;
+        e->state = ENEMY_ACTIVE;
+        e->mapX = x;
+        e->mapY = y;
+        e->radius = 40;
+        return e;
+    }
+    // A placed part of type 2 with frame `frame`, listed in A or B of its owner.
+    Part* AddPart(Enemy* e, int slot, bool listA, int frame)
+    {
+        Part* p = &gParts[slot];
+        p->typeId = 2;
+        p->state = PART_ACTIVE;
+        p->owner = e;
+        p->placed = 1;
+        p->mapX = e->mapX;
+        p->mapY = e->mapY;
+        p->radius = 40;
+        p->frame = frame;
+        uint16_t* list = listA ? e->partsA : e->partsB;
+        for (int i = 0; i < ENEMY_PART_LIST_SIZE; ++i) {
+            if (list[i] == NO_SLOT) {
+                list[i] = static_cast<uint16_t>(slot);
+                break;
+            }
+        }
+        return p;
+    }
+    int body_ = 0;
+};
+
+// A wide blue part (frame 0) and a wide green part (frame 1), 80x10, centred on the red
+// body: the middle shows what is in front, the ends what is drawn at all.
+struct LayerCase {
+    const char* name;
+    bool listA;
+    uint8_t front, behind;
+    uint16_t turnFrame;
+    uint8_t partsBehind;
+    int32_t brightnessOverride;
+    const char* middle;      // "part" or "body"
+    int endBlue;             // the part's blue at its end, 0 = not drawn
+};
+
+TEST_F(SceneDrawing, PartsAreLayeredAroundTheBodyByListFlagsAndTurn)
+{
+    gPartImages[2][0] = MakeSolid(80, 10, kBlue);
+    const LayerCase cases[] = {
+        {"B plain: front at full light", false, 0, 0, 0, 0, -1, "part", 200},
+        {"A plain, owner draws no parts behind: not at all", true, 0, 0, 0, 0, -1, "body", 0},
+        {"A plain: behind, darkened", true, 0, 0, 0, 1, -1, "body", 200 * 192 / 255},
+        {"A front-when-turned at turn 0: behind, darkened", true, 1, 0, 0, 1, -1, "body", 200 * 192 / 255},
+        {"A front-when-turned at turn 3: front, full", true, 1, 0, 3, 1, -1, "part", 200},
+        {"A front-when-turned at turn 1: hidden", true, 1, 0, 1, 1, -1, "body", 0},
+        {"B behind-when-turned at turn 3: behind", false, 0, 1, 3, 1, -1, "body", 200 * 192 / 255},
+        {"B behind-when-turned at turn 0: front", false, 0, 1, 0, 1, -1, "part", 200},
+        {"A behind-when-turned only: never", true, 0, 1, 0, 1, -1, "body", 0},
+        {"B front-when-turned only: never", false, 1, 0, 3, 1, -1, "body", 0},
+        {"override 100 behind", true, 0, 0, 0, 1, 100, "body", 200 * 100 / 255},
+        {"override 100 in front", false, 0, 0, 0, 1, 100, "part", 200 * 100 / 255},
+    };
+    for (const LayerCase& c : cases) {
+        SetUp();
+        gPartImages[2][0] = MakeSolid(80, 10, kBlue);
+        Enemy* e = PlaceEnemy(300, 200);
+        e->turnFrame = c.turnFrame;
+        e->partsBehind = c.partsBehind;
+        Part* p = AddPart(e, 10, c.listA, 0);
+        p->frontWhenTurned = c.front;
+        p->behindWhenTurned = c.behind;
+        p->brightnessOverride = c.brightnessOverride;
+        DrawEnemy(e);
+        const Rgba mid = Pixel(300, 200);
+        if (std::string(c.middle) == "part") {
+            EXPECT_EQ(mid[0], 0) << c.name;
+            EXPECT_GT(mid[2], 0) << c.name;
+        } else {
+            ExpectColour(mid, 200, 0, 0, c.name);
+        }
+        ExpectColour(Pixel(335, 200), 0, 0, c.endBlue, c.name);
+    }
+}
+
+TEST_F(SceneDrawing, AMirroredPartIsFlippedLeftToRightAtTurnFrame3)
+{
+    gPartImages[2][0] = MakeImage(40, 10, [](int x, int) { return x < 20 ? kRed : kBlue; });
+    for (int16_t turn : {0, 3}) {
+        SetUp();
+        gPartImages[2][0] = MakeImage(40, 10, [](int x, int) { return x < 20 ? kRed : kBlue; });
+        Enemy* e = PlaceEnemy(300, 200);
+        e->frame = -1;                      // no body
+        Part* p = AddPart(e, 11, false, 0);
+        p->turnFrame = turn;
+        DrawEnemy(e);
+        const Rgba left = Pixel(290, 200);
+        EXPECT_EQ(left[0] > 0, turn == 0) << "turn " << turn;
+        EXPECT_EQ(left[2] > 0, turn == 3) << "turn " << turn;
+    }
+}
+
+TEST_F(SceneDrawing, TheHitFlashAddsThePictureOnceOrTwiceAndFallsBy16PerDrawing)
+{
+    const struct {
+        uint16_t timer;
+        int red;        // of a (60, 30, 10) body
+    } cases[] = {{0, 60}, {16, 60}, {116, 60 + 60 * 100 / 255}, {216, std::min(255, 60 + 2 * (60 * 200 / 255))}};
+    for (const auto& c : cases) {
+        SetUp();
+        gEnemyImages[1][0] = MakeSolid(40, 40, Rgba{60, 30, 10, 255});
+        body_ = gEnemyImages[1][0];
+        Enemy* e = PlaceEnemy(300, 200);
+        e->flashTimer = c.timer;
+        DrawEnemy(e);
+        EXPECT_NEAR(Pixel(300, 200)[0], c.red, 4) << "timer " << c.timer;
+        EXPECT_EQ(e->flashTimer, c.timer > 16 ? c.timer - 16 : 0);
+    }
+    // A part flashes with its owner, three times over when the owner's flash is high.
+    SetUp();
+    gPartImages[2][0] = MakeSolid(80, 10, Rgba{60, 30, 10, 255});
+    Enemy* e = PlaceEnemy(300, 200);
+    e->flashTimer = 216;
+    AddPart(e, 12, false, 0);
+    DrawEnemy(e);
+    EXPECT_NEAR(Pixel(335, 200)[0], std::min(255, 60 + 2 * (60 * 200 / 255)), 4);
+}
+
+TEST_F(SceneDrawing, AnEffectIsTintedAndBlendedAsItsRecordSays)
+{
+    gEffectImages[4][2] = MakeSolid(20, 20, Rgba{200, 200, 200, 255});
+    DrawRectangle(0, 0, 768, 384, PackColor(0, 0, 100), 1);
+    Effect& fx = gEffects[5];
+    fx.state = EFFECT_ACTIVE;
+    fx.kind = 4;
+    fx.animFrame = 2;
+    fx.mapX = 100;
+    fx.mapY = 100;
+    fx.scale = 1.0;
+    fx.radius = 10;
+    fx.colorR = 255;
+    fx.colorG = 0;
+    fx.colorB = 0;
+    fx.blendMode = DRAWBLEND_ADD;
+    fx.alpha = 255;
+    DrawEffect(5);
+    ExpectColour(Pixel(100, 100), 200, 0, 100, "red added on blue");
+    fx.mapX = 200;
+    fx.blendMode = DRAWBLEND_ALPHA;
+    fx.alpha = 128;
+    fx.colorR = fx.colorG = fx.colorB = 255;
+    DrawEffect(5);
+    ExpectColour(Pixel(200, 100), 100, 100, 150, "half over blue");
+    gFastForwardPhase = 1;
+    fx.mapX = 300;
+    DrawEffect(5);
+    ExpectColour(Pixel(300, 100), 0, 0, 100, "nothing while fast-forwarded");
+}
+
+TEST_F(SceneDrawing, StageOnesFarLayerIsDrawnInPerspectiveAndFlatInItsOtherMode)
+{
+    gMapChipImages[MAPCHIP_BACKGROUND_FAR][7] = MakeSolid(64, 64, kGreen);
+    for (int layer = 0; layer < 2; ++layer) {
+        gBgVisible[layer] = 1;
+        gBgScrollX[layer] = gBgScrollY[layer] = 0.0;
+        gBgShiftX[layer] = gBgShiftY[layer] = 0;
+        gBgColumns[layer] = 12;
+        gBgLoopX[layer] = gBgLoopY[layer] = 0;
+        gBgColumnBase[layer] = 0;
+    }
+    gBgRows = 6;
+    for (auto& row : gBgGrid[0]) std::fill(std::begin(row), std::end(row), -1);
+    gBgGrid[0][0][5] = 7;      // x 320..383, y 0..63
+    gStage = 1;
+    gBgMode = 0;
+    DrawBackgroundLayer(0);
+    // Above the middle row the quad spreads away from the centre line.
+    const int spreadLeft = ComputeBackgroundPerspective(320, 0);
+    EXPECT_LT(spreadLeft, 300);
+    EXPECT_GT(Pixel(300, 2)[1], 150) << "perspective reaches left of the chip's own column";
+    EXPECT_GT(Pixel(350, 60)[1], 150);
+    ClearTarget();
+    gBgMode = 1;
+    DrawBackgroundLayer(0);
+    EXPECT_EQ(Pixel(300, 2)[1], 0) << "flat";
+    EXPECT_GT(Pixel(321, 2)[1], 150);
+    EXPECT_GT(Pixel(383, 63)[1], 150);
+    EXPECT_EQ(Pixel(384, 63)[1], 0);
+}
+
+struct TilePassCase {
+    uint8_t grid;
+    uint16_t pass;
+    int16_t split;
+    int32_t chip;
+    bool drawn;
+};
+
+TEST_F(SceneDrawing, TilePassesSplitTheChipsAtTheStagesSplitChip)
+{
+    const TilePassCase cases[] = {
+        {0, 1, 128, 127, true},  {0, 1, 128, 128, false}, {0, 0, 128, 128, true}, {0, 0, 128, 255, true},
+        {0, 0, 128, 127, false}, {1, 0, 128, 200, true},  {1, 1, 128, 200, false}, {1, 1, 128, 5, true},
+        {1, 0, 256, 255, false}, {1, 1, 256, 255, true},  {1, 1, 128, 300, false}, {1, 1, 128, 511, false},
+        {0, 1, 128, -1, false},
+    };
+    gMapRows = 12;
+    gMapColumns = 30;
+    for (const TilePassCase& c : cases) {
+        SetUp();
+        for (int v = 0; v < 256; ++v) gMapChipImages[MAPCHIP_REAR_TILES][v] = gMapChipImages[MAPCHIP_TERRAIN][v] = 0;
+        const int chipImage = MakeSolid(32, 32, kGreen);
+        if (c.chip >= 0 && c.chip < 256) gMapChipImages[c.grid == 1 ? MAPCHIP_TERRAIN : MAPCHIP_REAR_TILES][c.chip] = chipImage;
+        auto& grid = c.grid == 1 ? gTerrainGrid : gRearTileGrid;
+        for (int r = 0; r < 12; ++r) std::fill(grid[r], grid[r] + 30, -1);
+        grid[3][4] = c.chip;
+        (c.grid == 1 ? gTerrainSplitChip : gBackTileSplitChip) = c.split;
+        DrawMapTileLayer(c.grid, c.pass);
+        EXPECT_EQ(Pixel(4 * 32 + 16, 3 * 32 + 16)[1] > 0, c.drawn)
+            << "grid " << int(c.grid) << " pass " << c.pass << " split " << c.split << " chip " << c.chip;
+    }
+    gBackTileSplitChip = 128;
+    gTerrainSplitChip = 256;
+}
+
+TEST_F(SceneDrawing, ShakeBarsCoverTheStripTheShakeUncovers)
+{
+    const struct {
+        int shakeX, shakeY;
+        int blackX, blackY;     // a pixel that turns black
+        int keptX, keptY;       // one next to it that stays
+    } cases[] = {{-4, 0, 764, 100, 763, 100}, {4, 0, 3, 100, 4, 100}, {0, 3, 100, 2, 100, 3}, {0, -3, 100, 381, 100, 380}};
+    for (const auto& c : cases) {
+        DrawRectangle(0, 0, 768, 432, PackColor(255, 255, 255), 1);
+        gShakeX = c.shakeX;
+        gShakeY = c.shakeY;
+        DrawShakeBars();
+        EXPECT_EQ(Pixel(c.blackX, c.blackY)[0], 0) << c.shakeX << "," << c.shakeY;
+        EXPECT_EQ(Pixel(c.keptX, c.keptY)[0], 255) << c.shakeX << "," << c.shakeY;
+        EXPECT_EQ(Pixel(100, 400)[0], 255) << "the status strip is left alone";
+    }
+}
+
+TEST_F(SceneDrawing, IndicesOutsideTheTablesAndGridsDrawNothing)
+{
+    // The last cell of the last row: every index past it must draw nothing.
+    gEnemyImages[OBJECT_IMAGE_ROWS - 1][OBJECT_IMAGE_CELLS - 1] = MakeSolid(20, 20, kRed);
+    gEnemyImages[2][1] = MakeSolid(20, 20, kGreen);
+    const struct {
+        int32_t typeId;
+        int16_t frame;
+        int green, red;
+    } enemies[] = {{1, 17, 200, 0},           // a frame past its row reaches the next row
+                   {34, 15, 0, 200},
+                   {34, 16, 0, 0},
+                   {35, 0, 0, 0},
+                   {-3, 2, 0, 0},
+                   {1000000, 5, 0, 0}};
+    for (const auto& c : enemies) {
+        ClearTarget();
+        Enemy& e = gEnemies[300];
+        e.typeId = c.typeId;
+        e.frame = c.frame;
+        e.state = ENEMY_ACTIVE;
+        e.mapX = e.mapY = 100;
+        e.radius = 10;
+        DrawEnemy(&e);
+        ExpectColour(Pixel(100, 100), c.red, c.green, 0, "type " + std::to_string(c.typeId));
+    }
+
+    // Background values beyond the chips, columns past the grid, empty grids.
+    gMapChipImages[MAPCHIP_BACKGROUND_FAR][0] = MakeSolid(64, 64, kGreen);
+    gBgVisible[0] = 1;
+    gBgScrollX[0] = gBgScrollY[0] = 0;
+    gBgShiftX[0] = gBgShiftY[0] = 0;
+    gBgLoopX[0] = gBgLoopY[0] = 1;
+    gBgRows = 4;
+    gBgColumns[0] = 12;
+    for (auto& row : gBgGrid[0]) std::fill(std::begin(row), std::end(row), 65535);
+    gStage = 2;
+    ClearTarget();
+    DrawBackgroundLayer(0);
+    EXPECT_EQ(Pixel(32, 32)[1], 0) << "chip 65535";
+    for (auto& row : gBgGrid[0]) std::fill(std::begin(row), std::end(row), 0);
+    gBgColumnBase[0] = 30;      // columns 30..41 of a 36-column grid
+    DrawBackgroundLayer(0);
+    EXPECT_GT(Pixel(32, 32)[1], 0);
+    EXPECT_EQ(Pixel(6 * 64 + 32, 32)[1], 0) << "column 36 lies past the grid";
+    gBgColumnBase[0] = 0;
+    for (int16_t rows : {int16_t(0), int16_t(-5)}) {
+        gBgRows = rows;
+        ClearTarget();
+        DrawBackgroundLayer(0);
+        EXPECT_EQ(Pixel(32, 32)[1], 0);
+    }
+    gBgRows = 4;
+    gBgColumns[0] = 0;
+    DrawBackgroundLayer(0);
+    EXPECT_EQ(Pixel(32, 32)[1], 0);
+
+    // Tiles: a view scrolled left of the map's start reads the wrapped column, which is
+    // drawn at its own place (off the field here); empty maps draw nothing.
+    gMapChipImages[MAPCHIP_REAR_TILES][3] = MakeSolid(32, 32, kBlue);
+    gMapRows = 12;
+    gMapColumns = 30;
+    for (int r = 0; r < 12; ++r) std::fill(gRearTileGrid[r], gRearTileGrid[r] + 30, -1);
+    gRearTileGrid[2][29] = 3;
+    gScrollX = 64.0;            // the view's left edge at map x -64
+    ClearTarget();
+    DrawMapTileLayer(0, 1);
+    EXPECT_EQ(Pixel(16, 2 * 32 + 16)[2], 0) << "column -1 reads column 29 but is not drawn at -1";
+    gScrollX = -(29 - 20) * 32.0;
+    ClearTarget();
+    DrawMapTileLayer(0, 1);
+    EXPECT_GT(Pixel(20 * 32 + 16, 2 * 32 + 16)[2], 0) << "column 29 in view";
+    gScrollX = 64.0;
+    gMapColumns = 0;
+    ClearTarget();
+    DrawMapTileLayer(0, 1);
+    gMapRows = 0;
+    gMapColumns = 30;
+    DrawMapTileLayer(0, 1);
+    EXPECT_EQ(Pixel(48, 80)[2], 0);
+    gScrollX = 0.0;
+    gMapRows = gMapColumns = 0;
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// Stage 2's mid-bosses and boss, run frame by frame through the enemy update on a quiet
+// play field: difficulty tables, scripted kills with score, boss slot, scroll and
+// achievement, and the set-up that fails for want of parts.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/game_random.h"
+#include "playfield/enemy_update.h"
+#include "playfield/map_scroll.h"
+#include "playfield/object_damage.h"
+#include "playfield/part_lists.h"
+#include "playfield/player_shot_hits.h"
+#include "playfield/spawn_interface.h"
+#include "tests/objects_fixture.h"
+
+namespace {
+
+constexpr int32_t CODE_S2_MIDBOSS2 = 112 + 30;
+constexpr int32_t CODE_S2_MIDBOSS1 = 112 + 26;
+
+class Stage2BossesTest : public ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        gStage = 2;
+        srand_game(1);
+        gDifficulty = DIFF_NORMAL;
+        gScrollSpeed = 0.0;
+        gBossSlot = -1;
+        gExtraHammersFlag = 0;
+        gPlayerMapX = 200.0;
+        gPlayerMapY = 192.0;
+    }
+
+    static Enemy* Spawn(int32_t code, double viewX, int16_t subType = 0)
+    {
+        Enemy* e = SpawnEnemy(code, 0, 0, nullptr, 0, 0, subType, viewX + 384.0, 192.0);
+        EXPECT_NE(e, nullptr);
+        return e;
+    }
+
+    static void Frame(Enemy* e)
+    {
+        gBossGauge = 0;
+        gBossGaugeVisible = 0;
+        UpdateEnemy(e, e->slotIndex);
+    }
+
+    static int RunUntil(Enemy* e, const std::function<bool()>& done, int limit)
+    {
+        for (int f = 1; f <= limit; ++f) {
+            Frame(e);
+            if (done()) return f;
+        }
+        return -1;
+    }
+
+    static int CountBullets()
+    {
+        int n = 0;
+        for (const Bullet& b : gBullets) n += b.typeId >= 0 ? 1 : 0;
+        return n;
+    }
+};
+
+struct ChargeCase { uint16_t difficulty; double charge; double back; };
+
+class Stage2MidBoss2Charge : public Stage2BossesTest, public testing::WithParamInterface<ChargeCase> {};
+
+TEST_P(Stage2MidBoss2Charge, ChargesAndReturnsAtTheDifficultysSpeedsAndItsGunsFireOnlyWhileHovering)
+{
+    gDifficulty = GetParam().difficulty;
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS2, 300.0);
+    Frame(mid);
+    ASSERT_EQ(mid->state, ENEMY_ACTIVE);
+    EXPECT_EQ(gBossSlot, mid->slotIndex);
+    EXPECT_EQ(gExtraHammersFlag, -1);
+    int firedOutsideHover = 0;
+    int firedInHover = 0;
+    double chargeSpeed = -1.0;
+    double topReturn = 0.0;
+    for (int f = 0; f < 2000 && mid->phase != 5; ++f) {
+        const int16_t phase = mid->phase;
+        const int before = CountBullets();
+        Frame(mid);
+        const int fired = CountBullets() - before;
+        (phase == 0 ? firedInHover : firedOutsideHover) += fired;
+        if (mid->phase == 2 && chargeSpeed < 0) chargeSpeed = mid->speed;
+        if (mid->phase == 4) topReturn = std::max(topReturn, mid->speed);
+    }
+    EXPECT_DOUBLE_EQ(chargeSpeed, GetParam().charge);
+    EXPECT_DOUBLE_EQ(topReturn, GetParam().back);
+    EXPECT_GT(firedInHover, 0);
+    EXPECT_EQ(firedOutsideHover, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, Stage2MidBoss2Charge,
+                         testing::Values(ChargeCase{DIFF_EASY, 6.4, 4.8}, ChargeCase{DIFF_NORMAL, 8.0, 6.0},
+                                         ChargeCase{DIFF_HARD, 9.6, 7.2}, ChargeCase{DIFF_INSANE, 11.2, 8.4},
+                                         ChargeCase{DIFF_ULTRA, 12.8, 9.6}));
+
+class Stage2MidBoss2Kill : public Stage2BossesTest, public testing::WithParamInterface<uint16_t> {};
+
+TEST_P(Stage2MidBoss2Kill, TheCoreOpensAfterTheEntryAndItsDeathPaysFreesTheBossSlotAndResumesTheScroll)
+{
+    gPlayMode = GetParam();
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS2, 300.0);
+    Part* core = nullptr;
+    ASSERT_GT(RunUntil(mid, [&] {
+        core = PartOfEntry(mid->partsB[0]);
+        if (mid->phase < 0) {
+            EXPECT_EQ(core->hitPoints, -1);
+        }
+        return core->hitPoints == 1280;
+    }, 600), 0);
+    Frame(mid);
+    EXPECT_EQ(gBossGaugeVisible, 1);
+    EXPECT_EQ(gBossGauge, 150);
+    DamagePart(core, 2000);
+    ASSERT_GT(RunUntil(mid, [&] { return mid->state == ENEMY_REMOVE; }, 5), 0);
+    EXPECT_EQ(gScore, 50000);
+    EXPECT_EQ(gBossSlot, -1);
+    EXPECT_DOUBLE_EQ(gScrollSpeed, 1.0);
+    EXPECT_EQ(Unlocked(KILLBOSS_2_2), GetParam() == PLAYMODE_NORMAL);
+    EXPECT_EQ(gKillCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayModes, Stage2MidBoss2Kill,
+                         testing::Values(uint16_t{PLAYMODE_NORMAL}, uint16_t{PLAYMODE_REPLAY}, uint16_t{PLAYMODE_DEMO}));
+
+class Stage2MidBoss1 : public Stage2BossesTest {
+protected:
+    static std::vector<Enemy*> Pods()
+    {
+        std::vector<Enemy*> pods;
+        for (Enemy& e : gEnemies)
+            if (e.typeId == 26 && e.frame == 4 && e.state != ENEMY_REMOVE) pods.push_back(&e);
+        return pods;
+    }
+    static void FramePods()
+    {
+        for (Enemy* pod : Pods()) UpdateEnemy(pod, pod->slotIndex);
+    }
+};
+
+TEST_F(Stage2MidBoss1, OnlyOtherWeaponsHurtItAndOnlyWhileOpenBeforeItsTimeRunsOut)
+{
+    gPlayMode = PLAYMODE_NORMAL;
+    gFrontTilesBeforeBand5 = 0;
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
+    Frame(mid);
+    ASSERT_EQ(mid->state, ENEMY_ACTIVE);
+    EXPECT_EQ(gFrontTilesBeforeBand5, 1);
+    EXPECT_EQ(mid->partCountB, 16);
+    MakeShot(60, mid->mapX, mid->mapY, 8, 100);
+    TestPlayerShotsOnEnemy(mid);
+    EXPECT_EQ(mid->hitPoints, -1);   // closed
+    ASSERT_GT(RunUntil(mid, [&] { return mid->hitPoints == 10000; }, 40), 0);
+    MakeShot(0, mid->mapX, mid->mapY, 8, 100);
+    TestPlayerShotsOnEnemy(mid);
+    EXPECT_EQ(mid->hitPoints, 10000);   // the basic weapon never
+    MakeShot(60, mid->mapX, mid->mapY, 8, 100);
+    TestPlayerShotsOnEnemy(mid);
+    EXPECT_LT(mid->hitPoints, 10000);
+
+    DamageEnemy(mid, 20000);
+    Frame(mid);
+    EXPECT_EQ(mid->state, ENEMY_FINISHED);
+    EXPECT_EQ(gScore, 50000);
+    EXPECT_TRUE(Unlocked(KILLBOSS_2_1));
+    EXPECT_DOUBLE_EQ(gScrollSpeed, 1.0);
+    EXPECT_EQ(gFrontTilesBeforeBand5, 1);
+    mid->mapX += 3000.0;   // it scrolls away
+    Frame(mid);
+    Frame(mid);
+    EXPECT_EQ(mid->state, ENEMY_REMOVE);
+    EXPECT_EQ(gFrontTilesBeforeBand5, 0);
+}
+
+TEST_F(Stage2MidBoss1, ItsArmsSpeedUpToTheWorkedRateAsTheTimeRunsOut)
+{
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
+    ASSERT_GT(RunUntil(mid, [&] { return mid->hitPoints == 10000; }, 40), 0);
+    EXPECT_NEAR(mid->scratch4, 0.2, 0.01);
+    mid->timeLimit = 1;
+    Frame(mid);
+    EXPECT_EQ(mid->childCount, 20);
+    EXPECT_NEAR(mid->scratch4, 0.64, 1e-9);
+}
+
+TEST_F(Stage2MidBoss1, PodsTakeStationAWithdrawnPodStaysOutSilentAndAllDieAtTimeOut)
+{
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
+    for (int f = 0; f < 400; ++f) {
+        Frame(mid);
+        FramePods();
+    }
+    std::vector<Enemy*> pods = Pods();
+    ASSERT_GE(pods.size(), 2u);
+    Enemy* out = pods[0];
+    out->phase = 1;
+    const Part* gun = PartOfEntry(out->partsA[0]);
+    ASSERT_NE(gun, nullptr);
+    for (int f = 0; f < 300; ++f) {
+        Frame(mid);
+        UpdateEnemy(out, out->slotIndex);
+        EXPECT_EQ(out->phase, 1);
+        if (f > 10) {
+            EXPECT_EQ(gun->recoil, 0.0);   // it never fires again
+        }
+    }
+    EXPECT_DOUBLE_EQ(out->scratch1, 240.0);
+    EXPECT_EQ(out->collisionMode, 0);
+    mid->timeLimit = 1;
+    for (int f = 0; f < 4; ++f) {
+        Frame(mid);
+        FramePods();
+    }
+    EXPECT_TRUE(Pods().empty());
+}
+
+TEST_F(Stage2BossesTest, AMidBossShortOfPartsClaimsNoBossSlot)
+{
+    for (int i = 4; i < PART_POOL_SIZE; ++i) gParts[i].typeId = 99;
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS2, 300.0);
+    Frame(mid);
+    EXPECT_EQ(mid->state, ENEMY_REMOVE);
+    EXPECT_EQ(gBossSlot, -1);
+    EXPECT_EQ(gExtraHammersFlag, 0);
+    Frame(mid);
+    for (int i = 4; i < PART_POOL_SIZE; ++i) gParts[i].typeId = -1;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(gParts[i].typeId, -1);
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+// Stage 2's wall traps on a small collision map: the hanging ceiling's drop and landing by
+// difficulty, its chain breaking for good, the guillotine's cadence and the hammer's swing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/sound_effects.h"
+#include "playfield/enemy_update.h"
+#include "playfield/map_grids.h"
+#include "playfield/object_damage.h"
+#include "playfield/part_lists.h"
+#include "playfield/screen_shake.h"
+#include "playfield/spawn_interface.h"
+#include "tests/map_fixture.h"
+#include "tests/objects_fixture.h"
+
+namespace {
+
+constexpr int32_t CODE_CEILING = 64 + 25;
+constexpr int32_t CODE_HAMMER = 208 + 27;
+constexpr int32_t CODE_GUILLOTINE = 64 + 32;
+
+class Stage2WallTraps : public ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        gStage = 2;
+        gScrollSpeed = 1.0;
+        gExtraHammersFlag = 1;
+        // 24 columns, 16 rows: a floor at row 12 (map y 384).
+        std::vector<std::vector<int>> rows(16, std::vector<int>(24, 0));
+        for (int c = 0; c < 24; ++c) rows[12][c] = 1;
+        UseCollisionGrid(rows);
+        // Slots that failed to load still take requests.
+        savedVolume = gSeVolume;
+        gSeVolume = 100;
+        for (int slot = 49; slot <= 56; ++slot) gSeHandles[slot] = -1;
+        for (uint8_t& r : gSeRequest) r = 0;
+        for (uint16_t& c : gSeCooldown) c = 0;
+        StopScreenShake();
+        gShakeOn = 0;
+    }
+    void TearDown() override
+    {
+        gSeVolume = savedVolume;
+        for (int slot = 49; slot <= 56; ++slot) gSeHandles[slot] = 0;
+        ResetStageMapGrids();
+        ObjectsTest::TearDown();
+    }
+
+    static void Frame(Enemy* e) { UpdateEnemy(e, e->slotIndex); }
+
+    uint16_t savedVolume = 0;
+};
+
+struct DropCase { uint16_t difficulty; double speed; };
+
+class Stage2CeilingDrop : public Stage2WallTraps, public testing::WithParamInterface<DropCase> {};
+
+TEST_P(Stage2CeilingDrop, DropsAtTheDifficultysSpeedWhenTheShipIsUnderAndRestsOnTheTileTop)
+{
+    gDifficulty = GetParam().difficulty;
+    Enemy* ceiling = SpawnEnemy(CODE_CEILING, 0, 0, nullptr, 0, 0, 2, 300.0, 100.0);
+    gPlayerMapX = 1000.0;
+    gPlayerMapY = 300.0;
+    Frame(ceiling);
+    ASSERT_EQ(ceiling->state, ENEMY_ACTIVE);
+    EXPECT_EQ(ceiling->partCountA, 12);
+    EXPECT_EQ(ceiling->partCountB, 2);
+    EXPECT_EQ(ceiling->frame, -1);
+    const double home = ceiling->mapY;
+    for (int f = 0; f < 50; ++f) Frame(ceiling);
+    EXPECT_EQ(ceiling->phase, 0);
+    EXPECT_EQ(PartOfEntry(ceiling->partsA[3])->collisionMode, 0);   // a waiting chain is out of reach
+
+    gPlayerMapX = ceiling->mapX + ceiling->sizeA;   // the edge counts
+    Frame(ceiling);
+    EXPECT_EQ(ceiling->phase, 1);
+    EXPECT_EQ(gSeRequest[51], 1);
+    Frame(ceiling);
+    EXPECT_NEAR(ceiling->mapY - home, GetParam().speed, 1e-9);   // it starts to drop the frame after
+    EXPECT_EQ(PartOfEntry(ceiling->partsA[3])->collisionMode, 2);
+    while (ceiling->phase == 1) Frame(ceiling);
+    EXPECT_EQ(ceiling->phase, 2);
+    EXPECT_DOUBLE_EQ(ceiling->mapY + ceiling->sizeC, 384.0);
+    EXPECT_EQ(gSeRequest[56], 1);
+    EXPECT_EQ(gShakeDuration, 4);
+    gPlayerMapX = 1000.0;
+    int back = 0;
+    while (ceiling->phase != 0 && back < 1000) {
+        Frame(ceiling);
+        ++back;
+    }
+    EXPECT_DOUBLE_EQ(ceiling->mapY, home);
+    EXPECT_GE(back, 65);
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, Stage2CeilingDrop,
+                         testing::Values(DropCase{DIFF_EASY, 2.4}, DropCase{DIFF_NORMAL, 3.2}, DropCase{DIFF_HARD, 4.0},
+                                         DropCase{DIFF_ULTRA, 4.0}));
+
+TEST_F(Stage2WallTraps, OneBrokenLinkBurstsTheWholeChainNextFrameAndTheCeilingFallsForGood)
+{
+    Enemy* ceiling = SpawnEnemy(CODE_CEILING, 0, 0, nullptr, 0, 0, 1, 300.0, 100.0);
+    gPlayerMapX = 1000.0;
+    Frame(ceiling);
+    EXPECT_EQ(ceiling->frame, 2);   // one block, drawn by the body
+    EXPECT_EQ(ceiling->partCountB, 0);
+    ceiling->phase = 1;             // moving: the chain can be shot
+    ceiling->speed = 0.0;
+    Frame(ceiling);
+    Part* link = PartOfEntry(ceiling->partsA[5]);
+    ASSERT_EQ(link->hitPoints, 1);
+    DamagePart(link, 10);
+    Frame(ceiling);
+    EXPECT_EQ(ceiling->phase, 99);
+    // The links after the broken one burst in the same frame, those before it in the next.
+    Frame(ceiling);
+    Frame(ceiling);
+    for (int i = 0; i < 12; ++i) {
+        const Part* p = PartOfEntry(ceiling->partsA[i]);
+        EXPECT_TRUE(!p || p->state == PART_REMOVE);
+    }
+    int blasts = 0;
+    for (const Effect& e : gEffects) blasts += (e.state != EFFECT_FREE && e.kind == 30) ? 1 : 0;
+    EXPECT_EQ(blasts, 12);
+}
+
+TEST_F(Stage2WallTraps, ABrokenChainFallLandingSlowerThanTwoIsSilent)
+{
+    Enemy* ceiling = SpawnEnemy(CODE_CEILING, 0, 0, nullptr, 0, 0, 1, 300.0, 345.0);
+    gPlayerMapX = 1000.0;
+    Frame(ceiling);
+    ceiling->phase = 99;
+    ceiling->speed = 0.0;
+    for (int f = 0; f < 100 && ceiling->phase == 99; ++f) Frame(ceiling);
+    EXPECT_EQ(ceiling->phase, 100);
+    EXPECT_DOUBLE_EQ(ceiling->mapY + ceiling->sizeC, 384.0);
+    EXPECT_EQ(gSeRequest[56], 0);
+    EXPECT_EQ(gShakeOn, 0);
+}
+
+class Stage2Guillotine : public Stage2WallTraps, public testing::WithParamInterface<uint16_t> {};
+
+TEST_P(Stage2Guillotine, FirstStrikesAtFrame73OnEveryDifficulty)
+{
+    gDifficulty = GetParam();
+    Enemy* g = SpawnEnemy(CODE_GUILLOTINE, 0, 256, nullptr, 0, 0, 0, 300.0, 200.0);
+    int strike = -1;
+    for (int f = 1; f <= 200 && strike < 0; ++f) {
+        Frame(g);
+        if (g->phase == 1) strike = f;
+    }
+    EXPECT_EQ(strike, 73);
+    EXPECT_EQ(gSeRequest[50], 1);
+    Frame(g);
+    EXPECT_DOUBLE_EQ(g->mapY - g->scratch1, GetParam() >= DIFF_HARD ? 6.4 : 4.0);
+    EXPECT_DOUBLE_EQ(g->scratch2 - g->scratch1, 256.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, Stage2Guillotine,
+                         testing::Values(uint16_t{DIFF_EASY}, uint16_t{DIFF_NORMAL}, uint16_t{DIFF_HARD},
+                                         uint16_t{DIFF_ULTRA}));
+
+struct HammerCase { uint16_t difficulty; double step; };
+
+class Stage2Hammer : public Stage2WallTraps, public testing::WithParamInterface<HammerCase> {};
+
+TEST_P(Stage2Hammer, SwingsHalfTurnsAtTheDifficultysStepRestingAndSoundingAtBothEnds)
+{
+    gDifficulty = GetParam().difficulty;
+    Enemy* hammer = SpawnEnemy(CODE_HAMMER, 0, 256, nullptr, 0, 0, 0, 300.0, 100.0);
+    Frame(hammer);
+    ASSERT_EQ(hammer->state, ENEMY_ACTIVE);
+    EXPECT_DOUBLE_EQ(hammer->angleF, 255.0 - GetParam().step);   // nudged to the +x side, then a step
+    std::vector<int> ends;
+    for (int f = 2; f < 2000 && ends.size() < 3; ++f) {
+        gSeRequest[55] = 0;
+        gSeCooldown[55] = 0;
+        Frame(hammer);
+        if (gSeRequest[55] == 1) ends.push_back(f);
+    }
+    ASSERT_EQ(ends.size(), 3u);
+    // Half a turn, the first frame nudged one step further.
+    const int swing = static_cast<int>(std::ceil(511.0 / GetParam().step));
+    EXPECT_EQ(ends[1] - ends[0], 128 + swing);
+    EXPECT_EQ(ends[2] - ends[1], 128 + swing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, Stage2Hammer,
+                         testing::Values(HammerCase{DIFF_EASY, 3.0}, HammerCase{DIFF_NORMAL, 2.0},
+                                         HammerCase{DIFF_HARD, 4.0}));
+
+} // namespace

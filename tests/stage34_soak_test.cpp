@@ -1,0 +1,160 @@
+// A soak on the stage 3 and 4 fixture stages: random input through the real input path
+// for many frames (KORVANE_SOAK_FRAMES, 3,000 per stage by default so that the sanitizer
+// build stays quick; tools/test.sh and CI run that; set it to 100000 for the long run),
+// with the pools checked every frame for records that name freed ones, and after every
+// death and restart at the checkpoint for exactly what a fresh start at that checkpoint
+// holds. A run that ends in GAME OVER or a clear starts again, on the next difficulty;
+// every other run keeps the ship's shield grace up so that it reaches the bosses.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "core/replay_log.h"
+#include "playfield/effect_pool.h"
+#include "playfield/obstacle_table.h"
+#include "playfield/part_lists.h"
+#include "shell/stage_frame_step.h"
+#include "tests/kit_session.h"
+#include "tests/stage34_fixture.h"
+
+namespace {
+
+struct Census {
+    int enemies = 0, parts = 0, bullets = 0, flyers = 0, obstacles = 0;
+    bool operator==(const Census&) const = default;
+};
+
+Census Count()
+{
+    Census c;
+    for (const Enemy& e : gEnemies) c.enemies += e.typeId >= 0 ? 1 : 0;
+    for (const Part& p : gParts) c.parts += p.typeId >= 0 ? 1 : 0;
+    for (const Bullet& b : gBullets) c.bullets += b.typeId >= 0 ? 1 : 0;
+    for (const Flyer& f : gFlyers) c.flyers += f.kind >= 0 ? 1 : 0;
+    for (uint16_t entry : gObstacleTable) c.obstacles += entry != OBSTACLE_ENTRY_FREE ? 1 : 0;
+    return c;
+}
+
+// Every live part belongs to a live owner that lists it; every listed entry of a live
+// enemy names a part of that enemy; every parent and parent part is live.
+::testing::AssertionResult PoolsConsistent()
+{
+    for (const Part& p : gParts) {
+        if (p.typeId < 0) continue;
+        if (!p.owner || p.owner->typeId < 0)
+            return ::testing::AssertionFailure() << "part " << (&p - gParts) << " of a freed owner";
+        if (p.parentPart && p.parentPart->typeId < 0)
+            return ::testing::AssertionFailure() << "part " << (&p - gParts) << " hangs on a freed part";
+    }
+    for (Enemy& e : gEnemies) {
+        if (e.typeId < 0) continue;
+        bool bad = false;
+        VisitListedParts(&e, [&e, &bad](Part* p, uint16_t) {
+            if (p->typeId >= 0 && p->owner != &e) bad = true;
+            return bad;
+        });
+        if (bad) return ::testing::AssertionFailure() << "enemy " << (&e - gEnemies) << " lists another's part";
+        if (e.parent && e.parent->typeId < 0 && e.state != ENEMY_REMOVE)
+            return ::testing::AssertionFailure() << "enemy " << (&e - gEnemies) << " follows a freed parent";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class Stage34SoakTest : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == 3) data_ = std::make_unique<stage34_fixture::DataFolder>();
+    }
+
+    void TearDown() override
+    {
+        Hold({});
+        UpdateInput(0, 1);
+        gStage = 0;
+        gStandardSet = STDSET_1;
+        gPlayMode = PLAYMODE_NORMAL;
+        gReplayLog.clear();
+        gReplayPos = 0;
+        data_.reset();
+    }
+
+    void Hold(const std::vector<SDL_Scancode>& keys)
+    {
+        for (SDL_Scancode k : held_) SendKey(k, false);
+        for (SDL_Scancode k : keys) SendKey(k, true);
+        held_ = keys;
+        PumpMessages();
+    }
+
+    Census Start(uint16_t difficulty)
+    {
+        stage34_fixture::StartRun(GetParam(), PLAYMODE_NORMAL, difficulty);
+        gLives = 3;
+        gLivesShown = 3;
+        for (uint16_t level : play_fixture::FULL_SKILL_LEVELS) gReplayLog.push_back(level);
+        gReplayPos = static_cast<int32_t>(gReplayLog.size());
+        return Count();
+    }
+
+    KitSession kit_;
+    std::vector<SDL_Scancode> held_;
+    std::unique_ptr<stage34_fixture::DataFolder> data_;
+};
+
+TEST_P(Stage34SoakTest, RandomInputKeepsThePoolsWholeAndRestartsRefillThemAsTheMapHolds)
+{
+    const char* env = std::getenv("KORVANE_SOAK_FRAMES");
+    const int frames = env ? std::atoi(env) : 3000;
+    uint32_t s = 977u * static_cast<uint32_t>(GetParam());
+    auto next = [&s] {
+        s = s * 1103515245u + 12345u;
+        return (s >> 16) & 0x7FFFu;
+    };
+    static constexpr SDL_Scancode kKeys[] = {SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN,
+                                             SDL_SCANCODE_LEFT, SDL_SCANCODE_Z, SDL_SCANCODE_X};
+    uint16_t difficulty = DIFF_NORMAL;
+    Census fresh = Start(difficulty);
+    int restarts = 0, runs = 1, bossFrames = 0;
+    std::vector<SDL_Scancode> keys;
+    for (int frame = 0; frame < frames; ++frame) {
+        if (frame % 12 == 0) {
+            keys.clear();
+            for (SDL_Scancode k : kKeys)
+                if (next() % 3 == 0) keys.push_back(k);
+            Hold(keys);
+        }
+        if (runs % 2 == 0) gShieldGrace = 2;
+        const int32_t deathBefore = gDeathTimer;
+        const bool goesOn = RunStageFramePass(FrameEndWithoutWindow);
+        ASSERT_TRUE(PoolsConsistent()) << "frame " << frame;
+        bossFrames += gBossGaugeVisible ? 1 : 0;
+        if (deathBefore > 0 && gDeathTimer == 0 && goesOn) {
+            ++restarts;
+            EXPECT_EQ(Count(), fresh) << "restart at frame " << frame;
+        }
+        if (!goesOn || gStageClearTimer > 300) {
+            difficulty = static_cast<uint16_t>((difficulty + 1) % DIFFICULTY_COUNT);
+            fresh = Start(difficulty);
+            ++runs;
+        }
+    }
+    RecordProperty("restarts", restarts);
+    RecordProperty("runs", runs);
+    RecordProperty("bossFrames", bossFrames);
+    std::printf("stage %d: %d frames, %d runs, %d restarts, %d frames with a boss gauge\n", GetParam(), frames, runs,
+                restarts, bossFrames);
+    if (frames >= 3000) {
+        EXPECT_GT(restarts + runs, 1) << "the soak never saw the ship restart";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, Stage34SoakTest, testing::Values(3, 4),
+                         [](const testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
+
+}  // namespace

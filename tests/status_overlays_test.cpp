@@ -1,0 +1,280 @@
+// What lies over the play field: the status strip and its bars, the boss gauge, the pause
+// menu, and the stage-result timeline stepped frame by frame.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/music.h"
+#include "shell/frame_end.h"
+#include "shell/pause_menu_texts.h"
+#include "shell/result_sequence.h"
+#include "shell/status_overlays.h"
+#include "tests/draw_fixture.h"
+
+namespace {
+
+class StatusOverlays : public DrawFixture {
+protected:
+    void SetUp() override
+    {
+        DrawFixture::SetUp();
+        LoadGlyphFonts();
+        gStage = 2;
+        gPaused = 0;
+        gWarpAiming = 0;
+        gBossGaugeVisible = 0;
+        gFadeLevel = 0;
+        gPlayerX = gPlayerY = 0.0;
+        gFrameMillis = 30;      // no frame-rate counter
+        gStaffLineCount = 0;
+        gScore = 0;
+        gDifficulty = DIFF_NORMAL;
+        gHiScores[DIFF_NORMAL] = 0;
+        gShieldPoints = 0;
+        gWarpGauge = 0;
+        gHeartGetTimer = 0;
+        gLivesShown = 1;
+    }
+    void TearDown() override
+    {
+        gPaused = 0;
+        gStage = 0;
+        DrawFixture::TearDown();
+    }
+    // The digits of a small number drawn with n places at (x, y), '.' for an empty place.
+    std::string SmallNumberAt(int x, int y, int n)
+    {
+        std::string shown;
+        for (int j = 0; j <= n; ++j) {
+            const int cell = GlyphAt(x + 5 + 11 * j, y + 8);
+            shown += cell < 0 ? '.' : static_cast<char>(cell);
+        }
+        return shown;
+    }
+};
+
+TEST_F(StatusOverlays, TheStripShowsHeartsScoreAndBestScoreInTheSmallFont)
+{
+    gHeartsCollected = 7;
+    gHeartsInStage = 12;
+    gScore = 1234;
+    gHiScores[DIFF_NORMAL] = 50000;
+    DrawStatusAndOverlays();
+    EXPECT_EQ(SmallNumberAt(661, 400, 2), "..7");
+    EXPECT_EQ(SmallNumberAt(709, 400, 2), ".12");
+    EXPECT_EQ(SmallNumberAt(5, 5, 14).substr(10), ".1234");
+    EXPECT_EQ(SmallNumberAt(240, 5, 17).substr(13), "50000");
+    uint8_t mark = 0;
+    EXPECT_EQ(GlyphAt(5 + 5, 13, &mark), 'S') << "SCORE+";
+    EXPECT_EQ(mark, kFontSmallMark);
+    EXPECT_EQ(GlyphAt(610 + 5, 13), -1) << "no frame rate above 17 ms a frame";
+
+    // High on the field the line gives way: drawn at half strength.
+    ClearTarget();
+    gPlayerY = -96.5;
+    DrawStatusAndOverlays();
+    EXPECT_NEAR(Pixel(5 + 5, 13)[1], kFontSmallMark / 2, 3);
+}
+
+TEST_F(StatusOverlays, ShieldAndWarpBarsStayInsideTheirBoxes)
+{
+    struct Bar {
+        uint16_t value;
+        int shieldEnd;      // first pixel past the shield bar (245 + length)
+        int warpEnd;        // first pixel past the warp bar (391 + length)
+    };
+    const Bar cases[] = {{0, 245, 391}, {1, 246, 392}, {1600, 245 + 67, 391 + 50}, {3200, 379, 391 + 101},
+                         {6400, 379, 593}, {65535, 379, 593}};
+    for (const Bar& c : cases) {
+        ClearTarget();
+        gShieldPoints = c.value;
+        gWarpGauge = c.value;
+        DrawStatusAndOverlays();
+        const std::string what = "value " + std::to_string(c.value);
+        if (c.shieldEnd > 245) ExpectColour(Pixel(c.shieldEnd - 1, 418), 199, 82, 255, what + " shield");
+        const Rgba pastShield = Pixel(c.shieldEnd, 418);
+        if (c.shieldEnd < 379) ExpectColour(pastShield, 47, 47, 71, what + " shield box");
+        else ExpectColour(pastShield, 0, 0, 0, what + " right of the shield box");
+        if (c.warpEnd > 391) {
+            const bool ready = c.value > 640;
+            ExpectColour(Pixel(c.warpEnd - 1, 418), ready ? 91 : 255, ready ? 163 : 0, ready ? 165 : 0, what + " warp");
+        }
+        if (c.warpEnd < 593) ExpectColour(Pixel(c.warpEnd, 418), 47, 47, 71, what + " warp box");
+        else ExpectColour(Pixel(593, 418), 0, 0, 0, what + " right of the warp box");
+    }
+    // Just after a heart the shield bar shines white.
+    gShieldPoints = 3200;
+    gHeartGetTimer = 16;
+    DrawStatusAndOverlays();
+    ExpectColour(Pixel(300, 418), 255, 255, 255, "heart glow");
+}
+
+// A bar at opacity 64 over its box at opacity 64 over black.
+constexpr int Translucent(int bar, int box)
+{
+    const double a = 64.0 / 255.0;
+    return static_cast<int>(bar * a + box * a * (1.0 - a) + 0.5);
+}
+
+TEST_F(StatusOverlays, TheBossGaugeFullEmptyAndGivingWayToTheShip)
+{
+    gBossGaugeVisible = 1;
+    const struct {
+        int16_t gauge;
+        double shipX, shipY;
+        int r, g, b;        // the gauge's last pixel
+    } cases[] = {{150, -10, 50, 105, 255, 155}, {0, -10, 50, 47, 47, 71}, {400, -10, 50, 105, 255, 155},
+                 {150, 10, 50, Translucent(105, 47), Translucent(255, 47), Translucent(155, 71)}};
+    for (const auto& c : cases) {
+        ClearTarget();
+        gBossGauge = c.gauge;
+        gPlayerX = c.shipX;
+        gPlayerY = c.shipY;
+        DrawStatusAndOverlays();
+        ExpectColour(Pixel(754, 369), c.r, c.g, c.b, "gauge " + std::to_string(c.gauge));
+        ExpectColour(Pixel(755, 369), 0, 0, 0, "right of the gauge");
+    }
+}
+
+TEST_F(StatusOverlays, ThePauseMenuHighlightsTheSelectedItemAndShowsItsHelp)
+{
+    gPaused = 1;
+    gPauseCursor = 2;
+    std::snprintf(gPauseTexts[2 * PAUSE_LINES_PER_ITEM], PAUSE_LINE_SIZE, "%s", "Save the run here.");
+    DrawStatusAndOverlays();
+    uint8_t mark = 0;
+    const struct {
+        int y;
+        const char* text;
+        uint8_t font;
+    } items[] = {{56, "PAUSE", kFontLargeMark}, {110, "RESUME", kFontLarge2Mark}, {146, "RESTART", kFontLarge2Mark},
+                 {182, "SAVE", kFontLargeMark},  {218, "LOAD", kFontLarge2Mark},   {254, "RETURN", kFontLarge2Mark}};
+    for (const auto& item : items) {
+        for (int i = 0; item.text[i]; ++i) {
+            EXPECT_EQ(GlyphAt(45 + 8 + 16 * i, item.y + 10, &mark), item.text[i]) << item.text;
+            EXPECT_EQ(mark, item.font) << item.text;
+        }
+    }
+    int lit = 0;
+    for (int y = 300; y < 318; ++y)
+        for (int x = 45; x < 200; ++x) lit += Pixel(x, y)[0] > 128 ? 1 : 0;
+    EXPECT_GT(lit, 20) << "the help line in the kit's own font";
+    EXPECT_EQ(Pixel(700, 100)[0], 0);
+    std::memset(gPauseTexts, 0, sizeof gPauseTexts);
+}
+
+// Events of one frame of the clear timeline, as seen from the state they change.
+struct Seen {
+    int banners = 0;
+    bool tune = false;
+    int32_t bonusAdded = 0;
+    bool rated = false;
+    int32_t scoreAdded = 0;
+    bool jumped = false;
+};
+
+TEST_F(StatusOverlays, TheResultTimelineFiresEachEventAtItsFrameOnceAlsoFastForwardedAndFrozen)
+{
+    for (int fastForward : {0, 1}) {
+        SCOPED_TRACE(fastForward ? "fast-forwarded" : "shown");
+        std::memset(gBanners, 0, sizeof gBanners);
+        gMusicVolume = 50;
+        gMusicSlot = -1;
+        gResultBonus = 0;
+        gScore = 1000;
+        gHeartsCollected = 3;
+        gHeartsInStage = 4;
+        gDeaths = 0;
+        gBossInTime = 1;
+        gStageRank = 0;
+        gStageBonus = 0;
+        std::map<int32_t, Seen> events;
+        for (int32_t t = 0; t <= 760 && t < RESULT_SKIP_TO; ++t) {
+            gFastForwardPhase = static_cast<uint16_t>(fastForward);
+            const int bannersBefore = (gBanners[0].state != 0) + (gBanners[1].state != 0);
+            const int32_t bonusBefore = gResultBonus, scoreBefore = gScore;
+            const uint16_t rankBefore = gStageRank;
+            gStageClearTimer = t;
+            // Each frame twice: the second as a frozen frame at the same timer value.
+            for (int pass = 0; pass < 2; ++pass) DrawStatusAndOverlays();
+            Seen s;
+            s.banners = (gBanners[0].state != 0) + (gBanners[1].state != 0) - bannersBefore;
+            s.tune = gMusicSlot == 3;
+            s.bonusAdded = gResultBonus - bonusBefore;
+            s.rated = gStageRank != rankBefore;
+            s.scoreAdded = gScore - scoreBefore;
+            s.jumped = gStageClearTimer != t;
+            gMusicSlot = -1;
+            if (s.banners || s.tune || s.bonusAdded || s.rated || s.scoreAdded || s.jumped) events[t] = s;
+            if (s.jumped) break;
+        }
+        gFastForwardPhase = 0;
+        ASSERT_EQ(events.size(), 6u);
+        EXPECT_EQ(events[40].banners, 1);
+        EXPECT_EQ(gBanners[0].kind, BANNER_VICTORY);
+        EXPECT_TRUE(events[239].tune);
+        EXPECT_EQ(events[280].bonusAdded, 30000);
+        EXPECT_TRUE(events[400].rated);
+        EXPECT_EQ(events[400].bonusAdded, gStageBonus);
+        EXPECT_EQ(events[440].scoreAdded, 30000 + gStageBonus);
+        EXPECT_TRUE(events[740].jumped);
+        EXPECT_EQ(gStageClearTimer, RESULT_SKIP_TO);
+    }
+}
+
+TEST_F(StatusOverlays, TheResultScreenReplacesTheStripAndWritesItsLines)
+{
+    gHeartsCollected = 3;
+    gHeartsInStage = 4;
+    gDeaths = 2;
+    gBossInTime = 0;
+    gStageClearTimer = 500;
+    gPaused = 1;
+    DrawRectangle(0, 0, 768, 432, PackColor(255, 255, 255), 1);
+    DrawStatusAndOverlays();
+    const struct {
+        int x, y;
+        const char* text;
+    } lines[] = {{100, 40, "STAGE2 CLEARED"}, {140, 90, "03 / 04"}, {140, 110, "BONUS 30000PTS"},
+                 {100, 160, "MISS * 2"}, {100, 230, "FAILED"}, {100, 280, "STAGE2 RESULT"}};
+    for (const auto& line : lines) {
+        for (int i = 0; line.text[i]; ++i) {
+            const int want = line.text[i] == ' ' ? ' ' : line.text[i];
+            EXPECT_EQ(GlyphAt(line.x + 8 + 16 * i, line.y + 10), want) << line.text << " place " << i;
+        }
+    }
+    EXPECT_EQ(Pixel(300, 418)[0], 0) << "no status strip, and no pause cover";
+    EXPECT_EQ(GlyphAt(45 + 8, 56 + 10), -1) << "no pause menu";
+
+    gStage = 8;
+    gStageClearTimer = 241;
+    DrawStatusAndOverlays();
+    EXPECT_EQ(gStageClearTimer, RESULT_SKIP_TO);
+    gStageClearTimer = 9950;
+    DrawStatusAndOverlays();
+    EXPECT_EQ(gStageClearTimer, 9950) << "the ending's last frames keep counting";
+}
+
+TEST_F(StatusOverlays, TheStaffRollRisesAPixelAFrameAndEndsWhenTheLastLineHasLeft)
+{
+    ClearStaffRoll();
+    AddStaffLine("STAFF");
+    AddStaffLine("THANKS");
+    DrawStatusAndOverlays();
+    EXPECT_EQ(GlyphAt(32 + 8, 384 + 10 - 0), 'S');
+    EXPECT_EQ(gStaffRollOffset, 1);
+    int frames = 1;
+    while (gStaffLineCount > 0 && frames < 1000) {
+        DrawStatusAndOverlays();
+        ++frames;
+    }
+    // The last line (y = 414 - offset) is gone once it reaches -10.
+    EXPECT_EQ(frames, 384 + 30 + 10 + 1);
+    for (int i = 0; i < 70; ++i) AddStaffLine("X");
+    EXPECT_EQ(gStaffLineCount, STAFF_LINE_MAX);
+    ClearStaffRoll();
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The stage-independent bullets (Part 2.160): the accelerating shot's first and hundredth
+// frame, and the grenade's start and gravity on EASY and INSANE.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/balance_table.h"
+#include "core/play_state.h"
+#include "playfield/effect_pool.h"
+#include "playfield/map_scroll.h"
+#include "playfield/player_shots.h"
+#include "core/run_state.h"
+#include "playfield/spawn_interface.h"
+#include "playfield/std_bullets.h"
+#include "tests/objects_fixture.h"
+
+namespace {
+
+class StdBulletsTest : public ObjectsTest {
+protected:
+    void TearDown() override
+    {
+        gDifficulty = DIFF_NORMAL;
+        gGravity = GRAVITY_DEFAULT;
+        ObjectsTest::TearDown();
+    }
+    static Bullet* Raw(int kind, double speed, double angle)
+    {
+        Bullet* b = SpawnBullet(kind, 1, 1, 1, 0, 300, 200, speed, angle, -1.0);
+        EXPECT_NE(b, nullptr);
+        return b;
+    }
+};
+
+}  // namespace
+
+TEST_F(StdBulletsTest, AcceleratingShotReachesFullSpeedOnItsHundredthFrame)
+{
+    Bullet* b = Raw(0, 5.0, 0);
+    BulletStd_Accelerating(b);   // set-up, then the first active step in the same call
+    EXPECT_EQ(b->state, BULLET_ACTIVE);
+    EXPECT_NEAR(b->mapX - 300.0, 0.05, 1e-12);
+    for (int frame = 2; frame <= 100; ++frame) BulletStd_Accelerating(b);
+    EXPECT_NEAR(b->speed, 5.0, 1e-9);
+    EXPECT_NEAR(b->velX, 5.0, 1e-9);
+    const double x = b->mapX;
+    BulletStd_Accelerating(b);
+    EXPECT_NEAR(b->mapX - x, 5.0, 1e-9);
+}
+
+TEST_F(StdBulletsTest, GrenadeTableForEasyAndInsane)
+{
+    struct Case {
+        uint16_t difficulty;
+        double velX, velY, gain;
+    };
+    const Case cases[] = {{DIFF_EASY, 2.4, -3.6, 0.12}, {DIFF_INSANE, 4.8, -7.2, 0.24}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        gDifficulty = c.difficulty;
+        gGravity = 0.24;
+        InitAllBullets();
+        Bullet* b = Raw(6, 1.0, 0);
+        b->velX = 4;
+        b->velY = -6;
+        BulletStd_Grenade(b);
+        EXPECT_NEAR(b->velX, c.velX, 1e-12);
+        EXPECT_NEAR(b->velY, c.velY, 1e-12);
+        BulletStd_Grenade(b);
+        EXPECT_NEAR(b->velY, c.velY + c.gain, 1e-12);
+        EXPECT_NEAR(b->mapX, 300 + c.velX, 1e-12);
+        // Under inverted gravity it gains upward speed instead.
+        gGravity = -0.24;
+        BulletStd_Grenade(b);
+        EXPECT_NEAR(b->velY, c.velY, 1e-12);
+    }
+}
+
+TEST_F(StdBulletsTest, HomingTurnRateDecaysAfterAge32)
+{
+    gBalance = kBuiltInBalance;
+    Bullet* b = Raw(4, 2.0, 0);
+    gPlayerMapX = 300;
+    gPlayerMapY = 600;
+    for (int age = 0; age <= 40; ++age) {
+        b->age = age;
+        BulletStd_Homing(b);
+    }
+    // The rate falls by 0.03 after each active step at ages 33 to 40.
+    EXPECT_NEAR(b->workF[1], 9.6 - 8 * 0.03, 1e-9);
+    for (int age = 41; age < 400; ++age) {
+        b->age = age;
+        BulletStd_Homing(b);
+    }
+    EXPECT_DOUBLE_EQ(b->workF[1], 0.0);
+}
+
+TEST_F(StdBulletsTest, LaserIsCutBackByTheShieldInStepsOf16)
+{
+    gBalance = kBuiltInBalance;
+    Enemy* owner = MakeEnemy(200, 100, 192);
+    Part* gun = MakePart(10, owner, 0, true, 100, 192);
+    gun->typeId = 5;
+    gun->angle = 0;   // firing along +x
+    gun->workPhase = 100;
+    Bullet* head = Raw(9, 15.0, 0);
+    AttachBulletToPart(head, gun, 24, 0.0, 0.0);
+    // The shield at x 300, radius 40; the ship behind it at x 320.
+    gPlayerShots.state[SHIELD_SHOT_SLOT] = SHOT_FLYING;
+    gPlayerShots.damaging[SHIELD_SHOT_SLOT] = 1;
+    gPlayerShots.mapX[SHIELD_SHOT_SLOT] = 300;
+    gPlayerShots.mapY[SHIELD_SHOT_SLOT] = 192;
+    gPlayerShots.hitRadius[SHIELD_SHOT_SLOT][0] = 40;
+    gPlayerMapX = 320;
+    gPlayerMapY = 192;
+    const uint16_t lives = gLives;
+    for (int frame = 0; frame < 20; ++frame) BulletStd_LaserHead(head);
+    EXPECT_EQ(head->state, BULLET_ACTIVE);
+    // 32 a frame up to 256; cut back by 16s until clear of the circle (x 260).
+    EXPECT_NEAR(head->length, 144.0, 1e-9);
+    EXPECT_NEAR(head->targetMapX, 244.0, 1e-9);
+    EXPECT_EQ(gDeathTimer, 0);
+    EXPECT_EQ(gLives, lives);
+    gPlayerShots.state[SHIELD_SHOT_SLOT] = SHOT_FREE;
+}
+
+TEST_F(StdBulletsTest, DebrisEndsAtTheTopOfItsArcWithSmokeEvery4Frames)
+{
+    gScrollSpeed = 0.0;
+    Bullet* b = Raw(14, 8.0, 768);   // straight up at 8
+    std::vector<int> smokeAges;
+    int frames = 0;
+    for (int age = 0; age < 400 && b->state != BULLET_REMOVE; ++age, ++frames) {
+        b->age = age;
+        const int before = [] {
+            int n = 0;
+            for (const Effect& e : gEffects) n += e.state != EFFECT_FREE;
+            return n;
+        }();
+        BulletStd_DebrisA(b);
+        int after = 0;
+        for (const Effect& e : gEffects) after += e.state != EFFECT_FREE;
+        if (after > before) smokeAges.push_back(age);
+    }
+    EXPECT_EQ(b->state, BULLET_REMOVE);
+    EXPECT_EQ(b->size, 0.0);
+    EXPECT_EQ(b->hurtsPlayer, 0);
+    ASSERT_FALSE(smokeAges.empty());
+    for (size_t i = 0; i < smokeAges.size(); ++i) EXPECT_EQ(smokeAges[i], static_cast<int>(4 * i));
+    // The top of the arc: the rising speed 1.5 x 8 = 12 used up by gravity 8 / divisor
+    // (15..20) a frame, so 23 to 31 frames.
+    EXPECT_GE(frames, 23);
+    EXPECT_LE(frames, 31);
+}
+
+TEST_F(StdBulletsTest, SightLineGoesWhenTheGunFiresAndAFullPoolLeavesTheLaserWorking)
+{
+    gBalance = kBuiltInBalance;
+    Enemy* owner = MakeEnemy(200, 100, 192);
+    Part* gun = MakePart(10, owner, 0, true, 100, 192);
+    gun->typeId = 5;
+    gun->workPhase = 100;
+    // A sight line (mode word 0): harmless, no segments, removed once the beam is on.
+    Bullet* sight = Raw(9, 15.0, 0);
+    AttachBulletToPart(sight, gun, 0, 0.0, 0.0);
+    BulletStd_LaserHead(sight);
+    EXPECT_EQ(sight->beamWidth, 8);
+    EXPECT_EQ(sight->animFrame, -1);
+    int segments = 0;
+    for (const Bullet& b : gBullets) segments += b.typeId == 8;
+    EXPECT_EQ(segments, 0);
+    gun->workInts[3] = 1;
+    BulletStd_LaserHead(sight);
+    EXPECT_EQ(sight->state, BULLET_REMOVE);
+
+    // A firing laser with every other slot taken: no segment, but the beam still grows
+    // and reaches the ship.
+    InitAllBullets();
+    gun->workInts[3] = 0;
+    Bullet* head = Raw(9, 15.0, 0);
+    AttachBulletToPart(head, gun, 24, 0.0, 0.0);
+    for (Bullet& b : gBullets) {
+        if (b.typeId < 0) b.typeId = 3;
+    }
+    gPlayerMapX = 200;
+    gPlayerMapY = 192;
+    gShieldGrace = 0;
+    for (int frame = 0; frame < 6 && gDeathTimer == 0; ++frame) BulletStd_LaserHead(head);
+    EXPECT_EQ(head->state, BULLET_ACTIVE);
+    EXPECT_NE(gDeathTimer, 0);          // the beam reached the ship
+    EXPECT_LT(head->length, 100.0);     // and ended at it (x 200, 100 from the muzzle)
+    segments = 0;
+    for (const Bullet& b : gBullets) segments += b.typeId == 8;
+    EXPECT_EQ(segments, 0);
+    gDeathTimer = 0;
+}

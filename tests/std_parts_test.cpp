@@ -1,0 +1,162 @@
+// The stage-independent part behaviours (Part 2.142): which guns fire by difficulty and
+// skill, the jumping walker's laser timeline with both heads, the cannon's burst and the
+// strider's volleys and charge.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/balance_table.h"
+#include "core/play_state.h"
+#include "core/run_state.h"
+#include "playfield/part_update.h"
+#include "playfield/spawn_interface.h"
+#include "tests/objects_fixture.h"
+
+namespace {
+
+class StdPartsTest : public ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        gBalance = kBuiltInBalance;
+        gDifficulty = DIFF_NORMAL;
+        gTotalSkillLevel = 12;
+        gPlayerMapX = 200;   // in the view, to the owner's left (-x)
+        gPlayerMapY = 192;
+    }
+    void TearDown() override
+    {
+        gDifficulty = DIFF_NORMAL;
+        gStandardSet = STDSET_1;
+        ObjectsTest::TearDown();
+    }
+
+    // A carrier at the view's centre, facing -x, with one part of the type in list A.
+    static Part* GunOn(int16_t type, int16_t frame)
+    {
+        Enemy* e = MakeEnemy(200, 384, 192);
+        e->angle = 0;
+        e->turnFrame = 0;
+        AttachPart(0, type, e, 0.0, 0.0, 512, nullptr, frame);
+        Part* p = &gParts[e->partsA[0]];
+        p->brightness = 255;
+        return p;
+    }
+
+    static int CountBullets(int32_t type = -1)
+    {
+        int n = 0;
+        for (const Bullet& b : gBullets) n += b.typeId >= 0 && (type < 0 || b.typeId == type);
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(StdPartsTest, GunFiresByDifficultyAndSkill)
+{
+    struct Case {
+        const char* name;
+        uint16_t set;
+        int16_t type, frame;
+        uint16_t difficulty;
+        int32_t skill;
+        bool fires;
+    };
+    const Case cases[] = {
+        {"pod gun, NORMAL, skill 9", STDSET_1, 0, 0, DIFF_NORMAL, 9, true},
+        {"pod gun, NORMAL, skill 8", STDSET_1, 0, 0, DIFF_NORMAL, 8, false},
+        {"pod gun, EASY", STDSET_1, 0, 0, DIFF_EASY, 12, false},
+        {"bouncer gun, NORMAL", STDSET_1, 1, 0, DIFF_NORMAL, 0, true},
+        {"bouncer gun, EASY", STDSET_1, 1, 0, DIFF_EASY, 12, false},
+        {"walker gun, NORMAL", STDSET_1, 3, 0, DIFF_NORMAL, 0, true},
+        {"walker gun, EASY", STDSET_1, 3, 0, DIFF_EASY, 12, false},
+        {"cannon, NORMAL", STDSET_1, 11, 8, DIFF_NORMAL, 0, true},
+        {"cannon, EASY", STDSET_1, 11, 8, DIFF_EASY, 0, true},
+        {"mortar, NORMAL", STDSET_1, 13, 8, DIFF_NORMAL, 0, true},
+        {"mortar, EASY", STDSET_1, 13, 8, DIFF_EASY, 0, true},
+        {"leg-walker gun, NORMAL", STDSET_2, 14, 6, DIFF_NORMAL, 0, true},
+        {"leg-walker gun, EASY", STDSET_2, 14, 6, DIFF_EASY, 12, false},
+        {"aimed pod gun, HARD", STDSET_2, 17, 0, DIFF_HARD, 0, true},
+        {"aimed pod gun, EASY", STDSET_2, 17, 0, DIFF_EASY, 12, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gStandardSet = c.set;
+        gDifficulty = c.difficulty;
+        gTotalSkillLevel = c.skill;
+        Part* p = GunOn(c.type, c.frame);
+        for (int frame = 0; frame < 400; ++frame) UpdatePart(p);
+        EXPECT_EQ(CountBullets() > 0, c.fires);
+    }
+}
+
+TEST_F(StdPartsTest, CannonBurstIsEightShotsFourFramesApartFromCountSixteen)
+{
+    Part* p = GunOn(11, 8);
+    std::vector<int> shotFrames;
+    int opened = -1;
+    for (int frame = 0; frame < 400 && shotFrames.size() < 8; ++frame) {
+        const int before = CountBullets();
+        UpdatePart(p);
+        if (opened < 0 && p->workPhase > 0) opened = frame;
+        if (CountBullets() > before) shotFrames.push_back(frame - opened);
+    }
+    ASSERT_GE(opened, 0);
+    // The sequence value is 1 in the frame it opens and counts up from there.
+    EXPECT_EQ(shotFrames, (std::vector<int>{15, 19, 23, 27, 31, 35, 39, 43}));
+    for (int frame = 0; frame < 8; ++frame) UpdatePart(p);
+    EXPECT_EQ(p->workPhase, 0);
+    EXPECT_EQ(CountBullets(13), 8);
+}
+
+TEST_F(StdPartsTest, LaserTimelineWithBothHeads)
+{
+    for (uint16_t difficulty : {uint16_t{DIFF_NORMAL}, uint16_t{DIFF_HARD}}) {
+        SCOPED_TRACE(difficulty);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gDifficulty = difficulty;
+        const int length = difficulty == DIFF_HARD ? 140 : 190;
+        Part* p = GunOn(5, 0);
+        int opened = -1, firstHead = -1, secondHead = -1, beamOn = -1, closed = -1;
+        for (int frame = 0; frame < 1200 && closed < 0; ++frame) {
+            UpdatePart(p);
+            if (opened < 0 && p->workPhase > 0) {
+                opened = frame;
+                EXPECT_EQ(p->workPhase, length - 1);   // set to the length, counted once this frame
+            }
+            for (const Bullet& b : gBullets) {
+                if (b.typeId != 9) continue;
+                if (b.mode == 0 && firstHead < 0) firstHead = frame;
+                if (b.mode == 24 && secondHead < 0) secondHead = frame;
+            }
+            if (beamOn < 0 && p->workInts[3] == 1) beamOn = frame;
+            if (opened >= 0 && closed < 0 && p->workPhase == 0) closed = frame;
+        }
+        ASSERT_GE(opened, 0);
+        EXPECT_EQ(firstHead, opened);
+        EXPECT_EQ(secondHead, opened + length - 90);
+        EXPECT_EQ(beamOn, secondHead);
+        EXPECT_EQ(closed, opened + length - 1);
+        EXPECT_EQ(p->workInts[2], 40);   // the glow held while charging
+    }
+}
+
+TEST_F(StdPartsTest, StriderFiresThreeVolleysThenOneCharge)
+{
+    Part* p = GunOn(18, 0);
+    std::vector<int> starts;
+    int16_t last = 0;
+    for (int frame = 0; frame < 3000 && starts.size() < 8; ++frame) {
+        UpdatePart(p);
+        if (last == 0 && p->workPhase != 0) starts.push_back(p->workPhase >= 1000 ? 1 : 2);
+        last = p->workPhase;
+    }
+    EXPECT_EQ(starts, (std::vector<int>{1, 1, 1, 2, 1, 1, 1, 2}));
+}

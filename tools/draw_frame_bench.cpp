@@ -1,0 +1,72 @@
+// What a drawn busy frame costs: every pool full, both background and both tile layers,
+// the status strip and boss gauge, drawn into the 768x432 game picture as a frozen frame
+// draws it, once in the software renderer and once in the renderer SDL picks by itself.
+// Each frame is read back by one pixel so that queued drawing is really done.
+//
+// Usage: draw_frame_bench [frames]   (default 300)
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/busy_frame_scene.h"
+
+namespace {
+
+struct Figure {
+    bool ok = false;
+    double msPerFrame = 0.0;
+};
+
+Figure Measure(const char* renderDriver, int frames, const std::filesystem::path& folder)
+{
+    if (renderDriver != nullptr) setenv("SDL_RENDER_DRIVER", renderDriver, 1);
+    else unsetenv("SDL_RENDER_DRIVER");
+    Figure figure;
+    if (InitKit() != 0) return figure;
+    SetScreenMode(768, 432, 32, 60);
+    const int screen = CreateOffscreenImage(768, 432, 0);
+    busy_frame::LoadImages(folder);
+    busy_frame::BuildState();
+    uint8_t rgba[4];
+    busy_frame::Draw(screen);      // warm-up: textures reach the renderer
+    KitReadPixel(screen, 0, 0, rgba);
+    double total = 0.0;
+    for (int f = 0; f < frames; ++f) {
+        // Keep the hit flashes going (drawing lets them fall); not timed.
+        for (int i = 0; i < ENEMY_POOL_SIZE; i += 7) gEnemies[i].flashTimer = 200;
+        gStageFrame += 1;
+        const auto start = std::chrono::steady_clock::now();
+        busy_frame::Draw(screen);
+        KitReadPixel(screen, 0, 0, rgba);
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    EndKit();
+    figure.ok = true;
+    figure.msPerFrame = total / frames;
+    return figure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("korvane-draw-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const Figure software = Measure("software", frames, folder);
+    const Figure standard = Measure(nullptr, frames, folder);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    std::printf("busy drawn frame, %d frames\n", frames);
+    if (software.ok) std::printf("  software renderer: %.3f ms per frame\n", software.msPerFrame);
+    else std::printf("  software renderer: the kit did not start\n");
+    if (standard.ok) std::printf("  default renderer:  %.3f ms per frame\n", standard.msPerFrame);
+    else std::printf("  default renderer: the kit did not start\n");
+    return software.ok ? 0 : 1;
+}
