@@ -15,7 +15,12 @@ constexpr int32_t RESULT_SCREEN_TIMER = 240;
 constexpr int32_t FAR_SIDE_BRIGHTNESS = 192;
 constexpr int32_t NEAR_SIDE_BRIGHTNESS = 255;
 
-bool ObjectsHidden() { return gFastForwardPhase != 0 || gStageClearTimer > RESULT_SCREEN_TIMER; }
+bool ObjectsHidden() { return gStageClearTimer > RESULT_SCREEN_TIMER; }
+
+// During a replay's fast-forward nothing is drawn, but the flash timers that drawing lowers
+// still fall as in a drawn frame: some behaviours read them, and a replay watched fast must
+// be the same run as one watched at normal speed.
+bool FastForwarding() { return gFastForwardPhase != 0; }
 
 enum class PartPass { Behind1, Behind2, Front1, Front2 };
 
@@ -64,6 +69,7 @@ void DrawPart(Part* p, Enemy* owner)
         own = static_cast<int16_t>(own > 16 ? own - 16 : 0);
         p->flashTimer = static_cast<uint16_t>(own);
     }
+    if (FastForwarding()) return;
     const int32_t image = ImageAtFlatIndex(IMAGES_PART, static_cast<int64_t>(p->typeId) * OBJECT_IMAGE_CELLS + p->frame);
     const double radians = AngleRadians(p->drawAngle);
     const int mirror = p->turnFrame == 3 ? 1 : 0;
@@ -93,7 +99,7 @@ void DrawEnemy(Enemy* e)
     }
     const int32_t x = MapPixelX(e->mapX);
     const int32_t y = MapPixelY(e->mapY + e->drawOffsetY);
-    if (!IsOffScreen(x, y, e->radius, -1) && e->frame >= 0) {
+    if (!FastForwarding() && !IsOffScreen(x, y, e->radius, -1) && e->frame >= 0) {
         const int32_t image =
             ImageAtFlatIndex(IMAGES_ENEMY, static_cast<int64_t>(e->typeId) * OBJECT_IMAGE_CELLS + e->frame);
         const double radians = AngleRadians(e->angle);
@@ -112,6 +118,7 @@ void DrawFlyer(Flyer* f)
 {
     if (f == nullptr || ObjectsHidden() || f->state < FLYER_ACTIVE) return;
     f->flashTimer = FallenFlash(f->flashTimer);
+    if (FastForwarding()) return;
     SetBlendMode(KIT_BLEND_NONE, 100);
     const int32_t x = MapPixelX(f->mapX);
     const int32_t y = MapPixelY(f->mapY);

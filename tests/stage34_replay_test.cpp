@@ -25,8 +25,8 @@ constexpr int SCRIPT_PASSES = 5000;
 // The state hash after the last frame of each stage's scripted run. It changes whenever
 // the game's behaviour on these stages changes; update it only after making sure the
 // change was meant.
-constexpr uint64_t GOLDEN_FINAL_HASH_STAGE3 = 0xa44f754bbf09e901ull;
-constexpr uint64_t GOLDEN_FINAL_HASH_STAGE4 = 0x21158174afc19e88ull;
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE3 = 0x0396c8ccaf2e747aull;
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE4 = 0xf748a48bdda39db1ull;
 
 std::vector<uint8_t> Script(uint32_t seed)
 {
