@@ -11,6 +11,7 @@
 
 namespace {
 
+constexpr int32_t RESULT_SCREEN_TIMER = 240;
 constexpr int32_t FAR_SIDE_BRIGHTNESS = 192;
 constexpr int32_t NEAR_SIDE_BRIGHTNESS = 255;
 

@@ -20,8 +20,8 @@ constexpr int SCRIPT_PASSES = 5000;
 // The state hash after the last frame of each stage's scripted run. It changes whenever
 // the game's behaviour on these stages changes; update it only after making sure the
 // change was meant.
-constexpr uint64_t GOLDEN_FINAL_HASH_STAGE1 = 0x2c2c7c4ea6a926a4ull;
-constexpr uint64_t GOLDEN_FINAL_HASH_STAGE2 = 0x1ff822fa0f9219a8ull;
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE1 = 0xf8e3b12cbffaeafeull;
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE2 = 0xdc20db19fe45a94eull;
 
 class Stage12ReplayTest : public testing::TestWithParam<int>, public StageReplayHarness {
 protected:

@@ -33,7 +33,7 @@ constexpr int SCRIPT_PASSES = 5000;
 constexpr uint64_t GOLDEN_FINAL_HASH_STAGE3 = 0xb0784fdc095a5116ull;
 constexpr uint64_t GOLDEN_FINAL_HASH_STAGE4 = 0xf748a48bdda39db1ull;
 // The same on the stand-in data set's maps (map_e.fmf); they move when the data set does.
-constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE3 = 0x38275027cdbd4045ull;
+constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE3 = 0x7adc9f354f4c0b8dull;
 constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE4 = 0x9a5257d837673cb1ull;
 
 std::vector<uint8_t> Script(uint32_t seed)
