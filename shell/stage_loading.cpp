@@ -83,8 +83,7 @@ void ResetStageState()
 
 void LoadStageAssets(int stage)
 {
-    ReleaseMapImages();   // a new stage pass always follows another stage or the title
-    LoadMapImages(stage);
+    LoadMapImages(stage);   // lets another stage's chips go first
     LoadStandardSetImages(stage);
     LoadStageImages(stage);
     LoadStageSoundEffects(stage);
