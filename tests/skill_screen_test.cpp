@@ -143,24 +143,30 @@ TEST_F(SkillScreen, WithoutPointsNothingIsShownButTheLevelsAreLogged)
     EXPECT_EQ(gReplayPos, 8);
 }
 
-// A retried stage starts the screen from the points and levels of its first visit.
+// A retried stage (RESTART, or CONTINUE after GAME OVER) starts the screen from the
+// points and levels of its first visit.
 TEST_F(SkillScreen, ARetryStartsFromTheFirstVisitsSnapshot)
 {
-    EXPECT_TRUE(Run(KeyScript{}.Press(0, SHOT).Press(2, SHOT).Press(4, SHOT)));
-    EXPECT_EQ(CurrentLevels(), (Levels{4, 1, 1, 0, 0, 0, 0}));
-    EXPECT_EQ(gStageStartPointsGained, 3);
-    EXPECT_EQ(gStageStartUpgradePoints, 0);
-    for (int i = 0; i < SKILL_COUNT; ++i) EXPECT_EQ(gStageStartSkillLevels[i], NEW_GAME_LEVELS[i]);
+    for (uint8_t continued : {0, 1}) {
+        SetUp();
+        gContinued = continued;
+        clock_ = ScriptedClock(1000);
+        EXPECT_TRUE(Run(KeyScript{}.Press(0, SHOT).Press(2, SHOT).Press(4, SHOT)));
+        EXPECT_EQ(CurrentLevels(), (Levels{4, 1, 1, 0, 0, 0, 0}));
+        EXPECT_EQ(gStageStartPointsGained, 3);
+        EXPECT_EQ(gStageStartUpgradePoints, 0);
+        for (int i = 0; i < SKILL_COUNT; ++i) EXPECT_EQ(gStageStartSkillLevels[i], NEW_GAME_LEVELS[i]);
 
-    gRetry = 1;
-    gUpgradePointsGained = 0;
-    clock_ = ScriptedClock(1000);
-    EXPECT_TRUE(Run(KeyScript{}.Press(0, DOWN).Press(2, SHOT).Press(4, SHOT).Press(6, SHOT)));
-    EXPECT_EQ(CurrentLevels(), (Levels{1, 4, 1, 0, 0, 0, 0}));
-    EXPECT_EQ(gUpgradePoints, 0);
-    EXPECT_EQ(gStageStartPointsGained, 3);
-    EXPECT_EQ(gStageStartUpgradePoints, 0);
-    for (int i = 0; i < SKILL_COUNT; ++i) EXPECT_EQ(gStageStartSkillLevels[i], NEW_GAME_LEVELS[i]);
+        gRetry = 1;
+        gUpgradePointsGained = 0;
+        clock_ = ScriptedClock(1000);
+        EXPECT_TRUE(Run(KeyScript{}.Press(0, DOWN).Press(2, SHOT).Press(4, SHOT).Press(6, SHOT)));
+        EXPECT_EQ(CurrentLevels(), (Levels{1, 4, 1, 0, 0, 0, 0}));
+        EXPECT_EQ(gUpgradePoints, 0);
+        EXPECT_EQ(gStageStartPointsGained, 3);
+        EXPECT_EQ(gStageStartUpgradePoints, 0);
+        for (int i = 0; i < SKILL_COUNT; ++i) EXPECT_EQ(gStageStartSkillLevels[i], NEW_GAME_LEVELS[i]);
+    }
 }
 
 TEST_F(SkillScreen, ANormalRunAppendsTheChosenLevelsToTheReplayLog)
