@@ -23,6 +23,7 @@
 #include "tests/stage_files_fixture.h"
 #include "tests/store_stats.h"
 #include "tests/temp_folder.h"
+#include "tools/datagen/datagen.h"
 
 namespace {
 
@@ -134,6 +135,9 @@ int RunProgram(const RunScript& script)
 {
     gScript = script;
     gRecord = RunRecord{};
+    // A program starts with these; the start-up reads the records only from files that exist.
+    gRunning = 1;
+    for (int16_t& reached : gReachedStage) reached = 0;
     size_t nextEnd = 0;
     bool ended = false;
     ScriptedClock clock(1000);
@@ -182,9 +186,6 @@ protected:
     {
         StoreSetFolder((folder_.path() / "store").string());
         stage_files::WriteAllStageMaps();
-        gRunning = 1;
-        // A program starts with these at 0; the start-up reads them only from files that exist.
-        for (int16_t& reached : gReachedStage) reached = 0;
     }
     void TearDown() override { StoreSetFolder(""); }
 
@@ -227,6 +228,26 @@ TEST_F(RunLoops, ANormalRunClearsEveryStageToGameEnd)
     EXPECT_EQ(FileBytes("replay/NORMAL-000000000pts.rpy").size(), wholeLog);
     EXPECT_TRUE(UnlockedAfterRun(GAMECLEAR_1CC));
     EXPECT_FALSE(UnlockedAfterRun(GAMEOVER));
+}
+
+// The same run on the stand-in data set's maps, which place every enemy of each stage, on
+// an easy and a hard difficulty (map_e and map_h).
+TEST_F(RunLoops, ANormalRunOnTheStandInMapsReachesGameEnd)
+{
+    std::filesystem::remove_all("data");
+    ASSERT_GT(datagen::WriteMaps("data"), 0);
+    for (uint16_t difficulty : {DIFF_EASY, DIFF_INSANE}) {
+        RunScript script;
+        script.difficulty = difficulty;
+        script.ends.assign(8, StageEnd::CLEAR);
+        EXPECT_EQ(RunProgram(script), 0) << difficulty;
+        ASSERT_EQ(gRecord.visits.size(), 8u) << difficulty;
+        for (int stage = 1; stage <= 8; ++stage) EXPECT_EQ(gRecord.visits[stage - 1].stage, stage);
+        EXPECT_EQ(gRecord.titleVisits, 2) << difficulty;
+        char reached[32];
+        std::snprintf(reached, sizeof reached, "Option/start%d.dat", difficulty);
+        EXPECT_EQ(FileBytes(reached), "7\r\n") << difficulty;
+    }
 }
 
 // RESTART in stage 1 of a run without continues keeps it normal and starts its replay
