@@ -56,10 +56,10 @@ void AppendLevelsToReplayLog()
     gReplayPos += SKILL_COUNT;
 }
 
-// Purchases and cursor moves of one frame; false once the input time is over.
+// Purchases and cursor moves of one frame of the input time.
 void TakeSkillInput(int* row)
 {
-    if (gButtonFrames[gPadShot] == 1) {
+    if (GetButtonFrames(gPadShot) == 1) {
         const int skill = *row;
         if (gSkillUnlocked[skill] == 1 && gSkillLevels[skill] < gSkillMaxLevels[skill] && gUpgradePoints > 0) {
             gSkillLevels[skill] = static_cast<uint16_t>(gSkillLevels[skill] + 1);
@@ -69,8 +69,8 @@ void TakeSkillInput(int* row)
             if (gUpgradePoints == 0) gStageFrame = SKILL_INPUT_FRAMES;
         }
     }
-    if (gButtonFrames[gPadUp] == 1) *row = *row == 0 ? SKILL_COUNT - 1 : *row - 1;
-    if (gButtonFrames[gPadDown] == 1) *row = *row == SKILL_COUNT - 1 ? 0 : *row + 1;
+    if (GetButtonFrames(gPadUp) == 1) *row = *row == 0 ? SKILL_COUNT - 1 : *row - 1;
+    if (GetButtonFrames(gPadDown) == 1) *row = *row == SKILL_COUNT - 1 ? 0 : *row + 1;
 }
 
 void DrawSkillScreen(int background, int row, const SkillTexts& texts)
