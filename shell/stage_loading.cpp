@@ -7,6 +7,7 @@
 #include "core/play_state.h"
 #include "core/run_state.h"
 #include "core/sound_effects.h"
+#include "core/staff_roll.h"
 #include "kit/kit.h"
 #include "playfield/enemy_update.h"
 #include "playfield/fmf_reader.h"
@@ -20,6 +21,7 @@
 #include "playfield/stage_start.h"
 #include "shell/frame_end.h"
 #include "shell/image_assets.h"
+#include "shell/result_sequence.h"
 
 namespace {
 
@@ -74,6 +76,7 @@ void ResetStageState()
     gBossPresent = 0;
     gPlayerAngle = 0;
     gFadeLevel = 0;
+    gResultBonus = 0;
     gBgVisible[0] = gBgVisible[1] = 1;
     gKillCount = 0;
     gDestroyCount = 0;
@@ -148,6 +151,8 @@ bool LoadStage()
     gStageRank = 0;
     gHeartsCollected = 0;
     gHeartsInStage = 0;
+    gStaffLineCount = 0;
+    gStaffRollOffset = 0;
 
     FmfMap map{};
     const std::string backgroundPath = StageBackgroundMapPath(stage);

@@ -14,6 +14,8 @@
 #include "playfield/scene_drawing.h"
 #include "shell/frame_end.h"
 #include "shell/image_assets.h"
+#include "shell/result_sequence.h"
+#include "core/staff_roll.h"
 #include "shell/stage_loading.h"
 #include "tests/kit_session.h"
 #include "tests/stage_files_fixture.h"
@@ -124,6 +126,9 @@ TEST_F(StageLoading, LoadsTheFixtureAndShowsNowLoadingOnce)
     gStageRank = 2;
     gDeaths = 5;
     gStage7BossPhase = 3;
+    gResultBonus = 300000;
+    gStaffLineCount = 12;
+    gStaffRollOffset = 40;
     gStageAssetsLoaded = 0;
     gRetry = 0;
 
@@ -151,6 +156,9 @@ TEST_F(StageLoading, LoadsTheFixtureAndShowsNowLoadingOnce)
     EXPECT_EQ(gStageRank, 0);
     EXPECT_EQ(gDeaths, 0);
     EXPECT_EQ(gStage7BossPhase, 0);
+    EXPECT_EQ(gResultBonus, 0);
+    EXPECT_EQ(gStaffLineCount, 0);
+    EXPECT_EQ(gStaffRollOffset, 0);
     EXPECT_EQ(gKillQuota, 1);   // the fixture places no quota chip: one quota kill all the same
     EXPECT_EQ(gTerrainSplitChip, 256);
     EXPECT_EQ(gBgColumns[0], 14);
