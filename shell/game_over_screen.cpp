@@ -115,12 +115,10 @@ bool RunGameOverScreen(bool isGameEnd)
         const bool confirm = GetButtonFrames(gPadShot) == 1 || GetKeyFrames(SCAN_RETURN) == 1;
         if (confirm && t >= MENU_SHOWN_FROM && t < CLOSING_FROM) {
             if (cursor == ITEM_SAVE_REPLAY) {
-                if (!replayCanBeSaved) {
-                    // Nothing to save: the item only stands in the list.
-                } else if (SaveReplayFile()) {
+                if (replayCanBeSaved && SaveReplayFile()) {
                     replayCanBeSaved = false;
                     cursor = ITEM_CONTINUE_OR_EXIT;
-                } else {
+                } else if (replayCanBeSaved) {
                     RequestSoundEffect(0, SOUND_CANCEL);   // kept selectable, to be tried again
                 }
             } else {

@@ -158,7 +158,6 @@ bool LoadStage()
     const std::string backgroundPath = StageBackgroundMapPath(stage);
     if (!ReadMapOrSay(&map, backgroundPath)) return false;
     RaiseReachedStage(stage);
-    ResetBackgroundGrids();
     ConvertBackgroundMap(&map);   // a background too large to hold stays empty: only drawing reads it
     FreeFmfData(&map);
 
