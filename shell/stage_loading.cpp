@@ -52,6 +52,17 @@ void ShowLoadingFrame()
     FinishFrame();   // a close is noticed by the first frame of the stage
 }
 
+
+void LoadStageAssets(int stage)
+{
+    LoadMapImages(stage);   // lets another stage's chips go first
+    LoadStandardSetImages(stage);
+    LoadStageImages(stage);
+    LoadStageSoundEffects(stage);
+}
+
+}  // namespace
+
 void ResetStageState()
 {
     gBossGauge = 0;
@@ -83,16 +94,6 @@ void ResetStageState()
     // The grids, checkpoints, event points, loops, quota and heart count go back with
     // the conversion itself.
 }
-
-void LoadStageAssets(int stage)
-{
-    LoadMapImages(stage);   // lets another stage's chips go first
-    LoadStandardSetImages(stage);
-    LoadStageImages(stage);
-    LoadStageSoundEffects(stage);
-}
-
-}  // namespace
 
 std::string StageBackgroundMapPath(int stage)
 {

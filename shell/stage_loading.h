@@ -9,6 +9,11 @@
 // message naming the file goes to standard error.
 bool LoadStage();
 
+// The play field's per-stage values back to a stage's start (boss and scroll state, the
+// enemy bands, the obstacle table, the view, the kill counts); the map's own grids go back
+// with their conversion. Test fixtures that set up a stage without map files can call it.
+void ResetStageState();
+
 // The per-stage drawing parameters: tile splits, parallax, background columns and modes.
 void SetStageScrollParameters(int stage);
 
