@@ -104,6 +104,44 @@ bool SteerByChip(Enemy* e, int16_t aim)
     return onChip;
 }
 
+// Set-up data of a flier.
+struct FlierForm {
+    int16_t extent;            // all four movement extents
+    double radius, cullMargin;
+    int32_t hitPoints;
+    double speed;
+};
+
+// The set-up every flier writes, in order; the type adds its own values after it.
+void SetUpFlier(Enemy* e, const FlierForm& f, std::initializer_list<HitCircle> circles)
+{
+    SetExtents(e, f.extent, f.extent, f.extent, f.extent);
+    e->radius = f.radius;
+    e->cullMargin = f.cullMargin;
+    e->state = ENEMY_ACTIVE;
+    SetStdHitPoints(e, f.hitPoints);
+    SetHitCircles(e, circles);
+    e->speed = f.speed;
+    e->frame = 0;
+}
+
+// The ending of a flier that its emitter waits for: the explosion and sound, then the
+// report to the emitter. True when the state was one of these.
+bool StepReportedEnding(Enemy* e, int16_t colour)
+{
+    switch (e->state) {
+    case ENEMY_DYING:
+        DieWithTinyExplosion(e, colour, ENEMY_DESTROYED);
+        return true;
+    case ENEMY_FINISHED:
+    case ENEMY_DESTROYED:
+        ReportEndAndRemove(e);
+        return true;
+    default:
+        return false;
+    }
+}
+
 constexpr EmitterForm kJetEmitter{24, 24, 12, 1, 0, 0, 0.0};
 constexpr EmitterForm kJetSet2Emitter{16, 16, 12, 1, 0, 0, 0.0};
 constexpr EmitterForm kShootingFlyerEmitter{16, 16, 12, 2, 0, 0, 0.0};
@@ -119,14 +157,7 @@ void EnemyStd_Jet(Enemy* e)
             StepEmitterSetUp(e, kJetEmitter, e->frame);
             return;
         }
-        SetExtents(e, 16, 16, 16, 16);
-        e->radius = 24.0;
-        e->cullMargin = -1.0;
-        e->state = ENEMY_ACTIVE;
-        SetStdHitPoints(e, 1);
-        SetHitCircles(e, {{14, 0, 0}});
-        e->speed = 3.2;
-        e->frame = 0;
+        SetUpFlier(e, {16, 24.0, -1.0, 1, 3.2}, {{14, 0, 0}});
         AttachStdPartB(e, 0, PART_POD_GUN, 0.0, 0.0, AimFromOwnPosition(e), nullptr, 0);
         return;
     case ENEMY_ACTIVE:
@@ -166,14 +197,8 @@ void EnemyStd_Jet(Enemy* e)
         e->angle = WrapAngleInt(e->angle + 48);
         FinishWhenOutside(e, 1.5 * e->radius);
         return;
-    case ENEMY_DYING:
-        DieWithTinyExplosion(e, 1, ENEMY_DESTROYED);
-        return;
-    case ENEMY_FINISHED:
-    case ENEMY_DESTROYED:
-        ReportEndAndRemove(e);
-        return;
     default:
+        StepReportedEnding(e, 1);
         return;
     }
 }
@@ -186,14 +211,7 @@ void EnemyStd_JetSet2(Enemy* e)
             StepEmitterSetUp(e, kJetSet2Emitter, e->frame);
             return;
         }
-        SetExtents(e, 16, 16, 16, 16);
-        e->radius = 24.0;
-        e->cullMargin = -1.0;
-        e->state = ENEMY_ACTIVE;
-        SetStdHitPoints(e, 1);
-        SetHitCircles(e, {{8, 0, 0}, {5, -12, 0}, {5, 12, 0}});
-        e->speed = 4.4;
-        e->frame = 0;
+        SetUpFlier(e, {16, 24.0, -1.0, 1, 4.4}, {{8, 0, 0}, {5, -12, 0}, {5, 12, 0}});
         // Horizontal headings loop tighter.
         e->scratch1 = (e->angle == 0 || e->angle == 512) ? 9.0 : 5.0;
         e->scratch2 = e->angleF;
@@ -239,14 +257,8 @@ void EnemyStd_JetSet2(Enemy* e)
         FinishWhenOutside(e, 1.5 * e->radius);
         return;
     }
-    case ENEMY_DYING:
-        DieWithTinyExplosion(e, 1, ENEMY_DESTROYED);
-        return;
-    case ENEMY_FINISHED:
-    case ENEMY_DESTROYED:
-        ReportEndAndRemove(e);
-        return;
     default:
+        StepReportedEnding(e, 1);
         return;
     }
 }
@@ -256,15 +268,8 @@ void EnemyStd_Bouncer(Enemy* e)
     switch (e->state) {
     case ENEMY_NEW:
         if (!ClampToView(e, 32, 32, e->frame)) return;
-        SetExtents(e, 16, 16, 16, 16);
-        e->radius = 32.0;
-        e->cullMargin = 48.0;
-        e->state = ENEMY_ACTIVE;
+        SetUpFlier(e, {16, 32.0, 48.0, 64, 1.6}, {{12, 0, -3}});
         e->angle = 0;
-        SetStdHitPoints(e, 64);
-        SetHitCircles(e, {{12, 0, -3}});
-        e->speed = 1.6;
-        e->frame = 0;
         if (SecondSet()) e->soundSet = 2;
         AttachStdPartB(e, 0, PART_BOUNCER_GUN, 0.0, 0.0, AimFromOwnPosition(e), nullptr, 0);
         return;
@@ -347,14 +352,7 @@ void EnemyStd_Drone(Enemy* e)
 {
     switch (e->state) {
     case ENEMY_NEW:
-        SetExtents(e, 16, 16, 16, 16);
-        e->radius = 24.0;
-        e->cullMargin = 36.0;
-        e->state = ENEMY_ACTIVE;
-        SetStdHitPoints(e, 1);
-        SetHitCircles(e, {{14, 0, 0}});
-        e->speed = 3.2;
-        e->frame = 0;
+        SetUpFlier(e, {16, 24.0, 36.0, 1, 3.2}, {{14, 0, 0}});
         if (SecondSet()) e->soundSet = 2;
         AttachStdPartB(e, 0, PART_POD_GUN, 0.0, 0.0, AimFromOwnPosition(e), nullptr, 1);
         return;
@@ -392,14 +390,7 @@ void EnemyStd_ShootingFlyer(Enemy* e)
             StepEmitterSetUp(e, kShootingFlyerEmitter, 2 * e->frame);
             return;
         }
-        SetExtents(e, 8, 8, 8, 8);
-        e->radius = 16.0;
-        e->cullMargin = -1.0;
-        e->state = ENEMY_ACTIVE;
-        SetStdHitPoints(e, 1);
-        SetHitCircles(e, {{13, 0, 0}});
-        e->speed = 2.4;
-        e->frame = 0;
+        SetUpFlier(e, {8, 16.0, -1.0, 1, 2.4}, {{13, 0, 0}});
         e->angle = 0;
         e->scratch1 = e->spawnParam2 * 4.8;
         e->scratch2 = -e->scratch1;
@@ -414,14 +405,8 @@ void EnemyStd_ShootingFlyer(Enemy* e)
         if (e->age % 6 != 0) e->frame = NextFrame(e->frame, 6);
         FinishWhenOutside(e, 4.0 * e->radius);
         return;
-    case ENEMY_DYING:
-        DieWithTinyExplosion(e, 1, ENEMY_DESTROYED);
-        return;
-    case ENEMY_FINISHED:
-    case ENEMY_DESTROYED:
-        ReportEndAndRemove(e);
-        return;
     default:
+        StepReportedEnding(e, 1);
         return;
     }
 }
@@ -435,14 +420,7 @@ void EnemyStd_ShootingFlyerSet2(Enemy* e)
             StepEmitterSetUp(e, kShootingFlyerEmitter, 2 * e->frame);
             return;
         }
-        SetExtents(e, 8, 8, 8, 8);
-        e->radius = 16.0;
-        e->cullMargin = -1.0;
-        e->state = ENEMY_ACTIVE;
-        SetStdHitPoints(e, 1);
-        SetHitCircles(e, {{13, 0, 0}});
-        e->speed = 4.8;
-        e->frame = 0;
+        SetUpFlier(e, {8, 16.0, -1.0, 1, 4.8}, {{13, 0, 0}});
         e->angle = 0;
         e->phase = 0;
         e->scratch1 = e->spawnParam2 * 3.2;
@@ -472,14 +450,8 @@ void EnemyStd_ShootingFlyerSet2(Enemy* e)
         if (e->age % 6 != 0) e->frame = NextFrame(e->frame, 6);
         FinishWhenOutside(e, 4.0 * e->radius);
         return;
-    case ENEMY_DYING:
-        DieWithTinyExplosion(e, 0, ENEMY_DESTROYED);
-        return;
-    case ENEMY_FINISHED:
-    case ENEMY_DESTROYED:
-        ReportEndAndRemove(e);
-        return;
     default:
+        StepReportedEnding(e, 0);
         return;
     }
 }
@@ -489,14 +461,7 @@ void EnemyStd_SurfaceGunner(Enemy* e)
     switch (e->state) {
     case ENEMY_NEW:
         if (!ClampToView(e, 16, 16, e->frame)) return;
-        SetExtents(e, 16, 16, 16, 16);
-        e->radius = 32.0;
-        e->cullMargin = 48.0;
-        e->state = ENEMY_ACTIVE;
-        SetStdHitPoints(e, 1);
-        SetHitCircles(e, {{13, 5, 0}});
-        e->speed = 2.4;
-        e->frame = 0;
+        SetUpFlier(e, {16, 32.0, 48.0, 1, 2.4}, {{13, 5, 0}});
         return;
     case ENEMY_ACTIVE: {
         MoveAlongFlightDirection(e, e->childrenEnded == 1 ? 1 : 0);
@@ -531,14 +496,7 @@ void EnemyStd_SurfaceGunnerB(Enemy* e)
     switch (e->state) {
     case ENEMY_NEW:
         if (!ClampToView(e, 16, 16, e->frame)) return;
-        SetExtents(e, 16, 16, 16, 16);
-        e->radius = 32.0;
-        e->cullMargin = 48.0;
-        e->state = ENEMY_ACTIVE;
-        SetStdHitPoints(e, 80);
-        SetHitCircles(e, {{22, 0, 0}});
-        e->speed = 2.8;
-        e->frame = 0;
+        SetUpFlier(e, {16, 32.0, 48.0, 80, 2.8}, {{22, 0, 0}});
         return;
     case ENEMY_ACTIVE: {
         MoveAlongFlightDirection(e, e->childrenEnded == 1 ? 1 : 0);
@@ -594,14 +552,7 @@ void EnemyStd_SwarmFlyer(Enemy* e)
             StepEmitterSetUp(e, kSwarmFlyerEmitter, e->frame);
             return;
         }
-        SetExtents(e, 8, 8, 8, 8);
-        e->radius = 64.0;
-        e->cullMargin = -1.0;
-        e->state = ENEMY_ACTIVE;
-        SetStdHitPoints(e, 96);
-        SetHitCircles(e, {{37, 0, 0}});
-        e->speed = 3.2;
-        e->frame = 0;
+        SetUpFlier(e, {8, 64.0, -1.0, 96, 3.2}, {{37, 0, 0}});
         e->angle = 0;
         e->scratch1 = e->spawnParam2 * 1.6;
         e->scratch2 = -e->scratch1;
@@ -652,15 +603,8 @@ void EnemyStd_SwarmFlyerSet2(Enemy* e)
             e->state = ENEMY_ACTIVE;
             return;
         }
-        SetExtents(e, 12, 12, 12, 12);
-        e->radius = 24.0;
-        e->cullMargin = -1.0;
-        e->state = ENEMY_ACTIVE;
+        SetUpFlier(e, {12, 24.0, -1.0, 55, 3.2}, {{15, -7, 0}, {15, 5, 0}});
         e->angle = AimFromOwnPosition(e);
-        SetStdHitPoints(e, 55);
-        SetHitCircles(e, {{15, -7, 0}, {15, 5, 0}});
-        e->speed = 3.2;
-        e->frame = 0;
         e->scratch1 = 0.0;
         AttachStdPartB(e, 0, PART_SWARM_FLYER_GUN, 8.0, 0.0, AimFromOwnPosition(e), nullptr, 0);
         return;
@@ -700,14 +644,8 @@ void EnemyStd_SwarmFlyerSet2(Enemy* e)
         if (e->age % 4 == 0) e->frame = NextFrame(e->frame, 4);
         FinishWhenOutside(e, 1.5 * e->radius);
         return;
-    case ENEMY_DYING:
-        DieWithTinyExplosion(e, 1, ENEMY_DESTROYED);
-        return;
-    case ENEMY_FINISHED:
-    case ENEMY_DESTROYED:
-        ReportEndAndRemove(e);
-        return;
     default:
+        StepReportedEnding(e, 1);
         return;
     }
 }
@@ -717,14 +655,7 @@ void EnemyStd_GunPod(Enemy* e)
     switch (e->state) {
     case ENEMY_NEW:
         if (!ClampToView(e, 24, 24, e->frame)) return;
-        SetExtents(e, 12, 12, 12, 12);
-        e->radius = 24.0;
-        e->cullMargin = 36.0;
-        e->state = ENEMY_ACTIVE;
-        SetStdHitPoints(e, 120);
-        SetHitCircles(e, {{13, 0, 0}, {4, -17, -15}, {4, 17, -15}, {4, 0, 19}});
-        e->frame = 0;
-        e->speed = 2.4;
+        SetUpFlier(e, {12, 24.0, 36.0, 120, 2.4}, {{13, 0, 0}, {4, -17, -15}, {4, 17, -15}, {4, 0, 19}});
         // A sideways wave across the spawn direction.
         e->scratch1 = 2.4 * SinOfAngle(e->angle);
         e->scratch2 = 2.4 * CosOfAngle(e->angle);
@@ -752,16 +683,9 @@ void EnemyStd_SprayPod(Enemy* e)
     switch (e->state) {
     case ENEMY_NEW:
         if (!ClampToView(e, 48, 48, 0)) return;
-        SetExtents(e, 16, 16, 16, 16);
-        e->radius = 48.0;
-        e->cullMargin = 72.0;
-        e->state = ENEMY_ACTIVE;
-        SetStdHitPoints(e, 640);
-        SetHitCircles(e, {{21, -10, 0}, {30, 16, 0}});
-        e->speed = 4.0;
+        SetUpFlier(e, {16, 48.0, 72.0, 640, 4.0}, {{21, -10, 0}, {30, 16, 0}});
         e->angleF = 512.0;
         e->angle = 512;
-        e->frame = 0;
         e->scratch1 = std::fmin(GetAimPointX() + 204.0, 320.0);
         e->scratch2 = e->viewY;
         AttachStdPartB(e, 0, PART_SPRAY_GUN, 0.0, 0.0, 512, nullptr, 0);

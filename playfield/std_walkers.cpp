@@ -118,6 +118,13 @@ void BobWithLegs(Enemy* e, bool hanging)
     e->drawOffsetY = hanging ? static_cast<int16_t>(c + e->waitTimer - 4) : static_cast<int16_t>(4 - e->waitTimer - c);
 }
 
+// A leg on each side: near (list A, at 256) and far (list B, at 768).
+void AttachLegPair(Enemy* e, int16_t legType, double legY)
+{
+    AttachStdPartA(e, 0, legType, 0.0, legY, 256, nullptr, 0);
+    AttachStdPartB(e, 0, legType, 0.0, legY, 768, nullptr, 0);
+}
+
 // Two three-segment legs, near (list A, at 256) and far (list B, at 768).
 void AttachStriderLegs(Enemy* e, int16_t type, double middle, double tip)
 {
@@ -359,8 +366,7 @@ void EnemyStd_Walker(Enemy* e)
     switch (e->state) {
     case ENEMY_NEW:
         if (!SetUpWalker(e, {48, 48, 8, 16, 40, 16, 40.0, 60.0, -24.0, 64}, {{22, 0, -8}, {15, 0, 24}})) return;
-        AttachStdPartA(e, 0, PART_WALKER_LEG, 0.0, 8.0, 256, nullptr, 0);
-        AttachStdPartB(e, 0, PART_WALKER_LEG, 0.0, 8.0, 768, nullptr, 0);
+        AttachLegPair(e, PART_WALKER_LEG, 8.0);
         AttachStdPartB(e, 1, PART_WALKER_GUN, 3.0, -19.0, 0, nullptr, 0);
         return;
     case ENEMY_ACTIVE:
@@ -381,8 +387,7 @@ void EnemyStd_CannonWalker(Enemy* e)
         if (!SetUpWalker(e, {48, 48, 8, 16, 48, 16, 48.0, 96.0, -32.0, 240},
                          {{30, 0, -16}, {20, 0, 15}, {14, 0, 35}}))
             return;
-        AttachStdPartA(e, 0, PART_CANNON_WALKER, 0.0, 16.0, 256, nullptr, 0);
-        AttachStdPartB(e, 0, PART_CANNON_WALKER, 0.0, 16.0, 768, nullptr, 0);
+        AttachLegPair(e, PART_CANNON_WALKER, 16.0);
         AttachStdPartB(e, 1, PART_CANNON_WALKER, 4.0, -22.0, 0, nullptr, 8);
         return;
     case ENEMY_ACTIVE: {
@@ -405,8 +410,7 @@ void EnemyStd_MortarWalker(Enemy* e)
         if (!SetUpWalker(e, {48, 48, 8, 24, 48, 16, 48.0, 96.0, -32.0, 320},
                          {{24, -2, -12}, {16, 0, 28}, {15, 28, -18}}))
             return;
-        AttachStdPartA(e, 0, PART_MORTAR_WALKER, 0.0, 0.0, 256, nullptr, 0);
-        AttachStdPartB(e, 0, PART_MORTAR_WALKER, 0.0, 0.0, 768, nullptr, 0);
+        AttachLegPair(e, PART_MORTAR_WALKER, 0.0);
         AttachStdPartB(e, 1, PART_MORTAR_WALKER, -9.0, -18.0, 0, nullptr, 8);
         return;
     case ENEMY_ACTIVE: {
@@ -430,8 +434,7 @@ void EnemyStd_GunWalker(Enemy* e)
     switch (e->state) {
     case ENEMY_NEW:
         if (!SetUpWalker(e, {32, 32, 8, 12, 24, 16, 24.0, 36.0, -8.0, 1}, {{18, 0, 0}})) return;
-        AttachStdPartA(e, 0, PART_GUN_WALKER_LEG, 0.0, 0.0, 256, nullptr, 0);
-        AttachStdPartB(e, 0, PART_GUN_WALKER_LEG, 0.0, 0.0, 768, nullptr, 0);
+        AttachLegPair(e, PART_GUN_WALKER_LEG, 0.0);
         e->scratch1 = -1.0;
         return;
     case ENEMY_ACTIVE: {

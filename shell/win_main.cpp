@@ -25,7 +25,9 @@
 #include "shell/save_slot_file.h"
 #include "core/sound_effects.h"
 #include "shell/stage_frame_step.h"
-#include "shell/stage_screens.h"
+#include "shell/game_over_screen.h"
+#include "shell/skill_screen.h"
+#include "shell/stage_loading.h"
 #include "shell/steam_leaderboards.h"
 #include "shell/title_menu.h"
 #include "core/trig_tables.h"
@@ -95,7 +97,17 @@ void ReleaseStageAssets()
 
 constexpr int16_t AUTOSAVE_SLOT = 0;
 
+TitleMenuFunction gTitleMenuForTesting = nullptr;
+
+// The title menu, or the scripted one a test put in its place.
+bool CallTitleMenu()
+{
+    return gTitleMenuForTesting != nullptr ? gTitleMenuForTesting() : RunTitleMenu();
+}
+
 }  // namespace
+
+void SetTitleMenuForTesting(TitleMenuFunction titleMenu) { gTitleMenuForTesting = titleMenu; }
 
 void HandleStageEnd(uint16_t stageAtStart)
 {
@@ -195,7 +207,7 @@ void RunOuterLoop()
         }
         ReleaseStandardSetImages();
 
-        gRunning = RunTitleMenu() ? 1 : 0;
+        gRunning = CallTitleMenu() ? 1 : 0;
         if (gRunning != 1) {
             return;
         }

@@ -23,7 +23,7 @@ constexpr int SCRIPT_PASSES = 3000;
 
 // The state hash after the last frame of the scripted run. It changes whenever the
 // game's behaviour changes; update it only after making sure the change was meant.
-constexpr uint64_t GOLDEN_FINAL_HASH = 0x80876c2fae2a3ed1ull;
+constexpr uint64_t GOLDEN_FINAL_HASH = 0x611e937a20e79344ull;
 
 struct ScriptedPass {
     uint8_t buttons;      // ReplayInput bits held in this pass

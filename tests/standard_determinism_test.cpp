@@ -25,7 +25,7 @@ constexpr int SCRIPT_PASSES = 2000;
 
 // The state hashes after the last frame of the scripted run, set 1 and set 2. They change
 // whenever the behaviour of a standard object changes; update them only on purpose.
-constexpr uint64_t GOLDEN_FINAL_HASH[2] = {0xd1526cb2273e6dbbull, 0xd5a65f92df14c15full};
+constexpr uint64_t GOLDEN_FINAL_HASH[2] = {0x0c2022adb482993bull, 0xe1937058dedd258aull};
 
 struct ScriptedPass {
     uint8_t buttons;      // ReplayInput bits held in this pass

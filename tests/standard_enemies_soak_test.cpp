@@ -143,8 +143,7 @@ TEST_P(StandardEnemiesSoakTest, EveryTypeActsDiesToAShotPaysItsScoreAndLeavesNot
 
 // What a pass over the stage must leave once the stage-clear kill has ended everything in
 // play: only what the map still holds, the types that do nothing in this set, standing
-// where they were placed; no part, flyer or obstacle entry; no bullet that still hangs on
-// a part.
+// where they were placed; no part, bullet, flyer or obstacle entry.
 void ExpectOnlyTheMapsIdleTypesLeft(const char* pass)
 {
     SCOPED_TRACE(pass);
@@ -163,11 +162,11 @@ void ExpectOnlyTheMapsIdleTypesLeft(const char* pass)
         if (p.typeId >= 0) ++parts;
     }
     EXPECT_EQ(parts, 0);
+    int bullets = 0;
     for (const Bullet& b : gBullets) {
-        if (b.typeId >= 0) {
-            EXPECT_EQ(b.parentPart, nullptr) << "bullet kind " << b.typeId << " on a freed part";
-        }
+        if (b.typeId >= 0) ++bullets;
     }
+    EXPECT_EQ(bullets, 0);
     int flyers = 0;
     for (const Flyer& f : gFlyers) {
         if (f.kind >= 0) ++flyers;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
+#include "core/balance_table.h"
 #include "core/music.h"
 #include "playfield/hearts_and_banners.h"
 #include "playfield/map_grids.h"
@@ -19,6 +21,7 @@ protected:
     void SetUp() override
     {
         ObjectsTest::SetUp();
+        gBalance = kBuiltInBalance;
         ResetStageMapGrids();
         for (int band = 0; band < ENEMY_BAND_COUNT; ++band) gEnemyBandEnd[band] = ENEMY_BAND_START[band];
         gDifficulty = DIFF_NORMAL;
@@ -70,6 +73,15 @@ protected:
         for (const Bullet& b : gBullets)
             if (b.typeId == kind) ++n;
         return n;
+    }
+
+    // Slots of live enemies of a type.
+    static std::vector<int> SlotsOf(int32_t type)
+    {
+        std::vector<int> slots;
+        for (int s = 0; s < ENEMY_POOL_SIZE; ++s)
+            if (gEnemies[s].typeId == type) slots.push_back(s);
+        return slots;
     }
 
     static int LiveParts()
