@@ -301,7 +301,9 @@ TEST_F(Title, DemoStartsAfterIdleFramesAndAMoveRestartsTheCount)
     Put("data/mihon.rpy", demo);
     script_.Wait(999).Tap(DOWN, 0);
     script_.Install(clock_);
+    KitSetDrawingEnabled(false);   // thousands of frames: the picture is not what is tested
     EXPECT_TRUE(RunTitleMenu());
+    KitSetDrawingEnabled(true);
     // The tap is read in frame 1000 (counting from 0); the 2400th idle frame after it
     // is frame 3400, the 3401st frame shown.
     EXPECT_EQ(script_.Frames(), 1001 + TITLE_DEMO_IDLE_FRAMES);
@@ -316,7 +318,9 @@ TEST_F(Title, WithoutADemoFileTheTitleStays)
 {
     script_.Wait(TITLE_DEMO_IDLE_FRAMES + 100).Tap(ESCAPE, 0);
     script_.Install(clock_);
+    KitSetDrawingEnabled(false);
     EXPECT_FALSE(RunTitleMenu());
+    KitSetDrawingEnabled(true);
     EXPECT_TRUE(script_.Done());
     EXPECT_EQ(gPlayMode, PLAYMODE_NORMAL);
 }
