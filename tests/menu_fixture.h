@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/input.h"
+#include "core/play_state.h"
+#include "kit/kit.h"
 #include "core/music.h"
 #include "core/run_state.h"
 #include "core/sound_effects.h"
@@ -23,6 +25,12 @@
 #include "tests/kit_session.h"
 #include "tests/menu_script.h"
 #include "tests/temp_folder.h"
+
+// A replay file's bytes: the difficulty, level 1 of every skill, then the frame inputs.
+inline std::string ReplayFileBytes(int difficulty, const std::string& frames)
+{
+    return std::string(1, static_cast<char>(difficulty)) + std::string(SKILL_COUNT, '\x01') + frames;
+}
 
 class MenuFixture : public testing::Test {
 protected:
@@ -67,6 +75,16 @@ protected:
     {
         std::filesystem::create_directories(Path(relative).parent_path());
         PutFile(Path(relative).string(), bytes);
+    }
+    // The whole program run against the script with drawing off: thousands of frames
+    // whose picture is not what is tested.
+    int RunProgramUndrawn(int maxFrames)
+    {
+        script_.Install(clock_, maxFrames);
+        KitSetDrawingEnabled(false);
+        const int result = WinMain();
+        KitSetDrawingEnabled(true);
+        return result;
     }
     int CountOf(int slot) const { return static_cast<int>(std::count(sounds_.begin(), sounds_.end(), slot)); }
 

@@ -18,12 +18,6 @@ constexpr SDL_Scancode DOWN = SDL_SCANCODE_DOWN;
 constexpr SDL_Scancode OK = SDL_SCANCODE_RETURN;
 constexpr SDL_Scancode ESCAPE = SDL_SCANCODE_ESCAPE;
 
-// A replay file's bytes: the difficulty, seven skill levels, then frame inputs.
-std::string ReplayBytes(int difficulty, const std::string& frames)
-{
-    return std::string(1, static_cast<char>(difficulty)) + std::string(SKILL_COUNT, '\x01') + frames;
-}
-
 std::vector<int32_t> LogOf(const std::string& bytes)
 {
     std::vector<int32_t> log;
@@ -45,10 +39,10 @@ protected:
 
 TEST_F(ReplayScreen, TheListIsSortedByNameAndTheChosenReplayLoads)
 {
-    const std::string second = ReplayBytes(DIFF_EASY, "\x10\x10\x02");
-    Put("replay/b.rpy", ReplayBytes(DIFF_HARD, "\x01"));
+    const std::string second = ReplayFileBytes(DIFF_EASY, "\x10\x10\x02");
+    Put("replay/b.rpy", ReplayFileBytes(DIFF_HARD, "\x01"));
     Put("replay/a.rpy", second);
-    Put("replay/C.rpy", ReplayBytes(DIFF_NORMAL, ""));
+    Put("replay/C.rpy", ReplayFileBytes(DIFF_NORMAL, ""));
     script_.Tap(DOWN).Tap(OK);
     script_.Install(clock_);
     bool cancelled = true;
@@ -67,9 +61,9 @@ TEST_F(ReplayScreen, TheListIsSortedByNameAndTheChosenReplayLoads)
 // stays, and the log is untouched.
 TEST_F(ReplayScreen, DamagedOrForeignFilesAreRefused)
 {
-    Put("replay/a-foreign.rpy", ReplayBytes(9, "\x10"));
+    Put("replay/a-foreign.rpy", ReplayFileBytes(9, "\x10"));
     Put("replay/b-short.rpy", std::string("\x01\x02\x03", 3));
-    std::string badLevel = ReplayBytes(DIFF_NORMAL, "");
+    std::string badLevel = ReplayFileBytes(DIFF_NORMAL, "");
     badLevel[3] = 60;
     Put("replay/c-level.rpy", badLevel);
     gReplayLog = {7, 7};

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "kit/kit.h"
 #include "core/play_state.h"
 #include "core/run_state.h"
 #include "shell/title_menu.h"
@@ -20,10 +19,7 @@ using TitleDemo = MenuFixture;
 TEST_F(TitleDemo, TheDemoStartsWhenIdleAndReturnsToTheTitle)
 {
     ASSERT_GT(datagen::WriteMaps(Path("data").string()), 0);
-    std::string demo(1, static_cast<char>(DIFF_NORMAL));
-    demo += std::string(SKILL_COUNT, '\x01');
-    demo += std::string(120, '\x02');   // RIGHT held for 120 frames
-    Put("data/mihon.rpy", demo);
+    Put("data/mihon.rpy", ReplayFileBytes(DIFF_NORMAL, std::string(120, '\x02')));   // RIGHT held
 
     int titlesShown = 0;
     bool demoPlayed = false;
@@ -37,10 +33,7 @@ TEST_F(TitleDemo, TheDemoStartsWhenIdleAndReturnsToTheTitle)
     script_.Tap(SDL_SCANCODE_RETURN, 5)   // the logo skipped
         .WaitUntil([&] { return titlesShown == 2; })
         .Close(5);
-    script_.Install(clock_, 12000);
-    KitSetDrawingEnabled(false);   // thousands of frames: the picture is not what is tested
-    EXPECT_EQ(WinMain(), 0);
-    KitSetDrawingEnabled(true);
+    EXPECT_EQ(RunProgramUndrawn(12000), 0);
     EXPECT_TRUE(script_.Done());
     EXPECT_TRUE(demoPlayed);
     EXPECT_EQ(titlesShown, 2);

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "kit/kit.h"
 #include "core/play_state.h"
 #include "core/run_state.h"
 #include "shell/title_menu.h"
@@ -22,10 +21,7 @@ constexpr int REPLAY_FRAMES = 240;
 TEST_F(TitleReplayRun, AChosenReplayPlaysToItsEndAndCanBeChosenAgainFastForwarded)
 {
     ASSERT_GT(datagen::WriteMaps(Path("data").string()), 0);
-    std::string replay(1, static_cast<char>(DIFF_NORMAL));
-    replay += std::string(SKILL_COUNT, '\x01');
-    replay += std::string(REPLAY_FRAMES, '\x02');   // RIGHT held
-    Put("replay/NORMAL-000000000pts.rpy", replay);
+    Put("replay/NORMAL-000000000pts.rpy", ReplayFileBytes(DIFF_NORMAL, std::string(REPLAY_FRAMES, '\x02')));
 
     int titlesShown = 0;
     int previous = -1;
@@ -47,10 +43,7 @@ TEST_F(TitleReplayRun, AChosenReplayPlaysToItsEndAndCanBeChosenAgainFastForwarde
         .WaitUntil(inStage).Press(SDL_SCANCODE_Z, 0)                                    // fast-forward
         .WaitUntil([&] { return titlesShown == 3; }).Release(SDL_SCANCODE_Z)
         .Close(5);
-    script_.Install(clock_, 20000);
-    KitSetDrawingEnabled(false);   // thousands of frames: the picture is not what is tested
-    EXPECT_EQ(WinMain(), 0);
-    KitSetDrawingEnabled(true);
+    EXPECT_EQ(RunProgramUndrawn(20000), 0);
     EXPECT_TRUE(script_.Done());
     EXPECT_EQ(titlesShown, 3);
     EXPECT_GE(shownFrames[0], REPLAY_FRAMES - 10) << "every frame of a plain playback is shown";
