@@ -1,4 +1,4 @@
-// Fixture stages for stages 3 and 4: a floor-and-ceiling corridor that scrolls toward +x
+// Fixture stages for stages 3 to 6: a floor-and-ceiling corridor that scrolls toward +x
 // at 1 pixel a frame and places every Enemy type of the stage that a map places (the
 // others are spawned by these: the halves by the wheel, blocks, walls, turrets and the
 // mid-boss by the maze, hatchlings by the eggs, gunners by the mid-boss), the boss last.
@@ -55,12 +55,33 @@ inline std::vector<Placement> Stage4Placements()
     };
 }
 
-inline std::vector<Placement> PlacementsOf(int stage)
+// Stage 5: the boss.
+inline std::vector<Placement> Stage5Placements()
 {
-    return stage == 3 ? Stage3Placements() : Stage4Placements();
+    return {
+        {118, 6, 64 + 24, -1},        // the boss
+    };
 }
 
-// The number of quota bosses: the two halves of the wheel, the stage 4 boss.
+// Stage 6: the boss.
+inline std::vector<Placement> Stage6Placements()
+{
+    return {
+        {118, 6, 64 + 24, -1},        // the boss
+    };
+}
+
+inline std::vector<Placement> PlacementsOf(int stage)
+{
+    switch (stage) {
+    case 3: return Stage3Placements();
+    case 5: return Stage5Placements();
+    case 6: return Stage6Placements();
+    default: return Stage4Placements();
+    }
+}
+
+// The number of quota bosses: the two halves of the wheel, one boss on stages 4-6.
 inline int QuotaOf(int stage) { return stage == 3 ? 2 : 1; }
 
 inline FmfFixture StageMap(int stage, bool bossOnly)

@@ -2,8 +2,6 @@
 // A behaviour whose object is not built yet leaves its record to the common update steps.
 #include "stages/stage5-8/stage5.h"
 
-void PartS5_BossBody(Part*) {}
-void PartS5_BossSegment(Part*) {}
 void PartS5_GravitySwitchSegment(Part*) {}
 void PartS5_MidBossSegment(Part*) {}
 void PartS5_PodTurret(Part*) {}
@@ -14,12 +12,8 @@ void PartS5_CarrierTurret(Part*) {}
 void PartS5_CarrierCore(Part*) {}
 void PartS5_TrapArm(Part*) {}
 
-void BulletS5_Curving(Bullet*) {}
-void BulletS5_StopAndAim(Bullet*) {}
-void BulletS5_Braking(Bullet*) {}
 void BulletS5_Homing(Bullet*) {}
 
-void EnemyS5_Boss(Enemy*) {}
 void EnemyS5_GravityBlock(Enemy*) {}
 void EnemyS5_GravitySwitch(Enemy*) {}
 void EnemyS5_Water(Enemy*) {}
