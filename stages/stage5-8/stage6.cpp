@@ -2,25 +2,17 @@
 // A behaviour whose object is not built yet leaves its record to the common update steps.
 #include "stages/stage5-8/stage6.h"
 
-void PartS6_BossCannon(Part*) {}
-void PartS6_BossRail(Part*) {}
 void PartS6_RegenWallPiece(Part*) {}
 void PartS6_BeamTurret(Part*) {}
 void PartS6_CrawlerSegment(Part*) {}
 void PartS6_MidBossPart(Part*) {}
 void PartS6_ChaserCore(Part*) {}
-void PartS6_BossPlate(Part*) {}
-void PartS6_BossJet(Part*) {}
-void PartS6_ShipPiece(Part*) {}
 
 void BulletS6_Small(Bullet*) {}
 void BulletS6_NapalmBlast(Bullet*) {}
 void BulletS6_Napalm(Bullet*) {}
 void BulletS6_Straight(Bullet*) {}
-void BulletS6_Long(Bullet*) {}
-void BulletS6_BossChargeShot(Bullet*) {}
 
-void EnemyS6_Boss(Enemy*) {}
 void EnemyS6_RegenWallSpawner(Enemy*) {}
 void EnemyS6_RegenWallBlock(Enemy*) {}
 void EnemyS6_WallCrusher(Enemy*) {}
