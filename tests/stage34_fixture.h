@@ -59,7 +59,7 @@ inline std::vector<Placement> Stage4Placements()
 inline std::vector<Placement> Stage5Placements()
 {
     return {
-        {118, 6, 64 + 24, -1},        // the boss
+        {30, 6, 64 + 24, -1},         // the boss, early: it is the whole fixture stage
     };
 }
 
@@ -67,7 +67,7 @@ inline std::vector<Placement> Stage5Placements()
 inline std::vector<Placement> Stage6Placements()
 {
     return {
-        {118, 6, 64 + 24, -1},        // the boss
+        {30, 6, 64 + 24, -1},         // the boss, early: it is the whole fixture stage
     };
 }
 
@@ -235,6 +235,8 @@ inline void StartRun(int stage, uint16_t playMode, uint16_t difficulty = DIFF_NO
     gEndReason = END_NONE;
     for (int s = 0; s < SKILL_COUNT; ++s) gSkillLevels[s] = FULL_SKILL_LEVELS[s];
     gStageClearTimer = 0;
+    // The stage start leaves a decoy of the last run in the air; a fresh process has none.
+    gDecoyOut = 0;
     LoadStage(stage, bossOnly);
     StartStageAtCheckpoint();
 }

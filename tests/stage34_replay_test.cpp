@@ -1,4 +1,4 @@
-// Replays on the stage 3 and stage 4 fixture stages: a run recorded through the real
+// Replays on the stage 3 to 6 fixture stages: a run recorded through the real
 // input path and played back from its log passes through the same states frame for
 // frame, with the drawing skipped as in fast-forward too, and the same run made twice in
 // one process gives the same states. A golden final hash per stage changes only on purpose.
@@ -27,6 +27,18 @@ constexpr int SCRIPT_PASSES = 5000;
 // change was meant.
 constexpr uint64_t GOLDEN_FINAL_HASH_STAGE3 = 0xa44f754bbf09e901ull;
 constexpr uint64_t GOLDEN_FINAL_HASH_STAGE4 = 0x21158174afc19e88ull;
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE5 = 0x548740c79b661bc7ull;
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE6 = 0x3f3010107f31792full;
+
+uint64_t GoldenFinalHash(int stage)
+{
+    switch (stage) {
+    case 3: return GOLDEN_FINAL_HASH_STAGE3;
+    case 4: return GOLDEN_FINAL_HASH_STAGE4;
+    case 5: return GOLDEN_FINAL_HASH_STAGE5;
+    default: return GOLDEN_FINAL_HASH_STAGE6;
+    }
+}
 
 std::vector<uint8_t> Script(uint32_t seed)
 {
@@ -175,11 +187,11 @@ TEST_P(Stage34ReplayTest, PlaybackFollowsTheRecordedRunFrameForFrame)
 
     char text[32];
     std::snprintf(text, sizeof text, "0x%016" PRIx64, recorded.back());
-    const uint64_t golden = GetParam() == 3 ? GOLDEN_FINAL_HASH_STAGE3 : GOLDEN_FINAL_HASH_STAGE4;
+    const uint64_t golden = GoldenFinalHash(GetParam());
     EXPECT_EQ(recorded.back(), golden) << "final state hash is " << text << " after " << recorded.size() << " frames";
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, Stage34ReplayTest, testing::Values(3, 4),
+INSTANTIATE_TEST_SUITE_P(Stages, Stage34ReplayTest, testing::Values(3, 4, 5, 6),
                          [](const testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
 
 }  // namespace

@@ -1,4 +1,4 @@
-// A soak on the stage 3 and 4 fixture stages: random input through the real input path
+// A soak on the stage 3 to 6 fixture stages: random input through the real input path
 // for many frames (KORVANE_SOAK_FRAMES, 3,000 per stage by default so that the sanitizer
 // build stays quick; tools/test.sh and CI run that; set it to 100000 for the long run),
 // with the pools checked every frame for records that name freed ones, and after every
@@ -154,7 +154,7 @@ TEST_P(Stage34SoakTest, RandomInputKeepsThePoolsWholeAndRestartsRefillThemAsTheM
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, Stage34SoakTest, testing::Values(3, 4),
+INSTANTIATE_TEST_SUITE_P(Stages, Stage34SoakTest, testing::Values(3, 4, 5, 6),
                          [](const testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
 
 }  // namespace
