@@ -2,7 +2,6 @@
 // A behaviour whose object is not built yet leaves its record to the common update steps.
 #include "stages/stage5-8/stage5.h"
 
-void PartS5_GravitySwitchSegment(Part*) {}
 void PartS5_MidBossSegment(Part*) {}
 void PartS5_PodTurret(Part*) {}
 void PartS5_WaterSurface(Part*) {}
@@ -14,8 +13,6 @@ void PartS5_TrapArm(Part*) {}
 
 void BulletS5_Homing(Bullet*) {}
 
-void EnemyS5_GravityBlock(Enemy*) {}
-void EnemyS5_GravitySwitch(Enemy*) {}
 void EnemyS5_Water(Enemy*) {}
 void EnemyS5_MidBoss(Enemy*) {}
 void EnemyS5_TurretPod(Enemy*) {}
