@@ -4,8 +4,6 @@
 
 void PartS5_MidBossSegment(Part*) {}
 void PartS5_PodTurret(Part*) {}
-void PartS5_WaterSurface(Part*) {}
-void PartS5_WaterfallFoot(Part*) {}
 void PartS5_CarrierHull(Part*) {}
 void PartS5_CarrierTurret(Part*) {}
 void PartS5_CarrierCore(Part*) {}
@@ -13,10 +11,8 @@ void PartS5_TrapArm(Part*) {}
 
 void BulletS5_Homing(Bullet*) {}
 
-void EnemyS5_Water(Enemy*) {}
 void EnemyS5_MidBoss(Enemy*) {}
 void EnemyS5_TurretPod(Enemy*) {}
-void EnemyS5_Swimmer(Enemy*) {}
 void EnemyS5_FlyerLauncher(Enemy*) {}
 void EnemyS5_Crawler(Enemy*) {}
 void EnemyS5_TurretCarrier(Enemy*) {}
