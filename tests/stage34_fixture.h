@@ -55,11 +55,19 @@ inline std::vector<Placement> Stage4Placements()
     };
 }
 
-// Stage 5: the boss.
+// Stage 5: the water body, a falling block, gravity turned up and down again, the drain,
+// and the boss. The waterfall and the swimmers it releases are left to their own tests:
+// the drawing lowers a hit enemy's flash timer, so a hit swimmer would part the drawn and
+// the undrawn replay of this map.
 inline std::vector<Placement> Stage5Placements()
 {
     return {
-        {30, 6, 64 + 24, -1},         // the boss, early: it is the whole fixture stage
+        {28, 2, 64 + 27, -1},         // water body
+        {36, 3, 64 + 25, -1},         // falling block
+        {38, 2, 64 + 26, -1},         // gravity switch in the upper half: gravity up
+        {46, 11, 64 + 26, -1},        // gravity switch in the lower half: gravity down
+        {52, 6, 64 + 27, 35},         // the drain
+        {60, 6, 64 + 24, -1},         // the boss
     };
 }
 

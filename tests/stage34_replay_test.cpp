@@ -27,7 +27,7 @@ constexpr int SCRIPT_PASSES = 5000;
 // change was meant.
 constexpr uint64_t GOLDEN_FINAL_HASH_STAGE3 = 0xa44f754bbf09e901ull;
 constexpr uint64_t GOLDEN_FINAL_HASH_STAGE4 = 0x21158174afc19e88ull;
-constexpr uint64_t GOLDEN_FINAL_HASH_STAGE5 = 0x548740c79b661bc7ull;
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE5 = 0x31e3562fa4558d81ull;
 constexpr uint64_t GOLDEN_FINAL_HASH_STAGE6 = 0x3f3010107f31792full;
 
 uint64_t GoldenFinalHash(int stage)

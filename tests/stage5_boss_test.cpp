@@ -167,6 +167,30 @@ TEST_F(Stage5BossTest, KilledBossClearsTheStageWithItsScoreAndAchievement)
     EXPECT_TRUE(Unlocked(KILLBOSS_5_2));
 }
 
+TEST_F(Stage5BossTest, FixtureStagePlayedFromItsCheckpointThroughWaterAndGravityToTheClear)
+{
+    StartRun(5, PLAYMODE_NORMAL);
+    gLives = 99;
+    bool flooded = false, gravityUp = false;
+    int frame = 0;
+    for (; frame < 16000 && gStageCleared != 1; ++frame) {
+        Shield();
+        Frame();
+        KillOpenTargets();
+        flooded = flooded || gWaterSide == -1;
+        gravityUp = gravityUp || gGravity < 0.0;
+    }
+    EXPECT_LT(frame, 16000);
+    EXPECT_TRUE(flooded);
+    EXPECT_TRUE(gravityUp);
+    EXPECT_EQ(gGravity, GRAVITY_DEFAULT) << "turned down again by the second switch";
+    EXPECT_EQ(gWaterSide, 1) << "drained";
+    EXPECT_EQ(gDestroyCount, 1);
+    Settle();
+    EXPECT_GE(gScore, 8600 + 100000);
+    EXPECT_TRUE(Unlocked(KILLBOSS_5_2));
+}
+
 TEST_F(Stage5BossTest, TimedOutBossLeavesAndTheStageClearsWithoutScore)
 {
     StartRun(5, PLAYMODE_NORMAL, DIFF_NORMAL, true);
