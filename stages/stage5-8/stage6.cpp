@@ -2,7 +2,6 @@
 // A behaviour whose object is not built yet leaves its record to the common update steps.
 #include "stages/stage5-8/stage6.h"
 
-void PartS6_RegenWallPiece(Part*) {}
 void PartS6_BeamTurret(Part*) {}
 void PartS6_CrawlerSegment(Part*) {}
 void PartS6_MidBossPart(Part*) {}
@@ -13,8 +12,6 @@ void BulletS6_NapalmBlast(Bullet*) {}
 void BulletS6_Napalm(Bullet*) {}
 void BulletS6_Straight(Bullet*) {}
 
-void EnemyS6_RegenWallSpawner(Enemy*) {}
-void EnemyS6_RegenWallBlock(Enemy*) {}
 void EnemyS6_WallCrusher(Enemy*) {}
 void EnemyS6_CorridorCrawler(Enemy*) {}
 void EnemyS6_Launcher(Enemy*) {}
