@@ -4,18 +4,14 @@
 
 void PartS6_BeamTurret(Part*) {}
 void PartS6_CrawlerSegment(Part*) {}
-void PartS6_MidBossPart(Part*) {}
 void PartS6_ChaserCore(Part*) {}
 
-void BulletS6_Small(Bullet*) {}
 void BulletS6_NapalmBlast(Bullet*) {}
 void BulletS6_Napalm(Bullet*) {}
-void BulletS6_Straight(Bullet*) {}
 
 void EnemyS6_WallCrusher(Enemy*) {}
 void EnemyS6_CorridorCrawler(Enemy*) {}
 void EnemyS6_Launcher(Enemy*) {}
-void EnemyS6_MidBoss(Enemy*) {}
 void EnemyS6_Chaser(Enemy*) {}
 void EnemyS6_SteamPipe(Enemy*) {}
 void EnemyS6_ChaserHatch(Enemy*) {}
