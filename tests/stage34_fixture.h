@@ -71,11 +71,16 @@ inline std::vector<Placement> Stage5Placements()
     };
 }
 
-// Stage 6: the boss.
+// Stage 6: regenerating walls of each variant, and the boss. The mid-boss is left to its
+// own tests for the same reason as the stage 5 swimmers.
 inline std::vector<Placement> Stage6Placements()
 {
     return {
-        {30, 6, 64 + 24, -1},         // the boss, early: it is the whole fixture stage
+        {28, 1, 32 + 1, 32},          // wall spawner, two full blocks, on the ceiling
+        {30, 10, 32 + 1, 33},         // wall spawner, one full block, on the floor
+        {34, 5, 32 + 1, 35},          // a block short of a brick, mid-air
+        {38, 8, 32 + 1, 38},
+        {60, 6, 64 + 24, -1},         // the boss
     };
 }
 

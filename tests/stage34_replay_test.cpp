@@ -28,7 +28,7 @@ constexpr int SCRIPT_PASSES = 5000;
 constexpr uint64_t GOLDEN_FINAL_HASH_STAGE3 = 0xa44f754bbf09e901ull;
 constexpr uint64_t GOLDEN_FINAL_HASH_STAGE4 = 0x21158174afc19e88ull;
 constexpr uint64_t GOLDEN_FINAL_HASH_STAGE5 = 0x31e3562fa4558d81ull;
-constexpr uint64_t GOLDEN_FINAL_HASH_STAGE6 = 0x3f3010107f31792full;
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE6 = 0x78602048aa7e1333ull;
 
 uint64_t GoldenFinalHash(int stage)
 {

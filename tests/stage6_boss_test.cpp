@@ -128,6 +128,32 @@ TEST_F(Stage6BossTest, KillTimeDecidesTheCarrierAndTheRescue)
     }
 }
 
+TEST_F(Stage6BossTest, FixtureStagePlayedFromItsCheckpointPastTheWallsToTheRescue)
+{
+    StartRun(6, PLAYMODE_NORMAL);
+    gLives = 99;
+    int bricks = 0;
+    Enemy* boss = nullptr;
+    for (int frame = 0; frame < 12000 && !boss; ++frame) {
+        Step();
+        int now = 0;
+        for (const Part& p : gParts) now += p.typeId == 26 ? 1 : 0;
+        bricks = std::max(bricks, now);
+        boss = Boss();
+        if (boss && boss->phase != 0) boss = nullptr;
+    }
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(bricks, 8 + 4 + 3 + 3) << "every wall laid its bricks";
+    Settle(12);
+    ASSERT_TRUE(KillCannon(boss));
+    EXPECT_LT(PlayUntilClear(6000), 6000);
+    Settle(200);
+    EXPECT_EQ(gShipSaved, 1);
+    EXPECT_GE(gScore, 100000);
+    EXPECT_TRUE(Unlocked(KILLBOSS_6_2));
+    EXPECT_TRUE(Unlocked(SAVESHIP));
+}
+
 TEST_F(Stage6BossTest, TheQuotaCountsAtGlideAge65AndTheEndPaysLater)
 {
     Enemy* boss = PlayUntilPhase(0);
