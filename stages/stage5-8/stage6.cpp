@@ -4,7 +4,6 @@
 
 void PartS6_BeamTurret(Part*) {}
 void PartS6_CrawlerSegment(Part*) {}
-void PartS6_ChaserCore(Part*) {}
 
 void BulletS6_NapalmBlast(Bullet*) {}
 void BulletS6_Napalm(Bullet*) {}
@@ -12,7 +11,5 @@ void BulletS6_Napalm(Bullet*) {}
 void EnemyS6_WallCrusher(Enemy*) {}
 void EnemyS6_CorridorCrawler(Enemy*) {}
 void EnemyS6_Launcher(Enemy*) {}
-void EnemyS6_Chaser(Enemy*) {}
 void EnemyS6_SteamPipe(Enemy*) {}
-void EnemyS6_ChaserHatch(Enemy*) {}
 void EnemyS6_Gunship(Enemy*) {}
