@@ -11,5 +11,3 @@ void BulletS6_Napalm(Bullet*) {}
 void EnemyS6_WallCrusher(Enemy*) {}
 void EnemyS6_CorridorCrawler(Enemy*) {}
 void EnemyS6_Launcher(Enemy*) {}
-void EnemyS6_SteamPipe(Enemy*) {}
-void EnemyS6_Gunship(Enemy*) {}

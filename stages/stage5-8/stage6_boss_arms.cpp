@@ -13,6 +13,7 @@
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6.h"
 #include "stages/stage5-8/stage6_boss_layout.h"
+#include "stages/stage5-8/stage6_gunship.h"
 
 void S6SetUpWave(Part* p, const S6WaveStart& s)
 {
@@ -228,8 +229,14 @@ void PartS6_BossPlate(Part* p)
 void PartS6_ShipPiece(Part* p)
 {
     Enemy* owner = p->owner;
-    // Cells 0 and 1 are the gunship's gun.
-    if (!owner || (p->frame != 2 && p->frame != 3)) return;
+    if (!owner) {
+        p->state = PART_REMOVE;
+        return;
+    }
+    if (p->frame != 2 && p->frame != 3) {
+        StepGunshipGun(p);
+        return;
+    }
     if (p->state == PART_NEW) {
         p->state = PART_ACTIVE;
         p->blendMode = DRAWBLEND_ALPHA;
