@@ -2,13 +2,7 @@
 // A behaviour whose object is not built yet leaves its record to the common update steps.
 #include "stages/stage5-8/stage5.h"
 
-void PartS5_CarrierHull(Part*) {}
-void PartS5_CarrierTurret(Part*) {}
-void PartS5_CarrierCore(Part*) {}
 void PartS5_TrapArm(Part*) {}
 
 
-void EnemyS5_FlyerLauncher(Enemy*) {}
-void EnemyS5_Crawler(Enemy*) {}
-void EnemyS5_TurretCarrier(Enemy*) {}
 void EnemyS5_ArmTrap(Enemy*) {}

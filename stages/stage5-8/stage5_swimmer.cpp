@@ -9,26 +9,17 @@
 #include "playfield/approach.h"
 #include "playfield/enemy_movement.h"
 #include "playfield/explosions.h"
-#include "playfield/map_scroll.h"
-#include "playfield/object_pools.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5.h"
+#include "stages/stage5-8/stage5_carrier.h"
 
 namespace {
 
 constexpr int16_t MOVE_RADIUS = 6;
 
-// The stage's turret carrier holds gBossSlot; only a live carrier in that slot counts.
-bool CarrierOnField()
-{
-    if (gBossSlot < 0 || gBossSlot >= ENEMY_POOL_SIZE) return false;
-    const Enemy& e = gEnemies[gBossSlot];
-    return e.typeId == 33 && e.state != ENEMY_REMOVE;
-}
-
 void SetUp(Enemy* e)
 {
-    if (gDifficulty == DIFF_EASY && CarrierOnField()) {
+    if (gDifficulty == DIFF_EASY && S5CarrierOnField()) {
         e->state = ENEMY_REMOVE;
         return;
     }
