@@ -26,6 +26,10 @@ struct Placement {
     int column, row;
     int32_t code;   // spawn code
     int marker;     // marker chip in the same cell (sub-type 32+n or angle 48+n), -1 none
+    // Shootable in the open: the drawing lowers a hit enemy's flash timer, so the drawn and
+    // the undrawn replay of a map part as soon as one is hit. The replay map leaves these
+    // out; the soak and the scenarios keep them.
+    bool flashes = false;
 };
 
 // Stage 3: ring turrets B and A, the first maze, the second maze (with the mid-boss and
@@ -55,24 +59,28 @@ inline std::vector<Placement> Stage4Placements()
     };
 }
 
-// Stage 5: the water body, a falling block, gravity turned up and down again, the drain,
-// and the boss. The waterfall and the swimmers it releases are left to their own tests:
-// the drawing lowers a hit enemy's flash timer, so a hit swimmer would part the drawn and
-// the undrawn replay of this map.
+// Stage 5: the water body, a falling block, gravity turned up and down again, a crawler,
+// a Flyer dropper, a waterfall with its swimmers, the turret carrier, the drain, and the
+// boss (the mid-boss, the maze and its traps have their own tests).
 inline std::vector<Placement> Stage5Placements()
 {
     return {
         {28, 2, 64 + 27, -1},         // water body
         {36, 3, 64 + 25, -1},         // falling block
         {38, 2, 64 + 26, -1},         // gravity switch in the upper half: gravity up
+        {42, 6, 64 + 32, -1, true},        // crawler
+        {44, 2, 64 + 31, 32, true},        // Flyer dropper
         {46, 11, 64 + 26, -1},        // gravity switch in the lower half: gravity down
+        {48, 4, 64 + 27, 33, true},        // waterfall
+        {50, 8, 64 + 33, -1, true},        // turret carrier
         {52, 6, 64 + 27, 35},         // the drain
         {60, 6, 64 + 24, -1},         // the boss
     };
 }
 
-// Stage 6: regenerating walls of each variant, and the boss. The mid-boss is left to its
-// own tests for the same reason as the stage 5 swimmers.
+// Stage 6: regenerating walls of each variant, both forms of the wall crusher, a pipe, a
+// gun emplacement, a corridor crawler, and the boss (the mid-boss, the launcher and the
+// chaser hatch have their own tests).
 inline std::vector<Placement> Stage6Placements()
 {
     return {
@@ -80,6 +88,11 @@ inline std::vector<Placement> Stage6Placements()
         {30, 10, 32 + 1, 33},         // wall spawner, one full block, on the floor
         {34, 5, 32 + 1, 35},          // a block short of a brick, mid-air
         {38, 8, 32 + 1, 38},
+        {42, 6, 64 + 27, 32, true},        // wall crusher, small form
+        {44, 12, 64 + 32, 37, true},       // pipe of five sections on the floor
+        {46, 11, 64 + 34, -1, true},       // gun emplacement
+        {48, 3, 64 + 28, 32, true},        // corridor crawler
+        {52, 6, 64 + 27, 33, true},        // wall crusher, large form
         {60, 6, 64 + 24, -1},         // the boss
     };
 }
@@ -97,7 +110,7 @@ inline std::vector<Placement> PlacementsOf(int stage)
 // The number of quota bosses: the two halves of the wheel, one boss on stages 4-6.
 inline int QuotaOf(int stage) { return stage == 3 ? 2 : 1; }
 
-inline FmfFixture StageMap(int stage, bool bossOnly)
+inline FmfFixture StageMap(int stage, bool bossOnly, bool withoutFlashes = false)
 {
     FmfFixture map(MAP_COLUMNS, MAP_ROWS, STAGE_MAP_LAYERS, 16, EMPTY_VALUE);
     for (int c = 0; c < MAP_COLUMNS; ++c) {
@@ -111,7 +124,7 @@ inline FmfFixture StageMap(int stage, bool bossOnly)
     map.At(MAP_LAYER_MARKERS, 1, 2) = ChipValue(18);    // speed 1.0
     for (int q = 0; q < QuotaOf(stage); ++q) map.At(MAP_LAYER_MARKERS, 3 + q, 13) = ChipValue(MARKER_QUOTA);
     for (const Placement& p : PlacementsOf(stage)) {
-        if (bossOnly && p.code != 64 + 24) continue;
+        if ((bossOnly && p.code != 64 + 24) || (withoutFlashes && p.flashes)) continue;
         const int column = bossOnly ? 30 : p.column;
         map.At(MAP_LAYER_PLACEMENT, column, p.row) = ChipValue(p.code + 1);
         if (p.marker >= 0) map.At(MAP_LAYER_MARKERS, column, p.row) = ChipValue(p.marker);
@@ -177,7 +190,7 @@ private:
     std::filesystem::path previous_;
 };
 
-inline void LoadStage(int stage, bool bossOnly)
+inline void LoadStage(int stage, bool bossOnly, bool withoutFlashes = false)
 {
     ResetPlayerForStage();
     if (gCheckpointIndex == 0) {
@@ -204,7 +217,7 @@ inline void LoadStage(int stage, bool bossOnly)
     gKillCount = 0;
     gDestroyCount = 0;
     FmfMap map{};
-    const FmfFixture fixture = StageMap(stage, bossOnly);
+    const FmfFixture fixture = StageMap(stage, bossOnly, withoutFlashes);
     if (fixture.LoadInto(&map)) ConvertStageMap(&map);
     FreeFmfData(&map);
     gTerrainSplitChip = 256;
@@ -213,7 +226,8 @@ inline void LoadStage(int stage, bool bossOnly)
 }
 
 // A new run on the fixture stage as the outer and stage loops start one.
-inline void StartRun(int stage, uint16_t playMode, uint16_t difficulty = DIFF_NORMAL, bool bossOnly = false)
+inline void StartRun(int stage, uint16_t playMode, uint16_t difficulty = DIFF_NORMAL, bool bossOnly = false,
+                     bool withoutFlashes = false)
 {
     using namespace play_fixture;
     BuildTrigTables();
@@ -250,7 +264,7 @@ inline void StartRun(int stage, uint16_t playMode, uint16_t difficulty = DIFF_NO
     gStageClearTimer = 0;
     // The stage start leaves a decoy of the last run in the air; a fresh process has none.
     gDecoyOut = 0;
-    LoadStage(stage, bossOnly);
+    LoadStage(stage, bossOnly, withoutFlashes);
     StartStageAtCheckpoint();
 }
 

@@ -109,7 +109,7 @@ protected:
 
     void StartRun(uint16_t playMode)
     {
-        stage34_fixture::StartRun(GetParam(), playMode);
+        stage34_fixture::StartRun(GetParam(), playMode, DIFF_NORMAL, false, true);
         gLives = 9;
         gLivesShown = 9;
     }
