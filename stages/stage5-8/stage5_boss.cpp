@@ -21,6 +21,7 @@
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5.h"
 #include "stages/stage5-8/stage5_boss_layout.h"
+#include "stages/stage5-8/hit_circles.h"
 
 namespace {
 
@@ -91,11 +92,7 @@ void SetUp(Enemy* e)
     static constexpr uint16_t R[5] = {64, 40, 40, 33, 33};
     static constexpr int16_t X[5] = {0, 0, 0, -86, 86};
     static constexpr int16_t Y[5] = {0, -54, 54, 0, 0};
-    for (int i = 0; i < 5; ++i) {
-        e->hitRadius[i] = R[i];
-        e->hitOffsetX[i] = X[i];
-        e->hitOffsetY[i] = Y[i];
-    }
+    SetHitCircles(e, R, X, Y);
     e->speed = 4.8;
     e->angleF = 512.0;
     e->frame = 0;

@@ -23,6 +23,7 @@
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5.h"
 #include "stages/stage5-8/stage5_carrier.h"
+#include "stages/stage5-8/hit_circles.h"
 
 namespace {
 
@@ -48,11 +49,7 @@ void SetUp(Enemy* e)
     static constexpr uint16_t R[9] = {42, 23, 23, 32, 32, 44, 44, 12, 12};
     static constexpr int16_t X[9] = {0, -78, 78, -124, 124, -71, 71, -59, 59};
     static constexpr int16_t Y[9] = {-9, -25, -25, -5, -5, 5, 5, -51, -51};
-    for (int i = 0; i < 9; ++i) {
-        e->hitRadius[i] = R[i];
-        e->hitOffsetX[i] = X[i];
-        e->hitOffsetY[i] = Y[i];
-    }
+    SetHitCircles(e, R, X, Y);
     e->phase = 0;
     e->childCount = 0;
     e->childrenEnded = 0;

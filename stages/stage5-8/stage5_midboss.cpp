@@ -19,6 +19,7 @@
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5.h"
+#include "stages/stage5-8/hit_circles.h"
 
 namespace {
 
@@ -40,11 +41,7 @@ void SetUp(Enemy* e)
     static constexpr uint16_t R[5] = {28, 28, 64, 32, 32};
     static constexpr int16_t X[5] = {-42, -42, 32, 0, 0};
     static constexpr int16_t Y[5] = {-44, 44, 0, -40, 40};
-    for (int i = 0; i < 5; ++i) {
-        e->hitRadius[i] = R[i];
-        e->hitOffsetX[i] = X[i];
-        e->hitOffsetY[i] = Y[i];
-    }
+    SetHitCircles(e, R, X, Y);
     e->speed = 0.0;
     e->angleF = 512.0;
     e->frame = 0;

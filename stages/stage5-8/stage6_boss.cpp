@@ -19,6 +19,7 @@
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6.h"
 #include "stages/stage5-8/stage6_boss_layout.h"
+#include "stages/stage5-8/hit_circles.h"
 
 namespace {
 
@@ -60,11 +61,7 @@ void SetUpBoss(Enemy* e)
     static constexpr uint16_t R[3] = {110, 110, 127};
     static constexpr int16_t X[3] = {-121, 121, 0};
     static constexpr int16_t Y[3] = {23, 23, -54};
-    for (int i = 0; i < 3; ++i) {
-        e->hitRadius[i] = R[i];
-        e->hitOffsetX[i] = X[i];
-        e->hitOffsetY[i] = Y[i];
-    }
+    SetHitCircles(e, R, X, Y);
     e->speed = 6.4;
     e->angleF = 256.0;
     e->frame = 0;

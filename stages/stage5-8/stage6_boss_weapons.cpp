@@ -22,6 +22,7 @@
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6.h"
 #include "stages/stage5-8/stage6_boss_layout.h"
+#include "stages/stage5-8/hit_circles.h"
 
 namespace {
 
@@ -33,11 +34,7 @@ void SetUpCannon(Part* p)
     static constexpr uint16_t R[3] = {50, 50, 55};
     static constexpr int16_t X[3] = {-35, 35, 0};
     static constexpr int16_t Y[3] = {-10, -10, -7};
-    for (int i = 0; i < 3; ++i) {
-        p->hitRadius[i] = R[i];
-        p->hitOffsetX[i] = X[i];
-        p->hitOffsetY[i] = Y[i];
-    }
+    SetHitCircles(p, R, X, Y);
     p->maxHitPoints = 7200;
     p->hitPoints = -1;
     p->collisionMode = 2;

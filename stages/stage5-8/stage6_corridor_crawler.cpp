@@ -54,16 +54,6 @@ int16_t TurnFrom(double heading, const Preferences& p)
     return p.left ? 6 : 8;
 }
 
-void PushTrack(int32_t* xs, int32_t* ys, double x, double y)
-{
-    for (int i = 15; i > 0; --i) {
-        xs[i] = xs[i - 1];
-        ys[i] = ys[i - 1];
-    }
-    xs[0] = static_cast<int32_t>(x);
-    ys[0] = static_cast<int32_t>(y);
-}
-
 bool Burrowed(double x, double y, double angle, double reach)
 {
     return IsPointInFullBlock(RotateOffsetX(x, reach, 0.0, angle), RotateOffsetY(y, reach, 0.0, angle)) &&

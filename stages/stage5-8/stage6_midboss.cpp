@@ -217,12 +217,7 @@ void StepActive(Enemy* e)
     e->mapX += VelocityX(e->angle, SPEED);
     e->mapY += VelocityY(e->angle, SPEED);
     ViewFromMap(e);
-    for (int i = 15; i > 0; --i) {
-        e->auxA[i] = e->auxA[i - 1];
-        e->auxB[i] = e->auxB[i - 1];
-    }
-    e->auxA[0] = static_cast<int32_t>(e->mapX);
-    e->auxB[0] = static_cast<int32_t>(e->mapY);
+    PushTrack(e->auxA, e->auxB, e->mapX, e->mapY);
     if (e->state == ENEMY_ACTIVE) AddToBossGauge(e->hitPoints, FULL_HIT_POINTS, 1);
 }
 
@@ -268,14 +263,7 @@ void StepSegment(Part* p)
     const double prevAngle = prev ? prev->drawAngle : head->angle;
     p->drawAngle = AngleBetween(p->mapX, p->mapY, RotateOffsetX(prevX, -4.0, 0.0, prevAngle),
                                 RotateOffsetY(prevY, -4.0, 0.0, prevAngle));
-    if (head->speed > 0.0) {
-        for (int i = 15; i > 0; --i) {
-            p->auxA[i] = p->auxA[i - 1];
-            p->auxB[i] = p->auxB[i - 1];
-        }
-        p->auxA[0] = static_cast<int32_t>(p->mapX);
-        p->auxB[0] = static_cast<int32_t>(p->mapY);
-    }
+    if (head->speed > 0.0) PushTrack(p->auxA, p->auxB, p->mapX, p->mapY);
     if (p->frame == 1 && head->hitPoints > 0 && gDifficulty >= DIFF_HARD && IsPartFireTime(p, 8, 4, 1, 0)) {
         p->frame = 2;
         p->workInts[0] = 0;
@@ -300,6 +288,16 @@ void StepTailGun(Part* p)
 }
 
 }  // namespace
+
+void PushTrack(int32_t* xs, int32_t* ys, double x, double y)
+{
+    for (int i = 15; i > 0; --i) {
+        xs[i] = xs[i - 1];
+        ys[i] = ys[i - 1];
+    }
+    xs[0] = static_cast<int32_t>(x);
+    ys[0] = static_cast<int32_t>(y);
+}
 
 bool IsAngleBetween(int16_t target, double a, double b)
 {
