@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "playfield/spawn_codes.h"
 #include "playfield/spawn_interface.h"
 #include "stages/stage5-8/stage5.h"
 #include "stages/stage5-8/stage5_gravity.h"
@@ -147,6 +148,38 @@ TEST_F(Stage5GravityTest, EmitterWaitsForGravityTowardItsHalf)
         em->childCount = em->childrenLeft = 6;
         for (int i = 0; i < 3; ++i) EnemyS5_GravitySwitch(em);
         EXPECT_EQ(em->phase > 0, c.starts) << c.gravity << " " << c.viewY;
+    }
+}
+
+TEST_F(Stage5GravityTest, EmitterReleasesSixFlyersAndEndsWhenTheyHaveEndedOrCouldNotBeHad)
+{
+    // Band 2 full or not -> flyers released; the emitter ends either way.
+    for (bool bandFull : {false, true}) {
+        InitAllEnemies();
+        gGravity = GRAVITY_DEFAULT;
+        Enemy* em = Spawn(26, 1, 384.0, 300.0);
+        ASSERT_NE(em, nullptr);
+        if (bandFull)
+            for (int slot = ENEMY_BAND_START[2]; slot < ENEMY_BAND_LIMIT[2]; ++slot)
+                if (&gEnemies[slot] != em) MakeEnemy(slot, 0.0, 0.0);
+        em->state = ENEMY_ACTIVE;
+        em->cullMargin = -1.0;
+        em->childCount = em->childrenLeft = 6;
+        int released = 0;
+        for (int i = 0; i < 300 && em->state == ENEMY_ACTIVE; ++i) {
+            EnemyS5_GravitySwitch(em);
+            ++em->age;
+            for (const Enemy& e : gEnemies) released += e.typeId == 12 && e.parent == em && e.age == 0 ? 1 : 0;
+            for (Enemy& e : gEnemies)
+                if (e.typeId == 12 && e.parent == em) ++e.age;
+        }
+        EXPECT_EQ(released, bandFull ? 0 : 6);
+        if (!bandFull) {
+            EXPECT_EQ(em->state, ENEMY_ACTIVE) << "waits for its flyers";
+            em->childrenEnded = 6;
+            EnemyS5_GravitySwitch(em);
+        }
+        EXPECT_EQ(em->state, ENEMY_DESTROYED) << bandFull;
     }
 }
 

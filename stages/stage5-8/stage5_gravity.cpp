@@ -86,7 +86,9 @@ void StepEmitter(Enemy* e)
         // A flyer that finds no slot will never report its end: it is not waited for.
         if (!SpawnEnemy(76, 0, e->angle, e, 0, 0, -1, e->mapX, e->mapY)) --e->childCount;
     }
-    if (static_cast<int32_t>(e->childrenEnded) >= e->childCount && e->childrenLeft == 0) e->state = ENEMY_DESTROYED;
+    // Its flyers can only have ended once the release has begun.
+    if (e->phase > 64 && e->childrenLeft == 0 && static_cast<int32_t>(e->childrenEnded) >= e->childCount)
+        e->state = ENEMY_DESTROYED;
 }
 
 // ---- the blocks ----
