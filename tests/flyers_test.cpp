@@ -110,7 +110,7 @@ TEST_F(FlyersTest, ContactWithTheShip)
             EXPECT_NE(f->state, FLYER_ACTIVE);
         } else if (c.hurt) {
             EXPECT_EQ(f->hitPoints, hp - 128);
-            EXPECT_GE(f->flashTimer, 128);
+            EXPECT_EQ(f->flashTimer, 128 - 16) << "raised to 128, then lowered by the frame's drawing";
         } else {
             EXPECT_EQ(f->hitPoints, hp);
         }

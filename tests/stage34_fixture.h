@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "playfield/map_grids.h"
+#include "playfield/screen_shake.h"
+#include "playfield/ship_position.h"
 #include "tests/file_fixtures.h"
 #include "tests/fmf_fixture.h"
 #include "tests/play_fixture.h"
@@ -26,10 +28,6 @@ struct Placement {
     int column, row;
     int32_t code;   // spawn code
     int marker;     // marker chip in the same cell (sub-type 32+n or angle 48+n), -1 none
-    // Shootable in the open: the drawing lowers a hit enemy's flash timer, so the drawn and
-    // the undrawn replay of a map part as soon as one is hit. The replay map leaves these
-    // out; the soak and the scenarios keep them.
-    bool flashes = false;
 };
 
 // Stage 3: ring turrets B and A, the first maze, the second maze (with the mid-boss and
@@ -68,11 +66,11 @@ inline std::vector<Placement> Stage5Placements()
         {28, 2, 64 + 27, -1},         // water body
         {36, 3, 64 + 25, -1},         // falling block
         {38, 2, 64 + 26, -1},         // gravity switch in the upper half: gravity up
-        {42, 6, 64 + 32, -1, true},        // crawler
-        {44, 2, 64 + 31, 32, true},        // Flyer dropper
+        {42, 6, 64 + 32, -1},         // crawler
+        {44, 2, 64 + 31, 32},         // Flyer dropper
         {46, 11, 64 + 26, -1},        // gravity switch in the lower half: gravity down
-        {48, 4, 64 + 27, 33, true},        // waterfall
-        {50, 8, 64 + 33, -1, true},        // turret carrier
+        {48, 4, 64 + 27, 33},         // waterfall
+        {50, 8, 64 + 33, -1},         // turret carrier
         {52, 6, 64 + 27, 35},         // the drain
         {60, 6, 64 + 24, -1},         // the boss
     };
@@ -88,11 +86,11 @@ inline std::vector<Placement> Stage6Placements()
         {30, 10, 32 + 1, 33},         // wall spawner, one full block, on the floor
         {34, 5, 32 + 1, 35},          // a block short of a brick, mid-air
         {38, 8, 32 + 1, 38},
-        {42, 6, 64 + 27, 32, true},        // wall crusher, small form
-        {44, 12, 64 + 32, 37, true},       // pipe of five sections on the floor
-        {46, 11, 64 + 34, -1, true},       // gun emplacement
-        {48, 3, 64 + 28, 32, true},        // corridor crawler
-        {52, 6, 64 + 27, 33, true},        // wall crusher, large form
+        {42, 6, 64 + 27, 32},         // wall crusher, small form
+        {44, 12, 64 + 32, 37},        // pipe of five sections on the floor
+        {46, 11, 64 + 34, -1},        // gun emplacement
+        {48, 3, 64 + 28, 32},         // corridor crawler
+        {52, 6, 64 + 27, 33},         // wall crusher, large form
         {60, 6, 64 + 24, -1},         // the boss
     };
 }
@@ -110,7 +108,7 @@ inline std::vector<Placement> PlacementsOf(int stage)
 // The number of quota bosses: the two halves of the wheel, one boss on stages 4-6.
 inline int QuotaOf(int stage) { return stage == 3 ? 2 : 1; }
 
-inline FmfFixture StageMap(int stage, bool bossOnly, bool withoutFlashes = false)
+inline FmfFixture StageMap(int stage, bool bossOnly)
 {
     FmfFixture map(MAP_COLUMNS, MAP_ROWS, STAGE_MAP_LAYERS, 16, EMPTY_VALUE);
     for (int c = 0; c < MAP_COLUMNS; ++c) {
@@ -124,7 +122,7 @@ inline FmfFixture StageMap(int stage, bool bossOnly, bool withoutFlashes = false
     map.At(MAP_LAYER_MARKERS, 1, 2) = ChipValue(18);    // speed 1.0
     for (int q = 0; q < QuotaOf(stage); ++q) map.At(MAP_LAYER_MARKERS, 3 + q, 13) = ChipValue(MARKER_QUOTA);
     for (const Placement& p : PlacementsOf(stage)) {
-        if ((bossOnly && p.code != 64 + 24) || (withoutFlashes && p.flashes)) continue;
+        if (bossOnly && p.code != 64 + 24) continue;
         const int column = bossOnly ? 30 : p.column;
         map.At(MAP_LAYER_PLACEMENT, column, p.row) = ChipValue(p.code + 1);
         if (p.marker >= 0) map.At(MAP_LAYER_MARKERS, column, p.row) = ChipValue(p.marker);
@@ -190,7 +188,9 @@ private:
     std::filesystem::path previous_;
 };
 
-inline void LoadStage(int stage, bool bossOnly, bool withoutFlashes = false)
+// What the stage loader does before the ship is placed; the map from the fixture, or
+// from a map file when one is named (the stand-in data set's).
+inline void LoadStage(int stage, bool bossOnly, const char* mapFile = nullptr)
 {
     ResetPlayerForStage();
     if (gCheckpointIndex == 0) {
@@ -216,9 +216,17 @@ inline void LoadStage(int stage, bool bossOnly, bool withoutFlashes = false)
     gFadeLevel = 0;
     gKillCount = 0;
     gDestroyCount = 0;
+    // A shake or a decoy left by the run before must not carry into this one (no stage
+    // loader clears them yet).
+    StopScreenShake();
+    gDecoyOut = 0;
     FmfMap map{};
-    const FmfFixture fixture = StageMap(stage, bossOnly, withoutFlashes);
-    if (fixture.LoadInto(&map)) ConvertStageMap(&map);
+    if (mapFile) {
+        if (LoadFmfFile(&map, mapFile) == 1) ConvertStageMap(&map);
+    } else {
+        const FmfFixture fixture = StageMap(stage, bossOnly);
+        if (fixture.LoadInto(&map)) ConvertStageMap(&map);
+    }
     FreeFmfData(&map);
     gTerrainSplitChip = 256;
     gBackTileSplitChip = 128;
@@ -227,7 +235,7 @@ inline void LoadStage(int stage, bool bossOnly, bool withoutFlashes = false)
 
 // A new run on the fixture stage as the outer and stage loops start one.
 inline void StartRun(int stage, uint16_t playMode, uint16_t difficulty = DIFF_NORMAL, bool bossOnly = false,
-                     bool withoutFlashes = false)
+                     const char* mapFile = nullptr)
 {
     using namespace play_fixture;
     BuildTrigTables();
@@ -262,9 +270,7 @@ inline void StartRun(int stage, uint16_t playMode, uint16_t difficulty = DIFF_NO
     gEndReason = END_NONE;
     for (int s = 0; s < SKILL_COUNT; ++s) gSkillLevels[s] = FULL_SKILL_LEVELS[s];
     gStageClearTimer = 0;
-    // The stage start leaves a decoy of the last run in the air; a fresh process has none.
-    gDecoyOut = 0;
-    LoadStage(stage, bossOnly, withoutFlashes);
+    LoadStage(stage, bossOnly, mapFile);
     StartStageAtCheckpoint();
 }
 

@@ -11,6 +11,7 @@
 #include "store/steam_api.h"
 #include "tests/stage34_fixture.h"
 #include "tests/store_stats.h"
+#include "tools/datagen/datagen.h"
 
 namespace {
 
@@ -57,16 +58,17 @@ protected:
         gShieldPoints = 0;
     }
 
-    // Kills the open pods, then the open body.
+    // Kills the open pods, then the open body; and the mid-boss's open core.
     static void KillOpenTargets()
     {
         for (Enemy& e : gEnemies) {
-            if (e.typeId != 24 || e.state != ENEMY_ACTIVE) continue;
-            VisitListedParts(&e, [](Part* p, uint16_t) {
-                if (p->typeId == 25 && p->state == PART_ACTIVE && p->hitPoints > 0) DamagePart(p, p->hitPoints);
+            if ((e.typeId != 24 && e.typeId != 28) || e.state != ENEMY_ACTIVE) continue;
+            VisitListedParts(&e, [&e](Part* p, uint16_t) {
+                const bool target = e.typeId == 24 ? p->typeId == 25 : p->typeId == 27 && p->frame == 3;
+                if (target && p->state == PART_ACTIVE && p->hitPoints > 0) DamagePart(p, p->hitPoints);
                 return false;
             });
-            if (e.hitPoints > 0) DamageEnemy(&e, e.hitPoints);
+            if (e.typeId == 24 && e.hitPoints > 0) DamageEnemy(&e, e.hitPoints);
         }
     }
 
@@ -188,6 +190,24 @@ TEST_F(Stage5BossTest, FixtureStagePlayedFromItsCheckpointThroughWaterAndGravity
     EXPECT_EQ(gDestroyCount, 1);
     Settle();
     EXPECT_GE(gScore, 8600 + 100000);
+    EXPECT_TRUE(Unlocked(KILLBOSS_5_2));
+}
+
+TEST_F(Stage5BossTest, DataSetStagePlayedFromItsFirstCheckpointClearsWithTheBossesKilled)
+{
+    TempFolder game(true);
+    ASSERT_GT(datagen::WriteMaps((game.path() / "data").string()), 0);
+    StartRun(5, PLAYMODE_NORMAL, DIFF_NORMAL, false, "data/map/stage05/map_e.fmf");
+    gLives = 99;
+    ASSERT_EQ(gKillQuota, 1);
+    const int frames = PlayUntilClear(true, 40000);
+    EXPECT_LT(frames, 40000) << "scroll at " << gScrollX << ", " << gScrollY;
+    EXPECT_EQ(gStageCleared, 1);
+    EXPECT_EQ(gDestroyCount, 1);
+    EXPECT_EQ(gBossInTime, 3);
+    Settle();
+    EXPECT_GE(gScore, 50000 + 8600 + 100000);
+    EXPECT_TRUE(Unlocked(KILLBOSS_5_1));
     EXPECT_TRUE(Unlocked(KILLBOSS_5_2));
 }
 

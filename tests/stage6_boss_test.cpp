@@ -14,6 +14,7 @@
 #include "store/steam_api.h"
 #include "tests/stage34_fixture.h"
 #include "tests/store_stats.h"
+#include "tools/datagen/datagen.h"
 
 namespace {
 
@@ -150,6 +151,32 @@ TEST_F(Stage6BossTest, FixtureStagePlayedFromItsCheckpointPastTheWallsToTheRescu
     Settle(200);
     EXPECT_EQ(gShipSaved, 1);
     EXPECT_GE(gScore, 100000);
+    EXPECT_TRUE(Unlocked(KILLBOSS_6_2));
+    EXPECT_TRUE(Unlocked(SAVESHIP));
+}
+
+TEST_F(Stage6BossTest, DataSetStagePlayedFromItsFirstCheckpointClearsWithTheShipSaved)
+{
+    TempFolder game(true);
+    ASSERT_GT(datagen::WriteMaps((game.path() / "data").string()), 0);
+    StartRun(6, PLAYMODE_NORMAL, DIFF_NORMAL, false, "data/map/stage06/map_e.fmf");
+    gLives = 99;
+    ASSERT_EQ(gKillQuota, 1);
+    int frame = 0;
+    for (; frame < 40000 && gStageCleared != 1; ++frame) {
+        Step();
+        for (Enemy& e : gEnemies) {
+            if (e.typeId == 30 && e.state == ENEMY_ACTIVE && e.hitPoints > 0) DamageEnemy(&e, e.hitPoints);
+            if (e.typeId == 24 && e.frame != 4 && e.state == ENEMY_ACTIVE && e.phase == 0 && e.age > 200) KillCannon(&e);
+        }
+    }
+    EXPECT_LT(frame, 40000) << "scroll at " << gScrollX << ", " << gScrollY;
+    EXPECT_EQ(gDestroyCount, 1);
+    EXPECT_EQ(gBossInTime, 3);
+    Settle(200);
+    EXPECT_EQ(gShipSaved, 1);
+    EXPECT_GE(gScore, 16600 + 50000 + 100000);
+    EXPECT_TRUE(Unlocked(KILLBOSS_6_1));
     EXPECT_TRUE(Unlocked(KILLBOSS_6_2));
     EXPECT_TRUE(Unlocked(SAVESHIP));
 }

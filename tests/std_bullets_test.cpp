@@ -152,3 +152,45 @@ TEST_F(StdBulletsTest, DebrisEndsAtTheTopOfItsArcWithSmokeEvery4Frames)
     EXPECT_GE(frames, 23);
     EXPECT_LE(frames, 31);
 }
+
+TEST_F(StdBulletsTest, SightLineGoesWhenTheGunFiresAndAFullPoolLeavesTheLaserWorking)
+{
+    gBalance = kBuiltInBalance;
+    Enemy* owner = MakeEnemy(200, 100, 192);
+    Part* gun = MakePart(10, owner, 0, true, 100, 192);
+    gun->typeId = 5;
+    gun->workPhase = 100;
+    // A sight line (mode word 0): harmless, no segments, removed once the beam is on.
+    Bullet* sight = Raw(9, 15.0, 0);
+    AttachBulletToPart(sight, gun, 0, 0.0, 0.0);
+    BulletStd_LaserHead(sight);
+    EXPECT_EQ(sight->beamWidth, 8);
+    EXPECT_EQ(sight->animFrame, -1);
+    int segments = 0;
+    for (const Bullet& b : gBullets) segments += b.typeId == 8;
+    EXPECT_EQ(segments, 0);
+    gun->workInts[3] = 1;
+    BulletStd_LaserHead(sight);
+    EXPECT_EQ(sight->state, BULLET_REMOVE);
+
+    // A firing laser with every other slot taken: no segment, but the beam still grows
+    // and reaches the ship.
+    InitAllBullets();
+    gun->workInts[3] = 0;
+    Bullet* head = Raw(9, 15.0, 0);
+    AttachBulletToPart(head, gun, 24, 0.0, 0.0);
+    for (Bullet& b : gBullets) {
+        if (b.typeId < 0) b.typeId = 3;
+    }
+    gPlayerMapX = 200;
+    gPlayerMapY = 192;
+    gShieldGrace = 0;
+    for (int frame = 0; frame < 6 && gDeathTimer == 0; ++frame) BulletStd_LaserHead(head);
+    EXPECT_EQ(head->state, BULLET_ACTIVE);
+    EXPECT_NE(gDeathTimer, 0);          // the beam reached the ship
+    EXPECT_LT(head->length, 100.0);     // and ended at it (x 200, 100 from the muzzle)
+    segments = 0;
+    for (const Bullet& b : gBullets) segments += b.typeId == 8;
+    EXPECT_EQ(segments, 0);
+    gDeathTimer = 0;
+}
