@@ -1,4 +1,4 @@
-// Fixture stages for stages 3 and 4: a floor-and-ceiling corridor that scrolls toward +x
+// Fixture stages for stages 3 to 6: a floor-and-ceiling corridor that scrolls toward +x
 // at 1 pixel a frame and places every Enemy type of the stage that a map places (the
 // others are spawned by these: the halves by the wheel, blocks, walls, turrets and the
 // mid-boss by the maze, hatchlings by the eggs, gunners by the mid-boss), the boss last.
@@ -57,12 +57,55 @@ inline std::vector<Placement> Stage4Placements()
     };
 }
 
-inline std::vector<Placement> PlacementsOf(int stage)
+// Stage 5: the water body, a falling block, gravity turned up and down again, a crawler,
+// a Flyer dropper, a waterfall with its swimmers, the turret carrier, the drain, and the
+// boss (the mid-boss, the maze and its traps have their own tests).
+inline std::vector<Placement> Stage5Placements()
 {
-    return stage == 3 ? Stage3Placements() : Stage4Placements();
+    return {
+        {28, 2, 64 + 27, -1},         // water body
+        {36, 3, 64 + 25, -1},         // falling block
+        {38, 2, 64 + 26, -1},         // gravity switch in the upper half: gravity up
+        {42, 6, 64 + 32, -1},         // crawler
+        {44, 2, 64 + 31, 32},         // Flyer dropper
+        {46, 11, 64 + 26, -1},        // gravity switch in the lower half: gravity down
+        {48, 4, 64 + 27, 33},         // waterfall
+        {50, 8, 64 + 33, -1},         // turret carrier
+        {52, 6, 64 + 27, 35},         // the drain
+        {60, 6, 64 + 24, -1},         // the boss
+    };
 }
 
-// The number of quota bosses: the two halves of the wheel, the stage 4 boss.
+// Stage 6: regenerating walls of each variant, both forms of the wall crusher, a pipe, a
+// gun emplacement, a corridor crawler, and the boss (the mid-boss, the launcher and the
+// chaser hatch have their own tests).
+inline std::vector<Placement> Stage6Placements()
+{
+    return {
+        {28, 1, 32 + 1, 32},          // wall spawner, two full blocks, on the ceiling
+        {30, 10, 32 + 1, 33},         // wall spawner, one full block, on the floor
+        {34, 5, 32 + 1, 35},          // a block short of a brick, mid-air
+        {38, 8, 32 + 1, 38},
+        {42, 6, 64 + 27, 32},         // wall crusher, small form
+        {44, 12, 64 + 32, 37},        // pipe of five sections on the floor
+        {46, 11, 64 + 34, -1},        // gun emplacement
+        {48, 3, 64 + 28, 32},         // corridor crawler
+        {52, 6, 64 + 27, 33},         // wall crusher, large form
+        {60, 6, 64 + 24, -1},         // the boss
+    };
+}
+
+inline std::vector<Placement> PlacementsOf(int stage)
+{
+    switch (stage) {
+    case 3: return Stage3Placements();
+    case 5: return Stage5Placements();
+    case 6: return Stage6Placements();
+    default: return Stage4Placements();
+    }
+}
+
+// The number of quota bosses: the two halves of the wheel, one boss on stages 4-6.
 inline int QuotaOf(int stage) { return stage == 3 ? 2 : 1; }
 
 inline FmfFixture StageMap(int stage, bool bossOnly)

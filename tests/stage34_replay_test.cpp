@@ -1,4 +1,4 @@
-// Replays on the stage 3 and stage 4 fixture stages: a run recorded through the real
+// Replays on the stage 3 to 6 fixture stages: a run recorded through the real
 // input path and played back from its log passes through the same states frame for
 // frame, with the drawing skipped as in fast-forward too, and the same run made twice in
 // one process gives the same states. A golden final hash per stage changes only on purpose.
@@ -35,6 +35,25 @@ constexpr uint64_t GOLDEN_FINAL_HASH_STAGE4 = 0xf748a48bdda39db1ull;
 // The same on the stand-in data set's maps (map_e.fmf); they move when the data set does.
 constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE3 = 0x7adc9f354f4c0b8dull;
 constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE4 = 0x9a5257d837673cb1ull;
+// Stages 5 and 6, on the fixture stages and on the data set's maps.
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE5 = 0x427ac69106588853ull;
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE6 = 0xeb4538642fb676f3ull;
+constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE5 = 0xa4b94c39186664aaull;
+constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE6 = 0x9b3bde0d1e2dfa28ull;
+
+uint64_t GoldenFinalHash(int param)
+{
+    switch (param) {
+    case 3: return GOLDEN_FINAL_HASH_STAGE3;
+    case 4: return GOLDEN_FINAL_HASH_STAGE4;
+    case 5: return GOLDEN_FINAL_HASH_STAGE5;
+    case 6: return GOLDEN_FINAL_HASH_STAGE6;
+    case 13: return GOLDEN_FINAL_HASH_DATASET_STAGE3;
+    case 14: return GOLDEN_FINAL_HASH_DATASET_STAGE4;
+    case 15: return GOLDEN_FINAL_HASH_DATASET_STAGE5;
+    default: return GOLDEN_FINAL_HASH_DATASET_STAGE6;
+    }
+}
 
 std::vector<uint8_t> Script(uint32_t seed)
 {
@@ -78,7 +97,7 @@ class Stage34ReplayTest : public testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
-        // 3, 4: the fixture stages; 13, 14: the stand-in data set's maps of stages 3, 4.
+        // 3-6: the fixture stages; 13-16: the stand-in data set's maps of stages 3-6.
         if (GetParam() == 3) data_ = std::make_unique<stage34_fixture::DataFolder>();
         if (GetParam() > 10) {
             game_ = std::make_unique<TempFolder>(true);
@@ -195,14 +214,11 @@ TEST_P(Stage34ReplayTest, PlaybackFollowsTheRecordedRunFrameForFrame)
 
     char text[32];
     std::snprintf(text, sizeof text, "0x%016" PRIx64, recorded.back());
-    const uint64_t golden = GetParam() == 3    ? GOLDEN_FINAL_HASH_STAGE3
-                            : GetParam() == 4  ? GOLDEN_FINAL_HASH_STAGE4
-                            : GetParam() == 13 ? GOLDEN_FINAL_HASH_DATASET_STAGE3
-                                               : GOLDEN_FINAL_HASH_DATASET_STAGE4;
+    const uint64_t golden = GoldenFinalHash(GetParam());
     EXPECT_EQ(recorded.back(), golden) << "final state hash is " << text << " after " << recorded.size() << " frames";
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, Stage34ReplayTest, testing::Values(3, 4, 13, 14),
+INSTANTIATE_TEST_SUITE_P(Stages, Stage34ReplayTest, testing::Values(3, 4, 5, 6, 13, 14, 15, 16),
                          [](const testing::TestParamInfo<int>& info) {
                              return (info.param > 10 ? "DataSetStage" : "Stage") + std::to_string(info.param % 10);
                          });

@@ -1,4 +1,4 @@
-// A soak on the stage 3 and 4 fixture stages: random input through the real input path
+// A soak on the stage 3 to 6 fixture stages: random input through the real input path
 // for many frames (KORVANE_SOAK_FRAMES, 3,000 per stage by default so that the sanitizer
 // build stays quick; tools/test.sh and CI run that; set it to 100000 for the long run),
 // with the pools checked every frame for records that name freed ones, and after every
@@ -70,7 +70,7 @@ class Stage34SoakTest : public testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
-        // 3, 4: the fixture stages; 13, 14: the stand-in data set's maps of stages 3, 4.
+        // 3-6: the fixture stages; 13-16: the stand-in data set's maps of stages 3-6.
         if (GetParam() == 3) data_ = std::make_unique<stage34_fixture::DataFolder>();
         if (GetParam() > 10) {
             game_ = std::make_unique<TempFolder>(true);
@@ -167,7 +167,7 @@ TEST_P(Stage34SoakTest, RandomInputKeepsThePoolsWholeAndRestartsRefillThemAsTheM
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, Stage34SoakTest, testing::Values(3, 4, 13, 14),
+INSTANTIATE_TEST_SUITE_P(Stages, Stage34SoakTest, testing::Values(3, 4, 5, 6, 13, 14, 15, 16),
                          [](const testing::TestParamInfo<int>& info) {
                              return (info.param > 10 ? "DataSetStage" : "Stage") + std::to_string(info.param % 10);
                          });

@@ -5,6 +5,9 @@
 
 // Steps 1 and 2 of BulletS3_Homing (set-up and flight); the splitter runs them too.
 void StepS3HomingFlight(Bullet* bullet);
+// The gun of a gun emplacement (the stage 3 maze turret's, the stage 6 gunship's): it slides
+// out while its owner is active, turns toward the aim point and fires pellets.
+void StepMazeTurretGun(Part* part, Enemy* turret);
 // The maze pedestal, frame 12 of PartS3_SplitBossLeg (Part 3.203).
 void StepMazePedestal(Part* part);
 
