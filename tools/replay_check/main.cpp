@@ -63,8 +63,9 @@ int main(int argc, char** argv)
     }
     std::fputs(replay_check::FormatCheckPoints(run.points).c_str(), stdout);
     // A frame lasts 17 ms in play.
-    std::printf("# %lld frames in %.2f s, %.0f times real time%s\n", static_cast<long long>(run.frames), seconds,
-                run.frames * 0.017 / seconds, draw ? ", drawn" : "");
+    std::printf("# %lld frames in %.2f s (%.2f s of play), %.0f times real time (%.0f in play)%s\n",
+                static_cast<long long>(run.frames), seconds, run.playSeconds, run.frames * 0.017 / seconds,
+                run.frames * 0.017 / run.playSeconds, draw ? ", drawn" : "");
     if (expectPath.empty()) return 0;
     const std::vector<std::string> differences = replay_check::CompareCheckPoints(expected, run.points);
     for (const std::string& d : differences) std::printf("DIFFERENT: %s\n", d.c_str());

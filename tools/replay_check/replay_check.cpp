@@ -1,5 +1,6 @@
 #include "tools/replay_check/replay_check.h"
 
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +109,7 @@ CheckRun PlayLoadedReplay(bool draw)
     gBossInTime = 3;
     gUpgradePointsGained = 3;
 
+    const auto loopStart = std::chrono::steady_clock::now();
     // The stage loop as the program runs it for a replay: no autosave, no retry, and no
     // GAME OVER / GAME END screen at the end (in a replay it only waits for EXIT).
     while (static_cast<int16_t>(gStage) >= 1) {
@@ -141,6 +143,7 @@ CheckRun PlayLoadedReplay(bool draw)
         if (gEndReason == END_GAME_OVER || gEndReason == END_GAME_END) break;
     }
     run.points.push_back({"last frame " + std::to_string(run.frames), GameStateHash()});
+    run.playSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
     ShutDown();
     KitSetDrawingEnabled(true);
     return run;

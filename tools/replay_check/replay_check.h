@@ -20,6 +20,7 @@ struct CheckPoint {
 struct CheckRun {
     std::vector<CheckPoint> points;
     int64_t frames = 0;
+    double playSeconds = 0.0;   // wall time of the stage loop alone, for the speed report
     std::string error;    // why the run could not be played; empty when it was
 };
 
