@@ -4,9 +4,6 @@
 // checked-in list format reads back what it wrote and refuses what it cannot read.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +23,7 @@
 #include "tests/file_fixtures.h"
 #include "tests/kit_session.h"
 #include "tests/play_fixture.h"
+#include "tests/stage_replay_harness.h"
 #include "tests/temp_folder.h"
 #include "tools/datagen/datagen.h"
 #include "tools/replay_check/replay_check.h"
@@ -60,19 +58,7 @@ std::vector<uint8_t> Script(int frames)
     return script;
 }
 
-std::vector<SDL_Scancode> KeysOf(uint8_t buttons)
-{
-    std::vector<SDL_Scancode> keys;
-    if (buttons & INPUT_UP) keys.push_back(SDL_SCANCODE_UP);
-    if (buttons & INPUT_RIGHT) keys.push_back(SDL_SCANCODE_RIGHT);
-    if (buttons & INPUT_DOWN) keys.push_back(SDL_SCANCODE_DOWN);
-    if (buttons & INPUT_LEFT) keys.push_back(SDL_SCANCODE_LEFT);
-    if (buttons & INPUT_SHOT) keys.push_back(SDL_SCANCODE_Z);
-    if (buttons & INPUT_WARP) keys.push_back(SDL_SCANCODE_X);
-    return keys;
-}
-
-class ReplayCheckTest : public testing::Test {
+class ReplayCheckTest : public testing::Test, public StageReplayHarness {
 protected:
     static void SetUpTestSuite()
     {
@@ -84,9 +70,16 @@ protected:
         delete game_;
         game_ = nullptr;
     }
-    void SetUp() override { previous_ = std::filesystem::current_path(); }
+    void SetUp() override
+    {
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(game_->path());
+        KitSetDrawingEnabled(false);
+    }
     void TearDown() override
     {
+        HoldKeys({});
+        KitSetDrawingEnabled(true);
         std::filesystem::current_path(previous_);
         gReplayLog.clear();
         gReplayPos = 0;
@@ -95,15 +88,10 @@ protected:
         gBalance = kBuiltInBalance;   // the data set's table goes
     }
 
-    // A new NORMAL run on stage 1 of the data set played from the keyboard, as the program
-    // starts it (the skill screen's levels taken as chosen); saved with the game's writer
-    // under replay/. The answer is the hash after the last frame: a playback stops on the
-    // frame that takes the log's last byte.
-    uint64_t RecordRun(int frames, std::string* replayPath)
+    // A new NORMAL run on stage 1 of the data set, as the program starts one (the skill
+    // screen's levels taken as chosen).
+    void StartRun(uint16_t playMode) override
     {
-        std::filesystem::current_path(game_->path());
-        KitSession kit;
-        KitSetDrawingEnabled(false);
         SetDefaultKeyBindings();
         SetDefaultPadBindings();
         InitGlobals();
@@ -111,7 +99,7 @@ protected:
         LoadCommonImages();
         gRunning = 1;
         InitNewGame();
-        gPlayMode = PLAYMODE_NORMAL;
+        gPlayMode = playMode;
         gDifficulty = DIFF_NORMAL;
         gPractice = gContinued = gContinues = 0;
         gStage = 1;
@@ -122,21 +110,21 @@ protected:
         gReplayLog.assign(1, gDifficulty);
         gReplayPos = 1;
         srand_game(1);
-        for (int s = 0; s < SKILL_COUNT; ++s) {
-            gSkillLevels[s] = play_fixture::FULL_SKILL_LEVELS[s];
-            gReplayLog.push_back(gSkillLevels[s]);
-        }
-        gReplayPos += SKILL_COUNT;
+        for (int s = 0; s < SKILL_COUNT; ++s) gSkillLevels[s] = play_fixture::FULL_SKILL_LEVELS[s];
         gStageEnd = 0;
         gEndReason = END_NONE;
         EXPECT_TRUE(LoadStage());
         StartStageAtCheckpoint();
-        for (uint8_t buttons : Script(frames)) {
-            HoldKeys(KeysOf(buttons));
-            EXPECT_TRUE(RunStageFramePass(FrameEndWithoutWindow)) << "the ship must live through the script";
-        }
-        HoldKeys({});
-        const uint64_t hash = play_fixture::GameStateHash();
+    }
+
+    // Records the script from the keyboard and saves it with the game's replay writer; the
+    // answer is the hash after the last frame (a playback stops on the frame that takes
+    // the log's last byte).
+    uint64_t RecordRun(int frames, std::string* replayPath)
+    {
+        std::vector<int32_t> log;
+        const std::vector<uint64_t> hashes = Record(Script(frames), &log);
+        EXPECT_EQ(hashes.size(), static_cast<size_t>(frames)) << "the ship must live through the script";
         EXPECT_TRUE(SaveReplayFile());
         *replayPath = (game_->path() / ReplayFileName()).string();
         StopMusic();
@@ -145,22 +133,22 @@ protected:
         ReleaseMapImages();
         ReleaseCommonImages();
         gStageAssetsLoaded = 0;
-        KitSetDrawingEnabled(true);
-        std::filesystem::current_path(previous_);
-        return hash;
+        return hashes.empty() ? 0 : hashes.back();
     }
 
-    void HoldKeys(const std::vector<SDL_Scancode>& keys)
+    // The checker's core on a replay file, in this test's kit.
+    static CheckRun Check(const std::string& replayPath, bool draw)
     {
-        for (SDL_Scancode k : held_) SendKey(k, false);
-        for (SDL_Scancode k : keys) SendKey(k, true);
-        held_ = keys;
-        PumpMessages();
+        CheckRun run;
+        if (!LoadReplayFromPath(replayPath)) {
+            run.error = "not loaded";
+            return run;
+        }
+        return replay_check::PlayLoadedReplay(draw);
     }
 
     static TempFolder* game_;
     std::filesystem::path previous_;
-    std::vector<SDL_Scancode> held_;
 };
 
 TempFolder* ReplayCheckTest::game_ = nullptr;
@@ -171,12 +159,12 @@ TEST_F(ReplayCheckTest, RecordedRunPlaysBackToTheSameHashesWithAndWithoutDrawing
     const uint64_t recorded = RecordRun(240, &replay);
     const std::vector<CheckPoint> expected = {{"stage 1 log ran out", recorded}, {"last frame 240", recorded}};
 
-    const CheckRun plain = replay_check::CheckReplayFile(game_->path().string(), replay, false);
+    const CheckRun plain = Check(replay, false);
     ASSERT_EQ(plain.error, "");
     EXPECT_EQ(plain.points, expected) << replay_check::FormatCheckPoints(plain.points);
     EXPECT_EQ(plain.frames, 240);
 
-    const CheckRun drawn = replay_check::CheckReplayFile(game_->path().string(), replay, true);
+    const CheckRun drawn = Check(replay, true);
     ASSERT_EQ(drawn.error, "");
     EXPECT_EQ(drawn.points, expected) << replay_check::FormatCheckPoints(drawn.points);
 }
@@ -185,7 +173,7 @@ TEST_F(ReplayCheckTest, ChangedInputIsReportedAgainstTheList)
 {
     std::string replay;
     RecordRun(120, &replay);
-    const CheckRun before = replay_check::CheckReplayFile(game_->path().string(), replay, false);
+    const CheckRun before = Check(replay, false);
     ASSERT_EQ(before.error, "");
     std::vector<CheckPoint> list;
     std::string error;
@@ -195,11 +183,12 @@ TEST_F(ReplayCheckTest, ChangedInputIsReportedAgainstTheList)
     std::string bytes = FileBytes(replay);
     bytes[1 + SKILL_COUNT + 40] ^= INPUT_UP | INPUT_DOWN;   // one frame steered the other way
     PutFile(replay, bytes);
-    const CheckRun after = replay_check::CheckReplayFile(game_->path().string(), replay, false);
+    const CheckRun after = Check(replay, false);
     ASSERT_EQ(after.error, "");
     EXPECT_FALSE(replay_check::CompareCheckPoints(list, after.points).empty());
 }
 
+// Each is refused before the kit would be started.
 TEST_F(ReplayCheckTest, ReplaysThatCannotBePlayedAreSaidSo)
 {
     TempFolder files;
