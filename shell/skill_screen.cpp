@@ -23,6 +23,31 @@ constexpr int16_t FLASH_STEP = 8;
 constexpr int16_t SOUND_OK = 1;
 constexpr int TITLE_MUSIC_SET = 0;
 
+}  // namespace
+
+void ReadSkillTexts(SkillTexts& texts)
+{
+    for (auto& skill : texts)
+        for (auto& line : skill) line[0] = '\0';
+    const int file = OpenDataFile(gLanguageJapanese == 1 ? "data/txt/skill.txt" : "data/txt/skill_en.txt");
+    if (file == 0) return;
+    char separator[SKILL_TEXT_LINE_SIZE];
+    for (int skill = 0; skill < SKILL_COUNT; ++skill) {
+        if (skill > 0 && ReadDataLine(separator, SKILL_TEXT_LINE_SIZE, file) < 0) break;
+        bool ended = false;
+        for (int line = 0; line < SKILL_TEXT_LINES && !ended; ++line) {
+            if (ReadDataLine(texts[skill][line], SKILL_TEXT_LINE_SIZE, file) < 0) {
+                texts[skill][line][0] = '\0';
+                ended = true;
+            }
+        }
+        if (ended) break;
+    }
+    CloseDataFile(file);
+}
+
+namespace {
+
 void AppendLevelsToReplayLog()
 {
     for (uint16_t level : gSkillLevels) gReplayLog.push_back(level);
@@ -68,27 +93,6 @@ void DrawLevelBox(int x, int y, uint32_t color, bool filled)
 }
 
 }  // namespace
-
-void ReadSkillTexts(SkillTexts& texts)
-{
-    for (auto& skill : texts)
-        for (auto& line : skill) line[0] = '\0';
-    const int file = OpenDataFile(gLanguageJapanese == 1 ? "data/txt/skill.txt" : "data/txt/skill_en.txt");
-    if (file == 0) return;
-    char separator[SKILL_TEXT_LINE_SIZE];
-    for (int skill = 0; skill < SKILL_COUNT; ++skill) {
-        if (skill > 0 && ReadDataLine(separator, SKILL_TEXT_LINE_SIZE, file) < 0) break;
-        bool ended = false;
-        for (int line = 0; line < SKILL_TEXT_LINES && !ended; ++line) {
-            if (ReadDataLine(texts[skill][line], SKILL_TEXT_LINE_SIZE, file) < 0) {
-                texts[skill][line][0] = '\0';
-                ended = true;
-            }
-        }
-        if (ended) break;
-    }
-    CloseDataFile(file);
-}
 
 void ApplySkillOffers()
 {
