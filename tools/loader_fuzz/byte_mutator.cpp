@@ -36,7 +36,7 @@ void ByteMutator::MutateOnce(std::string* bytes, const std::vector<std::string>&
 {
     std::string& b = *bytes;
     const uint32_t at = Below(static_cast<uint32_t>(b.size()) + 1);
-    switch (Below(10)) {
+    switch (Below(12)) {
     case 0:   // flip a bit
         if (!b.empty()) b[at % b.size()] = static_cast<char>(b[at % b.size()] ^ (1u << Below(8)));
         break;
@@ -93,6 +93,19 @@ void ByteMutator::MutateOnce(std::string* bytes, const std::vector<std::string>&
     case 8:   // cut the end
         b.resize(at);
         break;
+    case 9: {   // one digit made another: values just past a limit
+        const size_t digit = b.find_first_of("0123456789", at % (b.size() + 1));
+        if (digit != std::string::npos) b[digit] = static_cast<char>('0' + Below(10));
+        break;
+    }
+    case 10: {   // a whole number replaced by a small one of either sign
+        const size_t start = b.find_first_of("0123456789", at % (b.size() + 1));
+        if (start == std::string::npos) break;
+        const size_t end = b.find_first_not_of("0123456789", start);
+        const int value = static_cast<int>(Below(300)) - 20;
+        b.replace(start, (end == std::string::npos ? b.size() : end) - start, std::to_string(value));
+        break;
+    }
     default: {   // a run of the file repeated
         if (b.empty()) break;
         const uint32_t from = at % b.size();
