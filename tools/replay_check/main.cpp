@@ -1,9 +1,10 @@
-// replay_check <game folder> <replay file> [--expect list] [--draw]
+// replay_check <game folder> <replay file> [--expect list] [--draw] [--demo]
 //
 // Plays a replay headless as fast as the machine allows and prints the state hash of every
 // stage end and of the last frame. With --expect the hashes are compared with a list this
 // tool printed before: exit code 1 on any difference, 2 when the replay cannot be played.
-// --draw draws every frame as in play (the hashes must not change).
+// --draw draws every frame as in play (the hashes must not change); --demo plays the file
+// as the title's attract demo (data/mihon.rpy) is played.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +18,14 @@ int main(int argc, char** argv)
 {
     std::string gameFolder, replayPath, expectPath;
     bool draw = false;
+    bool demo = false;
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--draw") {
             draw = true;
+        } else if (arg == "--demo") {
+            demo = true;
         } else if (arg == "--expect" && i + 1 < argc) {
             expectPath = argv[++i];
         } else if (positional == 0 && arg.rfind("--", 0) != 0) {
@@ -36,7 +40,7 @@ int main(int argc, char** argv)
         }
     }
     if (positional != 2) {
-        std::fprintf(stderr, "usage: replay_check <game folder> <replay file> [--expect list] [--draw]\n");
+        std::fprintf(stderr, "usage: replay_check <game folder> <replay file> [--expect list] [--draw] [--demo]\n");
         return 2;
     }
     // Headless unless told otherwise: no window, no sound device.
@@ -55,7 +59,7 @@ int main(int argc, char** argv)
     }
 
     const auto start = std::chrono::steady_clock::now();
-    const replay_check::CheckRun run = replay_check::CheckReplayFile(gameFolder, replayPath, draw);
+    const replay_check::CheckRun run = replay_check::CheckReplayFile(gameFolder, replayPath, draw, demo);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!run.error.empty()) {
         std::fprintf(stderr, "replay_check: %s\n", run.error.c_str());

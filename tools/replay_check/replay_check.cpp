@@ -85,18 +85,18 @@ std::string EndLabel(int stage)
 
 }  // namespace
 
-CheckRun PlayLoadedReplay(bool draw)
+CheckRun PlayLoadedReplay(bool draw, bool demo)
 {
     CheckRun run;
     const std::vector<int32_t> log = gReplayLog;
     KitSetDrawingEnabled(draw);
     StartUpAsTheProgramDoes();
 
-    // The outer loop's new run, with the title menu's choices for a replay.
+    // The outer loop's new run, with the title menu's choices for a replay or the demo.
     gRunning = 1;
     InitNewGame();
     gReplayLog = log;
-    gPlayMode = PLAYMODE_REPLAY;
+    gPlayMode = demo ? PLAYMODE_DEMO : PLAYMODE_REPLAY;
     gDifficulty = static_cast<uint16_t>(log.empty() ? DIFF_NORMAL : log[0]);
     gPractice = 0;
     gContinued = 0;
@@ -149,7 +149,7 @@ CheckRun PlayLoadedReplay(bool draw)
     return run;
 }
 
-CheckRun CheckReplayFile(const std::string& gameFolder, const std::string& replayPath, bool draw)
+CheckRun CheckReplayFile(const std::string& gameFolder, const std::string& replayPath, bool draw, bool demo)
 {
     CheckRun run;
     std::error_code ec;
@@ -166,7 +166,7 @@ CheckRun CheckReplayFile(const std::string& gameFolder, const std::string& repla
     } else if (InitKit() != 0) {
         run.error = "the kit did not start";
     } else {
-        run = PlayLoadedReplay(draw);
+        run = PlayLoadedReplay(draw, demo);
         EndKit();
     }
     std::filesystem::current_path(previous, ec);

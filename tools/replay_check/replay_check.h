@@ -26,12 +26,13 @@ struct CheckRun {
 
 // Plays the replay in gReplayLog (as its loader leaves it) from its first stage. The
 // working folder must be the game folder and the kit started. With draw the frames are
-// drawn into the game screen as in play (nothing is shown, nothing waited for).
-CheckRun PlayLoadedReplay(bool draw);
+// drawn into the game screen as in play (nothing is shown, nothing waited for). With demo
+// it plays as the title's attract demo does (three stages at most).
+CheckRun PlayLoadedReplay(bool draw, bool demo = false);
 
 // Starts the kit headless, loads replayPath (relative to the folder the call starts in),
 // plays it from gameFolder and ends the kit; the working folder is put back afterwards.
-CheckRun CheckReplayFile(const std::string& gameFolder, const std::string& replayPath, bool draw);
+CheckRun CheckReplayFile(const std::string& gameFolder, const std::string& replayPath, bool draw, bool demo = false);
 
 // One "label: hash" line per point (16 hexadecimal digits).
 std::string FormatCheckPoints(const std::vector<CheckPoint>& points);
