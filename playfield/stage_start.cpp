@@ -48,6 +48,9 @@ void InitNewGame()
     gPlayerVelX = gPlayerVelY = gPlayerPushY = gPlayerRecoil = 0.0;
     gWarpTargetX = gWarpTargetY = gWarpOriginX = gWarpOriginY = 0.0;
     gDecoyX = gDecoyY = gDecoyMapX = gDecoyMapY = 0.0;
+    // A decoy still out when the last run ended would otherwise draw fire in the new one,
+    // and a replay would play differently after another run than after start-up.
+    gDecoyOut = 0;
     gLives = 3;
     gLivesShown = 3;
     gPlayerHitRadius = 8;

@@ -1,5 +1,5 @@
 // A small stage and a fresh run on it, set up the way the stage loop leaves the game
-// after loading a stage and placing the ship at its checkpoint; and a state hash of
+// after loading a stage and placing the ship at its checkpoint; and the state hash of
 // everything a replay must reproduce.
 #pragma once
 
@@ -30,6 +30,7 @@
 #include "core/run_state.h"
 #include "core/trig_tables.h"
 #include "tests/fmf_fixture.h"
+#include "tools/replay_check/game_state_hash.h"
 
 namespace play_fixture {
 
@@ -147,88 +148,8 @@ inline void StartFixtureRun(uint16_t playMode)
     StartStageAtCheckpoint();
 }
 
-// FNV-1a over the values a replay must reproduce.
-class StateHash {
-public:
-    template <typename T>
-    void Add(const T& value)
-    {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (unsigned char b : bytes) {
-            hash_ ^= b;
-            hash_ *= 1099511628211ull;
-        }
-    }
-    uint64_t Value() const { return hash_; }
-
-private:
-    uint64_t hash_ = 14695981039346656037ull;
-};
-
-inline int32_t SlotOf(const Enemy* e) { return e ? static_cast<int32_t>(e - gEnemies) : -1; }
-inline int32_t SlotOf(const Part* p) { return p ? static_cast<int32_t>(p - gParts) : -1; }
-
-inline uint64_t GameStateHash()
-{
-    StateHash h;
-    for (const Enemy& e : gEnemies) {
-        h.Add(e.typeId);
-        if (e.typeId < 0) continue;
-        h.Add(e.state); h.Add(e.age); h.Add(e.mapX); h.Add(e.mapY); h.Add(e.viewX); h.Add(e.viewY);
-        h.Add(e.velX); h.Add(e.velY); h.Add(e.angleF); h.Add(e.angle); h.Add(e.hitPoints); h.Add(e.frame);
-        h.Add(e.phase); h.Add(e.fireClock); h.Add(e.speed); h.Add(e.scratch1); h.Add(e.scratch2);
-        h.Add(e.scratch3); h.Add(e.scratch4); h.Add(e.scratch5); h.Add(e.scratch6); h.Add(e.flashTimer);
-        h.Add(e.turnFrame); h.Add(e.childCount); h.Add(e.partCountA); h.Add(e.partCountB);
-        h.Add(SlotOf(e.parent));
-    }
-    for (const Part& p : gParts) {
-        h.Add(p.typeId);
-        if (p.typeId < 0) continue;
-        h.Add(p.state); h.Add(p.age); h.Add(p.mapX); h.Add(p.mapY); h.Add(p.angle); h.Add(p.drawAngle);
-        h.Add(p.hitPoints); h.Add(p.frame); h.Add(p.workPhase); h.Add(p.ownerSlot); h.Add(p.brightness);
-        h.Add(p.flashTimer); h.Add(SlotOf(p.owner)); h.Add(SlotOf(p.parentPart));
-    }
-    for (const Bullet& b : gBullets) {
-        h.Add(b.typeId);
-        if (b.typeId < 0) continue;
-        h.Add(b.state); h.Add(b.age); h.Add(b.mapX); h.Add(b.mapY); h.Add(b.velX); h.Add(b.velY);
-        h.Add(b.angle); h.Add(b.speed); h.Add(SlotOf(b.parentPart));
-    }
-    for (const Flyer& f : gFlyers) {
-        h.Add(f.kind);
-        if (f.kind < 0) continue;
-        h.Add(f.state); h.Add(f.mapX); h.Add(f.mapY); h.Add(f.angle);
-    }
-    for (const Effect& fx : gEffects) {
-        h.Add(fx.state);
-        if (fx.state == EFFECT_FREE) continue;
-        h.Add(fx.kind); h.Add(fx.age); h.Add(fx.animFrame); h.Add(fx.mapX); h.Add(fx.mapY); h.Add(fx.velX);
-        h.Add(fx.velY); h.Add(fx.scale); h.Add(fx.alpha); h.Add(fx.drawAngle);
-    }
-    for (int i = 0; i < PLAYER_SHOT_COUNT; ++i) {
-        h.Add(gPlayerShots.state[i]);
-        if (gPlayerShots.state[i] == SHOT_FREE) continue;
-        h.Add(gPlayerShots.kind[i]); h.Add(gPlayerShots.mapX[i]); h.Add(gPlayerShots.mapY[i]);
-        h.Add(gPlayerShots.age[i]); h.Add(gPlayerShots.frame[i]); h.Add(gPlayerShots.power[i]);
-        h.Add(gPlayerShots.damaging[i]); h.Add(gPlayerShots.scale[i]); h.Add(gPlayerShots.hitAngle[i]);
-        h.Add(gPlayerShots.hitRadius[i][0]); h.Add(gPlayerShots.halfAge[i]);
-    }
-    for (const Heart& heart : gHearts) {
-        h.Add(heart.state); h.Add(heart.kind); h.Add(heart.mapX); h.Add(heart.mapY);
-    }
-    for (const Banner& b : gBanners) {
-        h.Add(b.state); h.Add(b.timer); h.Add(b.kind);
-    }
-    h.Add(gPlayerX); h.Add(gPlayerY); h.Add(gPlayerMapX); h.Add(gPlayerMapY); h.Add(gPlayerVelX);
-    h.Add(gPlayerVelY); h.Add(gPlayerBankFrame); h.Add(gPlayerRecoil); h.Add(gShieldPoints); h.Add(gShieldGrace);
-    h.Add(gDeathTimer); h.Add(gWarpAiming); h.Add(gWarpGauge); h.Add(gWarpTargetX); h.Add(gWarpTargetY);
-    h.Add(gDecoyOut); h.Add(gDecoyX); h.Add(gDecoyY); h.Add(gVolleyStep); h.Add(gVolleyTimer);
-    h.Add(gShotHoldTimer); h.Add(gScrollX); h.Add(gScrollY); h.Add(gScrollDir); h.Add(gScrollSpeed);
-    h.Add(gCheckpointIndex); h.Add(gScore); h.Add(gExtendProgress); h.Add(gLives); h.Add(gDeaths);
-    h.Add(gKillQuota); h.Add(gKillCount); h.Add(gStageCleared); h.Add(gCeaseFire); h.Add(gStageClearTimer);
-    h.Add(gHeartsCollected); h.Add(gStageFrame); h.Add(gShakeX); h.Add(gShakeY); h.Add(GameRandomSeed());
-    return h.Value();
-}
+// The replay checker's state hash, shared so the tests and the tool agree on it.
+using replay_check::GameStateHash;
+using replay_check::StateHash;
 
 }  // namespace play_fixture
