@@ -2,12 +2,12 @@
 # Installs what building, playing and testing need on Debian 12 (run as root). The data
 # set generator (tools/datagen) draws with SDL2_ttf and a DejaVu face found by fontconfig,
 # writes PNG with libpng and OGG with libvorbisenc; its Xvfb smoke test reads screenshots
-# taken with xwd (x11-apps) in python3.
+# taken with xwd (x11-apps) in python3; the letterbox test resizes the window with xdotool.
 set -euo pipefail
 packages=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-ipafont-gothic
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils
-  libvorbis-dev libpng-dev fonts-dejavu-core x11-apps python3)
+  libvorbis-dev libpng-dev fonts-dejavu-core x11-apps xdotool python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
