@@ -173,10 +173,6 @@ inline void LoadStage(int stage, bool bossOnly, const char* mapFile = nullptr)
     gFadeLevel = 0;
     gKillCount = 0;
     gDestroyCount = 0;
-    // A shake or a decoy left by the run before must not carry into this one (no stage
-    // loader clears them yet).
-    StopScreenShake();
-    gDecoyOut = 0;
     FmfMap map{};
     if (mapFile) {
         if (LoadFmfFile(&map, mapFile) == 1) ConvertStageMap(&map);

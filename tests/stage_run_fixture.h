@@ -88,7 +88,6 @@ inline void StartRunOnMap(int stage, const FmfFixture& fixture, uint16_t playMod
     for (int s = 0; s < SKILL_COUNT; ++s) gSkillLevels[s] = FULL_SKILL_LEVELS[s];
     gStageClearTimer = 0;
     gCheckpointIndex = 0;
-    gDecoyOut = 0;
     LoadStageMap(fixture);
     StartStageAtCheckpoint();
 }
