@@ -1,4 +1,4 @@
-// The guns of the stage-independent enemies (Part 2.142): pod, bouncer, walker, cannon,
+// The guns of the stage-independent enemies: pod, bouncer, walker, cannon,
 // mortar, swarm, spray, aimed and leg-walker guns, and the two beam guns.
 #include <cmath>
 #include <cstdlib>

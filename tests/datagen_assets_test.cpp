@@ -144,8 +144,9 @@ TEST_F(DatagenAssets, TheGamesImageLoadsFillEveryBoundCell)
     ReleaseCommonImages();
 }
 
-// Sizes the Parts fix, checked against the files themselves (so a table typo fails too).
-TEST_F(DatagenAssets, SheetsTheirPartsSizeHaveThoseSizes)
+// Sizes the game's drawing relies on, checked against the files themselves (so a table
+// typo fails too).
+TEST_F(DatagenAssets, SheetsOfFixedSizeHaveThoseSizes)
 {
     KitSession kit;
     const struct {

@@ -26,7 +26,7 @@ constexpr int SCRIPT_PASSES = 5000;
 
 // The state hash after the last frame of each stage's scripted run. It changes whenever
 // the game's behaviour on these stages changes; update it only after making sure the
-// change was meant. They moved with the ring gates' wrapped angle (fault F11) and again
+// change was meant. They moved with the ring gates' wrapped angle and again
 // when the standard bullets, parts and flyers of the common library came in (the flash
 // timers falling in fast-forwarded frames too left them as they were); the plain and the
 // sanitized builds give the same values.
