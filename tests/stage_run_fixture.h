@@ -10,12 +10,14 @@
 
 #include "playfield/obstacle_table.h"
 #include "playfield/part_lists.h"
+#include "shell/stage_loading.h"
 #include "tests/play_fixture.h"
 
 namespace stage_run_fixture {
 
-// What the stage loader does before the ship is placed, for a fixture map.
-inline void LoadStageMap(const FmfFixture& fixture)
+// What the stage loader does before it converts the map: the player's stage start and the
+// per-stage reset.
+inline void ResetForStageLoad()
 {
     ResetPlayerForStage();
     if (gCheckpointIndex == 0) {
@@ -25,34 +27,31 @@ inline void LoadStageMap(const FmfFixture& fixture)
     gStageRank = 0;
     gHeartsCollected = 0;
     gHeartsInStage = 0;
-    for (int band = 0; band < ENEMY_BAND_COUNT; ++band) gEnemyBandEnd[band] = ENEMY_BAND_START[band];
-    gSavedScrollSpeed = 0.0;
-    gBossSlot = gBossScrollDir = gBossWallMode = gBossWallPattern = gExtraHammersFlag = -1;
-    gViewLeft = gViewTop = gViewRight = gViewBottom = 0;
-    for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-    gObstacleCount = 0;
-    gLoopIndex = -1;
-    gScrollSpeed = 0.0;
-    gLoopDone[0] = gLoopDone[1] = 0;
-    gScrollDir = 0;
-    gFrontTilesBeforeBand5 = 0;
-    gDrillRide = 0;
-    gPlayerAngle = 0;
-    gFadeLevel = 0;
-    gKillCount = 0;
-    gDestroyCount = 0;
-    FmfMap map{};
-    if (fixture.LoadInto(&map)) ConvertStageMap(&map);
-    FreeFmfData(&map);
+    ResetStageState();
+}
+
+// What the stage loader does after it has read the map (loaded false when it could not).
+inline void ConvertLoadedMap(FmfMap* map, bool loaded)
+{
+    if (loaded) ConvertStageMap(map);
+    FreeFmfData(map);
     gTerrainSplitChip = 256;
     gBackTileSplitChip = 128;
     gRetry = 0;
 }
 
-// A new run on a stage of a fixture map, from checkpoint 0, as the outer and stage loops
-// start one: generator seeded 1, the ship with every weapon.
-inline void StartRunOnMap(int stage, const FmfFixture& fixture, uint16_t playMode, uint16_t difficulty,
-                          uint16_t standardSet)
+// What the stage loader does before the ship is placed, for a fixture map.
+inline void LoadStageMap(const FmfFixture& fixture)
+{
+    ResetForStageLoad();
+    FmfMap map{};
+    const bool loaded = fixture.LoadInto(&map);
+    ConvertLoadedMap(&map, loaded);
+}
+
+// A new run as the outer and stage loops start one, up to the stage load: generator seeded
+// 1, the ship with every weapon, from checkpoint 0.
+inline void StartNewRun(int stage, uint16_t playMode, uint16_t difficulty, uint16_t standardSet)
 {
     using namespace play_fixture;
     BuildTrigTables();
@@ -88,6 +87,14 @@ inline void StartRunOnMap(int stage, const FmfFixture& fixture, uint16_t playMod
     for (int s = 0; s < SKILL_COUNT; ++s) gSkillLevels[s] = FULL_SKILL_LEVELS[s];
     gStageClearTimer = 0;
     gCheckpointIndex = 0;
+}
+
+// A new run on a stage of a fixture map, from checkpoint 0, as the outer and stage loops
+// start one.
+inline void StartRunOnMap(int stage, const FmfFixture& fixture, uint16_t playMode, uint16_t difficulty,
+                          uint16_t standardSet)
+{
+    StartNewRun(stage, playMode, difficulty, standardSet);
     LoadStageMap(fixture);
     StartStageAtCheckpoint();
 }
