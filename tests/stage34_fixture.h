@@ -15,7 +15,6 @@
 #include "tests/file_fixtures.h"
 #include "tests/fmf_fixture.h"
 #include "tests/play_fixture.h"
-#include "tests/stage_run_fixture.h"
 #include "tests/temp_folder.h"
 
 namespace stage34_fixture {
@@ -149,20 +148,20 @@ private:
 inline void LoadStage(int stage, bool bossOnly, const char* mapFile = nullptr)
 {
     if (!mapFile) {
-        stage_run_fixture::LoadStageMap(StageMap(stage, bossOnly));
+        play_fixture::LoadStageMap(StageMap(stage, bossOnly));
         return;
     }
-    stage_run_fixture::ResetForStageLoad();
+    play_fixture::ResetForStageLoad();
     FmfMap map{};
     const bool loaded = LoadFmfFile(&map, mapFile) == 1;
-    stage_run_fixture::ConvertLoadedMap(&map, loaded);
+    play_fixture::ConvertLoadedMap(&map, loaded);
 }
 
 // A new run on the fixture stage as the outer and stage loops start one.
 inline void StartRun(int stage, uint16_t playMode, uint16_t difficulty = DIFF_NORMAL, bool bossOnly = false,
                      const char* mapFile = nullptr)
 {
-    stage_run_fixture::StartNewRun(stage, playMode, difficulty, stage >= 4 && stage <= 6 ? STDSET_2 : STDSET_1);
+    play_fixture::StartNewRun(stage, playMode, difficulty, stage >= 4 && stage <= 6 ? STDSET_2 : STDSET_1);
     LoadStage(stage, bossOnly, mapFile);
     StartStageAtCheckpoint();
 }

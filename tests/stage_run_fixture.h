@@ -10,92 +10,18 @@
 
 #include "playfield/obstacle_table.h"
 #include "playfield/part_lists.h"
-#include "shell/stage_loading.h"
 #include "tests/play_fixture.h"
 
 namespace stage_run_fixture {
-
-// What the stage loader does before it converts the map: the player's stage start and the
-// per-stage reset.
-inline void ResetForStageLoad()
-{
-    ResetPlayerForStage();
-    if (gCheckpointIndex == 0) {
-        gDeaths = 0;
-        gStage7BossPhase = 0;
-    }
-    gStageRank = 0;
-    gHeartsCollected = 0;
-    gHeartsInStage = 0;
-    ResetStageState();
-}
-
-// What the stage loader does after it has read the map (loaded false when it could not).
-inline void ConvertLoadedMap(FmfMap* map, bool loaded)
-{
-    if (loaded) ConvertStageMap(map);
-    FreeFmfData(map);
-    gTerrainSplitChip = 256;
-    gBackTileSplitChip = 128;
-    gRetry = 0;
-}
-
-// What the stage loader does before the ship is placed, for a fixture map.
-inline void LoadStageMap(const FmfFixture& fixture)
-{
-    ResetForStageLoad();
-    FmfMap map{};
-    const bool loaded = fixture.LoadInto(&map);
-    ConvertLoadedMap(&map, loaded);
-}
-
-// A new run as the outer and stage loops start one, up to the stage load: generator seeded
-// 1, the ship with every weapon, from checkpoint 0.
-inline void StartNewRun(int stage, uint16_t playMode, uint16_t difficulty, uint16_t standardSet)
-{
-    using namespace play_fixture;
-    BuildTrigTables();
-    SetDefaultKeyBindings();
-    SetDefaultPadBindings();
-    for (uint32_t& f : gKeyFrames) f = 0;
-    for (uint32_t& f : gButtonFrames) f = 0;
-    gPlayMode = playMode;
-    gRunning = 1;
-    gPractice = 0;
-    gContinued = 0;
-    gPaused = 0;
-    gShotHeldAfterPause = 0;
-    gPauseCursor = 0;
-    gFastForwardPhase = 0;
-    gStandardSet = standardSet;
-    gDifficulty = difficulty;
-    InitNewGame();
-    srand_game(1);
-    gLastClearedStage = 0;
-    gStageFrame = 0;
-    gBossInTime = 3;
-    gUpgradePointsGained = 3;
-    if (playMode != PLAYMODE_REPLAY && playMode != PLAYMODE_DEMO) {
-        gReplayLog.clear();
-        gReplayLog.push_back(gDifficulty);
-        gReplayPos = 1;
-        srand_game(1);
-    }
-    gStage = static_cast<uint16_t>(stage);
-    gStageEnd = 0;
-    gEndReason = END_NONE;
-    for (int s = 0; s < SKILL_COUNT; ++s) gSkillLevels[s] = FULL_SKILL_LEVELS[s];
-    gStageClearTimer = 0;
-    gCheckpointIndex = 0;
-}
 
 // A new run on a stage of a fixture map, from checkpoint 0, as the outer and stage loops
 // start one.
 inline void StartRunOnMap(int stage, const FmfFixture& fixture, uint16_t playMode, uint16_t difficulty,
                           uint16_t standardSet)
 {
-    StartNewRun(stage, playMode, difficulty, standardSet);
-    LoadStageMap(fixture);
+    play_fixture::StartNewRun(stage, playMode, difficulty, standardSet);
+    gCheckpointIndex = 0;
+    play_fixture::LoadStageMap(fixture);
     StartStageAtCheckpoint();
 }
 
