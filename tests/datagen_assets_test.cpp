@@ -43,6 +43,11 @@ protected:
     void SetUp() override
     {
         ASSERT_GT(files_, 0) << "the generator failed";
+        // Each test opens a kit of its own, so nothing is loaded yet, whatever an earlier
+        // test left these saying; a music volume of 0 would load no music at all.
+        gStandardSet = STDSET_NONE;
+        gMusicSet = MUSIC_SET_NONE;
+        gMusicVolume = 100;
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(folder_->path());
     }
