@@ -1,6 +1,6 @@
 // Recording a scripted run on a fixture stage through the real input path and playing it
-// back from its log, with the state hash of every frame, for the replay tests of the
-// stage fixtures. A test derives from it and says how a run starts.
+// back from its log, with the state hash of every frame, for the replay and determinism
+// tests of the fixture stages. A test derives from it and says how a run starts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,14 +16,57 @@
 #include "tests/play_fixture.h"
 #include "tests/stage_run_fixture.h"
 
+// One frame pass of a script: the ReplayInput bits held, and the pause key.
+struct ScriptedPass {
+    uint8_t buttons;
+    bool escape;
+};
+
+// A fixed pseudo-random script of at least 1640 passes, its own generator (not the
+// game's): runs of direction, SHOT held most of the time, now and then a warp held and
+// let go, and two pauses, one closed by the key and one by RESUME with SHOT still held.
+inline std::vector<ScriptedPass> PausingScript(size_t count)
+{
+    std::vector<ScriptedPass> passes;
+    uint32_t s = 2024;
+    auto next = [&s] {
+        s = s * 1103515245u + 12345u;
+        return (s >> 16) & 0x7FFFu;
+    };
+    static constexpr uint8_t kDirections[] = {0, INPUT_LEFT, INPUT_RIGHT, INPUT_UP, INPUT_DOWN,
+                                              INPUT_UP | INPUT_RIGHT, INPUT_DOWN | INPUT_LEFT, INPUT_RIGHT,
+                                              INPUT_LEFT | INPUT_RIGHT};
+    while (passes.size() < count) {
+        const uint32_t length = 4 + next() % 30;
+        const uint8_t direction = kDirections[next() % (sizeof kDirections)];
+        const bool shot = next() % 10 < 7;
+        const bool warp = next() % 8 == 0;
+        for (uint32_t i = 0; i < length; ++i) {
+            uint8_t b = direction;
+            if (shot) b |= INPUT_SHOT;
+            if (warp && i + 3 < length) b |= INPUT_WARP;
+            passes.push_back({b, false});
+        }
+    }
+    passes.resize(count);
+    passes[700] = {0, true};                       // open
+    passes[709] = {0, true};                       // closed by the key: a frame is played
+    passes[1600] = {INPUT_SHOT, true};             // open
+    passes[1605] = {INPUT_SHOT, false};            // RESUME, SHOT kept held afterwards
+    for (int i = 1606; i < 1640; ++i) passes[i].buttons |= INPUT_SHOT;
+    return passes;
+}
+
 class StageReplayHarness {
 public:
     virtual ~StageReplayHarness() = default;
 
 protected:
     virtual void StartRun(uint16_t playMode) = 0;
+    // Called before every frame pass of a recording or a playback.
+    virtual void BeforePass() {}
 
-    static std::vector<SDL_Scancode> KeysOf(uint8_t buttons)
+    static std::vector<SDL_Scancode> KeysOf(uint8_t buttons, bool escape = false)
     {
         std::vector<SDL_Scancode> keys;
         if (buttons & INPUT_UP) keys.push_back(SDL_SCANCODE_UP);
@@ -32,6 +75,7 @@ protected:
         if (buttons & INPUT_LEFT) keys.push_back(SDL_SCANCODE_LEFT);
         if (buttons & INPUT_SHOT) keys.push_back(SDL_SCANCODE_Z);
         if (buttons & INPUT_WARP) keys.push_back(SDL_SCANCODE_X);
+        if (escape) keys.push_back(SDL_SCANCODE_ESCAPE);
         return keys;
     }
 
@@ -44,14 +88,16 @@ protected:
     }
 
     // The hash after every frame pass that took input, and the log the run wrote.
-    std::vector<uint64_t> Record(const std::vector<uint8_t>& script, std::vector<int32_t>* log)
+    std::vector<uint64_t> Record(const std::vector<ScriptedPass>& script, std::vector<int32_t>* log)
     {
         StartRun(PLAYMODE_NORMAL);
+        // The skill screen appends the levels chosen, before the stage's frames.
         for (uint16_t level : play_fixture::FULL_SKILL_LEVELS) gReplayLog.push_back(level);
         gReplayPos = static_cast<int32_t>(gReplayLog.size());
         std::vector<uint64_t> hashes;
-        for (uint8_t pass : script) {
-            HoldKeys(KeysOf(pass));
+        for (const ScriptedPass& pass : script) {
+            BeforePass();
+            HoldKeys(KeysOf(pass.buttons, pass.escape));
             const size_t before = gReplayLog.size();
             const bool goesOn = RunStageFramePass(FrameEndWithoutWindow);
             if (gReplayLog.size() > before) hashes.push_back(play_fixture::GameStateHash());
@@ -62,7 +108,15 @@ protected:
         return hashes;
     }
 
-    // With the shot key held the playback runs fast-forward, drawing 1 frame in 8.
+    std::vector<uint64_t> Record(const std::vector<uint8_t>& buttons, std::vector<int32_t>* log)
+    {
+        std::vector<ScriptedPass> script;
+        for (uint8_t b : buttons) script.push_back({b, false});
+        return Record(script, log);
+    }
+
+    // Plays a log back; with the shot key held, which in a replay only fast-forwards, the
+    // playback draws 1 frame in 8.
     std::vector<uint64_t> PlayBack(const std::vector<int32_t>& log, bool shotHeld, int* fastForwardFrames)
     {
         gReplayLog = log;
@@ -70,10 +124,12 @@ protected:
         gReplayPos = 1;
         uint16_t levels[SKILL_COUNT] = {};
         EXPECT_TRUE(TakeReplaySkillLevels(levels));
+        for (int s = 0; s < SKILL_COUNT; ++s) EXPECT_EQ(levels[s], play_fixture::FULL_SKILL_LEVELS[s]);
         HoldKeys(shotHeld ? std::vector<SDL_Scancode>{SDL_SCANCODE_Z} : std::vector<SDL_Scancode>{});
         std::vector<uint64_t> hashes;
         int skipped = 0;
         for (;;) {
+            BeforePass();
             const bool goesOn = RunStageFramePass(FrameEndWithoutWindow);
             hashes.push_back(play_fixture::GameStateHash());
             if (gFastForwardPhase != 0) ++skipped;
