@@ -55,19 +55,7 @@ TEST_P(Stage12ReplayTest, PlaybackFollowsTheRecordedRunFrameForFrame)
     const std::vector<uint64_t> recorded = Record(script, &log);
     ASSERT_GT(recorded.size(), 1000u);
 
-    const std::vector<uint64_t> played = PlayBack(log, false, nullptr);
-    EXPECT_EQ(played.size(), recorded.size());
-    EXPECT_EQ(FirstDifference(recorded, played), recorded.size()) << "first frame out of step";
-
-    int fastForward = 0;
-    const std::vector<uint64_t> fast = PlayBack(log, true, &fastForward);
-    EXPECT_GT(fastForward, static_cast<int>(recorded.size()) / 2);
-    EXPECT_EQ(FirstDifference(recorded, fast), recorded.size()) << "first frame out of step in fast-forward";
-
-    std::vector<int32_t> logAgain;
-    const std::vector<uint64_t> again = Record(script, &logAgain);
-    EXPECT_EQ(logAgain, log);
-    EXPECT_EQ(FirstDifference(recorded, again), recorded.size()) << "first frame that differs in the second run";
+    ExpectPlaybacksAndRerunFollow(PassesOf(script), log, recorded);
 
     char text[32];
     std::snprintf(text, sizeof text, "0x%016" PRIx64, recorded.back());

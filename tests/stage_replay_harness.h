@@ -110,9 +110,7 @@ protected:
 
     std::vector<uint64_t> Record(const std::vector<uint8_t>& buttons, std::vector<int32_t>* log)
     {
-        std::vector<ScriptedPass> script;
-        for (uint8_t b : buttons) script.push_back({b, false});
-        return Record(script, log);
+        return Record(PassesOf(buttons), log);
     }
 
     // Plays a log back; with the shot key held, which in a replay only fast-forwards, the
@@ -138,6 +136,34 @@ protected:
         HoldKeys({});
         if (fastForwardFrames) *fastForwardFrames = skipped;
         return hashes;
+    }
+
+    // The recorded run's log played back, plainly and with the drawing skipped on 7 frames
+    // of 8, and the same run recorded again in the same process: each must pass through the
+    // recorded states frame for frame, whatever the runs before it left behind.
+    void ExpectPlaybacksAndRerunFollow(const std::vector<ScriptedPass>& script, const std::vector<int32_t>& log,
+                                       const std::vector<uint64_t>& recorded)
+    {
+        const std::vector<uint64_t> played = PlayBack(log, false, nullptr);
+        EXPECT_EQ(played.size(), recorded.size());
+        EXPECT_EQ(FirstDifference(recorded, played), recorded.size()) << "first frame out of step";
+
+        int fastForward = 0;
+        const std::vector<uint64_t> fast = PlayBack(log, true, &fastForward);
+        EXPECT_GT(fastForward, static_cast<int>(recorded.size()) / 2);
+        EXPECT_EQ(FirstDifference(recorded, fast), recorded.size()) << "first frame out of step in fast-forward";
+
+        std::vector<int32_t> logAgain;
+        const std::vector<uint64_t> again = Record(script, &logAgain);
+        EXPECT_EQ(logAgain, log);
+        EXPECT_EQ(FirstDifference(recorded, again), recorded.size()) << "first frame that differs in the second run";
+    }
+
+    static std::vector<ScriptedPass> PassesOf(const std::vector<uint8_t>& buttons)
+    {
+        std::vector<ScriptedPass> script;
+        for (uint8_t b : buttons) script.push_back({b, false});
+        return script;
     }
 
     static size_t FirstDifference(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b)

@@ -65,21 +65,7 @@ TEST_P(StandardDeterminismTest, PlaybackFollowsTheRecordedRunFrameForFrame)
     ASSERT_GT(recorded.size(), 1900u);
     EXPECT_EQ(log.size(), 1 + SKILL_COUNT + recorded.size()) << "one byte for every frame played";
 
-    const std::vector<uint64_t> played = PlayBack(log, false, nullptr);
-    EXPECT_EQ(played.size(), recorded.size());
-    EXPECT_EQ(FirstDifference(recorded, played), recorded.size()) << "first frame out of step";
-
-    // Drawing skipped on 7 frames of 8: the game must not notice.
-    int fastForward = 0;
-    const std::vector<uint64_t> fast = PlayBack(log, true, &fastForward);
-    EXPECT_GT(fastForward, static_cast<int>(recorded.size()) / 2);
-    EXPECT_EQ(FirstDifference(recorded, fast), recorded.size()) << "first frame out of step in fast-forward";
-
-    // The same run again in the same process: nothing the first runs left behind counts.
-    std::vector<int32_t> logAgain;
-    const std::vector<uint64_t> again = Record(PausingScript(SCRIPT_PASSES), &logAgain);
-    EXPECT_EQ(logAgain, log);
-    EXPECT_EQ(FirstDifference(recorded, again), recorded.size()) << "first frame that differs in the second run";
+    ExpectPlaybacksAndRerunFollow(PausingScript(SCRIPT_PASSES), log, recorded);
 
     char text[32];
     std::snprintf(text, sizeof text, "0x%016" PRIx64, recorded.back());
