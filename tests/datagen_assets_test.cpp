@@ -46,6 +46,7 @@ protected:
         // Each test opens a kit of its own, so nothing is loaded yet, whatever an earlier
         // test left these saying; a music volume of 0 would load no music at all.
         gStandardSet = STDSET_NONE;
+        gStageImagesLoaded = 0;
         gMusicSet = MUSIC_SET_NONE;
         gMusicVolume = 100;
         previous_ = std::filesystem::current_path();
