@@ -22,6 +22,7 @@
 #include "shell/image_assets.h"
 #include "shell/image_bindings.h"
 #include "shell/pause_menu_texts.h"
+#include "tests/image_fixture.h"
 #include "tests/kit_session.h"
 #include "tests/temp_folder.h"
 #include "tools/datagen/datagen.h"
@@ -45,8 +46,7 @@ protected:
         ASSERT_GT(files_, 0) << "the generator failed";
         // Each test opens a kit of its own, so nothing is loaded yet, whatever an earlier
         // test left these saying; a music volume of 0 would load no music at all.
-        gStandardSet = STDSET_NONE;
-        gStageImagesLoaded = 0;
+        ForgetLoadedImages();
         gMusicSet = MUSIC_SET_NONE;
         gMusicVolume = 100;
         previous_ = std::filesystem::current_path();

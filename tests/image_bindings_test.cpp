@@ -492,9 +492,7 @@ protected:
     {
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(folder_->path());
-        // A fresh kit holds no images, whatever an earlier test left these saying.
-        gStandardSet = STDSET_NONE;
-        gStageImagesLoaded = 0;
+        ForgetLoadedImages();
     }
     void TearDown() override
     {
