@@ -48,9 +48,10 @@ void InitNewGame()
     gPlayerVelX = gPlayerVelY = gPlayerPushY = gPlayerRecoil = 0.0;
     gWarpTargetX = gWarpTargetY = gWarpOriginX = gWarpOriginY = 0.0;
     gDecoyX = gDecoyY = gDecoyMapX = gDecoyMapY = 0.0;
-    // A decoy still out when the last run ended would otherwise draw fire in the new one,
-    // and a replay would play differently after another run than after start-up.
+    // A decoy or a shake still going when the last run ended belongs to that run; left
+    // here, a replay played after it would aim and draw differently from its recording.
     gDecoyOut = 0;
+    StopScreenShake();
     gLives = 3;
     gLivesShown = 3;
     gPlayerHitRadius = 8;

@@ -26,6 +26,7 @@
 #include "core/game_random.h"
 #include "core/input.h"
 #include "shell/option_files.h"
+#include "shell/stage_loading.h"
 #include "core/replay_log.h"
 #include "core/run_state.h"
 #include "core/trig_tables.h"
@@ -67,8 +68,9 @@ inline FmfFixture StageMap()
     return map;
 }
 
-// What the stage loader does before the ship is placed, for the fixture map.
-inline void LoadFixtureStage()
+// What the stage loader does before it converts the map: the player's stage start and the
+// per-stage reset.
+inline void ResetForStageLoad()
 {
     ResetPlayerForStage();
     if (gCheckpointIndex == 0) {
@@ -78,30 +80,32 @@ inline void LoadFixtureStage()
     gStageRank = 0;
     gHeartsCollected = 0;
     gHeartsInStage = 0;
-    for (int band = 0; band < ENEMY_BAND_COUNT; ++band) gEnemyBandEnd[band] = ENEMY_BAND_START[band];
-    gSavedScrollSpeed = 0.0;
-    gBossSlot = gBossScrollDir = gBossWallMode = gBossWallPattern = gExtraHammersFlag = -1;
-    gViewLeft = gViewTop = gViewRight = gViewBottom = 0;
-    for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-    gObstacleCount = 0;
-    gLoopIndex = -1;
-    gScrollSpeed = 0.0;
-    gLoopDone[0] = gLoopDone[1] = 0;
-    gScrollDir = 0;
-    gFrontTilesBeforeBand5 = 0;
-    gDrillRide = 0;
-    gPlayerAngle = 0;
-    gFadeLevel = 0;
-    gKillCount = 0;
-    gDestroyCount = 0;
+    ResetStageState();
+}
 
-    FmfMap map{};
-    const FmfFixture fixture = StageMap();
-    if (fixture.LoadInto(&map)) ConvertStageMap(&map);
-    FreeFmfData(&map);
+// What the stage loader does after it has read the map (loaded false when it could not).
+inline void ConvertLoadedMap(FmfMap* map, bool loaded)
+{
+    if (loaded) ConvertStageMap(map);
+    FreeFmfData(map);
     gTerrainSplitChip = 256;
     gBackTileSplitChip = 128;
     gRetry = 0;
+}
+
+// What the stage loader does before the ship is placed, for a fixture map.
+inline void LoadStageMap(const FmfFixture& fixture)
+{
+    ResetForStageLoad();
+    FmfMap map{};
+    const bool loaded = fixture.LoadInto(&map);
+    ConvertLoadedMap(&map, loaded);
+}
+
+// What the stage loader does before the ship is placed, for the fixture map.
+inline void LoadFixtureStage()
+{
+    LoadStageMap(StageMap());
     if (gKillQuota == 0) gKillQuota = 1;
 }
 
@@ -109,8 +113,9 @@ inline void LoadFixtureStage()
 // them into powers (warp 18 a frame, decoy 120 frames).
 constexpr uint16_t FULL_SKILL_LEVELS[SKILL_COUNT] = {8, 3, 4, 2, 2, 5, 1};
 
-// A new normal run on stage 1 of the fixture, as the outer and stage loops start it.
-inline void StartFixtureRun(uint16_t playMode)
+// A new run as the outer and stage loops start one, up to the stage load: generator seeded
+// 1, the ship with every weapon.
+inline void StartNewRun(int stage, uint16_t playMode, uint16_t difficulty, uint16_t standardSet)
 {
     BuildTrigTables();
     SetDefaultKeyBindings();
@@ -125,8 +130,8 @@ inline void StartFixtureRun(uint16_t playMode)
     gShotHeldAfterPause = 0;
     gPauseCursor = 0;
     gFastForwardPhase = 0;
-    gStandardSet = STDSET_1;
-    gDifficulty = DIFF_NORMAL;
+    gStandardSet = standardSet;
+    gDifficulty = difficulty;
     InitNewGame();
     srand_game(1);
     gLastClearedStage = 0;
@@ -139,11 +144,17 @@ inline void StartFixtureRun(uint16_t playMode)
         gReplayPos = 1;
         srand_game(1);
     }
-    gStage = 1;
+    gStage = static_cast<uint16_t>(stage);
     gStageEnd = 0;
     gEndReason = END_NONE;
     for (int s = 0; s < SKILL_COUNT; ++s) gSkillLevels[s] = FULL_SKILL_LEVELS[s];
     gStageClearTimer = 0;
+}
+
+// A new normal run on stage 1 of the fixture, as the outer and stage loops start it.
+inline void StartFixtureRun(uint16_t playMode)
+{
+    StartNewRun(1, playMode, DIFF_NORMAL, STDSET_1);
     LoadFixtureStage();
     StartStageAtCheckpoint();
 }

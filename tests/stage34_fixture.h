@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "playfield/map_grids.h"
-#include "playfield/screen_shake.h"
-#include "playfield/ship_position.h"
 #include "tests/file_fixtures.h"
 #include "tests/fmf_fixture.h"
 #include "tests/play_fixture.h"
@@ -192,84 +190,21 @@ private:
 // from a map file when one is named (the stand-in data set's).
 inline void LoadStage(int stage, bool bossOnly, const char* mapFile = nullptr)
 {
-    ResetPlayerForStage();
-    if (gCheckpointIndex == 0) {
-        gDeaths = 0;
-        gStage7BossPhase = 0;
+    if (!mapFile) {
+        play_fixture::LoadStageMap(StageMap(stage, bossOnly));
+        return;
     }
-    gStageRank = 0;
-    gHeartsCollected = 0;
-    gHeartsInStage = 0;
-    for (int band = 0; band < ENEMY_BAND_COUNT; ++band) gEnemyBandEnd[band] = ENEMY_BAND_START[band];
-    gSavedScrollSpeed = 0.0;
-    gBossSlot = gBossScrollDir = gBossWallMode = gBossWallPattern = gExtraHammersFlag = -1;
-    gViewLeft = gViewTop = gViewRight = gViewBottom = 0;
-    for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-    gObstacleCount = 0;
-    gLoopIndex = -1;
-    gScrollSpeed = 0.0;
-    gLoopDone[0] = gLoopDone[1] = 0;
-    gScrollDir = 0;
-    gFrontTilesBeforeBand5 = 0;
-    gDrillRide = 0;
-    gPlayerAngle = 0;
-    gFadeLevel = 0;
-    gKillCount = 0;
-    gDestroyCount = 0;
-    // A shake or a decoy left by the run before must not carry into this one (no stage
-    // loader clears them yet).
-    StopScreenShake();
-    gDecoyOut = 0;
+    play_fixture::ResetForStageLoad();
     FmfMap map{};
-    if (mapFile) {
-        if (LoadFmfFile(&map, mapFile) == 1) ConvertStageMap(&map);
-    } else {
-        const FmfFixture fixture = StageMap(stage, bossOnly);
-        if (fixture.LoadInto(&map)) ConvertStageMap(&map);
-    }
-    FreeFmfData(&map);
-    gTerrainSplitChip = 256;
-    gBackTileSplitChip = 128;
-    gRetry = 0;
+    const bool loaded = LoadFmfFile(&map, mapFile) == 1;
+    play_fixture::ConvertLoadedMap(&map, loaded);
 }
 
 // A new run on the fixture stage as the outer and stage loops start one.
 inline void StartRun(int stage, uint16_t playMode, uint16_t difficulty = DIFF_NORMAL, bool bossOnly = false,
                      const char* mapFile = nullptr)
 {
-    using namespace play_fixture;
-    BuildTrigTables();
-    SetDefaultKeyBindings();
-    SetDefaultPadBindings();
-    for (uint32_t& f : gKeyFrames) f = 0;
-    for (uint32_t& f : gButtonFrames) f = 0;
-    gPlayMode = playMode;
-    gRunning = 1;
-    gPractice = 0;
-    gContinued = 0;
-    gPaused = 0;
-    gShotHeldAfterPause = 0;
-    gPauseCursor = 0;
-    gFastForwardPhase = 0;
-    gStandardSet = stage >= 4 && stage <= 6 ? STDSET_2 : STDSET_1;
-    gDifficulty = difficulty;
-    InitNewGame();
-    srand_game(1);
-    gLastClearedStage = 0;
-    gStageFrame = 0;
-    gBossInTime = 3;
-    gUpgradePointsGained = 3;
-    if (playMode != PLAYMODE_REPLAY && playMode != PLAYMODE_DEMO) {
-        gReplayLog.clear();
-        gReplayLog.push_back(gDifficulty);
-        gReplayPos = 1;
-        srand_game(1);
-    }
-    gStage = static_cast<uint16_t>(stage);
-    gStageEnd = 0;
-    gEndReason = END_NONE;
-    for (int s = 0; s < SKILL_COUNT; ++s) gSkillLevels[s] = FULL_SKILL_LEVELS[s];
-    gStageClearTimer = 0;
+    play_fixture::StartNewRun(stage, playMode, difficulty, stage >= 4 && stage <= 6 ? STDSET_2 : STDSET_1);
     LoadStage(stage, bossOnly, mapFile);
     StartStageAtCheckpoint();
 }

@@ -1,4 +1,4 @@
-// Stage 3 mid-boss and maze turrets (Part 3.204): EnemyS3_MidBoss in its two forms and
+// Stage 3 mid-boss and maze turrets: EnemyS3_MidBoss in its two forms and
 // the pieces of both, PartS3_MidBossBeamTurret.
 #include <cmath>
 
@@ -96,7 +96,7 @@ void StepMazeTurret(Enemy* e)
 
 void SetUpMidBoss(Enemy* e)
 {
-    // Fault F1/F3: wait for room for all eight pieces rather than half-build the boss.
+    // Wait for room for all eight pieces rather than half-build the boss.
     if (CountFreeParts() < MIDBOSS_PIECES) return;
     e->radius = 96.0;
     e->hitPoints = e->maxHitPoints = -1;

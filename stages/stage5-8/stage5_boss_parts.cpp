@@ -13,7 +13,7 @@
 #include "playfield/part_placement.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
-#include "playfield/std_shots.h"
+#include "playfield/std_enemy_bullet.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5.h"
 #include "stages/stage5-8/stage5_boss_layout.h"
@@ -70,7 +70,7 @@ void FireRing(Part* p)
 {
     p->angle = p->drawAngle;
     for (int k = 0; k < 16; ++k)
-        SpawnStdPartShot(16, p->mapX, p->mapY, WrapAngleInt(static_cast<int32_t>(p->angle) + 64 * k), SHOT_SPEED);
+        SpawnStdEnemyBullet(16, p->mapX, p->mapY, WrapAngleInt(static_cast<int32_t>(p->angle) + 64 * k), SHOT_SPEED);
     p->workPhase = 0;
 }
 
@@ -112,7 +112,7 @@ void StepSideGun(Part* p)
         if (time && p->workPhase == 0) p->workPhase = 1;
     }
     if (p->workPhase > 0) {
-        SpawnStdPartShot(17, mx, my, WrapAngleInt(static_cast<int32_t>(p->angle)), SHOT_SPEED);
+        SpawnStdEnemyBullet(17, mx, my, WrapAngleInt(static_cast<int32_t>(p->angle)), SHOT_SPEED);
         p->recoil = 16.0;
         p->workPhase = 0;
     }
@@ -218,7 +218,7 @@ void StepSegment(Part* p)
         p->angle = p->drawAngle;
         if (Fighting(owner) && IsPartFireTime(p, 4, 2, 2, 0) && p->workPhase == 0) p->workPhase = 1;
         if (p->workPhase > 0) {
-            SpawnStdPartShot(18, RotateOffsetX(p->mapX, 36.0, 0.0, p->angle), RotateOffsetY(p->mapY, 36.0, 0.0, p->angle),
+            SpawnStdEnemyBullet(18, RotateOffsetX(p->mapX, 36.0, 0.0, p->angle), RotateOffsetY(p->mapY, 36.0, 0.0, p->angle),
                              WrapAngleInt(static_cast<int32_t>(p->angle)), SHOT_SPEED);
             p->recoil = 4.0;
             p->workPhase = 0;

@@ -18,7 +18,7 @@
 #include "playfield/part_placement.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
-#include "playfield/std_shots.h"
+#include "playfield/std_enemy_bullet.h"
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5.h"
@@ -141,7 +141,7 @@ void StepGun(Part* p)
     if (IsPartFireTime(p, 40, left ? 10 : 30, 2, 0) && p->workPhase == 0) p->workPhase = 1;
     p->angle = TurnAngleToward(target, p->angle, 8.0);
     if (p->workPhase > 0) {
-        SpawnStdPartShot(13, mx, my, WrapAngleInt(static_cast<int32_t>(p->angle)), 2.0);
+        SpawnStdEnemyBullet(13, mx, my, WrapAngleInt(static_cast<int32_t>(p->angle)), 2.0);
         p->recoil = 4.0;
         p->workPhase = 0;
     }

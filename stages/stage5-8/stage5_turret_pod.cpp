@@ -11,7 +11,7 @@
 #include "playfield/fire_timing.h"
 #include "playfield/part_placement.h"
 #include "playfield/rotated_offsets.h"
-#include "playfield/std_shots.h"
+#include "playfield/std_enemy_bullet.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5.h"
 
@@ -135,7 +135,7 @@ void PartS5_PodTurret(Part* p)
         p->workPhase == 0)
         p->workPhase = 1;
     if (p->workPhase > 0 && gStageCleared == 0) {
-        SpawnStdPartShot(10, RotateOffsetX(p->mapX, 21.0, 0.0, p->angle), RotateOffsetY(p->mapY, 21.0, 0.0, p->angle),
+        SpawnStdEnemyBullet(10, RotateOffsetX(p->mapX, 21.0, 0.0, p->angle), RotateOffsetY(p->mapY, 21.0, 0.0, p->angle),
                          WrapAngleInt(static_cast<int32_t>(p->angle)), 2.8);
         p->recoil = 6.0;
         p->workPhase = 0;

@@ -15,7 +15,7 @@
 #include "playfield/part_lists.h"
 #include "playfield/part_placement.h"
 #include "playfield/spawn_interface.h"
-#include "playfield/std_shots.h"
+#include "playfield/std_enemy_bullet.h"
 #include "playfield/tile_collision.h"
 #include "playfield/view_coordinates.h"
 #include "core/trig_tables.h"
@@ -145,7 +145,7 @@ void StepGun(Part* p)
     p->drawAngle = p->angle = WrapAngleInt(body->angle + p->jointAngle);
     if (IsPartFireTime(p, 36, 18, 0, 0)) {
         p->recoil = 16.0;
-        SpawnStdPartShot(16, p->mapX, p->mapY, WrapAngleInt(static_cast<int32_t>(p->drawAngle)), 2.0);
+        SpawnStdEnemyBullet(16, p->mapX, p->mapY, WrapAngleInt(static_cast<int32_t>(p->drawAngle)), 2.0);
     } else {
         p->recoil = Approach(p->recoil, 1.0, 0.0);
     }
