@@ -53,7 +53,6 @@ void EnemyS8_EndingFlash(Enemy* e)
     if (counter == ENDING_TUNE_COUNTER) {
         PlayMusic(saved ? MUSIC_GOOD_END : MUSIC_BAD_END);
         AllocateEndingActor(PLANET_CODE, 0, 0.0, 0.0);
-        // Reached in a replay too: watching the ending counts as reaching it.
         UnlockAchievement(saved ? GOODEND : BADEND);
     }
     if (counter > ENDING_TUNE_COUNTER) e->alpha = static_cast<uint16_t>(ApproachInt16(static_cast<int16_t>(e->alpha), 0, 2));

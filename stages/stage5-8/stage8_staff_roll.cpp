@@ -99,6 +99,10 @@ void EnemyS8_StaffRoll(Enemy* e)
         e->blendMode = DRAWBLEND_ALPHA;
         e->alpha = 0;
         gFrontTilesBeforeBand5 = 1;
+        // The stage before may have left its own background state: the ending starts on
+        // the first picture, and the actors' entries wait for that phase.
+        gBgMode = 0;
+        UpdateParallaxOffsets();
         AllocateEndingActor(STORM_CODE, 1, 0.0, 0.0);
         // The whole ending runs the same way every time.
         srand_game(1);
