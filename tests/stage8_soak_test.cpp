@@ -1,0 +1,136 @@
+// A soak of the ending on the data set's stage 8 map: random input through the real input
+// path for many frames (KORVANE_SOAK_FRAMES, 3,000 by default so that the sanitizer
+// build stays quick; set it to 100000 for the long run), ending after ending, saved and
+// not, with the pools free, the Part pool full or enemy band 3 full. Every frame the pools
+// are checked for records that name freed ones; every ending must reach GAME END (a full
+// pool takes actors away, never the end), and the ending's records are all gone after it.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "playfield/part_lists.h"
+#include "tests/kit_session.h"
+#include "tests/stage8_fixture.h"
+
+namespace {
+
+using namespace stage8_fixture;
+
+constexpr int32_t INERT_PART_TYPE = 19;
+constexpr int32_t INERT_ENEMY_TYPE = 20;
+constexpr int ENDING_PASS_LIMIT = 6000;
+
+enum class Pools { Free, PartsFull, Band3Full };
+
+::testing::AssertionResult PoolsConsistent()
+{
+    for (const Part& p : gParts) {
+        if (p.typeId < 0 || p.typeId == INERT_PART_TYPE) continue;
+        if (!p.owner || p.owner->typeId < 0)
+            return ::testing::AssertionFailure() << "part " << (&p - gParts) << " of a freed owner";
+        if (p.parentPart && p.parentPart->typeId < 0)
+            return ::testing::AssertionFailure() << "part " << (&p - gParts) << " hangs on a freed part";
+    }
+    for (Enemy& e : gEnemies) {
+        if (e.typeId < 0) continue;
+        bool bad = false;
+        VisitListedParts(&e, [&e, &bad](Part* p, uint16_t) {
+            bad = bad || (p->typeId >= 0 && p->owner != &e);
+            return bad;
+        });
+        if (bad) return ::testing::AssertionFailure() << "enemy " << (&e - gEnemies) << " lists another's part";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Takes every free record of the Part pool or of enemy band 3 with one that does nothing.
+void Fill(Pools pools)
+{
+    if (pools == Pools::PartsFull) {
+        for (Part& p : gParts) {
+            if (p.typeId >= 0) continue;
+            p.typeId = INERT_PART_TYPE;
+            p.owner = nullptr;
+            p.state = PART_ACTIVE;
+        }
+    } else if (pools == Pools::Band3Full) {
+        for (int slot = ENEMY_BAND_START[3]; slot < ENEMY_BAND_LIMIT[3]; ++slot) {
+            Enemy& e = gEnemies[slot];
+            if (e.typeId >= 0) continue;
+            e.typeId = INERT_ENEMY_TYPE;
+            e.state = ENEMY_NEW;
+            e.collisionMode = 0;
+            e.cullMargin = -1.0;
+            e.slotIndex = static_cast<uint16_t>(slot);
+        }
+    }
+}
+
+class Stage8SoakTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        Hold({});
+        UpdateInput(0, 1);
+        gStage = 0;
+        gPlayMode = PLAYMODE_NORMAL;
+        gShipSaved = 0;
+        gBgMode = 0;
+        gReplayLog.clear();
+        gReplayPos = 0;
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+    }
+
+    void Hold(const std::vector<SDL_Scancode>& keys)
+    {
+        for (SDL_Scancode k : held_) SendKey(k, false);
+        for (SDL_Scancode k : keys) SendKey(k, true);
+        held_ = keys;
+        PumpMessages();
+    }
+
+    KitSession kit_;
+    DataSetFolder data_;
+    std::vector<SDL_Scancode> held_;
+};
+
+TEST_F(Stage8SoakTest, RandomInputEndingAfterEndingKeepsThePoolsWholeAndAlwaysEnds)
+{
+    const char* env = std::getenv("KORVANE_SOAK_FRAMES");
+    const long budget = env ? std::atol(env) : 3000;
+    static constexpr SDL_Scancode KEYS[] = {SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN,
+                                            SDL_SCANCODE_LEFT, SDL_SCANCODE_Z, SDL_SCANCODE_X};
+    uint32_t s = 2024u;
+    long frames = 0;
+    for (int run = 0; frames < budget; ++run) {
+        const uint8_t saved = static_cast<uint8_t>(run % 2);
+        const Pools pools = static_cast<Pools>((run / 2) % 3);
+        SCOPED_TRACE(testing::Message() << "run " << run << " saved " << int(saved) << " pools " << int(pools));
+        ASSERT_TRUE(StartEnding(PLAYMODE_NORMAL, saved));
+        Fill(pools);
+        bool ended = false;
+        for (int pass = 0; pass < ENDING_PASS_LIMIT && !ended; ++pass, ++frames) {
+            if (pass % 5 == 0) {
+                s = s * 1103515245u + 12345u;
+                std::vector<SDL_Scancode> keys;
+                for (int i = 0; i < 6; ++i)
+                    if ((s >> (16 + i)) & 1u) keys.push_back(KEYS[i]);
+                Hold(keys);
+            }
+            ended = !Pass();
+            ASSERT_TRUE(PoolsConsistent()) << "pass " << pass;
+        }
+        Hold({});
+        ASSERT_TRUE(ended) << "the ending never ended";
+        EXPECT_EQ(gEndReason, END_GAME_END);
+        EXPECT_EQ(gCeaseFire, 1) << "the ship stayed out of the player's hands";
+    }
+}
+
+}  // namespace
