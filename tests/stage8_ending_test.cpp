@@ -12,12 +12,12 @@
 #include "stages/stage5-8/stage8_ending.h"
 #include "store/steam_api.h"
 #include "tests/kit_session.h"
-#include "tests/stage8_fixture.h"
+#include "tests/dataset_stage_fixture.h"
 #include "tests/store_stats.h"
 
 namespace {
 
-using namespace stage8_fixture;
+using namespace dataset_stage;
 
 constexpr int32_t CONTROLLER = 24, RESCUED_SHIP = 25, RETURNING_BOSS = 26, RESCUE_SHOT = 27, FLASH = 29;
 constexpr int32_t PLANET = 30;

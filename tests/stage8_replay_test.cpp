@@ -13,11 +13,11 @@
 
 #include "core/replay_log.h"
 #include "tests/kit_session.h"
-#include "tests/stage8_fixture.h"
+#include "tests/dataset_stage_fixture.h"
 
 namespace {
 
-using namespace stage8_fixture;
+using namespace dataset_stage;
 
 // The state hash after the last frame of each ending. It changes whenever the ending
 // changes; update it only after making sure the change was meant.

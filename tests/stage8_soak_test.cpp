@@ -14,11 +14,11 @@
 
 #include "playfield/part_lists.h"
 #include "tests/kit_session.h"
-#include "tests/stage8_fixture.h"
+#include "tests/dataset_stage_fixture.h"
 
 namespace {
 
-using namespace stage8_fixture;
+using namespace dataset_stage;
 
 constexpr int32_t INERT_PART_TYPE = 19;
 constexpr int32_t INERT_ENEMY_TYPE = 20;

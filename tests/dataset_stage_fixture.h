@@ -1,10 +1,11 @@
-// The ending on the stand-in data set's stage 8 map: a data folder with the data set's
-// maps and texts made the working folder, a fresh run loaded on stage 8 as the stage loop
-// loads it, and one full frame pass (play frame, overlays with the staff roll, the clear
-// timer and the stage's end) at a time.
+// A stage of the stand-in data set played headless: a data folder with the data set's maps
+// and texts made the working folder, a fresh run loaded on a stage's map as the stage loop
+// loads it (at a checkpoint), and one full frame pass (play frame, overlays with the staff
+// roll, the clear timer and the stage's end) at a time.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -17,9 +18,8 @@
 #include "tests/temp_folder.h"
 #include "tools/datagen/datagen.h"
 
-namespace stage8_fixture {
+namespace dataset_stage {
 
-constexpr const char* STAGE8_MAP = "data/map/stage08/map.fmf";
 constexpr const char* STAFF_FILE = "data/end/staff.txt";
 
 // The data set's maps and texts in a folder of their own, the working folder while it
@@ -43,7 +43,7 @@ private:
     TempFolder temp_{true};
 };
 
-inline bool LoadEndingStage()
+inline bool LoadDataSetStage(int stage)
 {
     ResetPlayerForStage();
     if (gCheckpointIndex == 0) {
@@ -68,14 +68,18 @@ inline bool LoadEndingStage()
     gKillCount = 0;
     gDestroyCount = 0;
     FmfMap map{};
-    const bool loaded = LoadFmfFile(&map, STAGE8_MAP) == 1 && ConvertStageMap(&map);
+    // Stages 7 and 8 have one map; the others one per difficulty pair.
+    char path[48];
+    const char* suffix = stage >= 7 ? "" : gDifficulty <= DIFF_NORMAL ? "_e" : "_h";
+    std::snprintf(path, sizeof path, "data/map/stage%02d/map%s.fmf", stage, suffix);
+    const bool loaded = LoadFmfFile(&map, path) == 1 && ConvertStageMap(&map);
     FreeFmfData(&map);
     gRetry = 0;
     return loaded;
 }
 
-// A new run straight onto stage 8 with the ship saved or not on stage 6.
-inline bool StartEnding(uint16_t playMode, uint8_t shipSaved, int16_t backgroundPhaseLeft = 0)
+// A new run straight onto a stage, started at a checkpoint.
+inline bool StartDataSetStage(int stage, uint16_t playMode, uint16_t difficulty, int16_t checkpoint)
 {
     using namespace play_fixture;
     BuildTrigTables();
@@ -87,27 +91,35 @@ inline bool StartEnding(uint16_t playMode, uint8_t shipSaved, int16_t background
     gContinued = 0;
     gPaused = 0;
     gFastForwardPhase = 0;
-    gStandardSet = STDSET_1;
-    gDifficulty = DIFF_NORMAL;
+    gStandardSet = stage >= 4 && stage <= 6 ? STDSET_2 : STDSET_1;
+    gDifficulty = difficulty;
     InitNewGame();
     srand_game(1);
-    gLastClearedStage = 7;
+    gLastClearedStage = static_cast<uint16_t>(stage - 1);
     gStageFrame = 0;
     gReplayLog.clear();
     gReplayLog.push_back(gDifficulty);
     for (uint16_t level : FULL_SKILL_LEVELS) gReplayLog.push_back(level);
     gReplayPos = static_cast<int32_t>(gReplayLog.size());
-    gStage = 8;
+    gStage = static_cast<uint16_t>(stage);
     gStageEnd = 0;
     gEndReason = END_NONE;
     for (int s = 0; s < SKILL_COUNT; ++s) gSkillLevels[s] = FULL_SKILL_LEVELS[s];
     gStageClearTimer = 0;
     gStageCleared = 0;
+    ClearStaffRoll();
+    const bool loaded = LoadDataSetStage(stage);
+    gCheckpointIndex = checkpoint;
+    StartStageAtCheckpoint();
+    return loaded;
+}
+
+// A new run straight onto stage 8 with the ship saved or not on stage 6.
+inline bool StartEnding(uint16_t playMode, uint8_t shipSaved, int16_t backgroundPhaseLeft = 0)
+{
+    const bool loaded = StartDataSetStage(8, playMode, DIFF_NORMAL, 0);
     gShipSaved = shipSaved;
     gBgMode = backgroundPhaseLeft;   // what the stage before left behind
-    ClearStaffRoll();
-    const bool loaded = LoadEndingStage();
-    StartStageAtCheckpoint();
     return loaded;
 }
 
@@ -128,4 +140,4 @@ inline int CountEnemies(int32_t type)
     return n;
 }
 
-}  // namespace stage8_fixture
+}  // namespace dataset_stage
