@@ -119,7 +119,12 @@ void RunOpening(Enemy* e)
     case 2160: SetBurst(e, PieceB, S7B1_LOWER_BIG_TURRET, 100); break;
     case 2200: SetBurst(e, PieceA, S7B1_LOWER_ARM, 1); break;
     case 2280: SetBurst(e, PieceB, S7B1_UPPER_BIG_TURRET, 100); break;
-    case 2320: SetBurst(e, PieceA, S7B1_UPPER_ARM, 1); break;
+    case 2320:
+        // Without the upper arm (a full pool at the set-up) nothing would ever start the
+        // main phase, and with it the time limit: the stage would wait for ever.
+        if (PieceA(e, S7B1_UPPER_ARM) == nullptr && e->phase < S7B1_MAIN) e->phase = S7B1_MAIN;
+        SetBurst(e, PieceA, S7B1_UPPER_ARM, 1);
+        break;
     default: break;
     }
 }
