@@ -85,10 +85,16 @@ inline bool StartDataSetStage(int stage, uint16_t playMode, uint16_t difficulty,
     BuildTrigTables();
     SetDefaultKeyBindings();
     SetDefaultPadBindings();
+    for (uint32_t& f : gKeyFrames) f = 0;
+    for (uint32_t& f : gButtonFrames) f = 0;
+    gShotHeldAfterPause = 0;
+    gPauseCursor = 0;
     gPlayMode = playMode;
     gRunning = 1;
     gPractice = 0;
     gContinued = 0;
+    gRetry = 0;   // a run that ended in a retry must not make this start one
+    gDecoyOut = 0;
     gPaused = 0;
     gFastForwardPhase = 0;
     gStandardSet = stage >= 4 && stage <= 6 ? STDSET_2 : STDSET_1;

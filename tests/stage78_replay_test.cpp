@@ -1,8 +1,9 @@
-// Replays of the ending on the data set's stage 8 map: a run recorded through the real
-// input path (the ending takes no input, but the keys are logged all the same) and played
-// back from its log passes through the same states frame for frame, fast-forwarded too,
-// and the same ending made twice in one process is the same; a golden final hash per
-// ending changes only on purpose.
+// Replays on the data set's stage 7 map (from its last checkpoint, through the first
+// boss) and of the ending on its stage 8 map: a run recorded through the real input path
+// (the ending takes no input, but the keys are logged all the same) and played back from
+// its log passes through the same states frame for frame, fast-forwarded too, and the same
+// run made twice in one process is the same; a golden final hash per run changes only on
+// purpose.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -19,11 +20,13 @@ namespace {
 
 using namespace dataset_stage;
 
-// The state hash after the last frame of each ending. It changes whenever the ending
-// changes; update it only after making sure the change was meant.
+// The state hash after the last frame of each run. It changes whenever the game's
+// behaviour on these stages changes; update it only after making sure the change was meant.
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE7 = 0xea7dd38339684839ull;
 constexpr uint64_t GOLDEN_FINAL_HASH_BAD_END = 0x00c4eb7e61678fb9ull;
 constexpr uint64_t GOLDEN_FINAL_HASH_GOOD_END = 0x85d71cd9456827cfull;
 constexpr int PASS_LIMIT = 6000;
+constexpr int STAGE7_RUN = 7;   // the other parameters are gShipSaved for the ending
 
 std::vector<SDL_Scancode> KeysOf(uint32_t r)
 {
@@ -35,7 +38,7 @@ std::vector<SDL_Scancode> KeysOf(uint32_t r)
     return keys;
 }
 
-class Stage8ReplayTest : public testing::TestWithParam<int> {
+class Stage78ReplayTest : public testing::TestWithParam<int> {
 protected:
     void TearDown() override
     {
@@ -51,6 +54,17 @@ protected:
         gReplayPos = 0;
     }
 
+    void Start(uint16_t mode)
+    {
+        if (GetParam() == STAGE7_RUN) {
+            EXPECT_TRUE(StartDataSetStage(7, mode, DIFF_NORMAL, 1));
+            gLives = 9;
+            gLivesShown = 9;
+        } else {
+            EXPECT_TRUE(StartEnding(mode, static_cast<uint8_t>(GetParam())));
+        }
+    }
+
     void Hold(const std::vector<SDL_Scancode>& keys)
     {
         for (SDL_Scancode k : held_) SendKey(k, false);
@@ -61,7 +75,7 @@ protected:
 
     std::vector<uint64_t> Record(std::vector<int32_t>* log)
     {
-        EXPECT_TRUE(StartEnding(PLAYMODE_NORMAL, static_cast<uint8_t>(GetParam())));
+        Start(PLAYMODE_NORMAL);
         std::vector<uint64_t> hashes;
         uint32_t s = 12345u;
         for (int pass = 0; pass < PASS_LIMIT; ++pass) {
@@ -81,7 +95,7 @@ protected:
 
     std::vector<uint64_t> PlayBack(const std::vector<int32_t>& log, bool shotHeld, int* fastForwardFrames)
     {
-        EXPECT_TRUE(StartEnding(PLAYMODE_REPLAY, static_cast<uint8_t>(GetParam())));
+        Start(PLAYMODE_REPLAY);
         gReplayLog = log;
         gReplayPos = 1;
         uint16_t levels[SKILL_COUNT] = {};
@@ -112,11 +126,11 @@ protected:
     std::vector<SDL_Scancode> held_;
 };
 
-TEST_P(Stage8ReplayTest, PlaybackFollowsTheRecordedEndingFrameForFrame)
+TEST_P(Stage78ReplayTest, PlaybackFollowsTheRecordedRunFrameForFrame)
 {
     std::vector<int32_t> log;
     const std::vector<uint64_t> recorded = Record(&log);
-    ASSERT_GT(recorded.size(), 1800u) << "the whole ending";
+    ASSERT_GT(recorded.size(), 1800u);
 
     const std::vector<uint64_t> played = PlayBack(log, false, nullptr);
     EXPECT_EQ(FirstDifference(recorded, played), recorded.size()) << "first frame out of step";
@@ -133,12 +147,17 @@ TEST_P(Stage8ReplayTest, PlaybackFollowsTheRecordedEndingFrameForFrame)
 
     char text[32];
     std::snprintf(text, sizeof text, "0x%016" PRIx64, recorded.back());
-    const uint64_t golden = GetParam() == 1 ? GOLDEN_FINAL_HASH_GOOD_END : GOLDEN_FINAL_HASH_BAD_END;
+    const uint64_t golden = GetParam() == STAGE7_RUN ? GOLDEN_FINAL_HASH_STAGE7
+                            : GetParam() == 1        ? GOLDEN_FINAL_HASH_GOOD_END
+                                                     : GOLDEN_FINAL_HASH_BAD_END;
     EXPECT_EQ(recorded.back(), golden) << "final state hash is " << text << " after " << recorded.size() << " frames";
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, Stage8ReplayTest, testing::Values(0, 1), [](const testing::TestParamInfo<int>& info) {
-    return info.param == 1 ? std::string("Good") : std::string("Bad");
-});
+INSTANTIATE_TEST_SUITE_P(Runs, Stage78ReplayTest, testing::Values(STAGE7_RUN, 0, 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == STAGE7_RUN ? std::string("Stage7")
+                                    : info.param == 1        ? std::string("GoodEnd")
+                                                             : std::string("BadEnd");
+                         });
 
 }  // namespace
