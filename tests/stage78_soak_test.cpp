@@ -1,9 +1,13 @@
-// A soak of the ending on the data set's stage 8 map: random input through the real input
-// path for many frames (KORVANE_SOAK_FRAMES, 3,000 by default so that the sanitizer
-// build stays quick; set it to 100000 for the long run), ending after ending, saved and
-// not, with the pools free, the Part pool full or enemy band 3 full. Every frame the pools
-// are checked for records that name freed ones; every ending must reach GAME END (a full
-// pool takes actors away, never the end), and the ending's records are all gone after it.
+// Soaks on the data set's maps: random input through the real input path for many frames
+// (KORVANE_SOAK_FRAMES per stage, 3,000 by default so that the sanitizer build stays
+// quick; set it to 100000 for the long run), with the pools checked every frame for
+// records that name freed ones.
+// - Stage 7 from its last checkpoint, through the first boss and on, difficulty after
+//   difficulty: after every death and restart at the checkpoint the pools hold exactly
+//   what a fresh start there holds, whatever boss of the chain was being fought.
+// - The ending on stage 8, ending after ending, saved and not, with the pools free, the
+//   Part pool full or enemy band 3 full: every ending must reach GAME END (a full pool
+//   takes actors away, never the end).
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -12,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "playfield/obstacle_table.h"
 #include "playfield/part_lists.h"
 #include "tests/kit_session.h"
 #include "tests/dataset_stage_fixture.h"
@@ -70,7 +75,29 @@ void Fill(Pools pools)
     }
 }
 
-class Stage8SoakTest : public testing::Test {
+struct Census {
+    int enemies = 0, parts = 0, bullets = 0, flyers = 0, obstacles = 0;
+    bool operator==(const Census&) const = default;
+};
+
+Census Count()
+{
+    Census c;
+    for (const Enemy& e : gEnemies) c.enemies += e.typeId >= 0 ? 1 : 0;
+    for (const Part& p : gParts) c.parts += p.typeId >= 0 ? 1 : 0;
+    for (const Bullet& b : gBullets) c.bullets += b.typeId >= 0 ? 1 : 0;
+    for (const Flyer& f : gFlyers) c.flyers += f.kind >= 0 ? 1 : 0;
+    for (uint16_t entry : gObstacleTable) c.obstacles += entry != OBSTACLE_ENTRY_FREE ? 1 : 0;
+    return c;
+}
+
+long SoakFrames()
+{
+    const char* env = std::getenv("KORVANE_SOAK_FRAMES");
+    return env ? std::atol(env) : 3000;
+}
+
+class Stage78SoakTest : public testing::Test {
 protected:
     void TearDown() override
     {
@@ -100,10 +127,52 @@ protected:
     std::vector<SDL_Scancode> held_;
 };
 
-TEST_F(Stage8SoakTest, RandomInputEndingAfterEndingKeepsThePoolsWholeAndAlwaysEnds)
+TEST_F(Stage78SoakTest, Stage7RandomInputKeepsThePoolsWholeAndRestartsRefillThemAsTheMapHolds)
 {
-    const char* env = std::getenv("KORVANE_SOAK_FRAMES");
-    const long budget = env ? std::atol(env) : 3000;
+    static constexpr SDL_Scancode KEYS[] = {SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN,
+                                            SDL_SCANCODE_LEFT, SDL_SCANCODE_Z, SDL_SCANCODE_X};
+    const long frames = SoakFrames();
+    uint32_t s = 7u;
+    uint16_t difficulty = DIFF_EASY;
+    auto start = [&difficulty] {
+        EXPECT_TRUE(StartDataSetStage(7, PLAYMODE_NORMAL, difficulty, 1));
+        gLives = 3;
+        gLivesShown = 3;
+        return Count();
+    };
+    Census fresh = start();
+    int restarts = 0, runs = 1;
+    for (long frame = 0; frame < frames; ++frame) {
+        if (frame % 12 == 0) {
+            s = s * 1103515245u + 12345u;
+            std::vector<SDL_Scancode> keys;
+            for (int i = 0; i < 6; ++i)
+                if ((s >> (16 + i)) % 3 == 0) keys.push_back(KEYS[i]);
+            Hold(keys);
+        }
+        const int32_t deathBefore = gDeathTimer;
+        const bool goesOn = Pass();
+        ASSERT_TRUE(PoolsConsistent()) << "frame " << frame;
+        if (deathBefore > 0 && gDeathTimer == 0 && goesOn) {
+            ++restarts;
+            EXPECT_EQ(Count(), fresh) << "restart at frame " << frame;
+        }
+        if (!goesOn || gStageClearTimer > 300) {
+            difficulty = static_cast<uint16_t>((difficulty + 1) % DIFFICULTY_COUNT);
+            fresh = start();
+            ++runs;
+        }
+    }
+    Hold({});
+    std::printf("stage 7: %ld frames, %d runs, %d restarts\n", frames, runs, restarts);
+    if (frames >= 3000) {
+        EXPECT_GT(restarts, 0) << "the soak never saw the ship restart";
+    }
+}
+
+TEST_F(Stage78SoakTest, EndingAfterEndingKeepsThePoolsWholeAndAlwaysEnds)
+{
+    const long budget = SoakFrames();
     static constexpr SDL_Scancode KEYS[] = {SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN,
                                             SDL_SCANCODE_LEFT, SDL_SCANCODE_Z, SDL_SCANCODE_X};
     uint32_t s = 2024u;
