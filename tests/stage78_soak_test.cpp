@@ -19,6 +19,7 @@
 #include "playfield/obstacle_table.h"
 #include "playfield/part_lists.h"
 #include "tests/kit_session.h"
+#include "tests/pool_census.h"
 #include "tests/dataset_stage_fixture.h"
 
 namespace {
@@ -30,27 +31,6 @@ constexpr int32_t INERT_ENEMY_TYPE = 20;
 constexpr int ENDING_PASS_LIMIT = 6000;
 
 enum class Pools { Free, PartsFull, Band3Full };
-
-::testing::AssertionResult PoolsConsistent()
-{
-    for (const Part& p : gParts) {
-        if (p.typeId < 0 || p.typeId == INERT_PART_TYPE) continue;
-        if (!p.owner || p.owner->typeId < 0)
-            return ::testing::AssertionFailure() << "part " << (&p - gParts) << " of a freed owner";
-        if (p.parentPart && p.parentPart->typeId < 0)
-            return ::testing::AssertionFailure() << "part " << (&p - gParts) << " hangs on a freed part";
-    }
-    for (Enemy& e : gEnemies) {
-        if (e.typeId < 0) continue;
-        bool bad = false;
-        VisitListedParts(&e, [&e, &bad](Part* p, uint16_t) {
-            bad = bad || (p->typeId >= 0 && p->owner != &e);
-            return bad;
-        });
-        if (bad) return ::testing::AssertionFailure() << "enemy " << (&e - gEnemies) << " lists another's part";
-    }
-    return ::testing::AssertionSuccess();
-}
 
 // Takes every free record of the Part pool or of enemy band 3 with one that does nothing.
 void Fill(Pools pools)
@@ -73,22 +53,6 @@ void Fill(Pools pools)
             e.slotIndex = static_cast<uint16_t>(slot);
         }
     }
-}
-
-struct Census {
-    int enemies = 0, parts = 0, bullets = 0, flyers = 0, obstacles = 0;
-    bool operator==(const Census&) const = default;
-};
-
-Census Count()
-{
-    Census c;
-    for (const Enemy& e : gEnemies) c.enemies += e.typeId >= 0 ? 1 : 0;
-    for (const Part& p : gParts) c.parts += p.typeId >= 0 ? 1 : 0;
-    for (const Bullet& b : gBullets) c.bullets += b.typeId >= 0 ? 1 : 0;
-    for (const Flyer& f : gFlyers) c.flyers += f.kind >= 0 ? 1 : 0;
-    for (uint16_t entry : gObstacleTable) c.obstacles += entry != OBSTACLE_ENTRY_FREE ? 1 : 0;
-    return c;
 }
 
 long SoakFrames()
@@ -152,7 +116,7 @@ TEST_F(Stage78SoakTest, Stage7RandomInputKeepsThePoolsWholeAndRestartsRefillThem
         }
         const int32_t deathBefore = gDeathTimer;
         const bool goesOn = Pass();
-        ASSERT_TRUE(PoolsConsistent()) << "frame " << frame;
+        ASSERT_TRUE(PoolsConsistent(INERT_PART_TYPE)) << "frame " << frame;
         if (deathBefore > 0 && gDeathTimer == 0 && goesOn) {
             ++restarts;
             EXPECT_EQ(Count(), fresh) << "restart at frame " << frame;
@@ -193,7 +157,7 @@ TEST_F(Stage78SoakTest, EndingAfterEndingKeepsThePoolsWholeAndAlwaysEnds)
                 Hold(keys);
             }
             ended = !Pass();
-            ASSERT_TRUE(PoolsConsistent()) << "pass " << pass;
+            ASSERT_TRUE(PoolsConsistent(INERT_PART_TYPE)) << "pass " << pass;
         }
         Hold({});
         ASSERT_TRUE(ended) << "the ending never ended";

@@ -55,7 +55,7 @@ protected:
 TEST_F(Stage8SceneryTest, TheStormBurstsOnceAndGoesWhenTheFlashIsFull)
 {
     gScrollX = -(2624.0 - 768.0);   // the view's right edge at map x 2624
-    Enemy* storm = AllocateEndingActor(STORM_CODE, 1, 0.0, 0.0);
+    Enemy* storm = AllocateEnemyAt(STORM_CODE, 1, 0.0, 0.0);
     ASSERT_NE(storm, nullptr);
     const std::vector<int32_t> flashes = AllocationAges(storm, FLASH, 60);
     EXPECT_EQ(flashes, std::vector<int32_t>{1}) << "one burst, in the storm's first active frame";
@@ -75,7 +75,7 @@ TEST_F(Stage8SceneryTest, TheStormBurstsOnceAndGoesWhenTheFlashIsFull)
 
 TEST_F(Stage8SceneryTest, TheBombardmentQuickensAndTheDamageFadesIn)
 {
-    Enemy* planet = AllocateEndingActor(PLANET_CODE, 0, 0.0, 0.0);
+    Enemy* planet = AllocateEnemyAt(PLANET_CODE, 0, 0.0, 0.0);
     ASSERT_NE(planet, nullptr);
     const std::vector<int32_t> ages = AllocationAges(planet, BOMBARDMENT, 131);
     std::vector<int32_t> expected;
@@ -95,7 +95,7 @@ TEST_F(Stage8SceneryTest, TheBombardmentQuickensAndTheDamageFadesIn)
 
 TEST_F(Stage8SceneryTest, AnExplosionOfTheBombardmentLastsFortyTwoFrames)
 {
-    Enemy* bomb = AllocateEndingActor(143, 0, 100.0, 100.0);
+    Enemy* bomb = AllocateEnemyAt(143, 0, 100.0, 100.0);
     ASSERT_NE(bomb, nullptr);
     int frames = 0;
     while (bomb->typeId >= 0 && frames < 100) {
@@ -107,7 +107,7 @@ TEST_F(Stage8SceneryTest, AnExplosionOfTheBombardmentLastsFortyTwoFrames)
 
 TEST_F(Stage8SceneryTest, TheRescuedShipFiresEightShotsFromAgeFortyToNinetySix)
 {
-    Enemy* ship = AllocateEndingActor(RESCUED_SHIP_CODE, 0, ViewToMapX(-512.0), ViewToMapY(88.0));
+    Enemy* ship = AllocateEnemyAt(RESCUED_SHIP_CODE, 0, ViewToMapX(-512.0), ViewToMapY(88.0));
     ASSERT_NE(ship, nullptr);
     const std::vector<int32_t> ages = AllocationAges(ship, RESCUE_SHOT, 200);
     EXPECT_EQ(ages, (std::vector<int32_t>{40, 48, 56, 64, 72, 80, 88, 96}));

@@ -4,9 +4,9 @@
 
 #include "core/play_state.h"
 #include "core/run_state.h"
-#include "playfield/object_pools.h"
 #include "playfield/scroll_state.h"
 #include "playfield/view_coordinates.h"
+#include "stages/stage5-8/allocated_enemy.h"
 
 namespace {
 
@@ -24,21 +24,6 @@ constexpr PhaseBoss PHASE_BOSSES[5] = {
 constexpr int32_t SECOND_NORMAL_CODE = 140, SECOND_HARD_CODE = 141, SECOND_ULTRA_CODE = 142;
 constexpr int32_t THIRD_CODE = 138, FOURTH_CODE = 137;
 
-void BringIn(int32_t code, double mapX, double mapY)
-{
-    Enemy* boss = AllocEnemy(0, code);
-    if (boss == nullptr) return;
-    boss->mapX = mapX;
-    boss->mapY = mapY;
-    boss->viewX = MapToViewX(mapX);
-    boss->viewY = MapToViewY(mapY);
-    boss->angleF = 0.0;
-    boss->angle = 0;
-    boss->radius = 32.0;
-    boss->spawnParam1 = boss->spawnParam2 = 0;
-    boss->frame = 0;
-    boss->parent = nullptr;
-}
 
 }  // namespace
 
@@ -65,8 +50,8 @@ bool RunChainSpawner(Enemy* e)
     if (gStage7BossPhase < 1 || gStage7BossPhase > 5) return false;
     const PhaseBoss& next = PHASE_BOSSES[gStage7BossPhase - 1];
     if (-gScrollX < next.leftEdge) return true;
-    if (next.atPlacement) BringIn(next.spawnCode, e->mapX, e->mapY);
-    else BringIn(next.spawnCode, ViewToMapX(512.0), ViewToMapY(0.0));
+    if (next.atPlacement) AllocateEnemyAt(next.spawnCode, 0, e->mapX, e->mapY);
+    else AllocateEnemyAt(next.spawnCode, 0, ViewToMapX(512.0), ViewToMapY(0.0));
     e->state = ENEMY_REMOVE;
     return true;
 }
@@ -75,5 +60,5 @@ void HandOverChain(const Enemy* ending)
 {
     const ChainStep step = NextInChain(ending->typeId, gDifficulty);
     if (step.phase >= 0) gStage7BossPhase = step.phase;
-    if (step.spawnCode >= 0) BringIn(step.spawnCode, ending->mapX, ending->mapY);
+    if (step.spawnCode >= 0) AllocateEnemyAt(step.spawnCode, 0, ending->mapX, ending->mapY);
 }

@@ -16,6 +16,7 @@
 #include "playfield/score.h"
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
+#include "stages/stage5-8/allocated_enemy.h"
 #include "stages/stage5-8/stage7.h"
 #include "stages/stage5-8/stage7_chain.h"
 #include "stages/stage5-8/stage7_first_boss.h"
@@ -91,21 +92,6 @@ void SetUp(Enemy* e)
     e->state = ENEMY_ACTIVE;
 }
 
-void CallDrillCar()
-{
-    Enemy* car = AllocEnemy(0, DRILL_CAR_CODE);
-    if (car == nullptr) return;
-    car->mapX = ConvertXInt(COORD_VIEW_TO_MAP, 0.0);
-    car->mapY = ConvertYInt(COORD_VIEW_TO_MAP, 0.0);
-    ViewFromMap(car);
-    car->angleF = 0.0;
-    car->angle = 0;
-    car->radius = 32.0;
-    car->spawnParam1 = car->spawnParam2 = 0;
-    car->frame = 0;
-    car->parent = nullptr;
-}
-
 void SetBurst(const Enemy* e, Part* (*list)(const Enemy*, int), int index, int16_t burst)
 {
     if (Part* p = list(e, index)) p->workPhase = burst;
@@ -115,7 +101,7 @@ void RunOpening(Enemy* e)
 {
     switch (e->age) {
     case 1960: e->phase = S7B1_LATE_OPENING; break;
-    case 2000: CallDrillCar(); break;
+    case 2000: AllocateEnemyAt(DRILL_CAR_CODE, 0, ConvertXInt(COORD_VIEW_TO_MAP, 0.0), ConvertYInt(COORD_VIEW_TO_MAP, 0.0)); break;
     case 2160: SetBurst(e, PieceB, S7B1_LOWER_BIG_TURRET, 100); break;
     case 2200: SetBurst(e, PieceA, S7B1_LOWER_ARM, 1); break;
     case 2280: SetBurst(e, PieceB, S7B1_UPPER_BIG_TURRET, 100); break;

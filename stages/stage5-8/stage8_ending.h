@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "playfield/object_records.h"
+#include "stages/stage5-8/allocated_enemy.h"
 
 constexpr const char* STAFF_ROLL_FILE = "data/end/staff.txt";
 
@@ -17,10 +18,6 @@ constexpr int32_t EMPTY_ROLL_END_FRAMES = 405;
 // the first empty line or the 64th line ends the list, a longer line keeps its first 63
 // bytes and loses the rest. Answers the lines read; a missing file reads none.
 int ReadStaffRollFile(const char* path);
-
-// An actor of the ending, allocated as the script allocates them all: at a map position,
-// angle 0, sub-type and parameters 0, no parent, radius 32. Null when the band is full.
-Enemy* AllocateEndingActor(int32_t code, int16_t searchOffset, double mapX, double mapY);
 
 // The ship put back at the left of the view, flying in at 1.6 a frame.
 void PlaceShipForEnding();

@@ -52,12 +52,12 @@ void EnemyS8_EndingFlash(Enemy* e)
     const int32_t counter = e->childCount;
     if (counter == ENDING_TUNE_COUNTER) {
         PlayMusic(saved ? MUSIC_GOOD_END : MUSIC_BAD_END);
-        AllocateEndingActor(PLANET_CODE, 0, 0.0, 0.0);
+        AllocateEnemyAt(PLANET_CODE, 0, 0.0, 0.0);
         UnlockAchievement(saved ? GOODEND : BADEND);
     }
     if (counter > ENDING_TUNE_COUNTER) e->alpha = static_cast<uint16_t>(ApproachInt16(static_cast<int16_t>(e->alpha), 0, 2));
     if (!saved) return;
     if (counter == SHIP_RETURN_COUNTER) PlaceShipForEnding();
     if (counter > SHIP_RETURN_COUNTER) gPlayerVelX += 0.05;
-    if (counter == SECOND_RESCUE_COUNTER) AllocateEndingActor(SECOND_RESCUE_CODE, 0, 0.0, 0.0);
+    if (counter == SECOND_RESCUE_COUNTER) AllocateEnemyAt(SECOND_RESCUE_CODE, 0, 0.0, 0.0);
 }

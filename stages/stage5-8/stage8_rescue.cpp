@@ -49,7 +49,7 @@ void EnemyS8_RescuedShip(Enemy* e)
     }
     if (e->age > 32 && e->age % 8 == 0 && e->childCount < RESCUE_SHOTS) {
         // A shot that finds no slot is lost but counted.
-        AllocateEndingActor(RESCUE_SHOT_CODE, 0, e->mapX + 83, e->mapY - 5);
+        AllocateEnemyAt(RESCUE_SHOT_CODE, 0, e->mapX + 83, e->mapY - 5);
         ++e->childCount;
     }
     if (e->childCount == RESCUE_SHOTS && ++e->childrenEnded > 96) e->velX += 0.06;

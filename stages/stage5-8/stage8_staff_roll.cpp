@@ -10,7 +10,6 @@
 #include "core/staff_roll.h"
 #include "kit/kit.h"
 #include "playfield/map_scroll.h"
-#include "playfield/object_pools.h"
 #include "playfield/player_ship.h"
 #include "playfield/ship_position.h"
 #include "playfield/view_coordinates.h"
@@ -59,22 +58,6 @@ int ReadStaffRollFile(const char* path)
     return gStaffLineCount;
 }
 
-Enemy* AllocateEndingActor(int32_t code, int16_t searchOffset, double mapX, double mapY)
-{
-    Enemy* e = AllocEnemy(searchOffset, code);
-    if (e == nullptr) return nullptr;
-    e->mapX = mapX;
-    e->mapY = mapY;
-    ViewFromMap(e);
-    e->angle = 0;
-    e->angleF = 0.0;
-    e->frame = 0;
-    e->spawnParam1 = e->spawnParam2 = 0;
-    e->parent = nullptr;
-    e->radius = 32.0;
-    return e;
-}
-
 void PlaceShipForEnding()
 {
     gPlayerVelX = 1.6;
@@ -103,7 +86,7 @@ void EnemyS8_StaffRoll(Enemy* e)
         // the first picture, and the actors' entries wait for that phase.
         gBgMode = 0;
         UpdateParallaxOffsets();
-        AllocateEndingActor(STORM_CODE, 1, 0.0, 0.0);
+        AllocateEnemyAt(STORM_CODE, 1, 0.0, 0.0);
         // The whole ending runs the same way every time.
         srand_game(1);
         PlaceShipForEnding();
@@ -114,9 +97,9 @@ void EnemyS8_StaffRoll(Enemy* e)
     MapFromView(e);
     if (gBgMode == 0) {
         if (gPlayerX >= 0.0) gPlayerVelX += 0.01;
-        if (e->age == BOSS_ENTRY_AGE) AllocateEndingActor(RETURNING_BOSS_CODE, 0, ViewToMapX(-480.0), ViewToMapY(88.0));
+        if (e->age == BOSS_ENTRY_AGE) AllocateEnemyAt(RETURNING_BOSS_CODE, 0, ViewToMapX(-480.0), ViewToMapY(88.0));
         if (e->age == RESCUE_ENTRY_AGE && gShipSaved == 1)
-            AllocateEndingActor(RESCUED_SHIP_CODE, 0, ViewToMapX(-512.0), ViewToMapY(88.0));
+            AllocateEnemyAt(RESCUED_SHIP_CODE, 0, ViewToMapX(-512.0), ViewToMapY(88.0));
     }
     if (e->phase == 0) {
         gStaffRollOffset = -10;

@@ -94,7 +94,7 @@ void EnemyS8_ExplosionStorm(Enemy* e)
         gLoopDone[0] = 1;
     }
     if (e->phase == 0 && ViewToMapX(384.0) >= FLASH_MAP_X) {
-        AllocateEndingActor(FLASH_CODE, 2, 0.0, 0.0);
+        AllocateEnemyAt(FLASH_CODE, 2, 0.0, 0.0);
         e->phase = 1;
         Burst(e);
     }
@@ -145,7 +145,7 @@ void EnemyS8_Planet(Enemy* e)
     if (e->phase > 0 && e->age % e->phase == 0) {
         const int d = rand_game() % 331;
         const int a = 768 + rand_game() % 256;
-        AllocateEndingActor(BOMBARDMENT_CODE, 0, e->mapX - 256 + d * CosAt(a), e->mapY + 192 + d * SinAt(a));
+        AllocateEnemyAt(BOMBARDMENT_CODE, 0, e->mapX - 256 + d * CosAt(a), e->mapY + 192 + d * SinAt(a));
     }
 }
 
