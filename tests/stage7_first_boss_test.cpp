@@ -4,7 +4,9 @@
 // main phase in which the core can be hit; killed through the damage routines it pays
 // 50000 and KILLBOSS_7_1, left to its time limit it pays nothing; either way it hands
 // over to the next boss of the chain at its own position and its record ends once a wing
-// half has flown out of the view. With the Part pool full it still times out and hands over.
+// half has flown out of the view. The drill car breaks the armour plate after 128 frames
+// of drilling, and the claws knock it up and smash it. With the Part pool full it still
+// times out and hands over.
 #include <gtest/gtest.h>
 
 #include "playfield/object_damage.h"
@@ -84,7 +86,8 @@ TEST_F(Stage7FirstBossTest, KilledOrTimedOutItHandsOverToTheNextBoss)
             }
         }
         Enemy* boss = nullptr;
-        int32_t lateOpeningAge = -1, drillCarAge = -1, mainAge = -1;
+        int32_t lateOpeningAge = -1, drillCarAge = -1, mainAge = -1, plateAge = -1;
+        bool carSeen = false, carSmashed = false;
         int32_t score = 0;
         bool coreHitBeforeMain = false, scrollHeld = true, handedOver = false;
         double bossMapX = 0, bossMapY = 0;
@@ -103,6 +106,11 @@ TEST_F(Stage7FirstBossTest, KilledOrTimedOutItHandsOverToTheNextBoss)
             if (lateOpeningAge < 0 && boss->phase == S7B1_LATE_OPENING) lateOpeningAge = age;
             if (drillCarAge < 0 && FindEnemy(DRILL_CAR) != nullptr) drillCarAge = age;
             if (mainAge < 0 && boss->phase == S7B1_MAIN) mainAge = age;
+            if (plateAge < 0 && boss->phase == S7B1_PLATE_BROKEN) plateAge = age;
+            if (const Enemy* car = FindEnemy(DRILL_CAR)) {
+                carSeen = true;
+                carSmashed = carSmashed || car->frame == 1;
+            }
             const Part* core = PieceB(boss, S7B1_CORE);
             if (core && boss->phase < S7B1_MAIN && core->collisionMode != 0) coreHitBeforeMain = true;
             if (boss->state >= ENEMY_FINISHED && gScrollSpeed != 0.0) scrollHeld = false;
@@ -121,10 +129,17 @@ TEST_F(Stage7FirstBossTest, KilledOrTimedOutItHandsOverToTheNextBoss)
         EXPECT_TRUE(scrollHeld) << "the scroll stays stopped until the record ends";
         EXPECT_FALSE(coreHitBeforeMain);
         EXPECT_EQ(lateOpeningAge, 1960);
+        EXPECT_TRUE(carSeen);
+        EXPECT_EQ(FindEnemy(DRILL_CAR), nullptr) << "the car has gone";
         if (!c.partsFull) {
             EXPECT_EQ(drillCarAge, 2000);
+            // About 107 frames to race in and brake, then 128 frames of drilling.
+            EXPECT_GT(plateAge, 2000 + 128 + 100);
+            EXPECT_LT(plateAge, 2000 + 128 + 120);
+            EXPECT_TRUE(carSmashed) << "the claws knocked it up and smashed it";
             EXPECT_GT(mainAge, 2320) << "after the upper arm has unfolded";
         } else {
+            EXPECT_EQ(plateAge, -1) << "a car without its drill breaks nothing";
             EXPECT_EQ(mainAge, 2320) << "no arm to unfold: the main phase starts when it would have";
         }
         EXPECT_EQ(gScore - score, c.kill ? 50000 : 0);

@@ -18,7 +18,6 @@ void BulletS7_Aimed(Bullet*) {}
 
 void EnemyS7_FourthBoss(Enemy*) {}
 void EnemyS7_ThirdBoss(Enemy*) {}
-void EnemyS7_DrillCar(Enemy*) {}
 void EnemyS7_SecondBossNormal(Enemy*) {}
 void EnemyS7_SecondBossHard(Enemy*) {}
 void EnemyS7_SecondBossUltra(Enemy*) {}
