@@ -23,6 +23,7 @@
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage8.h"
+#include "stages/stage5-8/swinging_tail.h"
 
 namespace {
 
@@ -65,31 +66,6 @@ void Explode(Enemy* e)
     SpawnEffect(4, 0, 0, 0, e->mapX + 32, e->mapY, 0.0, 1.0);
     RequestSoundEffect(1, SE_BOSS_DEATH);
     e->state = ENEMY_REMOVE;
-}
-
-// The arm's resting angles by the boss's motion and facing.
-double ArmTarget(int cell, double v, int f)
-{
-    static constexpr double TARGETS[3][3] = {{448, 256, 64}, {384, 128, 0}, {416, 320, 32}};
-    const int row = (v > 0.8 && f < 2) || (v < -0.8 && f >= 2)   ? 0
-                    : (v < -0.8 && f < 2) || (v > 0.8 && f >= 2) ? 1
-                                                                  : 2;
-    const double target = TARGETS[row][cell];
-    return f == 3 ? WrapAngle(WrapAngle(512 - target) + 512) : target;
-}
-
-void StepArmSegment(Part* p, const Enemy* owner)
-{
-    const int16_t before = p->turnFrame;
-    p->turnFrame = static_cast<int16_t>(owner->turnFrame);
-    if (p->frame == 0) PlacePartOnOwner(p);
-    else PlacePartOnLinkedPart(p);
-    if ((before < 2) != (p->turnFrame < 2)) p->drawAngle = WrapAngle(512 - WrapAngle(p->drawAngle + 512));
-    static constexpr double FAR_STEP[3] = {3.0, 4.5, 6.0};
-    const int cell = p->frame;
-    const double target = ArmTarget(cell, owner->velX, p->turnFrame);
-    const double step = std::fabs(p->drawAngle - target) <= 16 ? 1.0 : FAR_STEP[cell];
-    p->drawAngle = TurnAngleToward(target, p->drawAngle, step);
 }
 
 void StepGun(Part* p, const Enemy* owner)
@@ -186,7 +162,7 @@ void PartS8_ReturningBossPart(Part* p)
         p->state = PART_REMOVE;
         return;
     }
-    if (p->frame < GUN_CELL && p->frame >= 0) StepArmSegment(p, p->owner);
+    if (p->frame < GUN_CELL && p->frame >= 0) StepSwingingTail(p, p->owner);
     else if (p->frame == GUN_CELL) StepGun(p, p->owner);
     else StepCore(p);
 }
