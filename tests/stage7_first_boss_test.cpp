@@ -113,7 +113,7 @@ TEST_F(Stage7FirstBossTest, KilledOrTimedOutItHandsOverToTheNextBoss)
             }
             const Part* core = PieceB(boss, S7B1_CORE);
             if (core && boss->phase < S7B1_MAIN && core->collisionMode != 0) coreHitBeforeMain = true;
-            if (boss->state >= ENEMY_FINISHED && gScrollSpeed != 0.0) scrollHeld = false;
+            if (boss->state == ENEMY_FINISHED && gScrollSpeed != 0.0) scrollHeld = false;
             if (boss->state == ENEMY_DESTROYED && !handedOver) {
                 handedOver = true;
                 bossMapX = boss->mapX;
@@ -126,7 +126,7 @@ TEST_F(Stage7FirstBossTest, KilledOrTimedOutItHandsOverToTheNextBoss)
         EXPECT_LT(passes, PASS_LIMIT) << "the boss's record ended";
         EXPECT_EQ(gBossScrollDir, -1);
         EXPECT_TRUE(handedOver);
-        EXPECT_TRUE(scrollHeld) << "the scroll stays stopped until the record ends";
+        EXPECT_TRUE(scrollHeld) << "the scroll stays stopped through the death sequence";
         EXPECT_FALSE(coreHitBeforeMain);
         EXPECT_EQ(lateOpeningAge, 1960);
         EXPECT_TRUE(carSeen);

@@ -2,7 +2,6 @@
 // A behaviour whose object is not built yet leaves its record to the common update steps.
 #include "stages/stage5-8/stage7.h"
 
-void PartS7_ThirdBossPart(Part*) {}
 void PartS7_Drill(Part*) {}
 void PartS7_FourthBossPart(Part*) {}
 void PartS7_FourthBossGun(Part*) {}
@@ -10,14 +9,11 @@ void PartS7_SecondBossPiece(Part*) {}
 void PartS7_SecondBossNormalPart(Part*) {}
 void PartS7_SecondBossHardPart(Part*) {}
 
-void BulletS7_Blast(Bullet*) {}
-void BulletS7_ShieldBlast(Bullet*) {}
 void BulletS7_LaserHead(Bullet*) {}
 void BulletS7_BossChargeShot(Bullet*) {}
 void BulletS7_Aimed(Bullet*) {}
 
 void EnemyS7_FourthBoss(Enemy*) {}
-void EnemyS7_ThirdBoss(Enemy*) {}
 void EnemyS7_SecondBossNormal(Enemy*) {}
 void EnemyS7_SecondBossHard(Enemy*) {}
 void EnemyS7_SecondBossUltra(Enemy*) {}
