@@ -7,13 +7,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/achievements.h"
 #include "core/staff_roll.h"
 #include "playfield/map_grids.h"
 #include "shell/stage_frame_step.h"
+#include "store/steam_api.h"
 #include "tests/file_fixtures.h"
+#include "tests/kit_session.h"
 #include "tests/play_fixture.h"
 #include "tests/temp_folder.h"
 #include "tools/datagen/datagen.h"
@@ -145,5 +148,46 @@ inline int CountEnemies(int32_t type)
     for (const Enemy& e : gEnemies) n += e.typeId == type ? 1 : 0;
     return n;
 }
+
+// A test on a data-set stage: the kit up headless, a store of its own, the data folder,
+// and the game's state left clean afterwards.
+class DataSetStageTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        StoreSetFolder(store_->path().string());
+        ASSERT_TRUE(SteamAPI_Init());
+    }
+    void TearDown() override
+    {
+        SteamAPI_Shutdown();
+        StoreSetFolder("");
+        gStage = 0;
+        gStage7BossPhase = 0;
+        gPlayMode = PLAYMODE_NORMAL;
+        gDifficulty = DIFF_NORMAL;
+        gShipSaved = 0;
+        gBgMode = 0;
+        gReplayLog.clear();
+        gReplayPos = 0;
+        ClearStaffRoll();
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+    }
+
+    // A fresh store, nothing unlocked.
+    void RenewStore()
+    {
+        SteamAPI_Shutdown();
+        store_ = std::make_unique<TempFolder>();
+        StoreSetFolder(store_->path().string());
+        ASSERT_TRUE(SteamAPI_Init());
+    }
+
+    KitSession kit_;
+    DataSetFolder data_;
+    std::unique_ptr<TempFolder> store_ = std::make_unique<TempFolder>();
+};
 
 }  // namespace dataset_stage

@@ -25,28 +25,8 @@ using namespace dataset_stage;
 constexpr int PASS_LIMIT = 9000;
 constexpr int32_t DRILL_CAR = 27;
 
-class Stage7FirstBossTest : public testing::Test {
+class Stage7FirstBossTest : public DataSetStageTest {
 protected:
-    void SetUp() override
-    {
-        StoreSetFolder(store_.path().string());
-        ASSERT_TRUE(SteamAPI_Init());
-    }
-    void TearDown() override
-    {
-        SteamAPI_Shutdown();
-        StoreSetFolder("");
-        gStage = 0;
-        gStage7BossPhase = 0;
-        gPlayMode = PLAYMODE_NORMAL;
-        gDifficulty = DIFF_NORMAL;
-        gReplayLog.clear();
-        gReplayPos = 0;
-        InitAllEnemies();
-        InitAllParts();
-        InitAllBullets();
-    }
-
     static void KeepShipSafe()
     {
         gShieldGrace = 2;
@@ -54,9 +34,6 @@ protected:
         gLives = 9;
     }
 
-    KitSession kit_;
-    TempFolder store_;
-    DataSetFolder data_;
 };
 
 TEST_F(Stage7FirstBossTest, KilledOrTimedOutItHandsOverToTheNextBoss)
@@ -73,10 +50,7 @@ TEST_F(Stage7FirstBossTest, KilledOrTimedOutItHandsOverToTheNextBoss)
                          Case{"EASY timed out", DIFF_EASY, false, false, S7_THIRD_BOSS, 4},
                          Case{"ULTRA, Part pool full", DIFF_ULTRA, false, true, S7_SECOND_BOSS_NORMAL, 1}}) {
         SCOPED_TRACE(c.name);
-        SteamAPI_Shutdown();
-        TempFolder store;
-        StoreSetFolder(store.path().string());
-        ASSERT_TRUE(SteamAPI_Init());
+        RenewStore();
         ASSERT_TRUE(StartDataSetStage(7, PLAYMODE_NORMAL, c.difficulty, 1));
         if (c.partsFull) {
             for (Part& p : gParts) {

@@ -19,27 +19,8 @@ using namespace dataset_stage;
 
 constexpr int PASS_LIMIT = 9000;
 
-class Stage7ThirdBossTest : public testing::Test {
+class Stage7ThirdBossTest : public DataSetStageTest {
 protected:
-    void SetUp() override
-    {
-        StoreSetFolder(store_.path().string());
-        ASSERT_TRUE(SteamAPI_Init());
-    }
-    void TearDown() override
-    {
-        SteamAPI_Shutdown();
-        StoreSetFolder("");
-        gStage = 0;
-        gStage7BossPhase = 0;
-        gDifficulty = DIFF_NORMAL;
-        gReplayLog.clear();
-        gReplayPos = 0;
-        InitAllEnemies();
-        InitAllParts();
-        InitAllBullets();
-    }
-
     struct Outcome {
         bool arrivedUnhittable = true;
         int arrivalFrames = 0;
@@ -87,9 +68,6 @@ protected:
         return o;
     }
 
-    KitSession kit_;
-    TempFolder store_;
-    DataSetFolder data_;
 };
 
 TEST_F(Stage7ThirdBossTest, AfterARestartThePlacementBringsItInAndItsFallEndsTheStageOrTheChainGoesOn)

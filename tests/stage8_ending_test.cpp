@@ -24,36 +24,20 @@ constexpr int32_t PLANET = 30;
 constexpr int32_t FATAL_SHOT = 16;
 constexpr int PASS_LIMIT = 6000;
 
-class Stage8EndingTest : public testing::Test {
+class Stage8EndingTest : public DataSetStageTest {
 protected:
     void SetUp() override
     {
-        StoreSetFolder(store_.path().string());
-        ASSERT_TRUE(SteamAPI_Init());
+        DataSetStageTest::SetUp();
         gMusicVolume = 100;
         gMusicSlot = -1;
         for (int32_t& type : gMusicPlayType) type = -1;   // no tune is started for real
     }
     void TearDown() override
     {
-        SteamAPI_Shutdown();
-        StoreSetFolder("");
-        gStage = 0;
-        gPlayMode = PLAYMODE_NORMAL;
-        gShipSaved = 0;
-        gBgMode = 0;
-        gReplayLog.clear();
-        gReplayPos = 0;
         gMusicSlot = -1;
-        ClearStaffRoll();
-        InitAllEnemies();
-        InitAllParts();
-        InitAllBullets();
+        DataSetStageTest::TearDown();
     }
-
-    KitSession kit_;
-    TempFolder store_;
-    DataSetFolder data_;
 };
 
 // What a whole ending showed, pass by pass.
@@ -130,11 +114,7 @@ TEST_F(Stage8EndingTest, TheShipSavedOnStage6DecidesTheEnding)
                          Case{0, PLAYMODE_NORMAL, 1}}) {
         SCOPED_TRACE(testing::Message() << "saved " << int(c.saved) << " mode " << c.mode << " phase left "
                                         << c.phaseLeft);
-        // A fresh store for each run: nothing unlocked yet.
-        SteamAPI_Shutdown();
-        TempFolder store;
-        StoreSetFolder(store.path().string());
-        ASSERT_TRUE(SteamAPI_Init());
+        RenewStore();   // nothing unlocked yet
         gMusicSlot = -1;
         ASSERT_TRUE(StartEnding(c.mode, c.saved, c.phaseLeft));
         if (c.mode == PLAYMODE_REPLAY) {
