@@ -98,6 +98,9 @@ TEST_F(Stage78SoakTest, Stage7RandomInputKeepsThePoolsWholeAndRestartsRefillThem
     const long frames = SoakFrames();
     uint32_t s = 7u;
     uint16_t difficulty = DIFF_EASY;
+    // Every third run is played on EASY with the ship out of harm's way, so that the soak
+    // also goes through the chain to the clear (the bosses' time limits end it).
+    auto protectedRun = [](int run) { return run % 3 == 2; };
     auto start = [&difficulty] {
         EXPECT_TRUE(StartDataSetStage(7, PLAYMODE_NORMAL, difficulty, 1));
         gLives = 3;
@@ -105,8 +108,9 @@ TEST_F(Stage78SoakTest, Stage7RandomInputKeepsThePoolsWholeAndRestartsRefillThem
         return Count();
     };
     Census fresh = start();
-    int restarts = 0, runs = 1;
+    int restarts = 0, runs = 1, clears = 0, bossFrames = 0;
     for (long frame = 0; frame < frames; ++frame) {
+        if (protectedRun(runs)) gShieldGrace = 2;
         if (frame % 12 == 0) {
             s = s * 1103515245u + 12345u;
             std::vector<SDL_Scancode> keys;
@@ -117,18 +121,22 @@ TEST_F(Stage78SoakTest, Stage7RandomInputKeepsThePoolsWholeAndRestartsRefillThem
         const int32_t deathBefore = gDeathTimer;
         const bool goesOn = Pass();
         ASSERT_TRUE(PoolsConsistent(INERT_PART_TYPE)) << "frame " << frame;
+        bossFrames += gBossGaugeVisible ? 1 : 0;
         if (deathBefore > 0 && gDeathTimer == 0 && goesOn) {
             ++restarts;
             EXPECT_EQ(Count(), fresh) << "restart at frame " << frame;
         }
         if (!goesOn || gStageClearTimer > 300) {
-            difficulty = static_cast<uint16_t>((difficulty + 1) % DIFFICULTY_COUNT);
-            fresh = start();
+            clears += gStageClearTimer > 300 ? 1 : 0;
             ++runs;
+            difficulty = protectedRun(runs) ? static_cast<uint16_t>(DIFF_EASY)
+                                            : static_cast<uint16_t>((difficulty + 1) % DIFFICULTY_COUNT);
+            fresh = start();
         }
     }
     Hold({});
-    std::printf("stage 7: %ld frames, %d runs, %d restarts\n", frames, runs, restarts);
+    std::printf("stage 7: %ld frames, %d runs, %d restarts, %d clears, %d frames with a boss gauge\n", frames, runs,
+                restarts, clears, bossFrames);
     if (frames >= 3000) {
         EXPECT_GT(restarts, 0) << "the soak never saw the ship restart";
     }
