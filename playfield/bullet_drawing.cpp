@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr int32_t RESULT_SCREEN_TIMER = 240;
-
-bool ObjectsHidden() { return gFastForwardPhase != 0 || gStageClearTimer > RESULT_SCREEN_TIMER; }
-
 // The band between two points, half-width w either side, as a quadrilateral: head side
 // first, turned a quarter either way from angle.
 void BeamCorners(double headX, double headY, double tailX, double tailY, double w, int angle, double out[8])

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/run_state.h"
 #include "kit/kit.h"
 #include "playfield/angles.h"
 #include "playfield/view_coordinates.h"
+
+bool ObjectsHidden() { return gFastForwardPhase != 0 || gStageClearTimer > 240; }
 
 int32_t MapPixelX(double mapX) { return ConvertXInt(COORD_MAP_TO_PIXEL, mapX); }
 int32_t MapPixelY(double mapY) { return ConvertYInt(COORD_MAP_TO_PIXEL, mapY); }

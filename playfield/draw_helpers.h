@@ -6,6 +6,10 @@
 
 #include "playfield/object_records.h"
 
+// While a replay is fast-forwarded, and once the result screen has taken over (the clear
+// timer past 240), the play field's objects are not drawn and their drawing changes nothing.
+bool ObjectsHidden();
+
 // Map position to the play field's pixels, truncated toward zero.
 int32_t MapPixelX(double mapX);
 int32_t MapPixelY(double mapY);

@@ -8,7 +8,7 @@
 
 void DrawEffect(int16_t slot)
 {
-    if (slot < 0 || slot >= EFFECT_POOL_SIZE || gFastForwardPhase != 0 || gStageClearTimer > 240) return;
+    if (slot < 0 || slot >= EFFECT_POOL_SIZE || ObjectsHidden()) return;
     const Effect& e = gEffects[slot];
     if (e.state != EFFECT_ACTIVE) return;
     const int32_t x = MapPixelX(e.mapX), y = MapPixelY(e.mapY);

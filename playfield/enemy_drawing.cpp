@@ -15,11 +15,11 @@ constexpr int32_t RESULT_SCREEN_TIMER = 240;
 constexpr int32_t FAR_SIDE_BRIGHTNESS = 192;
 constexpr int32_t NEAR_SIDE_BRIGHTNESS = 255;
 
-bool ObjectsHidden() { return gStageClearTimer > RESULT_SCREEN_TIMER; }
-
-// During a replay's fast-forward nothing is drawn, but the flash timers that drawing lowers
-// still fall as in a drawn frame: some behaviours read them, and a replay watched fast must
-// be the same run as one watched at normal speed.
+// Enemies and flyers hide only once the result screen is up: during a replay's
+// fast-forward nothing is drawn, but the flash timers that drawing lowers still fall as in a
+// drawn frame, because some behaviours read them and a replay watched fast must be the same
+// run as one watched at normal speed.
+bool HiddenAfterClear() { return gStageClearTimer > RESULT_SCREEN_TIMER; }
 bool FastForwarding() { return gFastForwardPhase != 0; }
 
 enum class PartPass { Behind1, Behind2, Front1, Front2 };
@@ -56,7 +56,7 @@ void DrawPartPass(Enemy* e, const uint16_t* list, PartPass pass)
 
 void DrawPart(Part* p, Enemy* owner)
 {
-    if (p == nullptr || owner == nullptr || ObjectsHidden()) return;
+    if (p == nullptr || owner == nullptr || HiddenAfterClear()) return;
     if (p->state < PART_ACTIVE || p->turnFrame % 3 != 0 || p->owner == nullptr || p->placed == 0) return;
     const double s = (p->scalePercent / 100.0) * (owner->scalePercent / 100.0);
     if (!(s > 0.0)) return;
@@ -87,16 +87,17 @@ void DrawPart(Part* p, Enemy* owner)
 
 void DrawEnemy(Enemy* e)
 {
-    if (e == nullptr || ObjectsHidden()) return;
+    if (e == nullptr || HiddenAfterClear()) return;
     const double s = e->scalePercent / 100.0;
     if (e->state < ENEMY_ACTIVE || !(s > 0.0)) return;
     e->flashTimer = FallenFlash(e->flashTimer);
 
+    // List A is always drawn behind the body: the stage bosses hang their cores, guns,
+    // jaws and chains there without ever setting partsBehind, which only adds the passes
+    // that swap parts with the owner's facing.
     const bool behind = e->partsBehind == 1;
-    if (behind) {
-        DrawPartPass(e, e->partsB, PartPass::Behind1);
-        DrawPartPass(e, e->partsA, PartPass::Behind2);
-    }
+    if (behind) DrawPartPass(e, e->partsB, PartPass::Behind1);
+    DrawPartPass(e, e->partsA, PartPass::Behind2);
     const int32_t x = MapPixelX(e->mapX);
     const int32_t y = MapPixelY(e->mapY + e->drawOffsetY);
     if (!FastForwarding() && !IsOffScreen(x, y, e->radius, -1) && e->frame >= 0) {
@@ -116,7 +117,7 @@ void DrawEnemy(Enemy* e)
 
 void DrawFlyer(Flyer* f)
 {
-    if (f == nullptr || ObjectsHidden() || f->state < FLYER_ACTIVE) return;
+    if (f == nullptr || HiddenAfterClear() || f->state < FLYER_ACTIVE) return;
     f->flashTimer = FallenFlash(f->flashTimer);
     if (FastForwarding()) return;
     SetBlendMode(KIT_BLEND_NONE, 100);

@@ -14,14 +14,6 @@
 #include "playfield/ship_position.h"
 #include "playfield/view_coordinates.h"
 
-namespace {
-
-constexpr int32_t RESULT_SCREEN_TIMER = 240;
-
-bool ObjectsHidden() { return gFastForwardPhase != 0 || gStageClearTimer > RESULT_SCREEN_TIMER; }
-
-}  // namespace
-
 void DrawPlayerShip()
 {
     if (gFastForwardPhase != 0 || gDeathTimer != 0) return;

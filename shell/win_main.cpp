@@ -9,7 +9,6 @@
 #include "core/play_state.h"
 #include "playfield/stage_start.h"
 #include "core/balance_table.h"
-#include "shell/blank_screen.h"
 #include "shell/frame_end.h"
 #include "core/game_random.h"
 #include "shell/image_assets.h"
@@ -22,11 +21,15 @@
 #include "core/replay_log.h"
 #include "core/replay_playback.h"
 #include "core/run_state.h"
+#include "shell/save_load_screens.h"
 #include "shell/save_slot_file.h"
 #include "core/sound_effects.h"
 #include "shell/stage_frame_step.h"
-#include "shell/stage_screens.h"
+#include "shell/game_over_screen.h"
+#include "shell/skill_screen.h"
+#include "shell/stage_loading.h"
 #include "shell/steam_leaderboards.h"
+#include "shell/title_menu.h"
 #include "core/trig_tables.h"
 #include "store/steam_api.h"
 
@@ -94,7 +97,17 @@ void ReleaseStageAssets()
 
 constexpr int16_t AUTOSAVE_SLOT = 0;
 
+TitleMenuFunction gTitleMenuForTesting = nullptr;
+
+// The title menu, or the scripted one a test put in its place.
+bool CallTitleMenu()
+{
+    return gTitleMenuForTesting != nullptr ? gTitleMenuForTesting() : RunTitleMenu();
+}
+
 }  // namespace
+
+void SetTitleMenuForTesting(TitleMenuFunction titleMenu) { gTitleMenuForTesting = titleMenu; }
 
 void HandleStageEnd(uint16_t stageAtStart)
 {
@@ -110,6 +123,9 @@ void HandleStageEnd(uint16_t stageAtStart)
         if (gRunning == 1 && static_cast<int16_t>(gStage) >= 1) {
             gRetry = gStage == stageAtStart ? 1 : 0;
         }
+        // A load replaces the run, so the stage never restarts from the current snapshot.
+        if (gSaveSlotLoadedInRun != 0) gRetry = 0;
+        gSaveSlotLoadedInRun = 0;
         if (gRetry == 0) gLastClearedStage = 0;
         gEndReason = END_NONE;
         gPlayMode = (gStage == 1 && gContinued == 0) ? PLAYMODE_NORMAL : PLAYMODE_RESUMED;
@@ -191,7 +207,7 @@ void RunOuterLoop()
         }
         ReleaseStandardSetImages();
 
-        gRunning = RunBlankScreen() ? 1 : 0;
+        gRunning = CallTitleMenu() ? 1 : 0;
         if (gRunning != 1) {
             return;
         }

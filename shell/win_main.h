@@ -12,3 +12,9 @@ void InitGlobals();
 // The end-reason step after a stage's frame loop: the GAME OVER or GAME END screen, or a
 // restart of the stage (pause RESTART or LOAD, CONTINUE) with a fresh replay log.
 void HandleStageEnd(uint16_t stageAtStart);
+
+// Puts a scripted title menu in place of the real one (null puts the real one back), so
+// tests can start runs through the whole program. It answers the keep-running flag and
+// sets up the run as the title menu does (play mode, difficulty, gStage).
+using TitleMenuFunction = bool (*)();
+void SetTitleMenuForTesting(TitleMenuFunction titleMenu);

@@ -14,6 +14,7 @@
 #include "core/play_state.h"
 #include "core/run_state.h"
 #include "core/staff_roll.h"
+#include "core/trig_tables.h"
 #include "kit/kit.h"
 #include "playfield/effect_pool.h"
 #include "playfield/hearts_and_banners.h"
@@ -120,6 +121,7 @@ inline void LoadImages(const std::filesystem::path& folder)
 // Puts every pool, grid and overlay value of the scene in place.
 inline void BuildState()
 {
+    BuildTrigTables();                      // beams and slashes are turned through them
     gStage = 1;
     gBgMode = 0;                            // the far layer in perspective
     gFastForwardPhase = 0;
@@ -299,6 +301,7 @@ inline void Draw(int target)
 {
     SetFrozenFrameOverlay(DrawStatusAndOverlays);
     SelectDrawTarget(target);
+    SetSampleFilter(KIT_FILTER_NEAREST);
     ClearTarget();
     DrawFrozenFrame();
 }

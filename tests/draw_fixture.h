@@ -52,6 +52,10 @@ protected:
         std::memset(&gPlayerShots, 0, sizeof gPlayerShots);
         std::memset(gHearts, 0, sizeof gHearts);
         std::memset(gBanners, 0, sizeof gBanners);
+        // The kit's drawing state outlives a test; the game draws its frames unfiltered.
+        SetSampleFilter(KIT_FILTER_NEAREST);
+        SetBlendMode(KIT_BLEND_NONE, 0);
+        SetTintRGB(255, 255, 255);
         screen_ = CreateOffscreenImage(768, 432, 0);
         SelectDrawTarget(screen_);
         ClearTarget();

@@ -17,6 +17,7 @@
 #include "kit/kit.h"
 #include "shell/image_assets.h"
 #include "shell/image_bindings.h"
+#include "tests/busy_frame_scene.h"
 #include "tests/image_fixture.h"
 #include "tests/kit_session.h"
 #include "tests/temp_folder.h"
@@ -651,6 +652,14 @@ TEST(ImageLoadingWithoutFiles, MissingFilesLeaveFailedCellsAndNothingCrashes)
         for (int c = b.firstCell; c <= b.lastCell; ++c) EXPECT_EQ(*ImageCellAt(b.table, b.row, c), -1) << Describe(b);
     }
     EXPECT_EQ(gMapChipImages[MAPCHIP_TERRAIN][17], -1);
+    // A busy frame over failed cells draws no picture at all: only the plain boxes.
+    busy_frame::BuildState();
+    const int screen = CreateOffscreenImage(768, 432, 0);
+    busy_frame::Draw(screen);
+    for (int y = 20; y < 380; y += 37)
+        for (int x = 0; x < 768; x += 41) EXPECT_EQ(ReadPixel(screen, x, y), (Rgba{0, 0, 0, 255})) << x << "," << y;
+    SelectDrawTarget(KIT_BACK_BUFFER);
+    ReleaseImage(screen);
     ReleaseStageImages();
     ReleaseMapImages();
     ReleaseCommonImages();

@@ -23,7 +23,7 @@ constexpr int SCRIPT_PASSES = 3000;
 
 // The state hash after the last frame of the scripted run. It changes whenever the
 // game's behaviour changes; update it only after making sure the change was meant.
-constexpr uint64_t GOLDEN_FINAL_HASH = 0x80876c2fae2a3ed1ull;
+constexpr uint64_t GOLDEN_FINAL_HASH = 0x611e937a20e79344ull;
 
 struct ScriptedPass {
     uint8_t buttons;      // ReplayInput bits held in this pass
@@ -62,6 +62,17 @@ std::vector<ScriptedPass> Script()
     passes[1600] = {INPUT_SHOT, true};             // open
     passes[1605] = {INPUT_SHOT, false};            // RESUME, SHOT kept held afterwards
     for (int i = 1606; i < 1640; ++i) passes[i].buttons |= INPUT_SHOT;
+    // While the pause menu is open UP and DOWN are let go, so its cursor stays on RESUME:
+    // a fresh SHOT there resumes, as the script means.
+    bool paused = false;
+    bool shotBefore = false;
+    for (ScriptedPass& pass : passes) {
+        const bool shot = (pass.buttons & INPUT_SHOT) != 0;
+        if (pass.escape) paused = !paused;
+        if (paused) pass.buttons &= static_cast<uint8_t>(~(INPUT_UP | INPUT_DOWN));
+        if (paused && !pass.escape && shot && !shotBefore) paused = false;
+        shotBefore = shot;
+    }
     return passes;
 }
 

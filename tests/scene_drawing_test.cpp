@@ -66,7 +66,8 @@ TEST_F(SceneDrawing, PartsAreLayeredAroundTheBodyByListFlagsAndTurn)
     gPartImages[2][0] = MakeSolid(80, 10, kBlue);
     const LayerCase cases[] = {
         {"B plain: front at full light", false, 0, 0, 0, 0, -1, "part", 200},
-        {"A plain, owner draws no parts behind: not at all", true, 0, 0, 0, 0, -1, "body", 0},
+        {"A plain, owner without partsBehind: still behind, darkened", true, 0, 0, 0, 0, -1, "body", 200 * 192 / 255},
+        {"A front-when-turned at turn 3 without partsBehind: no swap, hidden", true, 1, 0, 3, 0, -1, "body", 0},
         {"A plain: behind, darkened", true, 0, 0, 0, 1, -1, "body", 200 * 192 / 255},
         {"A front-when-turned at turn 0: behind, darkened", true, 1, 0, 0, 1, -1, "body", 200 * 192 / 255},
         {"A front-when-turned at turn 3: front, full", true, 1, 0, 3, 1, -1, "part", 200},
@@ -304,6 +305,19 @@ TEST_F(SceneDrawing, IndicesOutsideTheTablesAndGridsDrawNothing)
     EXPECT_GT(Pixel(32, 32)[1], 0);
     EXPECT_EQ(Pixel(6 * 64 + 32, 32)[1], 0) << "column 36 lies past the grid";
     gBgColumnBase[0] = 0;
+    // Scrolled past the grid's first row and column without looping: the first row lies
+    // outside the grid and ends the layer; a row starting left of the grid ends at once.
+    gBgLoopX[0] = gBgLoopY[0] = 0;
+    gBgScrollY[0] = 100.0;
+    ClearTarget();
+    DrawBackgroundLayer(0);
+    EXPECT_EQ(Pixel(32, 200)[1], 0) << "first row -1";
+    gBgScrollY[0] = 0.0;
+    gBgScrollX[0] = 100.0;
+    DrawBackgroundLayer(0);
+    EXPECT_EQ(Pixel(200, 32)[1], 0) << "first column -1";
+    gBgScrollX[0] = 0.0;
+    gBgLoopX[0] = gBgLoopY[0] = 1;
     for (int16_t rows : {int16_t(0), int16_t(-5)}) {
         gBgRows = rows;
         ClearTarget();

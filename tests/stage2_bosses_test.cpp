@@ -9,6 +9,9 @@
 #include "playfield/enemy_update.h"
 #include "playfield/map_scroll.h"
 #include "playfield/object_damage.h"
+#include "playfield/effect_pool.h"
+#include "core/sound_effects.h"
+#include "playfield/scroll_state.h"
 #include "playfield/part_lists.h"
 #include "playfield/player_shot_hits.h"
 #include "playfield/spawn_interface.h"
@@ -219,6 +222,165 @@ TEST_F(Stage2MidBoss1, PodsTakeStationAWithdrawnPodStaysOutSilentAndAllDieAtTime
         FramePods();
     }
     EXPECT_TRUE(Pods().empty());
+}
+
+constexpr int32_t CODE_S2_BOSS = 112 + 24;
+
+class Stage2Boss : public Stage2BossesTest {
+protected:
+    void SetUp() override
+    {
+        Stage2BossesTest::SetUp();
+        gScrollDir = 0;
+        gScrollSpeed = 1.0;
+        gBossWallMode = gBossWallPattern = -1;
+        gSavedScrollSpeed = 0.0;
+        gBossScrollDir = -1;
+    }
+    void TearDown() override
+    {
+        gScrollDir = 0;
+        gBossWallMode = gBossWallPattern = gBossScrollDir = gBossSlot = -1;
+        Stage2BossesTest::TearDown();
+    }
+    static std::vector<Enemy*> Blocks()
+    {
+        std::vector<Enemy*> blocks;
+        for (Enemy& e : gEnemies)
+            if (e.typeId == 24 && (e.frame == 5 || e.frame == 6)) blocks.push_back(&e);
+        return blocks;
+    }
+};
+
+TEST_F(Stage2Boss, WaitingItReversesTheScrollThenLaysTheTenWallPatternsInTurn)
+{
+    Enemy* boss = Spawn(CODE_S2_BOSS, 300.0);
+    int frames = 0;
+    while (boss->state == ENEMY_NEW && frames < 400) {
+        Frame(boss);
+        ++frames;
+    }
+    ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+    EXPECT_EQ(gBossSlot, boss->slotIndex);
+    EXPECT_EQ(gBossWallMode, 0);
+    ASSERT_GT(RunUntil(boss, [] { return gScrollDir == 512; }, 100), 0);   // braked to 0, then reversed
+    EXPECT_EQ(gBossScrollDir, 512);
+    EXPECT_EQ(boss->partCountA, 28);
+    EXPECT_EQ(boss->partCountB, 8);
+    EXPECT_EQ(gBossPresent, 1);
+
+    const int expected[10] = {2, 3, 3, 2, 3, 3, 1, 1, 5, 0};
+    const int firstY[10] = {-144, -16, -144, 48, -144, -16, -144, 112, -144, 0};
+    std::vector<int> laid;
+    std::vector<int> patterns;
+    for (int f = 0; f < 1300 * 2 && laid.size() < 11; ++f) {
+        gBossWallMode = 1;
+        gScrollSpeed = std::min(gScrollSpeed, 1.0);
+        boss->timeLimit = 3000;
+        const size_t before = Blocks().size();
+        const int16_t pattern = gBossWallPattern;
+        const bool wallTime = boss->age % 128 == 0;
+        Frame(boss);
+        if (!wallTime) continue;
+        const std::vector<Enemy*> now = Blocks();
+        laid.push_back(static_cast<int>(now.size() - before));
+        patterns.push_back(pattern);
+        if (now.size() > before) {
+            const Enemy* first = now[before];
+            EXPECT_DOUBLE_EQ(first->viewX, -432.0);
+            EXPECT_DOUBLE_EQ(first->viewY, firstY[pattern]) << "pattern " << pattern;
+        }
+        for (Enemy* b : now) {
+            InitEnemy(b);   // keep the band free for the next pattern
+        }
+    }
+    ASSERT_EQ(laid.size(), 11u);
+    for (size_t i = 0; i < laid.size(); ++i) {
+        EXPECT_EQ(patterns[i], static_cast<int>(i % 10));
+        EXPECT_EQ(laid[i], expected[i % 10]) << "pattern " << i % 10;
+    }
+}
+
+TEST_F(Stage2Boss, ATouchedWallBlockBreaksOnceWithItsSoundUnderTheCooldown)
+{
+    Enemy* boss = Spawn(CODE_S2_BOSS, 300.0);
+    while (boss->state == ENEMY_NEW) Frame(boss);
+    gSeVolume = 100;
+    gSeHandles[16] = -1;
+    gSeCooldown[16] = 0;
+    gSeRequest[16] = 0;
+    Enemy* block = SpawnEnemy(CODE_S2_BOSS + 96, 0, 0, nullptr, 0, 0, 5, boss->mapX, boss->mapY);
+    ASSERT_NE(block, nullptr);
+    UpdateEnemy(block, block->slotIndex);
+    ASSERT_EQ(block->state, ENEMY_ACTIVE);
+    block->mapX = boss->mapX;
+    block->mapY = boss->mapY;
+    UpdateEnemy(block, block->slotIndex);
+    EXPECT_EQ(block->state, ENEMY_DYING);
+    UpdateEnemy(block, block->slotIndex);
+    EXPECT_EQ(block->state, ENEMY_DESTROYED);
+    EXPECT_EQ(gSeRequest[16], 1);
+    EXPECT_EQ(gSeCooldown[16], 32);
+    int bursts = 0;
+    int debris = 0;
+    for (const Effect& e : gEffects) {
+        if (e.state == EFFECT_FREE) continue;
+        bursts += e.kind == 31;
+        debris += e.kind == 32;
+    }
+    EXPECT_EQ(bursts, 5);
+    EXPECT_EQ(debris, 4);
+    gSeHandles[16] = 0;
+    gSeCooldown[16] = 0;
+}
+
+class Stage2BossKill : public Stage2Boss, public testing::WithParamInterface<uint16_t> {};
+
+TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysOnLanding)
+{
+    gPlayMode = GetParam();
+    gKillQuota = 1;
+    Enemy* boss = Spawn(CODE_S2_BOSS, 300.0);
+    Part* head = nullptr;
+    ASSERT_GT(RunUntil(boss, [&] {
+        head = PartOfEntry(boss->partsA[0]);
+        if (head && boss->phase < 0) {
+            EXPECT_EQ(head->hitPoints, -1);
+        }
+        return boss->state == ENEMY_ACTIVE && head && head->hitPoints == 3200;
+    }, 2000), 0);
+    DamagePart(head, 4000);
+    Frame(boss);
+    EXPECT_EQ(gStageCleared, 0);
+    Frame(boss);
+    EXPECT_EQ(boss->state, ENEMY_DESTROYED);
+    EXPECT_EQ(gStageCleared, 1);
+    EXPECT_EQ(gDestroyCount, 1);
+    EXPECT_EQ(gScore, 0);
+    const int landed = RunUntil(boss, [&] { return boss->state == ENEMY_REMOVE; }, 2000);
+    ASSERT_GT(landed, 64);
+    EXPECT_GE(boss->viewY, 372.0);
+    EXPECT_EQ(gScore, 100000);
+    EXPECT_EQ(Unlocked(KILLBOSS_2_3), GetParam() == PLAYMODE_NORMAL);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayModes, Stage2BossKill,
+                         testing::Values(uint16_t{PLAYMODE_NORMAL}, uint16_t{PLAYMODE_REPLAY}));
+
+TEST_F(Stage2Boss, TimeOverClosesTheHeadAndTheEscapeStillArmsTheQuota)
+{
+    gKillQuota = 1;
+    Enemy* boss = Spawn(CODE_S2_BOSS, 300.0);
+    ASSERT_GT(RunUntil(boss, [&] { return boss->state == ENEMY_ACTIVE && PartOfEntry(boss->partsA[0])->hitPoints == 3200; },
+                       2000), 0);
+    boss->timeLimit = 1;
+    ASSERT_GT(RunUntil(boss, [&] { return boss->state == ENEMY_REMOVE; }, 3000), 0);
+    EXPECT_EQ(gStageCleared, 1);
+    EXPECT_EQ(gKillCount, 1);
+    EXPECT_EQ(gDestroyCount, 0);
+    EXPECT_EQ(gBossInTime, 0);
+    EXPECT_EQ(gScore, 0);
+    EXPECT_FALSE(Unlocked(KILLBOSS_2_3));
 }
 
 TEST_F(Stage2BossesTest, AMidBossShortOfPartsClaimsNoBossSlot)

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "playfield/map_grids.h"
+#include "playfield/screen_shake.h"
+#include "playfield/ship_position.h"
 #include "tests/file_fixtures.h"
 #include "tests/fmf_fixture.h"
 #include "tests/play_fixture.h"
@@ -143,7 +145,9 @@ private:
     std::filesystem::path previous_;
 };
 
-inline void LoadStage(int stage, bool bossOnly)
+// What the stage loader does before the ship is placed; the map from the fixture, or
+// from a map file when one is named (the stand-in data set's).
+inline void LoadStage(int stage, bool bossOnly, const char* mapFile = nullptr)
 {
     ResetPlayerForStage();
     if (gCheckpointIndex == 0) {
@@ -169,9 +173,17 @@ inline void LoadStage(int stage, bool bossOnly)
     gFadeLevel = 0;
     gKillCount = 0;
     gDestroyCount = 0;
+    // A shake or a decoy left by the run before must not carry into this one (no stage
+    // loader clears them yet).
+    StopScreenShake();
+    gDecoyOut = 0;
     FmfMap map{};
-    const FmfFixture fixture = StageMap(stage, bossOnly);
-    if (fixture.LoadInto(&map)) ConvertStageMap(&map);
+    if (mapFile) {
+        if (LoadFmfFile(&map, mapFile) == 1) ConvertStageMap(&map);
+    } else {
+        const FmfFixture fixture = StageMap(stage, bossOnly);
+        if (fixture.LoadInto(&map)) ConvertStageMap(&map);
+    }
     FreeFmfData(&map);
     gTerrainSplitChip = 256;
     gBackTileSplitChip = 128;
@@ -179,7 +191,8 @@ inline void LoadStage(int stage, bool bossOnly)
 }
 
 // A new run on the fixture stage as the outer and stage loops start one.
-inline void StartRun(int stage, uint16_t playMode, uint16_t difficulty = DIFF_NORMAL, bool bossOnly = false)
+inline void StartRun(int stage, uint16_t playMode, uint16_t difficulty = DIFF_NORMAL, bool bossOnly = false,
+                     const char* mapFile = nullptr)
 {
     using namespace play_fixture;
     BuildTrigTables();
@@ -214,7 +227,7 @@ inline void StartRun(int stage, uint16_t playMode, uint16_t difficulty = DIFF_NO
     gEndReason = END_NONE;
     for (int s = 0; s < SKILL_COUNT; ++s) gSkillLevels[s] = FULL_SKILL_LEVELS[s];
     gStageClearTimer = 0;
-    LoadStage(stage, bossOnly);
+    LoadStage(stage, bossOnly, mapFile);
     StartStageAtCheckpoint();
 }
 

@@ -8,6 +8,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "shell/stage_frame_step.h"
 #include "tests/kit_session.h"
 #include "tests/stage34_fixture.h"
+#include "tools/datagen/datagen.h"
 
 namespace {
 
@@ -24,9 +26,15 @@ constexpr int SCRIPT_PASSES = 5000;
 
 // The state hash after the last frame of each stage's scripted run. It changes whenever
 // the game's behaviour on these stages changes; update it only after making sure the
-// change was meant.
-constexpr uint64_t GOLDEN_FINAL_HASH_STAGE3 = 0x0396c8ccaf2e747aull;
+// change was meant. They moved with the ring gates' wrapped angle (fault F11) and again
+// when the standard bullets, parts and flyers of the common library came in (the flash
+// timers falling in fast-forwarded frames too left them as they were); the plain and the
+// sanitized builds give the same values.
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE3 = 0xb0784fdc095a5116ull;
 constexpr uint64_t GOLDEN_FINAL_HASH_STAGE4 = 0xf748a48bdda39db1ull;
+// The same on the stand-in data set's maps (map_e.fmf); they move when the data set does.
+constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE3 = 0x7adc9f354f4c0b8dull;
+constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE4 = 0x9a5257d837673cb1ull;
 
 std::vector<uint8_t> Script(uint32_t seed)
 {
@@ -70,7 +78,13 @@ class Stage34ReplayTest : public testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
+        // 3, 4: the fixture stages; 13, 14: the stand-in data set's maps of stages 3, 4.
         if (GetParam() == 3) data_ = std::make_unique<stage34_fixture::DataFolder>();
+        if (GetParam() > 10) {
+            game_ = std::make_unique<TempFolder>(true);
+            ASSERT_GT(datagen::WriteMaps((game_->path() / "data").string()), 0);
+            std::snprintf(mapFile_, sizeof mapFile_, "data/map/stage%02d/map_e.fmf", Stage());
+        }
     }
 
     void TearDown() override
@@ -85,7 +99,11 @@ protected:
         gReplayLog.clear();
         gReplayPos = 0;
         data_.reset();
+        game_.reset();
     }
+
+    int Stage() const { return GetParam() % 10; }
+    const char* MapFile() const { return GetParam() > 10 ? mapFile_ : nullptr; }
 
     void HoldKeys(const std::vector<SDL_Scancode>& keys)
     {
@@ -97,7 +115,7 @@ protected:
 
     void StartRun(uint16_t playMode)
     {
-        stage34_fixture::StartRun(GetParam(), playMode);
+        stage34_fixture::StartRun(Stage(), playMode, DIFF_NORMAL, false, MapFile());
         gLives = 9;
         gLivesShown = 9;
     }
@@ -151,6 +169,8 @@ protected:
     KitSession kit_;
     std::vector<SDL_Scancode> held_;
     std::unique_ptr<stage34_fixture::DataFolder> data_;
+    std::unique_ptr<TempFolder> game_;
+    char mapFile_[64] = {};
 };
 
 TEST_P(Stage34ReplayTest, PlaybackFollowsTheRecordedRunFrameForFrame)
@@ -175,11 +195,16 @@ TEST_P(Stage34ReplayTest, PlaybackFollowsTheRecordedRunFrameForFrame)
 
     char text[32];
     std::snprintf(text, sizeof text, "0x%016" PRIx64, recorded.back());
-    const uint64_t golden = GetParam() == 3 ? GOLDEN_FINAL_HASH_STAGE3 : GOLDEN_FINAL_HASH_STAGE4;
+    const uint64_t golden = GetParam() == 3    ? GOLDEN_FINAL_HASH_STAGE3
+                            : GetParam() == 4  ? GOLDEN_FINAL_HASH_STAGE4
+                            : GetParam() == 13 ? GOLDEN_FINAL_HASH_DATASET_STAGE3
+                                               : GOLDEN_FINAL_HASH_DATASET_STAGE4;
     EXPECT_EQ(recorded.back(), golden) << "final state hash is " << text << " after " << recorded.size() << " frames";
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, Stage34ReplayTest, testing::Values(3, 4),
-                         [](const testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Stages, Stage34ReplayTest, testing::Values(3, 4, 13, 14),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return (info.param > 10 ? "DataSetStage" : "Stage") + std::to_string(info.param % 10);
+                         });
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "store/steam_api.h"
 #include "tests/stage34_fixture.h"
 #include "tests/store_stats.h"
+#include "tools/datagen/datagen.h"
 
 namespace {
 
@@ -196,5 +197,39 @@ TEST_F(Stage34ScenarioTest, Stage4InDemoScoresButUnlocksNothing)
     EXPECT_FALSE(Unlocked(KILLBOSS_4_1));
     EXPECT_FALSE(Unlocked(KILLBOSS_4_2));
 }
+
+// The same on the stand-in data set's own stage maps (map_e.fmf, NORMAL), with its maze
+// files: from checkpoint 0 through the mazes, the mid-bosses and their loops to the boss.
+class Stage34DataSetScenarioTest : public Stage34ScenarioTest, public testing::WithParamInterface<int> {};
+
+TEST_P(Stage34DataSetScenarioTest, DataSetStagePlayedFromTheFirstCheckpointClearsWithTheBossesKilled)
+{
+    const int stage = GetParam();
+    TempFolder game(true);
+    ASSERT_GT(datagen::WriteMaps((game.path() / "data").string()), 0);
+    char file[64];
+    std::snprintf(file, sizeof file, "data/map/stage%02d/map_e.fmf", stage);
+    StartRun(stage, PLAYMODE_NORMAL, DIFF_NORMAL, false, file);
+    gLives = 99;
+    ASSERT_EQ(gKillQuota, QuotaOf(stage));
+    const int frames = PlayUntilClear(stage, true, 40000);
+    EXPECT_LT(frames, 40000) << "scroll at " << gScrollX << ", " << gScrollY;
+    EXPECT_EQ(gStageCleared, 1);
+    EXPECT_EQ(gDestroyCount, QuotaOf(stage));
+    EXPECT_EQ(gBossInTime, 3);
+    Settle();
+    if (stage == 3) {
+        EXPECT_GE(gScore, 200000);
+        EXPECT_TRUE(Unlocked(KILLBOSS_3_1));
+        EXPECT_TRUE(Unlocked(KILLBOSS_3_2));
+    } else {
+        EXPECT_GE(gScore, 164800);
+        EXPECT_TRUE(Unlocked(KILLBOSS_4_1));
+        EXPECT_TRUE(Unlocked(KILLBOSS_4_2));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, Stage34DataSetScenarioTest, testing::Values(3, 4),
+                         [](const testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "tests/kit_session.h"
 #include "tests/pool_census.h"
 #include "tests/stage34_fixture.h"
+#include "tools/datagen/datagen.h"
 
 namespace {
 
@@ -29,7 +30,13 @@ class Stage34SoakTest : public testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
+        // 3, 4: the fixture stages; 13, 14: the stand-in data set's maps of stages 3, 4.
         if (GetParam() == 3) data_ = std::make_unique<stage34_fixture::DataFolder>();
+        if (GetParam() > 10) {
+            game_ = std::make_unique<TempFolder>(true);
+            ASSERT_GT(datagen::WriteMaps((game_->path() / "data").string()), 0);
+            std::snprintf(mapFile_, sizeof mapFile_, "data/map/stage%02d/map_e.fmf", Stage());
+        }
     }
 
     void TearDown() override
@@ -42,7 +49,11 @@ protected:
         gReplayLog.clear();
         gReplayPos = 0;
         data_.reset();
+        game_.reset();
     }
+
+    int Stage() const { return GetParam() % 10; }
+    const char* MapFile() const { return GetParam() > 10 ? mapFile_ : nullptr; }
 
     void Hold(const std::vector<SDL_Scancode>& keys)
     {
@@ -54,7 +65,7 @@ protected:
 
     Census Start(uint16_t difficulty)
     {
-        stage34_fixture::StartRun(GetParam(), PLAYMODE_NORMAL, difficulty);
+        stage34_fixture::StartRun(Stage(), PLAYMODE_NORMAL, difficulty, false, MapFile());
         gLives = 3;
         gLivesShown = 3;
         for (uint16_t level : play_fixture::FULL_SKILL_LEVELS) gReplayLog.push_back(level);
@@ -65,6 +76,8 @@ protected:
     KitSession kit_;
     std::vector<SDL_Scancode> held_;
     std::unique_ptr<stage34_fixture::DataFolder> data_;
+    std::unique_ptr<TempFolder> game_;
+    char mapFile_[64] = {};
 };
 
 TEST_P(Stage34SoakTest, RandomInputKeepsThePoolsWholeAndRestartsRefillThemAsTheMapHolds)
@@ -107,14 +120,16 @@ TEST_P(Stage34SoakTest, RandomInputKeepsThePoolsWholeAndRestartsRefillThemAsTheM
     RecordProperty("restarts", restarts);
     RecordProperty("runs", runs);
     RecordProperty("bossFrames", bossFrames);
-    std::printf("stage %d: %d frames, %d runs, %d restarts, %d frames with a boss gauge\n", GetParam(), frames, runs,
+    std::printf("param %d: %d frames, %d runs, %d restarts, %d frames with a boss gauge\n", GetParam(), frames, runs,
                 restarts, bossFrames);
     if (frames >= 3000) {
         EXPECT_GT(restarts + runs, 1) << "the soak never saw the ship restart";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, Stage34SoakTest, testing::Values(3, 4),
-                         [](const testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Stages, Stage34SoakTest, testing::Values(3, 4, 13, 14),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return (info.param > 10 ? "DataSetStage" : "Stage") + std::to_string(info.param % 10);
+                         });
 
 }  // namespace

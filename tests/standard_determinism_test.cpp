@@ -25,7 +25,7 @@ constexpr int SCRIPT_PASSES = 2000;
 
 // The state hashes after the last frame of the scripted run, set 1 and set 2. They change
 // whenever the behaviour of a standard object changes; update them only on purpose.
-constexpr uint64_t GOLDEN_FINAL_HASH[2] = {0xd1526cb2273e6dbbull, 0xd5a65f92df14c15full};
+constexpr uint64_t GOLDEN_FINAL_HASH[2] = {0x0c2022adb482993bull, 0xe1937058dedd258aull};
 
 struct ScriptedPass {
     uint8_t buttons;      // ReplayInput bits held in this pass
@@ -64,6 +64,17 @@ std::vector<ScriptedPass> Script()
     passes[1600] = {INPUT_SHOT, true};             // open
     passes[1605] = {INPUT_SHOT, false};            // RESUME, SHOT kept held afterwards
     for (int i = 1606; i < 1640; ++i) passes[i].buttons |= INPUT_SHOT;
+    // While the pause menu is open UP and DOWN are let go, so its cursor stays on RESUME:
+    // a fresh SHOT there resumes, as the script means.
+    bool paused = false;
+    bool shotBefore = false;
+    for (ScriptedPass& pass : passes) {
+        const bool shot = (pass.buttons & INPUT_SHOT) != 0;
+        if (pass.escape) paused = !paused;
+        if (paused) pass.buttons &= static_cast<uint8_t>(~(INPUT_UP | INPUT_DOWN));
+        if (paused && !pass.escape && shot && !shotBefore) paused = false;
+        shotBefore = shot;
+    }
     return passes;
 }
 

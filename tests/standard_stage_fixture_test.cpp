@@ -15,6 +15,8 @@ TEST(StandardStageFixture, EveryStandardTypeComesIntoPlayUnderBothSets)
         std::set<int32_t> band2, band3;
         for (int frame = 0; frame < 2000; ++frame) {
             gStageFrame = (gStageFrame + 1) % FRAME_COUNTER_WRAP;
+            // The enemies shoot back: a death would start the stage again from its checkpoint.
+            gShieldGrace = 2;
             RunPlayFrame();
             for (int slot = ENEMY_BAND_START[2]; slot < ENEMY_BAND_LIMIT[2]; ++slot)
                 if (gEnemies[slot].typeId >= 0) band2.insert(gEnemies[slot].typeId);

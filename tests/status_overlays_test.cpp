@@ -165,6 +165,33 @@ TEST_F(StatusOverlays, ThePauseMenuHighlightsTheSelectedItemAndShowsItsHelp)
     std::memset(gPauseTexts, 0, sizeof gPauseTexts);
 }
 
+TEST_F(StatusOverlays, WarpAimLineRingsAndCursorAndTheFade)
+{
+    gAimImages[0] = MakeSolid(8, 8, Rgba{255, 255, 255, 255});
+    gAimImages[1] = MakeSolid(40, 40, Rgba{0, 0, 120, 255});
+    gAimImages[2] = MakeSolid(60, 60, Rgba{0, 120, 0, 255});
+    gWarpAiming = 1;
+    gWarpTargetX = 100.0;       // view: pixel (484, 192)
+    gWarpTargetY = 0.0;
+    gPlayerMapX = 84.0;         // map = pixel without scroll
+    gPlayerMapY = 192.0;
+    gWarpGauge = 3200;          // rings at half size
+    DrawStatusAndOverlays();
+    ExpectColour(Pixel(484, 192), 255, 255, 255, "cursor");
+    ExpectColour(Pixel(484 + 6, 192), 0, 0, 120, "the second ring on top");
+    ExpectColour(Pixel(484 + 12, 192), 0, 120, 0, "the first ring below it");
+    EXPECT_EQ(Pixel(484 + 16, 192)[1], 0) << "rings shrink with the gauge";
+    ExpectColour(Pixel(300, 192), 91, 163, 165, "the line to the ship");
+    gWarpAiming = 0;
+
+    ClearTarget();
+    DrawRectangle(0, 0, 768, 384, PackColor(200, 200, 200), 1);
+    gFadeLevel = 128;
+    DrawStatusAndOverlays();
+    ExpectColour(Pixel(100, 100), 200 * 127 / 255, 200 * 127 / 255, 200 * 127 / 255, "half faded");
+    gFadeLevel = 0;
+}
+
 // Events of one frame of the clear timeline, as seen from the state they change.
 struct Seen {
     int banners = 0;

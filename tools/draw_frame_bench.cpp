@@ -3,7 +3,8 @@
 // draws it, once in the software renderer and once in the renderer SDL picks by itself.
 // Each frame is read back by one pixel so that queued drawing is really done.
 //
-// Usage: draw_frame_bench [frames]   (default 300)
+// Usage: draw_frame_bench [frames] [software|default|upright]   (default 300 frames, all three)
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,9 +21,31 @@ namespace {
 struct Figure {
     bool ok = false;
     double msPerFrame = 0.0;
+    double cpuMsPerFrame = 0.0;     // this process's processor time: less swayed by a busy machine
 };
 
-Figure Measure(const char* renderDriver, int frames, const std::filesystem::path& folder)
+double CpuMillis()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1.0e6;
+}
+
+// Every sprite upright and unmirrored: what the turned sprites cost shows beside it.
+void StandEverythingUpright()
+{
+    for (Enemy& e : gEnemies) e.angle = 0;
+    for (Part& p : gParts) {
+        p.drawAngle = 0.0;
+        p.turnFrame = 0;
+    }
+    for (Bullet& b : gBullets) b.drawAngle = b.spawnAngle = 0;
+    for (Flyer& f : gFlyers) f.drawAngle = 0;
+    for (Effect& fx : gEffects) fx.drawAngle = 0;
+    for (uint16_t& a : gPlayerShots.hitAngle) a = 0;
+}
+
+Figure Measure(const char* renderDriver, int frames, const std::filesystem::path& folder, bool upright = false)
 {
     if (renderDriver != nullptr) setenv("SDL_RENDER_DRIVER", renderDriver, 1);
     else unsetenv("SDL_RENDER_DRIVER");
@@ -32,22 +55,26 @@ Figure Measure(const char* renderDriver, int frames, const std::filesystem::path
     const int screen = CreateOffscreenImage(768, 432, 0);
     busy_frame::LoadImages(folder);
     busy_frame::BuildState();
+    if (upright) StandEverythingUpright();
     uint8_t rgba[4];
     busy_frame::Draw(screen);      // warm-up: textures reach the renderer
     KitReadPixel(screen, 0, 0, rgba);
-    double total = 0.0;
+    double total = 0.0, cpu = 0.0;
     for (int f = 0; f < frames; ++f) {
         // Keep the hit flashes going (drawing lets them fall); not timed.
         for (int i = 0; i < ENEMY_POOL_SIZE; i += 7) gEnemies[i].flashTimer = 200;
         gStageFrame += 1;
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = CpuMillis();
         busy_frame::Draw(screen);
         KitReadPixel(screen, 0, 0, rgba);
+        cpu += CpuMillis() - cpuStart;
         total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     EndKit();
     figure.ok = true;
     figure.msPerFrame = total / frames;
+    figure.cpuMsPerFrame = cpu / frames;
     return figure;
 }
 
@@ -59,14 +86,24 @@ int main(int argc, char** argv)
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("korvane-draw-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    const Figure software = Measure("software", frames, folder);
-    const Figure standard = Measure(nullptr, frames, folder);
+    // One figure alone, for a profiler or an instruction counter.
+    const std::string only = argc > 2 ? argv[2] : "";
+    const Figure software = only.empty() || only == "software" ? Measure("software", frames, folder) : Figure{};
+    const Figure standard = only.empty() || only == "default" ? Measure(nullptr, frames, folder) : Figure{};
+    const Figure upright = only.empty() || only == "upright" ? Measure("software", frames, folder, true) : Figure{};
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     std::printf("busy drawn frame, %d frames\n", frames);
-    if (software.ok) std::printf("  software renderer: %.3f ms per frame\n", software.msPerFrame);
-    else std::printf("  software renderer: the kit did not start\n");
-    if (standard.ok) std::printf("  default renderer:  %.3f ms per frame\n", standard.msPerFrame);
-    else std::printf("  default renderer: the kit did not start\n");
-    return software.ok ? 0 : 1;
+    if (software.ok)
+        std::printf("  software renderer: %.3f ms per frame (%.3f ms of processor time)\n", software.msPerFrame,
+                    software.cpuMsPerFrame);
+    else if (only.empty() || only == "software") std::printf("  software renderer: the kit did not start\n");
+    if (standard.ok)
+        std::printf("  default renderer:  %.3f ms per frame (%.3f ms of processor time)\n", standard.msPerFrame,
+                    standard.cpuMsPerFrame);
+    else if (only.empty() || only == "default") std::printf("  default renderer: the kit did not start\n");
+    if (upright.ok)
+        std::printf("  software renderer, every sprite upright: %.3f ms per frame (%.3f ms of processor time)\n",
+                    upright.msPerFrame, upright.cpuMsPerFrame);
+    return software.ok || standard.ok || upright.ok ? 0 : 1;
 }

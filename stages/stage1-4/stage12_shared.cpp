@@ -9,6 +9,10 @@
 #include "kit/kit.h"
 #include "core/trig_tables.h"
 #include "playfield/angles.h"
+#include "playfield/effect_pool.h"
+#include "playfield/part_placement.h"
+#include "playfield/score.h"
+#include "playfield/screen_shake.h"
 #include "playfield/object_pools.h"
 #include "playfield/part_lists.h"
 #include "playfield/spawn_interface.h"
@@ -115,6 +119,55 @@ void FillBossGauge(const Part* const* cores, int count)
 Bullet* FireBullet(int32_t kind, uint16_t group, double x, double y, double speed, double angle)
 {
     return SpawnBullet(kind, group, 0, 0, 0, x, y, speed, angle, BULLET_MARGIN);
+}
+
+void StepStage2WeakPoint(Part* part, const Enemy* owner, double radius, const HitCircle& circle,
+                         int32_t fullHitPoints, void (*burst)(const Part* part))
+{
+    constexpr int16_t CLOSING_PHASE = 100;
+    constexpr int32_t OPEN_CELL = 3;
+    if (part->state == PART_NEW) {
+        part->state = PART_ACTIVE;
+        part->radius = radius;
+        const HitCircle circles[] = {circle};
+        SetHitCircles(part, circles);
+        part->maxHitPoints = fullHitPoints;
+        part->hitPoints = -1;
+        part->collisionMode = 2;
+        part->ownDamage = 1;
+    }
+    switch (part->state) {
+    case PART_ACTIVE:
+        PlacePartOnOwner(part);
+        part->drawAngle = owner->angle;
+        if (owner->phase >= CLOSING_PHASE) {
+            part->hitPoints = -1;
+            if (part->age % 3 == 0 && part->frame > 0) part->frame -= 1;
+        } else if (owner->phase >= 0 && part->age % 3 == 0 && part->frame < OPEN_CELL) {
+            part->frame += 1;
+            if (part->frame == OPEN_CELL) part->hitPoints = fullHitPoints;
+        }
+        break;
+    case PART_DYING:
+        burst(part);
+        part->state = PART_DESTROYED;
+        break;
+    case PART_DESTROYED:
+        part->state = PART_REMOVE;
+        break;
+    default:
+        break;
+    }
+}
+
+void SpawnBossDeathFlash(double x, double y, int32_t score)
+{
+    constexpr int16_t EFFECT_DEATH_FLASH = 4;
+    constexpr int16_t SE_BOSS_DEATH = 21;
+    SpawnEffect(EFFECT_DEATH_FLASH, 0, 0, 0, x, y, 0.0, 1.0);
+    RequestSoundEffect(1, SE_BOSS_DEATH);
+    StartScreenShake(60);
+    AddScore(score);
 }
 
 namespace {

@@ -58,6 +58,17 @@ void FillBossGauge(const Part* const* cores, int count);
 // than 16 pixels outside the view. Group 1 tries slots 128-383 first.
 Bullet* FireBullet(int32_t kind, uint16_t group, double x, double y, double speed, double angle);
 
+// Stage 2's weak points (the serpent's head, the second mid-boss's core): closed (hit
+// points -1) while the owner is in a negative phase, opening a cell every third frame of
+// their age from phase 0 and taking their full hit points on reaching cell 3, closing for
+// good from phase 100. Destroyed, they burst (`burst`) and go the next frame.
+void StepStage2WeakPoint(Part* part, const Enemy* owner, double radius, const HitCircle& circle,
+                         int32_t fullHitPoints, void (*burst)(const Part* part));
+
+// The end of a boss's wreck: the death flash (effect kind 4) at (x, y), the boss-death
+// sound, a 60-frame shake and the boss's score.
+void SpawnBossDeathFlash(double x, double y, int32_t score);
+
 // A stage sound played through the kit rather than requested: started looping unless it
 // plays already, or halted while it plays. Both do nothing with the effects muted or a slot
 // without a sound.

@@ -34,7 +34,6 @@ constexpr int32_t TIME_LIMIT = 3600;
 constexpr int CORE_COUNT = 3;
 constexpr uint32_t HOLD_FRAMES = 80;
 constexpr int32_t BOSS_SCORE = 100000;
-constexpr int16_t SE_BOSS_DEATH = 21;
 
 enum BossPhase : int16_t {
     PHASE_ENTRY = -2, PHASE_ENTRY_BRAKE = -1, PHASE_SWEEP_RIGHT = 0, PHASE_SWEEP_LEFT = 1,
@@ -194,10 +193,7 @@ void StepWreck(Enemy* enemy)
         SpawnMediumExplosion(1, 1, x - 50, y + 118);
         SpawnMediumExplosion(1, 1, x + 50, y + 118);
         SpawnHugeExplosion(1, 1, x + 32, y);
-        SpawnEffect(4, 0, 0, 0, x + 32, y, 0.0, 1.0);
-        RequestSoundEffect(1, SE_BOSS_DEATH);
-        AddScore(BOSS_SCORE);
-        StartScreenShake(60);
+        SpawnBossDeathFlash(x + 32, y, BOSS_SCORE);
         enemy->state = ENEMY_REMOVE;
         UnlockUnlessPlayback(KILLBOSS_1_2);
         return;

@@ -31,7 +31,6 @@ namespace {
 
 constexpr int32_t TIME_LIMIT = 3600;
 constexpr int32_t MIDBOSS_SCORE = 50000;
-constexpr int16_t SE_BOSS_DEATH = 21;
 constexpr int16_t SE_CHARGE = 27;
 constexpr int16_t SE_BEAM = 30;
 constexpr int32_t BULLET_LASER = 9;
@@ -379,10 +378,7 @@ void EnemyS1_MidBoss(Enemy* enemy)
         break;
     case ENEMY_DESTROYED:
         SpawnHugeExplosion(1, 1, enemy->mapX, enemy->mapY);
-        SpawnEffect(4, 0, 0, 0, enemy->mapX, enemy->mapY, 0.0, 1.0);
-        RequestSoundEffect(1, SE_BOSS_DEATH);
-        StartScreenShake(60);
-        AddScore(MIDBOSS_SCORE);
+        SpawnBossDeathFlash(enemy->mapX, enemy->mapY, MIDBOSS_SCORE);
         gScrollSpeed = 1.0;
         enemy->state = ENEMY_REMOVE;
         UnlockUnlessPlayback(KILLBOSS_1_1);

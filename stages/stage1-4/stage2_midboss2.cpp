@@ -33,7 +33,6 @@ constexpr int16_t TYPE_PART = 28;
 constexpr int32_t TIME_LIMIT = 3600;
 constexpr int32_t MIDBOSS_SCORE = 50000;
 constexpr int32_t CORE_HIT_POINTS = 1280;
-constexpr int16_t SE_BOSS_DEATH = 21;
 constexpr int16_t SE_CHARGE = 52;
 constexpr int32_t HOVER_LENGTHS[4] = {240, 160, 280, 320};
 
@@ -244,38 +243,8 @@ void StepActive(Enemy* enemy)
 
 void StepCore(Part* part, const Enemy* owner)
 {
-    if (part->state == PART_NEW) {
-        part->state = PART_ACTIVE;
-        part->radius = 24.0;
-        static constexpr HitCircle CORE_CIRCLES[] = {{0, 0, 32}};
-        SetHitCircles(part, CORE_CIRCLES);
-        part->maxHitPoints = CORE_HIT_POINTS;
-        part->hitPoints = -1;
-        part->collisionMode = 2;
-        part->ownDamage = 1;
-    }
-    switch (part->state) {
-    case PART_ACTIVE:
-        PlacePartOnOwner(part);
-        part->drawAngle = owner->angle;
-        if (owner->phase >= PHASE_TIME_OVER) {
-            part->hitPoints = -1;
-            if (part->age % 3 == 0 && part->frame > 0) part->frame -= 1;
-        } else if (owner->phase >= 0 && part->age % 3 == 0 && part->frame < 3) {
-            part->frame += 1;
-            if (part->frame == 3) part->hitPoints = CORE_HIT_POINTS;
-        }
-        break;
-    case PART_DYING:
-        SpawnSmallExplosionB(1, 1, part->mapX, part->mapY);
-        part->state = PART_DESTROYED;
-        break;
-    case PART_DESTROYED:
-        part->state = PART_REMOVE;
-        break;
-    default:
-        break;
-    }
+    StepStage2WeakPoint(part, owner, 24.0, HitCircle{0, 0, 32}, CORE_HIT_POINTS,
+                        [](const Part* core) { SpawnSmallExplosionB(1, 1, core->mapX, core->mapY); });
 }
 
 void StepGun(Part* part, const Enemy* owner)
@@ -382,13 +351,10 @@ void EnemyS2_MidBoss2(Enemy* enemy)
         break;
     case ENEMY_DESTROYED:
         SpawnSmallExplosionB(1, 1, enemy->mapX, enemy->mapY);
-        SpawnEffect(4, 0, 0, 0, enemy->mapX, enemy->mapY, 0.0, 1.0);
-        RequestSoundEffect(1, SE_BOSS_DEATH);
+        SpawnBossDeathFlash(enemy->mapX, enemy->mapY, MIDBOSS_SCORE);
         gScrollSpeed = 1.0;
-        StartScreenShake(60);
         enemy->state = ENEMY_REMOVE;
         gBossSlot = -1;
-        AddScore(MIDBOSS_SCORE);
         UnlockUnlessPlayback(KILLBOSS_2_2);
         break;
     default:

@@ -67,19 +67,9 @@ Part* AttachPieceB(Enemy* owner, int index, int type, double dx, double dy, int3
     return AttachPiece(owner, index, type, dx, dy, angle, parent, firstFrame, false);
 }
 
-Part* PieceA(const Enemy* owner, int index)
-{
-    if (!owner || index < 0 || index >= PartListLength(owner->partCountA)) return nullptr;
-    Part* p = PartOfEntry(owner->partsA[index]);
-    return p && p->typeId >= 0 ? p : nullptr;
-}
+Part* PieceA(const Enemy* owner, int index) { return OwnedPart(owner, true, index); }
 
-Part* PieceB(const Enemy* owner, int index)
-{
-    if (!owner || index < 0 || index >= PartListLength(owner->partCountB)) return nullptr;
-    Part* p = PartOfEntry(owner->partsB[index]);
-    return p && p->typeId >= 0 ? p : nullptr;
-}
+Part* PieceB(const Enemy* owner, int index) { return OwnedPart(owner, false, index); }
 
 void AddToBossGauge(int32_t hitPoints, int32_t maxHitPoints, int32_t divisor)
 {

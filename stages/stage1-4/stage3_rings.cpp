@@ -156,7 +156,8 @@ void BreakPiece(Part* p, const RingTwin& t)
 void StepGate(Part* p, Enemy* hub)
 {
     PlacePartOnOwner(p);
-    p->drawAngle = hub->angle + p->jointAngle;
+    // Fault F11: wrapped, where the Part leaves it unwrapped (up to 2015).
+    p->drawAngle = WrapAngle(static_cast<double>(hub->angle) + p->jointAngle);
     const int32_t c = static_cast<int32_t>(hub->childrenEnded);
     const int32_t target = static_cast<int32_t>(hub->childrenDestroyed);
     if (c == -32) {

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/replay_log.h"
+#include "core/run_state.h"
+#include "shell/menu_cursor.h"
+#include "shell/replay_files.h"
+#include "shell/replay_screen.h"
+#include "shell/stage_frame_step.h"
+#include "tests/menu_fixture.h"
+#include "tests/play_fixture.h"
+
+namespace {
+
+constexpr SDL_Scancode DOWN = SDL_SCANCODE_DOWN;
+constexpr SDL_Scancode OK = SDL_SCANCODE_RETURN;
+constexpr SDL_Scancode ESCAPE = SDL_SCANCODE_ESCAPE;
+
+std::vector<int32_t> LogOf(const std::string& bytes)
+{
+    std::vector<int32_t> log;
+    for (char c : bytes) log.push_back(static_cast<int8_t>(c));
+    return log;
+}
+
+class ReplayScreen : public MenuFixture {
+protected:
+    ~ReplayScreen() override
+    {
+        gReplayLog.clear();
+        gReplayPos = 0;
+        gPlayMode = PLAYMODE_NORMAL;
+        gStage = 0;
+        gFastForwardPhase = 0;
+    }
+};
+
+TEST_F(ReplayScreen, TheListIsSortedByNameAndTheChosenReplayLoads)
+{
+    const std::string second = ReplayFileBytes(DIFF_EASY, "\x10\x10\x02");
+    Put("replay/b.rpy", ReplayFileBytes(DIFF_HARD, "\x01"));
+    Put("replay/a.rpy", second);
+    Put("replay/C.rpy", ReplayFileBytes(DIFF_NORMAL, ""));
+    script_.Tap(DOWN).Tap(OK);
+    script_.Install(clock_);
+    bool cancelled = true;
+    EXPECT_TRUE(RunReplayScreen(&cancelled));
+    EXPECT_FALSE(cancelled);
+    EXPECT_STREQ(gReplayNames[0], "C.rpy");
+    EXPECT_STREQ(gReplayNames[1], "a.rpy");
+    EXPECT_STREQ(gReplayNames[2], "b.rpy");
+    EXPECT_EQ(gReplayLog, LogOf(second));
+    EXPECT_EQ(gReplayPos, 1);
+    EXPECT_EQ(gDifficulty, DIFF_EASY);
+    EXPECT_EQ(CountOf(SE_OK), 1);
+}
+
+// A file that is not a replay of this game is refused with the cancel sound; the list
+// stays, and the log is untouched.
+TEST_F(ReplayScreen, DamagedOrForeignFilesAreRefused)
+{
+    Put("replay/a-foreign.rpy", ReplayFileBytes(9, "\x10"));
+    Put("replay/b-short.rpy", std::string("\x01\x02\x03", 3));
+    std::string badLevel = ReplayFileBytes(DIFF_NORMAL, "");
+    badLevel[3] = 60;
+    Put("replay/c-level.rpy", badLevel);
+    gReplayLog = {7, 7};
+    gDifficulty = DIFF_NORMAL;
+    script_.Tap(OK, 12).Tap(DOWN).Tap(OK, 12).Tap(DOWN).Tap(OK, 12).Tap(ESCAPE, 12);
+    script_.Install(clock_);
+    bool cancelled = false;
+    EXPECT_TRUE(RunReplayScreen(&cancelled));
+    EXPECT_TRUE(script_.Done());
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(gReplayLog, (std::vector<int32_t>{7, 7}));
+    EXPECT_EQ(gDifficulty, DIFF_NORMAL);
+    EXPECT_EQ(CountOf(SE_CANCEL), 4);
+    EXPECT_EQ(CountOf(SE_OK), 0);
+}
+
+TEST_F(ReplayScreen, AnEmptyListIsLeftCancelled)
+{
+    script_.Tap(DOWN).Tap(OK);
+    script_.Install(clock_);
+    bool cancelled = false;
+    EXPECT_TRUE(RunReplayScreen(&cancelled));
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(CountOf(SE_CANCEL), 1);
+}
+
+// A run recorded and saved as the GAME OVER screen saves it, chosen on the replay
+// screen, played to the end of its log (and again fast-forwarded), and the list shown
+// again afterwards.
+TEST_F(ReplayScreen, AChosenReplayPlaysToItsEndAndTheListComesBack)
+{
+    using namespace play_fixture;
+    StartFixtureRun(PLAYMODE_NORMAL);
+    gLives = 9;
+    for (uint16_t level : FULL_SKILL_LEVELS) gReplayLog.push_back(level);
+    gReplayPos = static_cast<int32_t>(gReplayLog.size());
+    SendKey(SDL_SCANCODE_RIGHT, true);
+    SendKey(SDL_SCANCODE_Z, true);
+    PumpMessages();
+    for (int pass = 0; pass < 400 && RunStageFramePass(FrameEndWithoutWindow); ++pass) {
+    }
+    SendKey(SDL_SCANCODE_RIGHT, false);
+    SendKey(SDL_SCANCODE_Z, false);
+    PumpMessages();
+    UpdateInput(0, 1);
+    const uint64_t recordedEnd = GameStateHash();
+    const std::vector<int32_t> recordedLog = gReplayLog;
+    ASSERT_TRUE(SaveReplayFile());
+
+    gReplayLog.clear();
+    script_.Tap(OK);
+    script_.Install(clock_);
+    bool cancelled = true;
+    ASSERT_TRUE(RunReplayScreen(&cancelled));
+    ASSERT_FALSE(cancelled);
+    EXPECT_EQ(gReplayLog, recordedLog);
+
+    // Played once as it is, and once with SHOT held, which only fast-forwards a replay.
+    for (bool fast : {false, true}) {
+        const std::vector<int32_t> log = gReplayLog;
+        StartFixtureRun(PLAYMODE_REPLAY);
+        gLives = 9;
+        gReplayPos = 1;
+        uint16_t levels[SKILL_COUNT] = {};
+        ASSERT_TRUE(TakeReplaySkillLevels(levels));
+        SendKey(SDL_SCANCODE_Z, fast);
+        PumpMessages();
+        int passes = 0, fastForwarded = 0;
+        bool goesOn = true;
+        while (goesOn && passes < 1000) {
+            goesOn = RunStageFramePass(FrameEndWithoutWindow);
+            ++passes;
+            if (gFastForwardPhase != 0) ++fastForwarded;
+        }
+        SendKey(SDL_SCANCODE_Z, false);
+        PumpMessages();
+        UpdateInput(0, 1);
+        EXPECT_EQ(passes, 400) << "the pass that plays the last byte ends the replay";
+        EXPECT_EQ(gStage, 0);
+        EXPECT_EQ(GameStateHash(), recordedEnd) << "the replay ends where the run ended";
+        if (fast) {
+            EXPECT_GT(fastForwarded, 300);
+        } else {
+            EXPECT_EQ(fastForwarded, 0);
+        }
+        gReplayLog = log;
+    }
+
+    MenuScript again;
+    again.Tap(ESCAPE);
+    again.Install(clock_);
+    ASSERT_TRUE(RunReplayScreen(&cancelled));
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(BuildReplayNameList(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,373 @@
+// The program's loops driven whole through WinMain, headless: a scripted title menu starts
+// each run, scripted keys answer the skill and GAME OVER screens, and each stage is ended
+// from the test by one of the ways a stage ends in play.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/achievements.h"
+#include "core/input.h"
+#include "core/play_state.h"
+#include "core/replay_log.h"
+#include "core/run_state.h"
+#include "kit/kit.h"
+#include "playfield/player_ship.h"
+#include "shell/image_assets.h"
+#include "shell/stage_frame_step.h"
+#include "shell/win_main.h"
+#include "store/steam_api.h"
+#include "tests/file_fixtures.h"
+#include "tests/kit_session.h"
+#include "tests/stage_files_fixture.h"
+#include "tests/store_stats.h"
+#include "tests/temp_folder.h"
+#include "tools/datagen/datagen.h"
+
+namespace {
+
+enum class StageEnd { CLEAR, GAME_OVER, RESTART, RETURN, CLOSE };
+
+constexpr const char* AUTOSAVE_FILE = "Option/sav/save00.dat";
+constexpr int32_t PLAY_FRAMES_PER_STAGE = 3;
+
+struct StageVisit {
+    int stage;
+    uint16_t playMode;
+    bool autosaved;            // the autosave was written on entering this stage pass
+    size_t replayLogSize;      // when the stage ends
+    bool operator==(const StageVisit&) const = default;
+};
+
+void PrintTo(const StageVisit& v, std::ostream* os)
+{
+    *os << "{stage " << v.stage << ", mode " << v.playMode << (v.autosaved ? ", autosaved" : "") << ", log "
+        << v.replayLogSize << "}";
+}
+
+// What the scripted title menu starts, and how each stage pass ends, in order.
+struct RunScript {
+    uint16_t playMode = PLAYMODE_NORMAL;
+    uint16_t difficulty = DIFF_NORMAL;
+    std::vector<int32_t> demoLog;
+    std::vector<StageEnd> ends;
+    // A soft restart asked by the first title visit, with an option value the files refuse.
+    bool softRestart = false;
+};
+
+// What the test saw.
+struct RunRecord {
+    std::vector<StageVisit> visits;
+    int titleVisits = 0;
+    std::vector<int> sleepsAtTitle;
+    std::vector<uint16_t> softRestartAtTitle;
+    std::vector<uint16_t> seVolumeAtTitle;
+};
+
+RunScript gScript;
+RunRecord gRecord;
+ScriptedClock* gClock = nullptr;
+
+bool ScriptedTitleMenu()
+{
+    gRecord.titleVisits += 1;
+    gRecord.sleepsAtTitle.push_back(gClock->Sleeps());
+    gRecord.softRestartAtTitle.push_back(gSoftRestart);
+    gRecord.seVolumeAtTitle.push_back(gSeVolume);
+    if (gScript.softRestart && gRecord.titleVisits == 1) {
+        gSeVolume = 500;   // written at shut-down, refused when read back
+        gSoftRestart = 1;
+        return false;
+    }
+    if (gRecord.titleVisits > 1) {
+        gSoftRestart = 0;
+        return false;   // the second visit closes the program
+    }
+    gPlayMode = gScript.playMode;
+    gDifficulty = gScript.difficulty;
+    gPractice = 0;
+    gContinued = 0;
+    gContinues = 0;
+    gStage = 1;
+    if (gScript.playMode == PLAYMODE_REPLAY || gScript.playMode == PLAYMODE_DEMO) {
+        gReplayLog = gScript.demoLog;
+        gReplayPos = 1;
+    }
+    gWarpDrain = 0;
+    return true;
+}
+
+// Play frames set gWarpDrain; the ending below clears it, so a screen between stages is
+// never taken for play.
+bool InPlay() { return gWarpDrain == WARP_START_COST && gStageEnd == 0 && gStageAssetsLoaded == 1; }
+
+void EndStage(StageEnd end)
+{
+    switch (end) {
+    case StageEnd::CLEAR:   // the boss fell long ago: the result screen is over
+        gStageCleared = 1;
+        gDeathTimer = 0;
+        gStageClearTimer = STAGE_END_TIMER;
+        gUpgradePointsGained = 0;
+        break;
+    case StageEnd::GAME_OVER:   // the last life lost
+        gStageEnd = 1;
+        gEndReason = END_GAME_OVER;
+        break;
+    case StageEnd::RESTART:   // pause menu RESTART
+        gStageEnd = 1;
+        gEndReason = END_RESTART;
+        break;
+    case StageEnd::RETURN:   // pause menu RETURN
+        gStageEnd = 1;
+        gEndReason = END_NONE;
+        gStage = 0;
+        break;
+    case StageEnd::CLOSE:
+        KitRequestClose();
+        break;
+    }
+}
+
+// Runs the whole program once on the fixture maps.
+int RunProgram(const RunScript& script)
+{
+    gScript = script;
+    gRecord = RunRecord{};
+    // A program starts with these; the start-up reads the records only from files that exist.
+    gRunning = 1;
+    for (int16_t& reached : gReachedStage) reached = 0;
+    size_t nextEnd = 0;
+    bool ended = false;
+    ScriptedClock clock(1000);
+    gClock = &clock;
+    clock.Install([&](int sleepIndex, int) {
+        if (!InPlay()) {
+            // Outside play SHOT is tapped every other frame: it skips the logo, spends
+            // the points of the skill screen and confirms on the GAME OVER screen.
+            SendKey(SDL_SCANCODE_Z, sleepIndex % 2 == 0);
+            PumpMessages();
+            return;
+        }
+        SendKey(SDL_SCANCODE_Z, false);
+        PumpMessages();
+        if (gStageFrame < PLAY_FRAMES_PER_STAGE) {
+            ended = false;
+            return;
+        }
+        if (ended) return;
+        ended = true;
+        std::error_code ec;
+        gRecord.visits.push_back({static_cast<int16_t>(gStage), gPlayMode, std::filesystem::exists(AUTOSAVE_FILE),
+                                  gReplayLog.size()});
+        std::filesystem::remove(AUTOSAVE_FILE, ec);
+        gWarpDrain = 0;
+        if (nextEnd < gScript.ends.size()) {
+            EndStage(gScript.ends[nextEnd++]);
+        } else {
+            ADD_FAILURE() << "a stage pass the script did not expect";
+            KitRequestClose();
+        }
+    });
+    SetTitleMenuForTesting(ScriptedTitleMenu);
+    const int result = WinMain();
+    SetTitleMenuForTesting(nullptr);
+    KitSetClockForTesting(nullptr);
+    KitSetSleepForTesting(nullptr);
+    gClock = nullptr;
+    EXPECT_EQ(nextEnd, gScript.ends.size()) << "stage endings left unused";
+    return result;
+}
+
+class RunLoops : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        StoreSetFolder((folder_.path() / "store").string());
+        stage_files::WriteAllStageMaps();
+    }
+    void TearDown() override { StoreSetFolder(""); }
+
+    // The store keeps its records in its file: read them with the store up again.
+    bool UnlockedAfterRun(Achievement a)
+    {
+        EXPECT_TRUE(SteamAPI_Init());
+        const bool unlocked = Unlocked(a);
+        SteamAPI_Shutdown();
+        return unlocked;
+    }
+
+    TempFolder folder_{true};
+};
+
+std::string ReplayFiles() { return FolderListing("replay"); }
+
+TEST_F(RunLoops, ANormalRunClearsEveryStageToGameEnd)
+{
+    RunScript script;
+    script.ends.assign(8, StageEnd::CLEAR);
+    EXPECT_EQ(RunProgram(script), 0);
+
+    ASSERT_EQ(gRecord.visits.size(), 8u);
+    for (int stage = 1; stage <= 8; ++stage) {
+        const StageVisit& v = gRecord.visits[stage - 1];
+        EXPECT_EQ(v.stage, stage);
+        EXPECT_EQ(v.playMode, PLAYMODE_NORMAL) << stage;
+        // Written on entering stages 2 to 7 after a clear.
+        EXPECT_EQ(v.autosaved, stage >= 2 && stage <= 7) << stage;
+    }
+    // The log: the difficulty, then per stage seven levels (no skill screen before stage 8)
+    // and one byte per play frame.
+    const size_t wholeLog = 1 + 7 * 7 + 8 * PLAY_FRAMES_PER_STAGE;
+    EXPECT_EQ(gRecord.visits[0].replayLogSize, 1u + 7 + PLAY_FRAMES_PER_STAGE);
+    EXPECT_EQ(gRecord.visits[7].replayLogSize, wholeLog);
+    EXPECT_EQ(gRecord.titleVisits, 2);   // GAME END went back to the title
+    EXPECT_EQ(FileBytes("Option/start1.dat"), "7\r\n");
+    EXPECT_EQ(ReplayFiles(), "NORMAL-000000000pts.rpy");   // SAVE REPLAY on the GAME END screen
+    EXPECT_EQ(FileBytes("replay/NORMAL-000000000pts.rpy").size(), wholeLog);
+    EXPECT_TRUE(UnlockedAfterRun(GAMECLEAR_1CC));
+    EXPECT_FALSE(UnlockedAfterRun(GAMEOVER));
+}
+
+// The same run on the stand-in data set's maps, which place every enemy of each stage, on
+// an easy and a hard difficulty (map_e and map_h).
+TEST_F(RunLoops, ANormalRunOnTheStandInMapsReachesGameEnd)
+{
+    std::filesystem::remove_all("data");
+    ASSERT_GT(datagen::WriteMaps("data"), 0);
+    for (uint16_t difficulty : {DIFF_EASY, DIFF_INSANE}) {
+        RunScript script;
+        script.difficulty = difficulty;
+        script.ends.assign(8, StageEnd::CLEAR);
+        EXPECT_EQ(RunProgram(script), 0) << difficulty;
+        ASSERT_EQ(gRecord.visits.size(), 8u) << difficulty;
+        for (int stage = 1; stage <= 8; ++stage) EXPECT_EQ(gRecord.visits[stage - 1].stage, stage);
+        EXPECT_EQ(gRecord.titleVisits, 2) << difficulty;
+        char reached[32];
+        std::snprintf(reached, sizeof reached, "Option/start%d.dat", difficulty);
+        EXPECT_EQ(FileBytes(reached), "7\r\n") << difficulty;
+    }
+}
+
+// RESTART in stage 1 of a run without continues keeps it normal and starts its replay
+// again; any later restart makes the run resumed, which records no input (only the skill
+// levels) and writes no autosave.
+TEST_F(RunLoops, RestartKeepsTheRunNormalOnlyInStageOne)
+{
+    RunScript script;
+    script.ends = {StageEnd::RESTART, StageEnd::CLEAR, StageEnd::RESTART, StageEnd::CLEAR, StageEnd::RETURN};
+    EXPECT_EQ(RunProgram(script), 0);
+
+    const size_t stageLog = 7 + PLAY_FRAMES_PER_STAGE;
+    const std::vector<StageVisit> expected = {
+        {1, PLAYMODE_NORMAL, false, 1 + stageLog},       // restarted
+        {1, PLAYMODE_NORMAL, false, 1 + stageLog},       // the replay starts again from here
+        {2, PLAYMODE_NORMAL, true, 1 + 2 * stageLog},    // restarted
+        {2, PLAYMODE_RESUMED, false, 1 + 7},             // a retry: no autosave
+        {3, PLAYMODE_RESUMED, false, 1 + 7 + 7},         // after a clear, but resumed: none
+    };
+    EXPECT_EQ(gRecord.visits, expected);
+    EXPECT_EQ(gRecord.titleVisits, 2);
+    EXPECT_EQ(FileBytes("Option/start1.dat"), "3\r\n");
+    EXPECT_EQ(ReplayFiles(), "");
+}
+
+// GAME OVER in stage 2: SAVE REPLAY, then CONTINUE plays stage 2 again as a resumed run.
+// Closing the window in stage 3 shuts down normally: options and records are written.
+TEST_F(RunLoops, ContinueAfterGameOverThenTheWindowClosed)
+{
+    RunScript script;
+    script.difficulty = DIFF_HARD;
+    script.ends = {StageEnd::CLEAR, StageEnd::GAME_OVER, StageEnd::CLEAR, StageEnd::CLOSE};
+    EXPECT_EQ(RunProgram(script), 0);
+
+    const size_t stageLog = 7 + PLAY_FRAMES_PER_STAGE;
+    const std::vector<StageVisit> expected = {
+        {1, PLAYMODE_NORMAL, false, 1 + stageLog},
+        {2, PLAYMODE_NORMAL, true, 1 + 2 * stageLog},
+        {2, PLAYMODE_RESUMED, false, 1 + 7},
+        {3, PLAYMODE_RESUMED, false, 1 + 7 + 7},
+    };
+    EXPECT_EQ(gRecord.visits, expected);
+    EXPECT_EQ(gRecord.titleVisits, 1);   // closed in stage 3: never back to the title
+    EXPECT_EQ(gContinues, 1);
+    EXPECT_EQ(ReplayFiles(), "HARD-000000000pts.rpy");
+    EXPECT_EQ(FileBytes("Option/start2.dat"), "3\r\n");
+    for (const char* name : {"volumese", "volumemusic", "screen", "confKey0", "confPad3", "savess", "start0"}) {
+        EXPECT_TRUE(FileExists(std::string("Option/") + name + ".dat")) << name;
+    }
+    EXPECT_TRUE(UnlockedAfterRun(GAMEOVER));
+    EXPECT_TRUE(UnlockedAfterRun(CONTINUE_1));
+}
+
+// The demo plays its three stages from its log and goes back to the title after the
+// third, without a GAME END screen, an autosave or a reached stage.
+TEST_F(RunLoops, TheDemoEndsAfterItsThirdStage)
+{
+    RunScript script;
+    script.playMode = PLAYMODE_DEMO;
+    script.demoLog = {DIFF_NORMAL};
+    for (int stage = 1; stage <= 3; ++stage) {
+        for (int32_t level : {2, 1, 1, 0, 1, 0, 0}) script.demoLog.push_back(level);
+        for (int frame = 0; frame < PLAY_FRAMES_PER_STAGE; ++frame) script.demoLog.push_back(INPUT_RIGHT);
+    }
+    script.ends.assign(3, StageEnd::CLEAR);
+    EXPECT_EQ(RunProgram(script), 0);
+
+    ASSERT_EQ(gRecord.visits.size(), 3u);
+    for (int stage = 1; stage <= 3; ++stage) {
+        EXPECT_EQ(gRecord.visits[stage - 1].stage, stage);
+        EXPECT_EQ(gRecord.visits[stage - 1].playMode, PLAYMODE_DEMO);
+        EXPECT_FALSE(gRecord.visits[stage - 1].autosaved);
+    }
+    EXPECT_EQ(gRecord.titleVisits, 2);
+    EXPECT_EQ(ReplayFiles(), "");
+    EXPECT_NE(FileBytes("Option/start1.dat"), "3\r\n");
+}
+
+// A demo whose skill levels are out of range is refused at its first skill screen: the
+// playback ends with the stage's first frame and the title comes back.
+TEST_F(RunLoops, ADemoWithLevelsOutOfRangeEndsAtOnce)
+{
+    RunScript script;
+    script.playMode = PLAYMODE_DEMO;
+    script.demoLog = {DIFF_NORMAL, 12, 1, 1, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(RunProgram(script), 0);
+    EXPECT_TRUE(gRecord.visits.empty());
+    EXPECT_EQ(gRecord.titleVisits, 2);
+}
+
+// A soft restart shuts down, reads the options again and comes back to the title
+// without the logo.
+TEST_F(RunLoops, ASoftRestartReadsTheOptionsAgainAndSkipsTheLogo)
+{
+    RunScript script;
+    script.softRestart = true;
+    EXPECT_EQ(RunProgram(script), 0);
+    ASSERT_EQ(gRecord.titleVisits, 2);
+    EXPECT_EQ(gRecord.softRestartAtTitle, (std::vector<uint16_t>{0, 2}));
+    EXPECT_EQ(gRecord.seVolumeAtTitle[1], 100);   // 500 was written, refused on reading, default kept
+    EXPECT_EQ(gRecord.sleepsAtTitle[1], gRecord.sleepsAtTitle[0]);   // no logo frame in between
+    EXPECT_GT(gRecord.sleepsAtTitle[0], 0);                          // the first start showed it
+}
+
+// A stage map that cannot be read ends the program through the normal shut-down, and
+// standard error names the file.
+TEST_F(RunLoops, AMissingStageMapShutsDownNormallyNamingIt)
+{
+    std::filesystem::remove(StageMapPath(2, DIFF_NORMAL));
+    RunScript script;
+    script.ends = {StageEnd::CLEAR};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunProgram(script), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("data/map/stage02/map_e.fmf"), std::string::npos) << said;
+    EXPECT_EQ(gRecord.visits.size(), 1u);
+    EXPECT_EQ(gRecord.titleVisits, 1);
+    EXPECT_EQ(gRunning, 0);
+    EXPECT_EQ(FileBytes("Option/start1.dat"), "2\r\n");   // stage 2's background map was read
+    EXPECT_TRUE(FileExists("Option/volumese.dat"));
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// Replays on the stage 1 and stage 2 fixture stages: a run recorded through the real
+// input path and played back from its log passes through the same states frame for
+// frame, with the drawing skipped as in fast-forward too, and the same run made twice in
+// one process gives the same states. A golden final hash per stage changes only on purpose.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <vector>
+
+#include "tests/stage12_fixture.h"
+#include "tests/stage_replay_harness.h"
+
+namespace {
+
+using namespace play_fixture;
+
+constexpr int SCRIPT_PASSES = 5000;
+
+// The state hash after the last frame of each stage's scripted run. It changes whenever
+// the game's behaviour on these stages changes; update it only after making sure the
+// change was meant.
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE1 = 0xf8e3b12cbffaeafeull;
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE2 = 0xdc20db19fe45a94eull;
+
+class Stage12ReplayTest : public testing::TestWithParam<int>, public StageReplayHarness {
+protected:
+    void TearDown() override
+    {
+        HoldKeys({});
+        UpdateInput(0, 1);
+        gStage = 0;
+        gStandardSet = STDSET_1;
+        gPaused = 0;
+        gPlayMode = PLAYMODE_NORMAL;
+        gFastForwardPhase = 0;
+        gReplayLog.clear();
+        gReplayPos = 0;
+        gCheckpointIndex = 0;
+    }
+
+    void StartRun(uint16_t playMode) override
+    {
+        stage12_fixture::StartRun(GetParam(), playMode);
+        gLives = 9;
+        gLivesShown = 9;
+    }
+};
+
+TEST_P(Stage12ReplayTest, PlaybackFollowsTheRecordedRunFrameForFrame)
+{
+    const std::vector<uint8_t> script = stage_run_fixture::ReplayScript(GetParam() * 7919u, SCRIPT_PASSES);
+    std::vector<int32_t> log;
+    const std::vector<uint64_t> recorded = Record(script, &log);
+    ASSERT_GT(recorded.size(), 1000u);
+
+    const std::vector<uint64_t> played = PlayBack(log, false, nullptr);
+    EXPECT_EQ(played.size(), recorded.size());
+    EXPECT_EQ(FirstDifference(recorded, played), recorded.size()) << "first frame out of step";
+
+    int fastForward = 0;
+    const std::vector<uint64_t> fast = PlayBack(log, true, &fastForward);
+    EXPECT_GT(fastForward, static_cast<int>(recorded.size()) / 2);
+    EXPECT_EQ(FirstDifference(recorded, fast), recorded.size()) << "first frame out of step in fast-forward";
+
+    std::vector<int32_t> logAgain;
+    const std::vector<uint64_t> again = Record(script, &logAgain);
+    EXPECT_EQ(logAgain, log);
+    EXPECT_EQ(FirstDifference(recorded, again), recorded.size()) << "first frame that differs in the second run";
+
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%016" PRIx64, recorded.back());
+    const uint64_t golden = GetParam() == 1 ? GOLDEN_FINAL_HASH_STAGE1 : GOLDEN_FINAL_HASH_STAGE2;
+    EXPECT_EQ(recorded.back(), golden) << "final state hash is " << text << " after " << recorded.size() << " frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, Stage12ReplayTest, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
+
+}  // namespace

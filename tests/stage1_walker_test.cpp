@@ -1,0 +1,110 @@
+// Stage 1's legged walker on a small floor map: its bursts by difficulty, standing still
+// while it fires, and which of its leg segments a shot can hurt.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "playfield/enemy_update.h"
+#include "playfield/map_grids.h"
+#include "playfield/object_damage.h"
+#include "playfield/part_lists.h"
+#include "playfield/player_shot_hits.h"
+#include "playfield/rotated_offsets.h"
+#include "playfield/spawn_interface.h"
+#include "tests/map_fixture.h"
+#include "tests/objects_fixture.h"
+
+namespace {
+
+constexpr int32_t CODE_WALKER = 64 + 28;
+
+class Stage1Walker : public ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        gScrollDir = 0;
+        gScrollSpeed = 1.0;
+        // 30 columns, 12 rows: a floor at row 9 (map y 288).
+        std::vector<std::vector<int>> rows(12, std::vector<int>(30, 0));
+        for (int r = 9; r < 12; ++r)
+            for (int c = 0; c < 30; ++c) rows[r][c] = 1;
+        UseCollisionGrid(rows);
+    }
+    void TearDown() override
+    {
+        ResetStageMapGrids();
+        ObjectsTest::TearDown();
+    }
+
+    Enemy* SpawnWalker()
+    {
+        Enemy* walker = SpawnEnemy(CODE_WALKER, 0, 0, nullptr, 0, 0, 0, 500.0, 272.0);
+        EXPECT_NE(walker, nullptr);
+        UpdateEnemy(walker, walker->slotIndex);
+        EXPECT_EQ(walker->state, ENEMY_ACTIVE);
+        EXPECT_EQ(walker->partCountB, 15);
+        return walker;
+    }
+};
+
+struct BurstCase { uint16_t difficulty; int every; };
+
+class Stage1WalkerBursts : public Stage1Walker, public testing::WithParamInterface<BurstCase> {};
+
+TEST_P(Stage1WalkerBursts, BurstsComeAtTheDifficultysIntervalAndTheWalkerStandsWhileFiring)
+{
+    gDifficulty = GetParam().difficulty;
+    gPlayerMapX = 200.0;
+    gPlayerMapY = 250.0;
+    Enemy* walker = SpawnWalker();
+    const Part* mount = PartOfEntry(walker->partsB[14]);
+    ASSERT_NE(mount, nullptr);
+    std::vector<int> starts;
+    int16_t previous = 0;
+    for (int f = 0; f < 3 * GetParam().every + 200 && starts.size() < 3; ++f) {
+        UpdateEnemy(walker, walker->slotIndex);
+        if (previous == 0 && mount->workPhase > 0) starts.push_back(f);
+        // It brakes to a stand within a few frames of the burst start and stays until the end.
+        if (mount->workPhase > 16) {
+            EXPECT_EQ(walker->velX, 0.0) << "frame " << f;
+        }
+        previous = mount->workPhase;
+    }
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(starts[2] - starts[1], GetParam().every);
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, Stage1WalkerBursts,
+                         testing::Values(BurstCase{DIFF_EASY, 576}, BurstCase{DIFF_NORMAL, 452},
+                                         BurstCase{DIFF_HARD, 328}, BurstCase{DIFF_INSANE, 204},
+                                         BurstCase{DIFF_ULTRA, 156}));
+
+TEST_F(Stage1Walker, OnlyTheLegTipsCollideAndAShotOnATipHurtsTheWalkerWhoseKillPays8000)
+{
+    gPlayerMapX = 200.0;
+    gPlayerMapY = 250.0;
+    Enemy* walker = SpawnWalker();
+    for (int f = 0; f < 3; ++f) UpdateEnemy(walker, walker->slotIndex);
+    const Part* tip = PartOfEntry(walker->partsB[2]);
+    ASSERT_NE(tip, nullptr);
+    for (int i = 0; i < 12; ++i) {
+        const Part* leg = PartOfEntry(walker->partsB[i]);
+        const bool isTip = i % 3 == 2;
+        EXPECT_EQ(leg->collisionMode, isTip ? 2 : 0) << "leg segment " << i;
+        if (isTip) {
+            EXPECT_EQ(leg->ownDamage, 0);   // its circles stand for the body
+        }
+    }
+    // A tip's circles stand for the body.
+    MakeShot(61, RotateOffsetX(tip->mapX, 54, 0, tip->drawAngle), RotateOffsetY(tip->mapY, 54, 0, tip->drawAngle), 2, 100);
+    TestPlayerShotsOnEnemy(walker);
+    EXPECT_LT(walker->hitPoints, 1600);
+    DamageEnemy(walker, 5000);
+    EXPECT_EQ(gScore, 8000);
+    UpdateEnemy(walker, walker->slotIndex);
+    UpdateEnemy(walker, walker->slotIndex);
+    EXPECT_EQ(walker->state, ENEMY_REMOVE);
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+// A quiet play field on stage 3 or 4 for the stage object tests: the objects fixture's
+// empty pools and store, the stage's standard set, no scroll, the ship far away; records
+// spawned by code and stepped through the real dispatchers.
+#pragma once
+
+#include "core/balance_table.h"
+#include "core/game_random.h"
+#include "core/sound_effects.h"
+#include "playfield/balance_access.h"
+#include "playfield/bullet_update.h"
+#include "playfield/part_lists.h"
+#include "playfield/spawn_interface.h"
+#include "playfield/view_coordinates.h"
+#include "tests/objects_fixture.h"
+
+class Stage34ObjectsTest : public ObjectsTest {
+protected:
+    void UseStage(int stage)
+    {
+        BuildTrigTables();
+        gBalance = kBuiltInBalance;
+        gStage = static_cast<uint16_t>(stage);
+        gStandardSet = stage == 4 ? STDSET_2 : STDSET_1;
+        gDifficulty = DIFF_NORMAL;
+        gScrollSpeed = 0.0;
+        gScrollDir = 0;
+        gBossSlot = -1;
+        gLoopDone[0] = gLoopDone[1] = 0;
+        gBossGauge = 0;
+        gBossGaugeVisible = 0;
+        gBossPresent = 0;
+        gShakeOn = gShakeFrame = gShakeDuration = 0;
+        for (int band = 0; band < ENEMY_BAND_COUNT; ++band) gEnemyBandEnd[band] = ENEMY_BAND_LIMIT[band];
+        srand_game(1);
+    }
+
+    void TearDown() override
+    {
+        ObjectsTest::TearDown();
+        gDifficulty = DIFF_NORMAL;
+        gBossSlot = -1;
+        gScrollSpeed = 0.0;
+    }
+
+    // A record as a map placement makes it, at a view position.
+    static Enemy* Place(int32_t code, int16_t subType, double viewX, double viewY, int32_t angle = 512)
+    {
+        return SpawnEnemy(code, 0, angle, nullptr, 0, 0, subType, ViewToMapX(viewX), ViewToMapY(viewY));
+    }
+
+    // One frame of every enemy (with its parts) and every bullet, the scroll-clear of the
+    // gauge first as the scroll update does it.
+    static void Step()
+    {
+        gBossGauge = 0;
+        gBossGaugeVisible = 0;
+        UpdateEnemyRange(0, ENEMY_POOL_SIZE, gPlayerMapX, gPlayerMapY);
+        UpdateBulletRange(0, 128);
+        UpdateBulletRange(128, BULLET_POOL_SIZE);
+        gStageFrame = (gStageFrame + 1) % FRAME_COUNTER_WRAP;
+    }
+
+    static int CountBullets(int32_t type)
+    {
+        int n = 0;
+        for (const Bullet& b : gBullets) n += b.typeId == type ? 1 : 0;
+        return n;
+    }
+
+    static int CountType(int32_t type)
+    {
+        int n = 0;
+        for (const Enemy& e : gEnemies) n += e.typeId == type ? 1 : 0;
+        return n;
+    }
+
+    // Takes every free part slot but `leave`.
+    static void FillPartPool(int leave)
+    {
+        int free = 0;
+        for (const Part& p : gParts) free += p.typeId < 0 ? 1 : 0;
+        for (Part& p : gParts) {
+            if (free <= leave) break;
+            if (p.typeId >= 0) continue;
+            p.typeId = QUIET_PART_TYPE;
+            p.state = PART_REMOVE;
+            --free;
+        }
+    }
+};

@@ -1,0 +1,624 @@
+// Stage 3 objects (Parts 3.201-3.205) stepped through the dispatchers: the wheel's split
+// and volleys, the halves' walk and quota, the maze loader and turning, the mid-boss's
+// burst, the ring modes; and the faults built soundly (F1-F5, F8, F9, F11, F12).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/achievements.h"
+#include "playfield/fmf_reader.h"
+#include "playfield/object_damage.h"
+#include "playfield/rotated_offsets.h"
+#include "stages/stage1-4/stage3_parts.h"
+#include "tests/fmf_fixture.h"
+#include "tests/stage34_objects_fixture.h"
+
+namespace {
+
+constexpr int32_t CODE_WHEEL = 64 + 24, CODE_MAZE = 64 + 25, CODE_MIDBOSS = 64 + 27, CODE_HALF = 64 + 29,
+                  CODE_RING_A = 64 + 30, CODE_RING_B = 64 + 31;
+
+class Stage3ObjectsTest : public Stage34ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        UseStage(3);
+    }
+
+    // Steps until the wheel is in phase 0 with its pods open.
+    static Enemy* WheelReady()
+    {
+        Enemy* w = Place(CODE_WHEEL, 0, 0.0, 0.0);
+        for (int i = 0; i < 200 && !(w->phase == 0 && PieceA(w, 1) && PieceA(w, 1)->frame == 8); ++i) Step();
+        return w;
+    }
+
+    static Part* PieceA(const Enemy* e, int i) { return OwnedPart(e, true, i); }
+    static bool Hidden(const Part* gun) { return gun->state == PART_REMOVE || gun->frame == -1; }
+    static Part* PieceB(const Enemy* e, int i) { return OwnedPart(e, false, i); }
+};
+
+// ---- 3.201 the wheel ----
+
+TEST_F(Stage3ObjectsTest, WheelSplitsIntoTwoHalvesByPodsOrTimeOutAndUnlocksOnlyOutsideReplay)
+{
+    struct Row {
+        bool timeOut;
+        uint16_t mode;
+    };
+    // Replay and demo first: the store keeps an unlock for the rows after it.
+    for (const Row row : {Row{false, PLAYMODE_REPLAY}, Row{true, PLAYMODE_DEMO}, Row{false, PLAYMODE_NORMAL},
+                          Row{true, PLAYMODE_NORMAL}}) {
+        SCOPED_TRACE(testing::Message() << "time-out " << row.timeOut << " mode " << row.mode);
+        SetUp();
+        gPlayMode = row.mode;
+        Enemy* w = WheelReady();
+        ASSERT_EQ(w->phase, 0);
+        ASSERT_EQ(PieceA(w, 1)->hitPoints, 2400);
+        if (row.timeOut) {
+            w->timeLimit = 1;
+        } else {
+            for (int i = 1; i <= 4; ++i) DamagePart(PieceA(w, i), 2400);
+        }
+        double splitX = 0.0, splitY = 0.0;
+        int hubAngleAtSplit = -1;
+        for (int i = 0; i < 400 && w->typeId == 24 && w->state != ENEMY_REMOVE; ++i) {
+            if (const Part* hub = PieceA(w, 0)) hubAngleAtSplit = static_cast<int>(hub->drawAngle);
+            splitX = w->mapX;
+            splitY = w->mapY;
+            Step();
+        }
+        ASSERT_EQ(CountType(29), 2);
+        Enemy* left = nullptr;
+        Enemy* right = nullptr;
+        for (Enemy& e : gEnemies) {
+            if (e.typeId != 29) continue;
+            (e.angle == 0 ? left : right) = &e;
+        }
+        ASSERT_TRUE(left && right);
+        EXPECT_DOUBLE_EQ(left->mapX, splitX - 40.0);
+        EXPECT_DOUBLE_EQ(right->mapX, splitX + 40.0);
+        EXPECT_DOUBLE_EQ(left->mapY, splitY);
+        EXPECT_EQ(right->angle, 512);
+        EXPECT_GE(left->slotIndex, ENEMY_BAND_START[2]);
+        EXPECT_LT(left->slotIndex, ENEMY_BAND_LIMIT[2]);
+        const int w6 = hubAngleAtSplit % 256;
+        EXPECT_TRUE(w6 >= 128 && w6 <= 133) << "hub at " << hubAngleAtSplit;
+        EXPECT_EQ(gScore, 50000);
+        EXPECT_EQ(gBossSlot, 1);
+        EXPECT_EQ(Unlocked(KILLBOSS_3_1), row.mode == PLAYMODE_NORMAL);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+TEST_F(Stage3ObjectsTest, WheelVolleysWalkTheArmsAndSplittersComeOnlyFromMiddleGunsFromVolleyEleven)
+{
+    for (uint16_t difficulty : {uint16_t{DIFF_EASY}, uint16_t{DIFF_HARD}, uint16_t{DIFF_ULTRA}}) {
+        SCOPED_TRACE(difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Enemy* w = WheelReady();
+        w->timeLimit = 1000000;   // long enough for thirteen volleys on EASY
+        const int32_t b = BalancedInterval(1, 16, 0);
+        // Which guns start firing at each volley step.
+        std::vector<std::vector<int>> started;
+        std::vector<int> sides;
+        int lastVolley = static_cast<int32_t>(w->childrenDestroyed);
+        for (int i = 0; i < 20000 && static_cast<int32_t>(w->childrenDestroyed) < 13; ++i) {
+            uint16_t before[21] = {};
+            for (int g = 9; g <= 20; ++g) {
+                ASSERT_NE(PieceA(w, g), nullptr);
+                before[g] = PieceA(w, g)->workPhase;
+            }
+            Step();
+            const int volley = static_cast<int32_t>(w->childrenDestroyed);
+            if (volley != lastVolley) {
+                started.emplace_back();
+                sides.push_back(w->childCount);
+                lastVolley = volley;
+            }
+            if (started.empty()) continue;
+            for (int g = 9; g <= 20; ++g)
+                if (before[g] == 0 && PieceA(w, g)->workPhase > 0) started.back().push_back(g - 8);
+            for (Bullet& bl : gBullets) {
+                if (bl.typeId == 17 && bl.age == 0) {
+                    EXPECT_GT(volley, 10) << "a splitter in volley " << volley;
+                }
+            }
+        }
+        ASSERT_GE(started.size(), 12u);
+        // Side 1: guns 4/10, 5/11, 6/12 in turn; side 0: 1/7, 2/8, 3/9; the sides alternate.
+        for (size_t v = 0; v + 1 < started.size(); ++v) {
+            EXPECT_EQ(started[v], sides[v] == 1 ? (std::vector<int>{4, 10, 5, 11, 6, 12})
+                                                : (std::vector<int>{1, 7, 2, 8, 3, 9}))
+                << "volley " << v;
+            if (v > 0) {
+                EXPECT_NE(sides[v], sides[v - 1]);
+            }
+        }
+        EXPECT_GT(b, 0);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+TEST_F(Stage3ObjectsTest, WheelWaitsInItsSetUpWhileThePartPoolCannotHoldAllItsPieces)
+{
+    FillPartPool(20);
+    Enemy* w = Place(CODE_WHEEL, 0, 0.0, -100.0);
+    gBossSlot = 1;
+    Step();
+    EXPECT_EQ(w->state, ENEMY_NEW) << "fault F1/F3: no half-built wheel";
+    EXPECT_EQ(w->partCountA, 0);
+    EXPECT_EQ(gBossSlot, 1);
+    for (Part& p : gParts)
+        if (p.typeId == QUIET_PART_TYPE && p.owner == nullptr) {
+            InitPart(&p);
+            break;
+        }
+    Step();
+    EXPECT_EQ(w->state, ENEMY_ACTIVE);
+    EXPECT_EQ(w->partCountA, 21);
+    EXPECT_EQ(gBossSlot, -1) << "fault F9: the split's trigger starts clear";
+}
+
+TEST_F(Stage3ObjectsTest, WheelSplitWaitsForTwoBand2SlotsSoNoQuotaHalfIsLost)
+{
+    Enemy* w = WheelReady();
+    for (int slot = ENEMY_BAND_START[2]; slot < ENEMY_BAND_LIMIT[2] - 1; ++slot)
+        if (gEnemies[slot].typeId < 0) {
+            gEnemies[slot].typeId = QUIET_ENEMY_TYPE;
+            gEnemies[slot].state = ENEMY_ACTIVE;
+            gEnemies[slot].cullMargin = -1.0;
+        }
+    w->state = ENEMY_DESTROYED;
+    Step();
+    EXPECT_EQ(w->state, ENEMY_DESTROYED) << "fault F3: it waits";
+    EXPECT_EQ(gScore, 0);
+    for (int slot = ENEMY_BAND_START[2]; slot < ENEMY_BAND_LIMIT[2]; ++slot)
+        if (gEnemies[slot].typeId == QUIET_ENEMY_TYPE) {
+            InitEnemy(&gEnemies[slot]);
+            break;
+        }
+    Step();
+    EXPECT_EQ(CountType(29), 2);
+    EXPECT_EQ(gScore, 50000);
+}
+
+TEST_F(Stage3ObjectsTest, HomingShotTurnsAtAge16AndStopsHomingOnceBossSlotIsSet)
+{
+    gPlayerMapX = 600.0;
+    gPlayerMapY = 400.0;
+    Bullet* b = SpawnBullet(16, 1, 0, 0, 0, 300.0, 200.0, 1.6, 0, -1.0);
+    ASSERT_NE(b, nullptr);
+    for (int i = 0; i < 17; ++i) Step();
+    EXPECT_EQ(b->mode, 0);
+    EXPECT_DOUBLE_EQ(b->workF[1], 600.0);
+    EXPECT_GT(b->workF[0], 0.0) << "turned toward the aim point below";
+    gBossSlot = 1;
+    const double speed = b->speed;
+    Step();
+    EXPECT_EQ(b->mode, 1);
+    EXPECT_DOUBLE_EQ(b->speed, speed + 0.02);
+}
+
+TEST_F(Stage3ObjectsTest, SplitterBurstsIntoEightStraightShotsAndNoneAfterTheClear)
+{
+    for (uint8_t cleared : {uint8_t{0}, uint8_t{1}}) {
+        InitAllBullets();
+        gStageCleared = cleared;
+        gDifficulty = DIFF_ULTRA;   // the shortest life: it bursts before it leaves the view
+        gPlayerMapX = 5000.0;   // far to the right, level: the slow shot stays in the view
+        gPlayerMapY = 192.0;
+        Bullet* b = SpawnBullet(17, 1, 0, 1, 0, 384.0, 192.0, 0.0, 0, -1.0);
+        ASSERT_NE(b, nullptr);
+        const int life = BalancedInterval(1, 60, 0);
+        int i = 0;
+        for (; i <= life + 3 && b->typeId == 17; ++i) Step();
+        EXPECT_EQ(i, life + 3) << "it bursts after its life";
+        EXPECT_EQ(CountBullets(1), cleared ? 0 : 8);
+    }
+}
+
+// ---- 3.202 the halves ----
+
+TEST_F(Stage3ObjectsTest, HalfDriftsToBeyond235LeansAndPausesThirtyTwoFramesThenWalks)
+{
+    Enemy* h = Place(CODE_HALF, 0, -40.0, 0.0, 0);
+    h->angle = 0;
+    h->angleF = 0;
+    Step();
+    ASSERT_EQ(h->state, ENEMY_ACTIVE);
+    ASSERT_EQ(h->phase, -2);
+    int frame = 0;
+    for (; frame < 200 && h->phase == -2; ++frame) {
+        EXPECT_LE(std::fabs(h->viewX), 235.0 + 4.4) << "frame " << frame;
+        Step();
+    }
+    EXPECT_GT(std::fabs(h->viewX), 235.0);
+    EXPECT_EQ(h->phase, -1);
+    for (frame = 0; frame < 100 && h->phase == -1; ++frame) Step();
+    EXPECT_DOUBLE_EQ(h->scratch2, -16.0) << "leans out to -16 on the left";
+    EXPECT_EQ(h->phase, 0);
+    EXPECT_EQ(h->childrenEnded, 32u);
+    EXPECT_EQ(h->childCount, -1) << "the left half starts walking up";
+    Step();   // the frame's move comes before the pause stops it
+    const double y = h->mapY;
+    for (int i = 0; i < 32; ++i) {
+        Step();
+        EXPECT_DOUBLE_EQ(h->mapY, y) << "still in the first pause at " << i;
+    }
+    Step();
+    EXPECT_LT(h->mapY, y) << "walking up";
+}
+
+TEST_F(Stage3ObjectsTest, HalfTurnsOnlyAtAPauseEndBeyond160)
+{
+    Enemy* h = Place(CODE_HALF, 0, -240.0, -150.0, 0);
+    h->angle = 0;
+    Step();
+    h->phase = 0;
+    h->childCount = -1;
+    h->angleF = 768.0;
+    h->childrenEnded = 1;
+    Step();
+    EXPECT_EQ(h->childCount, -1) << "at view y -150 it keeps its heading";
+    h->viewY = -170.0;
+    h->mapY = ViewToMapY(-170.0);
+    h->childrenEnded = 1;
+    Step();
+    EXPECT_EQ(h->childCount, 1);
+    EXPECT_DOUBLE_EQ(h->angleF, 256.0);
+}
+
+TEST_F(Stage3ObjectsTest, HalvesCountForTheQuotaDestroyedOrTimedOut)
+{
+    struct Row {
+        bool secondTimedOut;
+        int32_t bossInTime;
+        int32_t score;
+    };
+    for (const Row row : {Row{false, 3, 100000}, Row{true, 0, 50000}}) {
+        SCOPED_TRACE(row.secondTimedOut);
+        SetUp();
+        gKillQuota = 2;
+        Enemy* a = Place(CODE_HALF, 0, -40.0, 0.0, 0);
+        Enemy* b = Place(CODE_HALF, 0, 40.0, 0.0, 512);
+        b->angle = 512;
+        for (int i = 0; i < 400; ++i) Step();
+        ASSERT_EQ(PieceA(a, 9)->hitPoints, 2400);
+        DamagePart(PieceA(a, 9), 2400);
+        for (int i = 0; i < 4; ++i) Step();
+        EXPECT_EQ(gKillCount, 1);
+        EXPECT_EQ(gStageCleared, 0);
+        if (row.secondTimedOut) {
+            b->timeLimit = 0;
+            for (int i = 0; i < 1000 && gStageCleared == 0; ++i) Step();
+        } else {
+            DamagePart(PieceA(b, 9), 2400);
+            for (int i = 0; i < 4; ++i) Step();
+        }
+        EXPECT_EQ(gStageCleared, 1);
+        EXPECT_EQ(gBossInTime, row.bossInTime);
+        EXPECT_EQ(gScore, row.score);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+TEST_F(Stage3ObjectsTest, HalfSideGunsLeaveTheirNewStateOnTheirFirstFrame)
+{
+    Enemy* h = Place(CODE_HALF, 0, -40.0, 0.0, 0);
+    Step();
+    Step();
+    EXPECT_EQ(PieceA(h, 6)->state, PART_ACTIVE) << "fault F8";
+    EXPECT_EQ(PieceA(h, 7)->state, PART_ACTIVE);
+    EXPECT_EQ(PieceA(h, 8)->state, PART_ACTIVE);
+}
+
+// ---- 3.203 the maze ----
+
+struct MazeCase {
+    const char* name;
+    uint8_t bits, layers;
+    uint16_t difficulty;
+    int subType;
+    int32_t layer1, layer2, layer3;   // chip numbers, -1 none
+    int32_t code, angle, sub;         // expected child, code -1 none
+};
+
+TEST_F(Stage3ObjectsTest, MazeCellsGiveTheirChildCodeAngleAndSubType)
+{
+    const MazeCase cases[] = {
+        {"16-bit, 3 layers", 16, 4, DIFF_NORMAL, 0, 92 + 1, 224 + 3, 32 + 5, 92, 192, 5},
+        {"8-bit, 3 layers", 8, 4, DIFF_NORMAL, 0, 92 + 1, 224 + 3, 32 + 5, 92, 192, 5},
+        {"two layers: angle 0, sub-type 0", 16, 2, DIFF_NORMAL, 0, 92 + 1, -1, -1, 92, 0, 0},
+        {"three layers, no sub-type layer", 16, 3, DIFF_NORMAL, 0, 92 + 1, 224 + 2, -1, 92, 128, 0},
+        {"one layer: nothing", 16, 1, DIFF_NORMAL, 0, 92 + 1, -1, -1, -1, 0, 0},
+        {"chip 0: empty", 16, 4, DIFF_NORMAL, 0, 0, -1, -1, -1, 0, 0},
+        {"EASY first maze: maze turret to turret", 16, 4, DIFF_EASY, 0, 91 + 1, -1, 32 + 1, 70, 0, 1},
+        {"EASY second maze keeps it", 16, 4, DIFF_EASY, 1, 91 + 1, -1, 32 + 1, 91, 0, 1},
+        {"EASY swap below code 64 would leave its band: empty", 16, 4, DIFF_EASY, 0, 3 + 1, -1, -1, -1, 0, 0},
+        {"type above 46: empty", 16, 4, DIFF_NORMAL, 0, 111 + 1, -1, -1, -1, 0, 0},
+        {"16-bit chip above 256: empty (F5)", 16, 4, DIFF_NORMAL, 0, 300, -1, -1, -1, 0, 0},
+        {"code 208 and up decode with base 208", 16, 4, DIFF_NORMAL, 0, 230 + 1, -1, -1, 230, 0, 0},
+    };
+    for (const MazeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        gDifficulty = c.difficulty;
+        FmfFixture f(2, 2, c.layers, c.bits, c.bits == 8 ? 0xFF : EMPTY_VALUE);
+        if (c.layer1 >= 0) f.At(1 % c.layers, 1, 0) = c.bits == 8 ? static_cast<uint32_t>(c.layer1 & 0xFF) : ChipValue(c.layer1);
+        if (c.bits == 8 && c.layer1 >= 16) f.At(1 % c.layers, 1, 0) = 0xFF;   // 8-bit values name chips below 16 only
+        if (c.layers > 2 && c.layer2 >= 0) f.At(2, 1, 0) = ChipValue(c.layer2);
+        if (c.layers > 3 && c.layer3 >= 0) f.At(3, 1, 0) = ChipValue(c.layer3);
+        if (c.layers > 1 && c.layers <= 2 && c.layer2 >= 0) f.At(1, 1, 0) = ChipValue(c.layer1);
+        if (c.layers == 1) f.At(0, 1, 0) = ChipValue(c.layer1);
+        FmfMap map{};
+        ASSERT_TRUE(f.LoadInto(&map));
+        const MazeCell cell = ReadMazeCell(&map, 1, 0, c.difficulty == DIFF_EASY && c.subType == 0);
+        if (c.bits == 8 && c.layer1 >= 16) {
+            EXPECT_EQ(cell.code, -1);
+        } else {
+            EXPECT_EQ(cell.code, c.code);
+            if (c.code >= 0) {
+                EXPECT_EQ(cell.angle, c.angle);
+                EXPECT_EQ(cell.subType, c.sub);
+            }
+        }
+    }
+}
+
+TEST_F(Stage3ObjectsTest, MazeChildrenSitAtTheCentrePlusTheirOffsetTurnedWithTheMaze)
+{
+    FmfFixture f(4, 2, 4, 16, EMPTY_VALUE);
+    f.At(1, 3, 1) = ChipValue(64 + 28 + 1);   // a wall in column 3, row 1
+    FmfMap map{};
+    ASSERT_TRUE(f.LoadInto(&map));
+    Enemy* maze = Place(CODE_MAZE, 0, -100.0, 0.0);
+    maze->childCount = 0;
+    ASSERT_TRUE(BuildMazeFromMap(maze, &map));
+    EXPECT_DOUBLE_EQ(maze->viewX, -100.0 + 4 * 32 / 2 - 16);
+    EXPECT_DOUBLE_EQ(maze->viewY, 16.0);
+    EXPECT_DOUBLE_EQ(maze->radius, std::sqrt(64.0 * 64.0 + 32.0 * 32.0));
+    Enemy* wall = nullptr;
+    for (Enemy& e : gEnemies)
+        if (e.typeId == 28) wall = &e;
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->parent, maze);
+    EXPECT_DOUBLE_EQ(wall->velX, 3 * 32 - 64.0);
+    EXPECT_DOUBLE_EQ(wall->velY, 1 * 32 - 32.0);
+    Step();   // the wall's first frame places it before its offset grows
+    for (int angle : {0, 100, 256, 700}) {
+        maze->angle = static_cast<int16_t>(angle);
+        maze->angleF = angle;
+        maze->scratch1 = 0.0;
+        Step();
+        EXPECT_NEAR(wall->mapX, RotateOffsetX(maze->mapX, wall->velX, wall->velY, maze->angle), 1e-9) << angle;
+        EXPECT_NEAR(wall->mapY, RotateOffsetY(maze->mapY, wall->velX, wall->velY, maze->angle), 1e-9) << angle;
+        EXPECT_EQ(wall->angle, maze->angle);
+    }
+}
+
+TEST_F(Stage3ObjectsTest, SecondMazeTurnsWhileTheScrollStandsAndStopsAtAHalfTurnOnceBossSlotIsOne)
+{
+    FmfFixture f(2, 2, 4, 16, EMPTY_VALUE);
+    FmfMap map{};
+    ASSERT_TRUE(f.LoadInto(&map));
+    Enemy* maze = Place(CODE_MAZE, 1, 0.0, 0.0);
+    maze->childCount = 1;
+    ASSERT_TRUE(BuildMazeFromMap(maze, &map));
+    gScrollSpeed = 1.0;
+    Step();
+    EXPECT_EQ(maze->angle, 0);
+    gScrollSpeed = 0.0;
+    Step();
+    EXPECT_EQ(maze->childrenEnded, 1u);
+    EXPECT_EQ(gShakeDuration, 4);
+    for (int i = 0; i < 30; ++i) Step();
+    const int turned = maze->angle;
+    EXPECT_GT(turned, 20);
+    gBossSlot = 1;
+    int frames = 0;
+    while (maze->childrenEnded == 1 && frames < 600) {
+        Step();
+        ++frames;
+    }
+    EXPECT_EQ(maze->angle % 512, 0);
+    EXPECT_EQ(maze->angle, 512);
+    EXPECT_EQ(frames, 512 - turned + 1);
+    EXPECT_DOUBLE_EQ(gScrollSpeed, 1.0);
+    EXPECT_EQ(gBossSlot, -1);
+}
+
+TEST_F(Stage3ObjectsTest, MazeThatFindsTheObstacleTableFullSpawnsNoChildren)
+{
+    FmfFixture f(2, 2, 4, 16, EMPTY_VALUE);
+    f.At(1, 0, 0) = ChipValue(64 + 28 + 1);
+    FmfMap map{};
+    ASSERT_TRUE(f.LoadInto(&map));
+    for (uint16_t& entry : gObstacleTable) entry = 0;
+    gObstacleCount = OBSTACLE_TABLE_SIZE;
+    Enemy* maze = Place(CODE_MAZE, 0, 0.0, 0.0);
+    maze->childCount = 0;
+    EXPECT_FALSE(BuildMazeFromMap(maze, &map));
+    EXPECT_EQ(maze->state, ENEMY_REMOVE);
+    EXPECT_EQ(CountType(28), 0) << "fault F4: no orphaned children";
+}
+
+TEST_F(Stage3ObjectsTest, MazeWithoutItsFileIsDroppedQuietly)
+{
+    TempFolder empty(true);
+    Enemy* maze = Place(CODE_MAZE, 0, 0.0, 0.0);
+    Step();
+    EXPECT_EQ(maze->typeId == -1 || maze->state == ENEMY_REMOVE, true);
+    EXPECT_EQ(CountType(26) + CountType(28), 0);
+}
+
+// ---- 3.204 the mid-boss ----
+
+TEST_F(Stage3ObjectsTest, MidBossHoldsTheScrollOpensItsCoreAtScrollZeroAndPaysOnce)
+{
+    gScrollSpeed = 1.0;
+    Enemy* m = Place(CODE_MIDBOSS, 0, 100.0, 0.0);
+    for (int i = 0; i < 20; ++i) Step();
+    Part* core = PieceB(m, 0);
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(core->frame, 1) << "closed while the scroll runs";
+    EXPECT_DOUBLE_EQ(gScrollSpeed, 1.0) << "right of the centre line";
+    m->mapX = ViewToMapX(0.0);
+    m->viewX = 0.0;
+    Step();
+    EXPECT_DOUBLE_EQ(gScrollSpeed, 0.0);
+    for (int i = 0; i < 12; ++i) Step();
+    EXPECT_EQ(core->frame, 4);
+    EXPECT_EQ(core->hitPoints, 2800);
+    DamagePart(core, 2800);
+    for (int i = 0; i < 5; ++i) Step();
+    EXPECT_EQ(m->typeId, -1);
+    EXPECT_EQ(gScore, 50000);
+    EXPECT_EQ(gBossSlot, 1);
+}
+
+TEST_F(Stage3ObjectsTest, MidBossBeamComesBurstLengthMinus100FramesAfterTheGlow)
+{
+    for (uint16_t difficulty : {uint16_t{DIFF_EASY}, uint16_t{DIFF_NORMAL}, uint16_t{DIFF_HARD}, uint16_t{DIFF_ULTRA}}) {
+        SCOPED_TRACE(difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        gStageFrame = 1000;
+        Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+        int glow = -1, beam = -1, sideShotsInBurst = 0;
+        for (int i = 0; i < 4000 && beam < 0; ++i) {
+            const int homingBefore = CountBullets(4);
+            Step();
+            Part* cannon = PieceA(m, 0);
+            if (glow < 0 && CountBullets(9) == 1) glow = i;
+            if (glow >= 0 && cannon->workInts[3] == 1) beam = i;
+            if (cannon->workPhase > 0 && CountBullets(4) > homingBefore) ++sideShotsInBurst;
+        }
+        ASSERT_GE(glow, 0);
+        EXPECT_EQ(beam - glow, StretchDelayForEasy(140) - 100);
+        EXPECT_EQ(beam - glow, difficulty <= DIFF_NORMAL ? 90 : 40);
+        EXPECT_EQ(sideShotsInBurst, 0) << "the side turrets hold fire during a burst";
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+TEST_F(Stage3ObjectsTest, MazeTurretRevives160FramesAfterEachKillAndPaysEachTime)
+{
+    Enemy* t = Place(CODE_MIDBOSS, 1, 0.0, 0.0);
+    for (int i = 0; i < 25; ++i) Step();
+    EXPECT_EQ(t->collisionMode, 2) << "gun out";
+    for (int kill = 1; kill <= 2; ++kill) {
+        DamageEnemy(t, 48);
+        Step();
+        EXPECT_EQ(t->state, ENEMY_FINISHED);
+        EXPECT_EQ(gScore, 1200 * kill);
+        for (int i = 0; i < 159; ++i) Step();
+        EXPECT_EQ(t->state, ENEMY_FINISHED);
+        Step();
+        EXPECT_EQ(t->state, ENEMY_ACTIVE);
+        EXPECT_EQ(t->hitPoints, 48);
+        EXPECT_EQ(t->collisionMode, 0) << "shots pass until the gun is out again";
+        for (int i = 0; i < 25; ++i) Step();
+    }
+}
+
+// ---- 3.205 the rings ----
+
+TEST_F(Stage3ObjectsTest, RingModeFollowsTheDistanceOnlyAtItsEndsAndGatesEndAtThreeOrSeven)
+{
+    Enemy* r = Place(CODE_RING_B, 1, -96.0, 0.0);
+    Step();
+    ASSERT_EQ(r->state, ENEMY_ACTIVE);
+    const double R = 88.0;
+    auto at = [r](double d) {
+        gPlayerMapX = r->mapX + d;
+        gPlayerMapY = r->mapY;
+    };
+    at(R + 1);
+    for (int i = 0; i < 30; ++i) Step();
+    EXPECT_EQ(static_cast<int32_t>(r->childrenEnded), -32);
+    Part* gate = PieceB(r, 2);
+    EXPECT_EQ(gate->frame, 3) << "outside: gates at 3";
+    at(R);   // exactly R counts as inside
+    Step();
+    EXPECT_EQ(static_cast<int32_t>(r->childrenEnded), -31);
+    at(R + 50);   // out again at once: the first change completes first
+    for (int i = 0; i < 62; ++i) Step();
+    EXPECT_EQ(static_cast<int32_t>(r->childrenEnded), 31);
+    EXPECT_EQ(gate->frame, 3) << "a gate at its end holds while c travels";
+    Step();
+    EXPECT_EQ(static_cast<int32_t>(r->childrenEnded), 32);
+    Step();
+    EXPECT_EQ(static_cast<int32_t>(r->childrenEnded), 31) << "then it heads back out";
+    for (int i = 0; i < 63; ++i) Step();
+    at(R - 1);
+    for (int i = 0; i < 64 + 21; ++i) Step();
+    EXPECT_EQ(static_cast<int32_t>(r->childrenEnded), 32);
+    EXPECT_EQ(gate->frame, 7) << "inside: gates at 7, 20 frames after c arrived";
+}
+
+TEST_F(Stage3ObjectsTest, BrokenKeyStopsTheRingAndBreaksEveryGateAndOneShotGateHidesOnlyItsGun)
+{
+    Enemy* r = Place(CODE_RING_A, 0, -208.0, 0.0);
+    gPlayerMapX = r->mapX + 2000.0;
+    for (int i = 0; i < 30; ++i) Step();
+    Part* gate2 = PieceB(r, 2);
+    DamagePart(gate2, 700);
+    Step();
+    Step();
+    EXPECT_EQ(gate2->frame, 8);
+    // The gate's dying frame takes its gun with it (the dispatcher's rule for a part whose
+    // parent dies): hidden for good, it neither draws nor fires.
+    EXPECT_TRUE(Hidden(PieceB(r, 1))) << "its gun hidden";
+    EXPECT_FALSE(Hidden(PieceB(r, 3))) << "the next gun shows";
+    DamagePart(PieceB(r, 0), 800);
+    Step();
+    Step();
+    EXPECT_EQ(r->phase, 1);
+    const int16_t angle = r->angle;
+    for (int i = 0; i < 5; ++i) Step();
+    EXPECT_EQ(r->angle, angle) << "frozen";
+    for (int i = 1; i <= 15; ++i) {
+        EXPECT_EQ(PieceB(r, 2 * i)->frame, 8) << "gate " << i;
+        EXPECT_TRUE(Hidden(PieceB(r, 2 * i - 1))) << "gun " << i;
+    }
+    EXPECT_EQ(gScore, 5600) << "the key's score; gates have none";
+}
+
+TEST_F(Stage3ObjectsTest, RingLeavingTheViewBreaksQuietly)
+{
+    Enemy* r = Place(CODE_RING_B, 0, -96.0, 0.0);
+    for (int i = 0; i < 3; ++i) Step();
+    const int effects = [] {
+        int n = 0;
+        for (const Effect& fx : gEffects) n += fx.state != EFFECT_FREE ? 1 : 0;
+        return n;
+    }();
+    r->mapX = ViewToMapX(-384.0 - 200.0);
+    for (int i = 0; i < 4; ++i) Step();
+    int after = 0;
+    for (const Effect& fx : gEffects) after += fx.state != EFFECT_FREE ? 1 : 0;
+    EXPECT_EQ(after, 0 * effects) << "fault F12: no explosions off view";
+    EXPECT_EQ(r->typeId, -1);
+}
+
+TEST_F(Stage3ObjectsTest, PedestalAndRingAnglesAreWrappedBeforeUse)
+{
+    Enemy* r = Place(CODE_RING_B, 1, -96.0, 0.0);
+    for (int i = 0; i < 400; ++i) {
+        Step();
+        bool ok = true;
+        VisitListedParts(r, [&ok](Part* p, uint16_t) {
+            ok = ok && p->drawAngle >= 0.0 && p->drawAngle < 1024.0;
+            return false;
+        });
+        ASSERT_TRUE(ok) << "fault F11, frame " << i;
+    }
+}
+
+}  // namespace

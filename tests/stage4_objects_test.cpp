@@ -1,0 +1,607 @@
+// Stage 4 objects (Parts 3.216-3.233) stepped through the dispatchers: the mid-boss's
+// phases, gauge and falling death, its arms and weapons, the pod, eggs and hatchlings,
+// the boss's patterns and charged shot, mines, gunners and grenades; and the faults built
+// soundly (F3, F6, F7, F14).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "core/achievements.h"
+#include "playfield/enemy_update.h"
+#include "playfield/object_damage.h"
+#include "playfield/rotated_offsets.h"
+#include "tests/stage34_objects_fixture.h"
+
+namespace {
+
+constexpr int32_t CODE_BOSS = 64 + 24, CODE_EGG = 64 + 25, CODE_MINE = 64 + 27, CODE_POD = 64 + 28,
+                  CODE_MIDBOSS = 64 + 29, CODE_GUNNER = 64 + 30;
+
+class Stage4ObjectsTest : public Stage34ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        UseStage(4);
+    }
+
+    static Part* PieceA(const Enemy* e, int i) { return OwnedPart(e, true, i); }
+    static const Enemy* OwnerOfPods()
+    {
+        for (const Enemy& e : gEnemies)
+            if (e.typeId == 29) return &e;
+        return gEnemies;
+    }
+    static Part* PieceB(const Enemy* e, int i) { return OwnedPart(e, false, i); }
+};
+
+// ---- 3.216 the mid-boss ----
+
+TEST_F(Stage4ObjectsTest, MidBossEntersSweepsAndLeavesAfterItsTimeLimitReleasingTheLoopOnlyOffView)
+{
+    Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+    Step();
+    ASSERT_EQ(m->state, ENEMY_ACTIVE);
+    EXPECT_DOUBLE_EQ(m->viewY, -692.0 + 4.4 * 0) << "placed far above the view";
+    EXPECT_EQ(m->partCountA, 18);
+    std::vector<std::pair<int, int16_t>> phases;
+    int16_t last = m->phase;
+    for (int frame = 0; frame < 3600 + 400 && m->typeId == 29; ++frame) {
+        Step();
+        if (m->typeId == 29 && m->phase != last) {
+            phases.push_back({frame, m->phase});
+            last = m->phase;
+            if (m->phase == -1 && phases.size() == 1) {
+                EXPECT_GT(m->viewY, 692.0);
+            }
+            if (m->phase == 0) {
+                EXPECT_LT(m->viewY, -352.0);
+            }
+            if (m->phase == 2) {
+                EXPECT_GT(m->viewY, 352.0);
+            }
+        }
+        if (m->typeId == 29 && m->phase < 100) {
+            EXPECT_EQ(gLoopDone[0], 0);
+        }
+    }
+    ASSERT_GE(phases.size(), 4u);
+    EXPECT_EQ(phases[0].second, -1);
+    EXPECT_EQ(phases[1].second, 0);
+    EXPECT_EQ(phases[2].second, 1);
+    EXPECT_EQ(phases[3].second, 2);
+    EXPECT_EQ(phases.back().second, 100);
+    EXPECT_EQ(phases.back().first, 3600) << "the exit begins once 3600 active frames are over";
+    EXPECT_EQ(m->typeId, -1) << "gone off the view";
+    EXPECT_EQ(gLoopDone[0], 1);
+    EXPECT_EQ(gScore, 0);
+}
+
+TEST_F(Stage4ObjectsTest, MidBossGaugeCountsAClosedWeakPointAsMinusOne)
+{
+    struct Row {
+        int32_t left, right;
+        int16_t gauge;
+        uint8_t visible;
+    };
+    const Row rows[] = {{-1, -1, 0, 0}, {2200, -1, 74, 1}, {2200, 2200, 150, 1}, {1100, 2200, 112, 1}, {1, -1, 0, 0}};
+    Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+    for (int i = 0; i < 3; ++i) Step();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.left << " " << r.right);
+        PieceB(m, 3)->hitPoints = r.left;
+        PieceB(m, 4)->hitPoints = r.right;
+        PieceB(m, 3)->frame = 0;
+        PieceB(m, 4)->frame = 0;
+        m->phase = -2;   // the weak points stay as set
+        Step();
+        EXPECT_EQ(gBossGaugeVisible, r.visible);
+        EXPECT_EQ(gBossGauge, r.gauge);
+    }
+}
+
+TEST_F(Stage4ObjectsTest, MidBossDeathFallsBurstsAtViewY320ReleasesTheLoopAndScoresOnce)
+{
+    for (double startY : {0.0, 330.0}) {
+        SCOPED_TRACE(startY);
+        SetUp();
+        Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+        for (int i = 0; i < 3; ++i) Step();
+        m->viewY = startY;   // fault F7: a wreck that starts below 320 still bursts
+        m->mapY = ViewToMapY(startY);
+        DamagePart(PieceB(m, 3), 1);
+        PieceB(m, 3)->state = PART_DYING;
+        PieceB(m, 4)->state = PART_DYING;
+        int frames = 0;
+        for (; frames < 500 && m->typeId == 29; ++frames) Step();
+        EXPECT_LT(frames, 500);
+        EXPECT_EQ(gLoopDone[0], 1);
+        EXPECT_EQ(gScore, 50000);
+        EXPECT_TRUE(Unlocked(KILLBOSS_4_1));
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+TEST_F(Stage4ObjectsTest, MidBossWaitsForRoomForAllItsPiecesBeforeItStarts)
+{
+    FillPartPool(32);
+    Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+    Step();
+    EXPECT_EQ(m->state, ENEMY_NEW) << "fault F3: no half-built mid-boss that never releases the loop";
+    EXPECT_EQ(m->partCountA + m->partCountB, 0);
+    gDifficulty = DIFF_EASY;   // 27 pieces on EASY
+    Step();
+    EXPECT_EQ(m->state, ENEMY_ACTIVE);
+    EXPECT_EQ(m->partCountA, 12);
+}
+
+// ---- 3.217 the arms ----
+
+TEST_F(Stage4ObjectsTest, ArmGaitAdvancesBySpeedAndTipsPlantOnTheSideLinesWithinTheirStride)
+{
+    struct Row {
+        double velY;
+        int step;
+    };
+    for (const Row r : {Row{0.0, 0}, Row{1.6, 6}, Row{4.4, 15}}) {
+        int16_t g = 300;
+        TurnAngleByRate(reinterpret_cast<uint16_t*>(&g), 18, r.velY);
+        EXPECT_EQ(g - 300, r.step) << r.velY;
+    }
+    Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+    for (int frame = 0; frame < 1500; ++frame) {
+        Step();
+        for (int i = 0; i < m->partCountA; ++i) {
+            const Part* p = PieceA(m, i);
+            if (!p || p->frame < 4 || p->typeId != 26 || p->state != PART_ACTIVE || p->age < 2) continue;
+            const int32_t stride = p->workInts[1];
+            ASSERT_GE(stride, 0);
+            ASSERT_LE(stride, 128);
+            EXPECT_DOUBLE_EQ(std::fabs(p->viewX), 192.0 - stride) << "frame " << frame << " part " << i;
+        }
+    }
+}
+
+// ---- 3.218 the body ----
+
+TEST_F(Stage4ObjectsTest, HeadFansGrenadesAboveEasyAndLaunchPodsSendThreeGunnersUpInTheEntryPass)
+{
+    for (uint16_t difficulty : {uint16_t{DIFF_EASY}, uint16_t{DIFF_NORMAL}, uint16_t{DIFF_ULTRA}}) {
+        SCOPED_TRACE(difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+        std::set<int> grenadeAngles;
+        int gunnersUp = 0, gunnersDown = 0;
+        for (int frame = 0; frame < 2500; ++frame) {
+            Step();
+            // Records made this frame have run their first update already or not at all.
+            for (Bullet& b : gBullets)
+                if (b.typeId == 18 && b.age <= 1) grenadeAngles.insert(b.angle);
+            for (Enemy& e : gEnemies)
+                if (e.typeId == 30 && e.age == (&e > OwnerOfPods() ? 1 : 0) && e.state <= ENEMY_ACTIVE)
+                    (e.angle == 768 ? gunnersUp : gunnersDown)++;
+        }
+        if (difficulty == DIFF_EASY) {
+            EXPECT_TRUE(grenadeAngles.empty());
+        } else {
+            EXPECT_EQ(grenadeAngles, (std::set<int>{672, 696, 720, 744, 768, 792, 816, 840, 864}));
+        }
+        EXPECT_EQ(gunnersUp % 3, 0);
+        EXPECT_GE(gunnersUp, 3) << "three each from the pods in the entry pass";
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+TEST_F(Stage4ObjectsTest, MouthGlowsAt140BeamsAt120AndStopsTurningInTheLast30)
+{
+    Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+    Step();
+    m->timeLimit = 1000000;
+    // The decoy is the aim point; the ship stays far away and alive.
+    gDecoyOut = 1;
+    gDecoyX = 0.0;
+    gDecoyY = 100.0;
+    gDecoyMapX = ViewToMapX(0.0);
+    gDecoyMapY = ViewToMapY(100.0);
+    Part* mouth = nullptr;
+    int glowAt = -1, beamAt = -1;
+    for (int frame = 0; frame < 6000 && beamAt < 0; ++frame) {
+        const int glows = CountBullets(4);
+        Step();
+        mouth = PieceB(m, 14);
+        ASSERT_NE(mouth, nullptr);
+        if (glowAt < 0 && CountBullets(4) > glows) glowAt = frame;
+        if (glowAt >= 0 && beamAt < 0 && mouth->workInts[3] == 1) beamAt = frame;
+    }
+    ASSERT_GE(glowAt, 0);
+    EXPECT_EQ(beamAt - glowAt, 20);
+    for (int i = 0; i < 89; ++i) Step();
+    EXPECT_EQ(mouth->workPhase, 30);
+    EXPECT_DOUBLE_EQ(mouth->workF[0], 0.0);
+    gDecoyMapX += 300.0;
+    const double angle = mouth->angle;
+    Step();
+    EXPECT_DOUBLE_EQ(mouth->angle, angle) << "no turn in the last 30 frames";
+}
+
+// ---- 3.219 the pod ----
+
+TEST_F(Stage4ObjectsTest, PodCyclesHiddenLungeHoldRetreatAndItsCoreIsUntouchableWhileHidden)
+{
+    for (uint16_t difficulty : {uint16_t{DIFF_EASY}, uint16_t{DIFF_HARD}}) {
+        SCOPED_TRACE(difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Enemy* pod = Place(CODE_POD, 0, 0.0, 100.0, 768);
+        Step();
+        Part* core = PieceB(pod, 6);
+        ASSERT_NE(core, nullptr);
+        std::vector<int> changes;
+        int16_t last = pod->phase;
+        int volleys = 0;
+        for (int frame = 0; frame < 2000; ++frame) {
+            const int shots = CountBullets(17);
+            Step();
+            if (CountBullets(17) >= shots + 5) ++volleys;
+            if (pod->phase == 0) {
+                EXPECT_EQ(core->collisionMode, 0) << "hidden";
+            }
+            if (pod->phase != last) {
+                changes.push_back(frame);
+                last = pod->phase;
+            }
+        }
+        ASSERT_GE(changes.size(), 4u);
+        EXPECT_EQ(changes[0], difficulty == DIFF_EASY ? 0 : BalancedInterval(2, 96, 1) - BalancedInterval(1, 96, 0) / 2 - 1);
+        EXPECT_EQ(changes[2] - changes[1], BalancedInterval(1, 48, 0)) << "the hold";
+        EXPECT_GE(volleys, 1);
+        DamagePart(core, 1200);
+        Step();
+        Step();
+        EXPECT_TRUE(pod->typeId == -1 || pod->state >= ENEMY_DYING);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+TEST_F(Stage4ObjectsTest, PodShotStopsAtFrame50ThenHomesWithARateThatFadesAfter32Frames)
+{
+    gPlayerMapX = 5000.0;
+    gPlayerMapY = 192.0;
+    Bullet* b = SpawnBullet(17, 1, 0, 0, 0, 384.0, 192.0, 2.4, 256, -1.0);
+    ASSERT_NE(b, nullptr);
+    int stopped = -1;
+    for (int frame = 0; frame < 120; ++frame) {
+        Step();
+        if (stopped < 0 && b->mode == 1) stopped = frame;
+        if (b->mode == 1 && b->bounces == 33) {
+            EXPECT_DOUBLE_EQ(b->workF[1], 9.6 - 0.06);
+        }
+        if (b->mode == 1 && b->bounces <= 32) {
+            EXPECT_DOUBLE_EQ(b->workF[1], 9.6);
+        }
+    }
+    EXPECT_EQ(stopped, 49) << "50 braking frames";
+}
+
+// ---- 3.220 eggs and hatchlings ----
+
+TEST_F(Stage4ObjectsTest, EggStartsItsWobbleOnlyForATargetWithin240InFront)
+{
+    struct Row {
+        double dx, dy;
+        bool triggers;
+    };
+    const Row rows[] = {{-240.0, 0.0, true}, {-241.0, 0.0, false}, {200.0, 0.0, false}, {-100.0, -100.0, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.dx << "," << r.dy);
+        SetUp();
+        Enemy* egg = Place(CODE_EGG, 1, 0.0, 0.0, 512);
+        gScrollDir = 1000;   // above 512: the fixed shift, not the pin into the view
+        Step();
+        gScrollDir = 0;
+        gPlayerMapX = egg->mapX + r.dx;
+        gPlayerMapY = egg->mapY + r.dy;
+        Step();
+        EXPECT_EQ(egg->phase > 0, r.triggers);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+TEST_F(Stage4ObjectsTest, EggWobblesBySixteenEitherWayThenHatches)
+{
+    Enemy* egg = Place(CODE_EGG, 0, 0.0, 0.0, 512);
+    gScrollDir = 1000;
+    Step();
+    gPlayerMapX = egg->mapX - 100.0;
+    gPlayerMapY = egg->mapY;
+    std::vector<int> angles;
+    for (int i = 0; i < 9; ++i) {
+        Step();
+        angles.push_back(egg->angle);
+    }
+    EXPECT_EQ(angles, (std::vector<int>{512, 520, 528, 520, 512, 504, 496, 504, 512}));
+    for (int i = 0; i < 130 && egg->typeId == 25; ++i) Step();
+    EXPECT_EQ(egg->typeId, -1);
+    EXPECT_EQ(CountType(26), 1) << "the hatchling";
+}
+
+TEST_F(Stage4ObjectsTest, AfterimageLastsTenFramesAndHurtsForSix)
+{
+    Enemy* a = Place(64 + 26, 4, 0.0, 0.0, 0);
+    std::vector<int> modes;
+    for (int i = 0; i < 12 && a->typeId == 26; ++i) {
+        Step();
+        if (a->typeId == 26 && a->state == ENEMY_ACTIVE) modes.push_back(a->collisionMode);
+    }
+    EXPECT_EQ(modes, (std::vector<int>{1, 1, 1, 1, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(a->typeId, -1);
+}
+
+// ---- 3.231 the boss ----
+
+TEST_F(Stage4ObjectsTest, BossFirstHoverEndsInADashNeverThreeHoversAndDashSpeedFollowsDifficulty)
+{
+    for (uint16_t difficulty : {uint16_t{DIFF_EASY}, uint16_t{DIFF_ULTRA}}) {
+        SCOPED_TRACE(difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+        b->timeLimit = 0;
+        std::vector<int16_t> patterns;
+        int16_t last = -3;
+        for (int frame = 0; frame < 12000; ++frame) {
+            Step();
+            if (b->state == ENEMY_ACTIVE && b->phase != last) {
+                last = b->phase;
+                if (last == 0 || last == 1 || last == 10) patterns.push_back(last);
+                if (last == 11 || last == 12) {
+                    EXPECT_DOUBLE_EQ(b->speed, 4.0 + 0.75 * difficulty);
+                }
+            }
+            if (frame == 1) b->timeLimit = 1000000;
+        }
+        ASSERT_GE(patterns.size(), 6u);
+        EXPECT_EQ(patterns[0], 0);
+        EXPECT_EQ(patterns[1], 10) << "a dash always follows the first hover";
+        int run = 0;
+        for (int16_t p : patterns) {
+            run = p == 10 ? 0 : run + 1;
+            EXPECT_LE(run, 2) << "never three hovers in a row";
+        }
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+TEST_F(Stage4ObjectsTest, BossTimeOutWaitsForItsChargeAndTheChargeCounterIsResetOnEveryEnd)
+{
+    Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+    for (int i = 0; i < 3000 && b->childrenEnded == 0; ++i) Step();
+    ASSERT_GT(b->childrenEnded, 0u);
+    b->timeLimit = 0;
+    Step();
+    EXPECT_NE(b->phase, 100) << "the time-out waits while the shot charges";
+    Bullet* shot = nullptr;
+    for (Bullet& x : gBullets)
+        if (x.typeId == 19) shot = &x;
+    ASSERT_NE(shot, nullptr);
+    for (int i = 0; i < 120 && b->childrenEnded > 0; ++i) Step();
+    EXPECT_EQ(b->childrenEnded, 0u) << "reset at the release";
+    EXPECT_EQ(shot->mode, 1);
+    EXPECT_EQ(shot->parentPart, nullptr) << "fault F6: the released shot lets go of the core";
+    Step();
+    EXPECT_EQ(b->phase, 100);
+}
+
+TEST_F(Stage4ObjectsTest, ChargedShotLostWithItsCoreResetsTheCounterAndALateHitWritesNothing)
+{
+    Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+    for (int i = 0; i < 3000 && b->childrenEnded == 0; ++i) Step();
+    Bullet* shot = nullptr;
+    for (Bullet& x : gBullets)
+        if (x.typeId == 19) shot = &x;
+    ASSERT_NE(shot, nullptr);
+    Step();
+    shot->state = BULLET_DYING;   // the shield took it while charging
+    Step();
+    EXPECT_EQ(b->childrenEnded, 0u);
+    EXPECT_EQ(shot->parentPart, nullptr);
+}
+
+TEST_F(Stage4ObjectsTest, BossWaitsForRoomForItsFiftyPiecesSoTheQuotaBossIsNeverLost)
+{
+    FillPartPool(49);
+    Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+    Step();
+    EXPECT_EQ(b->state, ENEMY_NEW) << "faults F2/F3";
+    EXPECT_EQ(b->countsForQuota, 0);
+    for (Part& p : gParts)
+        if (p.typeId == QUIET_PART_TYPE && p.owner == nullptr) {
+            InitPart(&p);
+            break;
+        }
+    Step();
+    EXPECT_EQ(b->state, ENEMY_ACTIVE);
+    EXPECT_EQ(b->countsForQuota, 1);
+    EXPECT_EQ(b->partCountA, 48);
+}
+
+// ---- 3.233 the boss's arms ----
+
+TEST_F(Stage4ObjectsTest, GunHeadsFireSixSinglesBetweenRandomVolleysAndNothingOnEasy)
+{
+    for (uint16_t difficulty : {uint16_t{DIFF_EASY}, uint16_t{DIFF_HARD}}) {
+        SCOPED_TRACE(difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+        Step();
+        b->timeLimit = 1000000;
+        Part* head = PieceA(b, 42);
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(head->workInts[2], 1);
+        EXPECT_EQ(head->workInts[3], 5);
+        std::vector<int32_t> patterns;   // the pattern of each volley, in order
+        int straightShots = 0;
+        for (int frame = 0; frame < 20000 && patterns.size() < 14; ++frame) {
+            const int32_t pattern = head->workInts[2], singles = head->workInts[3];
+            Step();
+            for (const Bullet& x : gBullets) straightShots += x.typeId == 1 && x.age == 1 ? 1 : 0;
+            if (head->workInts[3] != singles || head->workInts[2] != pattern) patterns.push_back(pattern);
+        }
+        ASSERT_GE(patterns.size(), 8u);
+        if (difficulty == DIFF_EASY) {
+            EXPECT_EQ(straightShots, 0) << "the heads open but never fire on EASY";
+            continue;
+        }
+        for (int v = 0; v < 6; ++v) EXPECT_EQ(patterns[v], 1) << "volley " << v;
+        EXPECT_GE(patterns[6], 1);
+        EXPECT_LE(patterns[6], 5);
+        for (size_t v = 7; v < patterns.size() && v < 13; ++v) EXPECT_EQ(patterns[v], 1) << "volley " << v;
+        EXPECT_GT(straightShots, 0);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+TEST_F(Stage4ObjectsTest, HullSectionsBendByPhaseAndBurstAtAge61AfterTheBodyDies)
+{
+    Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+    Step();
+    b->timeLimit = 1000000;
+    Part* upperRoot = PieceA(b, 2);
+    Part* lowerRoot = PieceA(b, 21);
+    Part* upperNext = PieceA(b, 5);
+    b->phase = 0;
+    for (int i = 0; i < 300; ++i) {
+        b->phase = 0;
+        b->childCount = 100;
+        Step();
+    }
+    EXPECT_EQ(upperRoot->jointAngle, 768);
+    EXPECT_EQ(lowerRoot->jointAngle, 256);
+    EXPECT_EQ(upperNext->jointAngle, 0);
+    for (int i = 0; i < 300; ++i) {
+        b->phase = 1;
+        b->childCount = 100;
+        Step();
+    }
+    EXPECT_EQ(upperRoot->jointAngle, 864);
+    EXPECT_EQ(lowerRoot->jointAngle, 160);
+    b->hitPoints = 1;
+    DamageEnemy(b, 1);
+    int frames = 0;
+    for (; frames < 200 && upperRoot->state != PART_REMOVE && upperRoot->typeId >= 0; ++frames) Step();
+    EXPECT_EQ(frames, 63) << "dying frame, then finished from age 0 until its age passes 60";
+}
+
+// ---- 3.232 mines, gunners, grenades ----
+
+TEST_F(Stage4ObjectsTest, MinesBurstIntoTheirFansAndComeBackAsSubTypesOneAndFive)
+{
+    struct Row {
+        int16_t subType;
+        int shots;
+        int16_t respawned;
+    };
+    for (const Row r : {Row{1, 33, 1}, Row{5, 17, 5}}) {
+        SCOPED_TRACE(r.subType);
+        SetUp();
+        Enemy* mine = Place(CODE_MINE, r.subType, 0.0, 0.0, 512);
+        gPlayerMapX = mine->mapX - 100.0;
+        gPlayerMapY = mine->mapY;
+        std::set<int> angles;
+        int shots = 0;
+        for (int i = 0; i < 130 && mine->typeId == 27 && mine->frame < 8; ++i) {
+            Step();
+            for (Bullet& b : gBullets)
+                if (b.typeId == 16 && b.age == 1) {
+                    ++shots;
+                    angles.insert(b.angle);
+                }
+        }
+        EXPECT_EQ(shots, r.shots);
+        ASSERT_FALSE(angles.empty());
+        EXPECT_EQ(*angles.begin(), 256);
+        EXPECT_EQ(*angles.rbegin(), 768);
+        Enemy* respawner = nullptr;
+        for (Enemy& e : gEnemies)
+            if (e.typeId == 27 && e.frame >= 8) respawner = &e;
+        ASSERT_NE(respawner, nullptr);
+        const int delay = BalancedInterval(2, 64, 1);
+        int frames = 0;
+        while (respawner->typeId == 27 && respawner->frame >= 8 && frames < 1000) {
+            Step();
+            ++frames;
+        }
+        EXPECT_EQ(frames, delay);
+        Enemy* back = nullptr;
+        for (Enemy& e : gEnemies)
+            if (e.typeId == 27 && e.frame < 8) back = &e;
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->frame, r.respawned);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+TEST_F(Stage4ObjectsTest, SmallGunnerMovesToBand4FiresExactlySixAndDiesWhenBand4IsFull)
+{
+    Enemy* g = Place(CODE_GUNNER, 0, 0.0, 0.0, 256);
+    // The decoy is the aim point, so the shots never reach the ship (a dead ship holds
+    // every fire clock at 0).
+    gDecoyOut = 1;
+    gDecoyMapX = g->mapX - 300.0;
+    gDecoyMapY = g->mapY;
+    gDecoyX = MapToViewX(gDecoyMapX);
+    gDecoyY = MapToViewY(gDecoyMapY);
+    int fired = 0;
+    bool inBand4 = false;
+    for (int i = 0; i < 600; ++i) {
+        Step();
+        int now = 0;   // shots made this frame have had their first update
+        for (const Bullet& b : gBullets) now += b.typeId == 2 && b.age == 1 ? 1 : 0;
+        if (now > 0) {
+            fired += now;
+            for (int s = ENEMY_BAND_START[4]; s < ENEMY_BAND_LIMIT[4]; ++s) inBand4 = inBand4 || gEnemies[s].typeId == 30;
+        }
+    }
+    EXPECT_EQ(fired, 6);
+    EXPECT_TRUE(inBand4) << "it fires from band 4";
+
+    SetUp();
+    for (int s = ENEMY_BAND_START[4]; s < ENEMY_BAND_LIMIT[4]; ++s) {
+        gEnemies[s].typeId = QUIET_ENEMY_TYPE;
+        gEnemies[s].state = ENEMY_ACTIVE;
+        gEnemies[s].cullMargin = -1.0;
+    }
+    Enemy* h = Place(CODE_GUNNER, 0, 0.0, 0.0, 256);
+    for (int i = 0; i < 100 && h->typeId == 30; ++i) Step();
+    EXPECT_EQ(h->typeId, -1) << "it died instead of re-homing";
+    EXPECT_EQ(CountType(30), 0);
+}
+
+TEST_F(Stage4ObjectsTest, GrenadeLaunchScalesWithDifficultyAsARealNumber)
+{
+    struct Row {
+        uint16_t difficulty;
+        double factor;
+    };
+    for (const Row r : {Row{DIFF_EASY, 0.6}, Row{DIFF_NORMAL, 0.8}, Row{DIFF_ULTRA, 1.4}}) {
+        InitAllBullets();
+        gDifficulty = r.difficulty;
+        Bullet* b = SpawnBullet(18, 1, 1, 0, 0, 384.0, 192.0, 5.6, 768, -1.0);
+        ASSERT_NE(b, nullptr);
+        Step();
+        EXPECT_NEAR(b->velY - (r.difficulty + 3) * gGravity / 35.0, -5.6 * r.factor, 1e-9)
+            << "fault F14: " << r.difficulty;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/music.h"
+#include "core/play_state.h"
+#include "core/run_state.h"
+#include "core/sound_effects.h"
+#include "playfield/enemy_update.h"
+#include "playfield/map_grids.h"
+#include "playfield/map_scroll.h"
+#include "playfield/object_pools.h"
+#include "playfield/obstacle_table.h"
+#include "playfield/scene_drawing.h"
+#include "shell/frame_end.h"
+#include "shell/image_assets.h"
+#include "shell/result_sequence.h"
+#include "core/staff_roll.h"
+#include "shell/stage_loading.h"
+#include "tests/kit_session.h"
+#include "tests/stage_files_fixture.h"
+#include "tests/temp_folder.h"
+
+namespace {
+
+// The map file each stage reads on each difficulty (EASY .. ULTRA).
+TEST(StageMapChoice, ByStageAndDifficulty)
+{
+    const char* const expected[8][5] = {
+        {"01/map_e", "01/map_e", "01/map_h", "01/map_h", "01/map_h"},
+        {"02/map_e", "02/map_e", "02/map_h", "02/map_h", "02/map_h"},
+        {"03/map_e", "03/map_e", "03/map_h", "03/map_h", "03/map_h"},
+        {"04/map_e", "04/map_e", "04/map_h", "04/map_h", "04/map_h"},
+        {"05/map_e", "05/map_e", "05/map_h", "05/map_h", "05/map_h"},
+        {"06/map_e", "06/map_e", "06/map_h", "06/map_h", "06/map_h"},
+        {"07/map", "07/map", "07/map", "07/map", "07/map"},
+        {"08/map", "08/map", "08/map", "08/map", "08/map"},
+    };
+    for (int stage = 1; stage <= 8; ++stage) {
+        char background[64];
+        std::snprintf(background, sizeof background, "data/map/stage%02d/mapbg.fmf", stage);
+        EXPECT_EQ(StageBackgroundMapPath(stage), background);
+        for (int difficulty = 0; difficulty < 5; ++difficulty) {
+            EXPECT_EQ(StageMapPath(stage, difficulty),
+                      std::string("data/map/stage") + expected[stage - 1][difficulty] + ".fmf")
+                << "stage " << stage << " difficulty " << difficulty;
+        }
+    }
+}
+
+// The drawing parameters set for each stage.
+TEST(StageScrollParameters, ByStage)
+{
+    struct Row {
+        int stage;
+        int16_t terrainSplit;
+        double divisor0, divisor1;
+        int16_t columns;
+    };
+    const Row rows[] = {{1, 256, 3.0, 2.0, 14}, {2, 256, 8.0, 2.0, 12}, {3, 256, 8.0, 2.0, 12},
+                        {4, 128, 8.0, 2.0, 12}, {5, 128, 8.0, 2.0, 12}, {6, 128, 3.0, 2.0, 12},
+                        {7, 128, 3.0, 1.5, 12}, {8, 128, 8.0, 2.0, 12}};
+    for (const Row& r : rows) {
+        gBgMode = 3;
+        gBgShiftX[1] = 5;
+        gBgLoopY[0] = 0;
+        gBgColumnBase[1] = 24;
+        SetStageScrollParameters(r.stage);
+        EXPECT_EQ(gTerrainSplitChip, r.terrainSplit) << r.stage;
+        EXPECT_EQ(gBackTileSplitChip, 128) << r.stage;
+        EXPECT_EQ(gBgParallaxDivisor[0], r.divisor0) << r.stage;
+        EXPECT_EQ(gBgParallaxDivisor[1], r.divisor1) << r.stage;
+        EXPECT_EQ(gBgColumns[0], r.columns) << r.stage;
+        EXPECT_EQ(gBgColumns[1], r.columns) << r.stage;
+        EXPECT_EQ(gBgMode, 0);
+        EXPECT_EQ(gBgShiftX[1], 0);
+        EXPECT_EQ(gBgLoopY[0], 1);
+        EXPECT_EQ(gBgColumnBase[1], 0);
+    }
+}
+
+class StageLoading : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        gFastForwardPhase = 0;
+        gSoftRestart = 0;
+        gLastFrameMillis = 1000;
+        gStage = 1;
+        gDifficulty = DIFF_NORMAL;
+        gPlayMode = PLAYMODE_NORMAL;
+        gPractice = 0;
+        gRetry = 0;
+        gContinued = 0;
+        gCheckpointIndex = 0;
+        gMusicVolume = 0;   // no music set is loaded: the stage tune is not what is tested here
+        for (int16_t& reached : gReachedStage) reached = 0;
+        clock_.Install([this](int, int) { ++framesShown_; });
+    }
+    void TearDown() override { FreeStageSoundEffects(); }
+
+    TempFolder folder_{true};
+    KitSession kit_;
+    ScriptedClock clock_{1000};
+    int framesShown_ = 0;
+};
+
+TEST_F(StageLoading, LoadsTheFixtureAndShowsNowLoadingOnce)
+{
+    stage_files::WriteStageMaps(1);
+    gBossSlot = 7;
+    gBossWallMode = 2;
+    gObstacleCount = 9;
+    gObstacleTable[3] = 12;
+    gEnemyBandEnd[2] = 200;
+    gScrollSpeed = 3.0;
+    gLoopIndex = 1;
+    gBossGauge = 50;
+    gBossGaugeVisible = 1;
+    gQuotaArmed = 1;
+    gBossPresent = 1;
+    gKillCount = 4;
+    gDestroyCount = 8;
+    gBgVisible[1] = 0;
+    gHeartsCollected = 3;
+    gStageRank = 2;
+    gDeaths = 5;
+    gStage7BossPhase = 3;
+    gResultBonus = 300000;
+    gStaffLineCount = 12;
+    gStaffRollOffset = 40;
+    gStageAssetsLoaded = 0;
+    gRetry = 0;
+
+    ASSERT_TRUE(LoadStage());
+    EXPECT_EQ(framesShown_, 1);
+    EXPECT_EQ(gMapColumns, play_fixture::MAP_COLUMNS);
+    EXPECT_EQ(gMapRows, play_fixture::MAP_ROWS);
+    EXPECT_EQ(gBgRows, 7);
+    EXPECT_EQ(gCheckpointX[0], 2 * 32.0 + 16.0);   // the checkpoint tile's centre
+    EXPECT_EQ(gBossSlot, -1);
+    EXPECT_EQ(gBossWallMode, -1);
+    EXPECT_EQ(gObstacleCount, 0);
+    EXPECT_EQ(gObstacleTable[3], OBSTACLE_ENTRY_FREE);
+    EXPECT_EQ(gEnemyBandEnd[2], 169);
+    EXPECT_EQ(gScrollSpeed, 0.0);
+    EXPECT_EQ(gLoopIndex, -1);
+    EXPECT_EQ(gBossGauge, 0);
+    EXPECT_EQ(gBossGaugeVisible, 0);
+    EXPECT_EQ(gQuotaArmed, 0);
+    EXPECT_EQ(gBossPresent, 0);
+    EXPECT_EQ(gKillCount, 0);
+    EXPECT_EQ(gDestroyCount, 0);
+    EXPECT_EQ(gBgVisible[1], 1);
+    EXPECT_EQ(gHeartsCollected, 0);
+    EXPECT_EQ(gStageRank, 0);
+    EXPECT_EQ(gDeaths, 0);
+    EXPECT_EQ(gStage7BossPhase, 0);
+    EXPECT_EQ(gResultBonus, 0);
+    EXPECT_EQ(gStaffLineCount, 0);
+    EXPECT_EQ(gStaffRollOffset, 0);
+    EXPECT_EQ(gKillQuota, 1);   // the fixture places no quota chip: one quota kill all the same
+    EXPECT_EQ(gTerrainSplitChip, 256);
+    EXPECT_EQ(gBgColumns[0], 14);
+    EXPECT_EQ(gStageAssetsLoaded, 1);
+    EXPECT_EQ(gRetry, 0);
+    EXPECT_EQ(gMusicFadingSlot, -1);
+}
+
+// The stage's sounds show whether its assets were loaded: a stage sound that is missing
+// becomes -1, one never loaded stays 0.
+TEST_F(StageLoading, ARetryShowsNowLoadingAgainButLoadsNoAssets)
+{
+    stage_files::WriteStageMaps(1);
+    ASSERT_TRUE(LoadStage());
+    EXPECT_EQ(gSeHandles[SE_FIRST_STAGE_SLOT], -1);
+
+    FreeStageSoundEffects();
+    gRetry = 1;
+    ASSERT_TRUE(LoadStage());
+    EXPECT_EQ(framesShown_, 2);
+    EXPECT_EQ(gSeHandles[SE_FIRST_STAGE_SLOT], 0);
+    EXPECT_EQ(gRetry, 0);
+    EXPECT_EQ(gStageAssetsLoaded, 1);
+}
+
+TEST_F(StageLoading, ReachedStageIsRaisedOnlyInNormalAndResumedRunsOutsidePractice)
+{
+    struct Row {
+        uint16_t playMode;
+        uint8_t practice;
+        int stage;
+        int16_t before;
+        int16_t after;
+    };
+    const Row rows[] = {
+        {PLAYMODE_NORMAL, 0, 3, 2, 3},  {PLAYMODE_RESUMED, 0, 3, 2, 3}, {PLAYMODE_REPLAY, 0, 3, 2, 2},
+        {PLAYMODE_DEMO, 0, 3, 2, 2},    {PLAYMODE_NORMAL, 1, 3, 2, 2},  {PLAYMODE_RESUMED, 1, 3, 2, 2},
+        {PLAYMODE_NORMAL, 0, 3, 5, 5},  {PLAYMODE_NORMAL, 0, 7, 6, 7},  {PLAYMODE_NORMAL, 0, 8, 7, 7},
+    };
+    for (const Row& r : rows) {
+        stage_files::WriteStageMaps(r.stage);
+        gStage = static_cast<uint16_t>(r.stage);
+        gPlayMode = r.playMode;
+        gPractice = r.practice;
+        gDifficulty = DIFF_HARD;
+        gReachedStage[DIFF_HARD] = r.before;
+        gReachedStage[DIFF_NORMAL] = 0;
+        ASSERT_TRUE(LoadStage());
+        EXPECT_EQ(gReachedStage[DIFF_HARD], r.after) << "mode " << r.playMode << " practice " << int(r.practice)
+                                                     << " stage " << r.stage;
+        EXPECT_EQ(gReachedStage[DIFF_NORMAL], 0);
+    }
+}
+
+TEST_F(StageLoading, AMissingOrRefusedMapReturnsFalseAndNamesTheFile)
+{
+    struct Row {
+        const char* name;
+        bool background;       // which file is spoilt
+        const char* content;   // nullptr: the file is missing
+    };
+    const Row rows[] = {{"missing background", true, nullptr},
+                        {"missing stage map", false, nullptr},
+                        {"not an FMF file", false, "MAP_ and then some bytes"},
+                        {"short stage map", false, "FMF_\x10\x00\x00\x00"}};
+    for (const Row& r : rows) {
+        std::filesystem::remove_all("data");
+        stage_files::WriteStageMaps(2);
+        gStage = 2;
+        gDifficulty = DIFF_EASY;
+        const std::string path = r.background ? StageBackgroundMapPath(2) : StageMapPath(2, DIFF_EASY);
+        if (r.content == nullptr) {
+            std::filesystem::remove(path);
+        } else {
+            PutFile(path, r.content);
+        }
+        gStageAssetsLoaded = 0;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(LoadStage()) << r.name;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(path), std::string::npos) << r.name << ": " << said;
+        EXPECT_EQ(gStageAssetsLoaded, 0) << r.name;
+    }
+    EXPECT_EQ(framesShown_, 0);   // nothing was shown for a stage that cannot be played
+}
+
+TEST_F(StageLoading, AStageMapLargerThanTheGridsIsRefused)
+{
+    stage_files::WriteStageMaps(1);
+    FmfFixture wide(MAP_GRID_COLUMNS + 1, 2, STAGE_MAP_LAYERS, 16, EMPTY_VALUE);
+    PutFile(StageMapPath(1, DIFF_NORMAL), stage_files::Bytes(wide));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadStage());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(StageMapPath(1, DIFF_NORMAL)), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "playfield/balance_access.h"
+#include "playfield/std_enemy_bullet.h"
+#include "playfield/std_enemy_rules.h"
+#include "tests/std_enemy_fixture.h"
+
+namespace {
+
+class StdEnemyRulesTest : public StdEnemyTest {};
+
+TEST(StdEnemyScore, TwoHundredTimesTheWholeSquareRootOfTheHitPointsAtLeastOnce)
+{
+    const struct {
+        int32_t hitPoints, score;
+    } cases[] = {{0, 200},     {1, 200},     {3, 200},     {4, 400},   {48, 1200},   {55, 1400},
+                 {64, 1600},   {80, 1600},   {96, 1800},   {120, 2000}, {240, 3000}, {320, 3400},
+                 {360, 3600},  {640, 5000},  {1440, 7400}, {2400, 9600}, {3000, 10800}};
+    for (const auto& c : cases) EXPECT_EQ(ScoreForHitPoints(c.hitPoints), c.score) << "H " << c.hitPoints;
+}
+
+TEST(StdEnemySlotSpread, NeighbouringSlotsKeepDifferentDistances)
+{
+    const struct {
+        uint16_t slot;
+        int32_t base, distance;
+    } cases[] = {{169, 280, 312}, {170, 280, 376}, {171, 280, 376}, {172, 280, 184}, {172, 320, 224}};
+    for (const auto& c : cases) EXPECT_EQ(SlotSpread(c.slot, c.base), c.distance) << "slot " << c.slot;
+    // Every slot lies within base - 96 .. base + 160.
+    for (uint16_t s = 0; s < ENEMY_POOL_SIZE; ++s) {
+        EXPECT_GE(SlotSpread(s, 280), 184);
+        EXPECT_LE(SlotSpread(s, 280), 440);
+    }
+}
+
+TEST_F(StdEnemyRulesTest, TheShotTakesTheUpperSlotsFirstAtTwiceTheBalancedSpeed)
+{
+    Bullet* b = SpawnStdEnemyBullet(5, 300.0, 100.0, 1030.0, 2.8);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b - gBullets, 128);
+    EXPECT_EQ(b->typeId, 5);
+    EXPECT_EQ(b->angle, 6);
+    EXPECT_EQ(b->baseSpeed, 2.8);
+    EXPECT_EQ(b->speed, 2.0 * BalancedBulletSpeed(0, 2.8));
+    EXPECT_EQ(b->cullMargin, 64.0);
+
+    for (int i = 128; i < BULLET_POOL_SIZE; ++i) gBullets[i].typeId = 7;
+    Bullet* lower = SpawnStdEnemyBullet(5, 300.0, 100.0, 0.0, 2.8);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_EQ(lower - gBullets, 0);
+    for (int i = 0; i < 128; ++i) gBullets[i].typeId = 7;
+    EXPECT_EQ(SpawnStdEnemyBullet(5, 300.0, 100.0, 0.0, 2.8), nullptr) << "pool full";
+}
+
+TEST_F(StdEnemyRulesTest, NoShotWhileTheStageIsClearedOrFromMoreThan16PixelsOutside)
+{
+    EXPECT_NE(SpawnStdEnemyBullet(1, -16.0, 100.0, 0.0, 2.0), nullptr);
+    EXPECT_EQ(SpawnStdEnemyBullet(1, -16.5, 100.0, 0.0, 2.0), nullptr);
+    EXPECT_NE(SpawnStdEnemyBullet(1, 300.0, 400.0, 0.0, 2.0), nullptr);
+    EXPECT_EQ(SpawnStdEnemyBullet(1, 300.0, 401.0, 0.0, 2.0), nullptr);
+    gStageCleared = 1;
+    EXPECT_EQ(SpawnStdEnemyBullet(1, 300.0, 100.0, 0.0, 2.0), nullptr);
+    EXPECT_EQ(LiveBullets(1), 2);
+}
+
+// What each type writes at set-up: hit points and score, drawing radius and cull margin,
+// the four movement extents and its first hit circle.
+TEST_F(StdEnemyRulesTest, EachTypeSetsUpWithItsTableValues)
+{
+    const struct {
+        uint16_t set;
+        int32_t type;
+        int16_t subType;
+        int32_t hitPoints, score;
+        double radius, cullMargin;
+        int16_t a, b, c, d;
+        uint16_t circle;
+    } rows[] = {
+        {STDSET_1, 0, 0, 1, 200, 24, -1, 16, 16, 16, 16, 14},
+        {STDSET_1, 1, 0, 64, 1600, 40, 60, 8, 16, 40, 16, 22},
+        {STDSET_1, 2, 0, 2400, 9600, 96, 144, 24, 16, 32, 64, 33},
+        {STDSET_1, 3, 0, 240, 3000, 48, 96, 8, 16, 48, 16, 30},
+        {STDSET_1, 5, 0, 64, 1600, 32, 48, 16, 16, 16, 16, 12},
+        {STDSET_1, 6, 0, 48, 1200, 16, 32, 0, 0, 0, 0, 14},
+        {STDSET_1, 7, 0, 360, 3600, 32, 96, 0, 0, 0, 0, 12},
+        {STDSET_1, 8, 0, 320, 3400, 48, 96, 8, 24, 48, 16, 24},
+        {STDSET_1, 9, 0, 1, 200, 24, 36, 16, 16, 16, 16, 14},
+        {STDSET_1, 10, 0, 1, 200, 16, -1, 8, 8, 8, 8, 13},
+        {STDSET_1, 11, 0, 1, 200, 32, 48, 16, 16, 16, 16, 13},
+        {STDSET_1, 12, 0, 96, 1800, 64, -1, 8, 8, 8, 8, 37},
+        {STDSET_1, 13, 0, 3000, 10800, 96, 144, 24, 16, 32, 64, 21},
+        {STDSET_1, 14, 0, 80, 1600, 32, 48, 16, 16, 16, 16, 22},
+        {STDSET_1, 15, 0, 1, 200, 24, 36, 8, 12, 24, 16, 18},
+        {STDSET_1, 23, 0, 1, 200, 16, 24, 16, 16, 16, 16, 16},
+        {STDSET_1, 23, 1, 120, 2000, 32, 48, 32, 32, 32, 32, 32},
+        {STDSET_2, 0, 0, 1, 200, 24, -1, 16, 16, 16, 16, 8},
+        {STDSET_2, 4, 0, 1440, 7400, 40, 200, 8, 16, 64, 96, 22},
+        {STDSET_2, 4, 4, 1440, 7400, 40, 200, 8, 64, 16, 96, 22},
+        {STDSET_2, 8, 0, 120, 2000, 24, 36, 12, 12, 12, 12, 13},
+        {STDSET_2, 10, 0, 1, 200, 16, -1, 8, 8, 8, 8, 13},
+        {STDSET_2, 12, -1, 55, 1400, 24, -1, 12, 12, 12, 12, 15},
+        {STDSET_2, 15, 0, 640, 5000, 48, 72, 16, 16, 16, 16, 21},
+        {STDSET_2, 16, 0, 64, 1600, 40, 70, 8, 16, 35, 32, 18},
+        {STDSET_2, 17, 0, 64, 1600, 40, 70, 8, 35, 16, 32, 18},
+    };
+    for (const auto& r : rows) {
+        InitAllEnemies();
+        InitAllParts();
+        gStandardSet = r.set;
+        Enemy* e = Spawn(r.type, r.subType, 500.0, 200.0);
+        RunFrames(1);
+        const std::string what = "set " + std::to_string(r.set + 1) + " type " + std::to_string(r.type);
+        ASSERT_GE(e->state, ENEMY_ACTIVE) << what;
+        EXPECT_EQ(e->maxHitPoints, r.hitPoints) << what;
+        EXPECT_EQ(e->scoreValue, r.score) << what;
+        EXPECT_EQ(e->radius, r.radius) << what;
+        EXPECT_EQ(e->cullMargin, r.cullMargin) << what;
+        EXPECT_EQ(e->sizeA, r.a) << what;
+        EXPECT_EQ(e->sizeB, r.b) << what;
+        EXPECT_EQ(e->sizeC, r.c) << what;
+        EXPECT_EQ(e->sizeD, r.d) << what;
+        EXPECT_EQ(e->hitRadius[0], r.circle) << what;
+    }
+}
+
+// The jet sets itself up in its first frame: its values in order, its gun last, so that a
+// full part pool removes it before it is ever active.
+TEST_F(StdEnemyRulesTest, SetUpWritesTheTypesValuesAndAFullPartPoolRemovesTheEnemyUnscored)
+{
+    Enemy* jet = Spawn(0, 0, 400.0, 200.0);
+    ASSERT_NE(jet, nullptr);
+    RunFrames(1);
+    EXPECT_EQ(jet->state, ENEMY_ACTIVE);
+    EXPECT_EQ(jet->hitPoints, 1);
+    EXPECT_EQ(jet->maxHitPoints, 1);
+    EXPECT_EQ(jet->scoreValue, 200);
+    EXPECT_EQ(jet->radius, 24.0);
+    EXPECT_EQ(jet->cullMargin, -1.0);
+    EXPECT_EQ(jet->hitRadius[0], 14);
+    EXPECT_EQ(jet->hitRadius[1], 0);
+    EXPECT_EQ(jet->speed, 3.2);
+    ASSERT_EQ(jet->partCountB, 1);
+    EXPECT_EQ(gParts[jet->partsB[0]].typeId, 0);
+    EXPECT_EQ(jet->partCountA, 0);
+
+    InitAllEnemies();
+    InitAllParts();
+    for (Part& p : gParts) p.typeId = QUIET_PART_TYPE;
+    Enemy* unlucky = Spawn(0, 0, 400.0, 200.0);
+    const int slot = static_cast<int>(unlucky - gEnemies);
+    RunFrames(1);
+    EXPECT_EQ(unlucky->state, ENEMY_REMOVE);
+    RunFrames(1);
+    EXPECT_EQ(gEnemies[slot].typeId, -1) << "gone on the next frame";
+    EXPECT_EQ(gScore, 0);
+    for (const Effect& fx : gEffects) EXPECT_EQ(fx.state, EFFECT_FREE) << "no explosion";
+}
+
+TEST_F(StdEnemyRulesTest, AChildReportsItsEndToItsParentOnlyWhileTheParentIsStillThere)
+{
+    Enemy* parent = MakeEnemy(170, 300.0, 200.0);
+    Enemy* child = Spawn(0, 0, 400.0, 200.0, 512, parent);
+    child->state = ENEMY_DESTROYED;
+    ReportEndAndRemove(child);
+    EXPECT_EQ(parent->childrenEnded, 1u);
+    EXPECT_EQ(parent->childrenDestroyed, 1u);
+    EXPECT_EQ(child->state, ENEMY_REMOVE);
+
+    Enemy* escaped = Spawn(0, 0, 400.0, 200.0, 512, parent);
+    escaped->state = ENEMY_FINISHED;
+    ReportEndAndRemove(escaped);
+    EXPECT_EQ(parent->childrenEnded, 2u);
+    EXPECT_EQ(parent->childrenDestroyed, 1u);
+
+    Enemy* orphan = Spawn(0, 0, 400.0, 200.0, 512, parent);
+    InitEnemy(parent);    // the parent's slot was freed
+    orphan->state = ENEMY_DESTROYED;
+    ReportEndAndRemove(orphan);
+    EXPECT_EQ(parent->childrenEnded, 0u);
+    EXPECT_EQ(orphan->state, ENEMY_REMOVE);
+}
+
+} // namespace

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "playfield/object_damage.h"
+#include "tests/std_enemy_fixture.h"
+
+namespace {
+
+constexpr int32_t TYPE_TURRET = 6;
+constexpr int32_t TYPE_LAUNCHER = 7;
+constexpr int32_t TYPE_DRONE = 9;
+constexpr int32_t TYPE_FADING_PICTURE = 20;
+constexpr int32_t TYPE_MUSIC_CUE = 22;
+constexpr int32_t TYPE_BLOCK = 23;
+
+class StdFixedObjectsTest : public StdEnemyTest {
+protected:
+    // The frames (counted from the launcher's first) in which a drone was released.
+    static std::vector<int> DroneReleases(int frames, std::vector<int16_t>* hatch = nullptr)
+    {
+        // The ship far away: the drones chase it, and a ship they reached would hold the
+        // fire clock while it is dead.
+        gPlayerMapX = gPlayerMapY = -5000.0;
+        std::vector<int> releases;
+        RunFrames(frames, [&](int f) {
+            for (const Enemy& e : gEnemies)
+                if (e.typeId == TYPE_DRONE && e.age == 1) releases.push_back(f);
+            if (hatch) hatch->push_back(gEnemies[169].frame);
+        });
+        return releases;
+    }
+};
+
+TEST_F(StdFixedObjectsTest, LauncherOpensItsHatchReleasesABatch12FramesApartAndShuts)
+{
+    gStage = 1;
+    gDifficulty = DIFF_NORMAL;
+    Enemy* launcher = Spawn(TYPE_LAUNCHER, 0, 384.0, 192.0, 768);
+    ASSERT_EQ(launcher - gEnemies, 169);
+    std::vector<int16_t> hatch;
+    RunFrames(1);
+    EXPECT_EQ(launcher->hitRadius[2], 18) << "the hatch's circle while shut";
+    const std::vector<int> releases = DroneReleases(479, &hatch);
+    hatch.insert(hatch.begin(), 0);
+    for (int& r : const_cast<std::vector<int>&>(releases)) r += 1;
+
+    // The first batch starts when the fire clock reaches 192 (NORMAL); the clock is held
+    // during the batch and counts its 192 frames again from the last release.
+    const std::vector<int> expected = {214, 226, 238, 250, 464, 476};
+    EXPECT_EQ(releases, expected);
+    EXPECT_EQ(hatch[191], 0);
+    EXPECT_EQ(hatch[193], 1);
+    EXPECT_EQ(hatch[205], 5) << "open after 15 frames of the batch";
+    EXPECT_EQ(hatch[250], 5);
+    EXPECT_EQ(hatch[270], 0) << "shut again";
+}
+
+TEST_F(StdFixedObjectsTest, LauncherBatchSizeByStageAndPeriodByDifficulty)
+{
+    const struct {
+        uint16_t stage, difficulty;
+        int firstRelease, batch;
+    } cases[] = {{1, DIFF_EASY, 256 + 22, 4}, {2, DIFF_NORMAL, 192 + 22, 6}, {3, DIFF_HARD, 128 + 22, 8},
+                 {7, DIFF_INSANE, 128 + 22, 8}};
+    for (const auto& c : cases) {
+        InitAllEnemies();
+        InitAllParts();
+        gStage = c.stage;
+        gDifficulty = c.difficulty;
+        Spawn(TYPE_LAUNCHER, 0, 384.0, 192.0, 768);
+        const std::vector<int> releases = DroneReleases(c.firstRelease + 12 * c.batch + 1);
+        ASSERT_EQ(static_cast<int>(releases.size()), c.batch) << "stage " << c.stage;
+        EXPECT_EQ(releases.front(), c.firstRelease) << "stage " << c.stage;
+        EXPECT_EQ(releases.back(), c.firstRelease + 12 * (c.batch - 1)) << "stage " << c.stage;
+    }
+}
+
+TEST_F(StdFixedObjectsTest, BlockDropsItsHeartsBySubType)
+{
+    const struct {
+        int16_t subType;
+        uint16_t scrollDir;
+        int hearts;
+        uint16_t kind;
+        double firstX, firstY;   // first heart
+        int32_t hitPoints, score;
+    } cases[] = {
+        {0, 0, 1, 0, 320.0, 160.0, 1, 200},       {1, 0, 4, 0, 320.0, 160.0, 120, 2000},
+        {2, 0, 1, 0, 320.0, 160.0, 1, 200},       {3, 512, 4, 0, 288.0, 160.0, 120, 2000},
+        {4, 0, 1, 1, 320.0, 160.0, 1, 200},       {5, 768, 4, 1, 320.0, 128.0, 120, 2000},
+    };
+    for (const auto& c : cases) {
+        InitAllEnemies();
+        ClearHeartsAndBanners();
+        gScrollDir = c.scrollDir;
+        gScore = 0;
+        Enemy* block = Spawn(TYPE_BLOCK, c.subType, 320.0, 160.0);
+        RunFrames(1);
+        EXPECT_EQ(block->state, ENEMY_ACTIVE) << "sub-type " << c.subType;
+        EXPECT_EQ(block->hitPoints, c.hitPoints) << "sub-type " << c.subType;
+        DamageEnemy(block, block->hitPoints);
+        EXPECT_EQ(gScore, c.score) << "sub-type " << c.subType;
+        RunFrames(1);
+        EXPECT_EQ(LiveHearts(), c.hearts) << "sub-type " << c.subType;
+        EXPECT_EQ(gHearts[0].kind, c.kind) << "sub-type " << c.subType;
+        // A large block sits 16 px toward the side the view scrolls from; its hearts lie in
+        // a 32 px square around it, upper left first.
+        EXPECT_EQ(gHearts[0].mapX, c.firstX) << "sub-type " << c.subType;
+        EXPECT_EQ(gHearts[0].mapY, c.firstY) << "sub-type " << c.subType;
+        if (c.hearts == 4) {
+            EXPECT_EQ(gHearts[3].mapX - gHearts[0].mapX, 32.0);
+            EXPECT_EQ(gHearts[3].mapY - gHearts[0].mapY, 32.0);
+        }
+        EXPECT_EQ(block->state, ENEMY_REMOVE) << "sub-type " << c.subType;
+    }
+}
+
+TEST_F(StdFixedObjectsTest, FadingPictureFadesOutIn64FramesAndOutlivesTheStageClear)
+{
+    Enemy* picture = Spawn(TYPE_FADING_PICTURE, 11, 200.0, 200.0);
+    const int slot = static_cast<int>(picture - gEnemies);
+    gScrollX = -3.0;    // the view moves on; the picture stays on the screen
+    RunFrames(1);
+    EXPECT_EQ(picture->typeId, 21);
+    EXPECT_EQ(picture->frame, 2);
+    EXPECT_EQ(picture->alpha, 251);
+    EXPECT_EQ(picture->collisionMode, 0);
+    gStageCleared = 1;
+    RunFrames(62);
+    EXPECT_EQ(picture->state, ENEMY_ACTIVE);
+    EXPECT_EQ(picture->alpha, 3);
+    EXPECT_EQ(picture->viewX, 200.0 - 384.0);
+    RunFrames(1);
+    EXPECT_EQ(picture->state, ENEMY_REMOVE);
+    RunFrames(1);
+    EXPECT_EQ(gEnemies[slot].typeId, -1);
+}
+
+class MusicCueTest : public StdFixedObjectsTest {
+protected:
+    void SetUp() override
+    {
+        StdFixedObjectsTest::SetUp();
+        savedVolume_ = gMusicVolume;
+        gMusicVolume = 50;
+        for (int s = 0; s < MUSIC_SLOT_COUNT; ++s) {
+            gMusicHandles[s] = 0;
+            gMusicPlayType[s] = -1;
+            gMusicIntroOf[s] = -1;
+        }
+        gMusicSlot = -1;
+        ResetMusicVolumes();
+    }
+    void TearDown() override
+    {
+        gMusicSlot = -1;
+        ResetMusicVolumes();
+        gMusicVolume = savedVolume_;
+        StdFixedObjectsTest::TearDown();
+    }
+    uint16_t savedVolume_ = 0;
+};
+
+TEST_F(MusicCueTest, ScenariosOfTheCue)
+{
+    const struct {
+        const char* name;
+        int16_t playingAtPlacement;   // -1 nothing
+        int16_t track;
+        int16_t playingAfterPlacement;  // the music may change after the cue's first frame
+        bool shipDeadAtTheEnd;
+        int framesToAct;                // frames until the cue has acted and gone
+        int16_t playingAtTheEnd;
+    } cases[] = {
+        {"fades slot 0, then plays its own", 0, 1, 0, false, 255, 1},
+        {"fades, but the ship is dead: stops", 0, 1, 0, true, 255, -1},
+        {"its track already plays", 2, 2, 2, false, 1, 2},
+        {"nothing playing: plays at once", -1, 3, -1, false, 1, 3},
+        {"track 5 fades out and stops", 2, 5, 2, false, 255, -1},
+        {"music changed since it appeared: one more fade step, then gone", 0, 1, 3, false, 2, 3},
+    };
+    for (const auto& c : cases) {
+        InitAllEnemies();
+        gMusicSlot = c.playingAtPlacement;
+        ResetMusicVolumes();
+        gDeathTimer = 0;
+        Enemy* cue = Spawn(TYPE_MUSIC_CUE, c.track, 500.0, 100.0);
+        const int slot = static_cast<int>(cue - gEnemies);
+        int frames = 0;
+        while (gEnemies[slot].typeId == TYPE_MUSIC_CUE && gEnemies[slot].state != ENEMY_REMOVE && frames < 400) {
+            if (c.shipDeadAtTheEnd && frames == c.framesToAct - 1) gDeathTimer = 10;
+            RunFrames(1);
+            if (frames == 0 && gMusicSlot == c.playingAtPlacement) gMusicSlot = c.playingAfterPlacement;
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.framesToAct) << c.name;
+        EXPECT_EQ(gMusicSlot, c.playingAtTheEnd) << c.name;
+        gDeathTimer = 0;
+    }
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "playfield/angles.h"
+#include "playfield/ballistics.h"
+#include "playfield/object_damage.h"
+#include "tests/map_fixture.h"
+#include "tests/std_enemy_fixture.h"
+
+namespace {
+
+constexpr int32_t TYPE_WALKER = 1;
+constexpr int32_t TYPE_JUMPING_WALKER = 2;
+constexpr int32_t TYPE_HEAVY_WALKER = 4;
+constexpr int32_t TYPE_TURRET = 6;
+constexpr int32_t TYPE_MORTAR_WALKER = 8;
+constexpr int32_t TYPE_GUN_WALKER = 15;
+constexpr double FLOOR_TOP = 352.0;      // the last row the view shows is floor
+constexpr double GROUND_ROW_Y = 336.0;   // a placement in the tile row on the floor
+
+class StdWalkersTest : public StdEnemyTest {
+protected:
+    void SetUp() override
+    {
+        StdEnemyTest::SetUp();
+        // A ceiling and a floor across 30 tiles, the top and bottom rows of the view.
+        std::vector<std::vector<int>> grid(12, std::vector<int>(30, 0));
+        for (int c = 0; c < 30; ++c) {
+            grid[0][c] = 1;
+            grid[11][c] = 1;
+        }
+        UseCollisionGrid(grid);
+        gShieldGrace = 60000;
+    }
+    void TearDown() override
+    {
+        gShieldGrace = 0;
+        StdEnemyTest::TearDown();
+    }
+    static void ShipAt(double x, double y)
+    {
+        gPlayerMapX = x;
+        gPlayerMapY = y;
+        gPlayerX = x - 384.0;
+        gPlayerY = y - 192.0;
+    }
+};
+
+TEST_F(StdWalkersTest, WalkersInSlots169To172KeepTheirSpreadDistancesFromTheShip)
+{
+    ShipAt(700.0, 300.0);
+    const double distances[] = {312.0, 376.0, 376.0, 184.0};
+    std::vector<Enemy*> walkers;
+    for (int i = 0; i < 4; ++i) walkers.push_back(Spawn(TYPE_WALKER, 0, 100.0 + 20.0 * i, GROUND_ROW_Y, 0));
+    RunFrames(400);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(walkers[i]->slotIndex, 169 + i);
+        EXPECT_EQ(walkers[i]->state, ENEMY_ACTIVE);
+        EXPECT_NEAR(700.0 - walkers[i]->mapX, distances[i], 20.0) << "slot " << 169 + i;
+        EXPECT_NEAR(walkers[i]->mapY, FLOOR_TOP - 40.0, 1.0) << "on the floor";
+    }
+}
+
+TEST_F(StdWalkersTest, MortarWalkerStandsWithin4PixelsOfItsThrowingDistance)
+{
+    ShipAt(650.0, 250.0);
+    Enemy* mortar = Spawn(TYPE_MORTAR_WALKER, 0, 150.0, GROUND_ROW_Y, 0);
+    RunFrames(400);
+    ASSERT_EQ(mortar->state, ENEMY_ACTIVE);
+    const double range = BallisticRange(7.6, gPlayerMapY - mortar->mapY);
+    ASSERT_GT(range, 32.0);
+    EXPECT_NEAR(650.0 - mortar->mapX, range, 4.0);
+}
+
+// Three shots 6 frames apart, all in the direction aimed when the burst began.
+TEST_F(StdWalkersTest, GunWalkerFiresBurstsOfThreeInOneDirectionAndNoneOnEasy)
+{
+    for (uint16_t difficulty : {uint16_t{DIFF_NORMAL}, uint16_t{DIFF_EASY}}) {
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gDifficulty = difficulty;
+        ShipAt(600.0, 250.0);
+        Spawn(TYPE_GUN_WALKER, 0, 200.0, GROUND_ROW_Y, 0);
+        struct Shot {
+            int frame;
+            int16_t angle;
+        };
+        std::vector<Shot> shots;
+        std::vector<bool> seen(BULLET_POOL_SIZE, false);
+        RunFrames(900, [&](int f) {
+            for (int b = 0; b < BULLET_POOL_SIZE; ++b) {
+                if (gBullets[b].typeId != 1 || seen[b]) continue;
+                seen[b] = true;
+                shots.push_back({f, gBullets[b].angle});
+            }
+        });
+        if (difficulty == DIFF_EASY) {
+            EXPECT_TRUE(shots.empty());
+            continue;
+        }
+        ASSERT_GE(shots.size(), 6u) << "two bursts at least";
+        ASSERT_EQ(shots.size() % 3, 0u);
+        for (size_t i = 0; i + 2 < shots.size(); i += 3) {
+            EXPECT_EQ(shots[i + 1].frame - shots[i].frame, 6);
+            EXPECT_EQ(shots[i + 2].frame - shots[i + 1].frame, 6);
+            EXPECT_EQ(shots[i + 1].angle, shots[i].angle);
+            EXPECT_EQ(shots[i + 2].angle, shots[i].angle);
+        }
+    }
+}
+
+TEST_F(StdWalkersTest, DyingJumpingWalkerFallsFromItsBodyHeightAndEndsOnLanding)
+{
+    ShipAt(600.0, 250.0);
+    Enemy* strider = Spawn(TYPE_JUMPING_WALKER, 0, 300.0, GROUND_ROW_Y, 0);
+    RunFrames(30);
+    ASSERT_EQ(strider->state, ENEMY_ACTIVE);
+    ASSERT_EQ(strider->airborne, 0);
+    gScore = 0;
+    DamageEnemy(strider, strider->hitPoints);
+    EXPECT_EQ(gScore, 9600);
+    const double standing = strider->mapY;
+    std::vector<double> heights;
+    int frames = 0;
+    while (strider->state != ENEMY_REMOVE && frames < 200) {
+        RunFrames(1);
+        heights.push_back(strider->mapY);
+        ++frames;
+    }
+    ASSERT_LT(frames, 200);
+    ASSERT_GE(heights.size(), 3u);
+    EXPECT_GT(heights.back(), standing + 16.0) << "it fell";
+    for (size_t i = 1; i < heights.size(); ++i) EXPECT_GE(heights[i], heights[i - 1]);
+    int effects = 0;
+    for (const Effect& fx : gEffects) {
+        if (fx.state != EFFECT_FREE) ++effects;
+    }
+    EXPECT_GT(effects, 0);
+}
+
+// The floor form shuts its hatch first, opens it a frame every third count and fires its
+// fan of 19 grenades on the eighth frame of being open.
+TEST_F(StdWalkersTest, HeavyWalkerShutsOpensAndFiresItsFanOnTheEighthOpenFrameOnEasyToo)
+{
+    gStandardSet = STDSET_2;
+    for (uint16_t difficulty : {uint16_t{DIFF_NORMAL}, uint16_t{DIFF_EASY}}) {
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gDifficulty = difficulty;
+        ShipAt(584.0, 150.0);
+        Enemy* walker = Spawn(TYPE_HEAVY_WALKER, 3, 584.0, FLOOR_TOP - 64.0, 0);
+        std::vector<int16_t> frames;
+        int fanFrame = -1;
+        RunFrames(400, [&](int f) {
+            frames.push_back(walker->frame);
+            if (fanFrame < 0 && LiveBullets(6) > 0) fanFrame = f;
+        });
+        ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+        ASSERT_GT(fanFrame, 10) << "difficulty " << difficulty;
+        for (int f = fanFrame - 7; f <= fanFrame; ++f) EXPECT_EQ(frames[f], 3) << "open, frame " << f;
+        EXPECT_EQ(frames[fanFrame - 8], 2);
+        EXPECT_EQ(frames[1], 3) << "placed open";
+        EXPECT_EQ(frames[20], 0) << "shut before it first fires";
+        std::vector<int16_t> angles;
+        for (const Bullet& b : gBullets) {
+            if (b.typeId != 6) continue;
+            angles.push_back(b.angle);
+            EXPECT_EQ(b.mapX, walker->mapX);
+            EXPECT_EQ(b.speed, 4.4);
+        }
+        ASSERT_EQ(angles.size(), 19u);
+        for (int i = 0; i < 19; ++i) EXPECT_EQ(angles[i], 588 + 20 * i);
+    }
+}
+
+TEST_F(StdWalkersTest, TurretNeverFiresBackwardsAndFiresOnEasy)
+{
+    gDifficulty = DIFF_EASY;
+    ShipAt(100.0, 200.0);    // straight behind a turret mounted at angle 0
+    Enemy* turret = Spawn(TYPE_TURRET, 0, 400.0, 200.0, 0);
+    RunFrames(300);
+    EXPECT_EQ(turret->state, ENEMY_ACTIVE);
+    EXPECT_EQ(LiveBullets(1), 0);
+    EXPECT_LE(std::fabs(AngleDiff(turret->scratch1, 0.0)), 255.0) << "held at the edge of its arc";
+
+    ShipAt(700.0, 120.0);
+    RunFrames(300);
+    EXPECT_GT(LiveBullets(1), 0);
+    for (const Bullet& b : gBullets) {
+        if (b.typeId == 1) {
+            EXPECT_LE(std::fabs(AngleDiff(b.angle, 0.0)), 255.0);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/input.h"
+#include "kit/kit.h"
+#include "core/play_state.h"
+#include "core/replay_log.h"
+#include "core/run_state.h"
+#include "core/sound_effects.h"
+#include "shell/menu_cursor.h"
+#include "shell/option_files.h"
+#include "shell/title_menu.h"
+#include "tests/menu_fixture.h"
+#include "tests/wav_fixture.h"
+
+namespace {
+
+using Title = MenuFixture;
+
+constexpr SDL_Scancode UP = SDL_SCANCODE_UP;
+constexpr SDL_Scancode DOWN = SDL_SCANCODE_DOWN;
+constexpr SDL_Scancode LEFT = SDL_SCANCODE_LEFT;
+constexpr SDL_Scancode RIGHT = SDL_SCANCODE_RIGHT;
+constexpr SDL_Scancode OK = SDL_SCANCODE_RETURN;
+constexpr SDL_Scancode ESCAPE = SDL_SCANCODE_ESCAPE;
+
+struct CursorCase {
+    const char* name;
+    uint16_t cursor, count, first;
+    uint32_t upFrames, downFrames;
+    uint16_t expected;
+    bool sound;
+};
+
+void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuCursorMoveTest : public testing::TestWithParam<CursorCase> {};
+
+TEST_P(MenuCursorMoveTest, MovesWrapsAndSounds)
+{
+    const CursorCase& c = GetParam();
+    SetDefaultPadBindings();
+    gPadDown = 0;
+    gPadUp = 3;
+    gSeVolume = 100;
+    gSeHandles[SE_CURSOR] = 1 << 24;
+    gSeRequest[SE_CURSOR] = 0;
+    gSeCooldown[SE_CURSOR] = 0;
+    for (uint32_t& f : gButtonFrames) f = 0;
+    gButtonFrames[gPadUp] = c.upFrames;
+    gButtonFrames[gPadDown] = c.downFrames;
+    EXPECT_EQ(MenuCursorMove(c.cursor, c.count, c.first), c.expected);
+    EXPECT_EQ(gSeRequest[SE_CURSOR] == 1, c.sound);
+    gSeHandles[SE_CURSOR] = 0;
+    gSeRequest[SE_CURSOR] = 0;
+    gSeCooldown[SE_CURSOR] = 0;
+    for (uint32_t& f : gButtonFrames) f = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuCursorMoveTest,
+    testing::Values(CursorCase{"UpPressed", 2, 6, 0, 1, 0, 1, true},
+                    CursorCase{"DownPressed", 2, 6, 0, 0, 1, 3, true},
+                    CursorCase{"UpFromTopWraps", 0, 6, 0, 1, 0, 5, true},
+                    CursorCase{"DownFromBottomWraps", 5, 6, 0, 0, 1, 0, true},
+                    CursorCase{"UpWinsOverDown", 2, 6, 0, 1, 1, 1, true},
+                    CursorCase{"HeldSixteenFramesWaits", 3, 6, 0, 16, 0, 3, false},
+                    CursorCase{"HeldSeventeenFramesRepeats", 3, 6, 0, 17, 0, 2, true},
+                    CursorCase{"SaveListWrapsToRowSixty", 0, 61, 0, 1, 0, 60, true},
+                    CursorCase{"FirstRowAboveZero", 1, 5, 1, 1, 0, 4, true},
+                    CursorCase{"OutsideTheRowsComesToFirst", 4, 2, 0, 0, 0, 0, false},
+                    CursorCase{"EmptyListStaysAtFirst", 0, 0, 0, 1, 0, 0, false}),
+    [](const testing::TestParamInfo<CursorCase>& info) { return std::string(info.param.name); });
+
+// Every screen entered from the one before it and left by its RETURN or NO, ending with
+// QUIT; the screens shown are recorded in the order they appear.
+TEST_F(Title, EachOfTheNineScreensIsEnteredAndLeft)
+{
+    std::vector<int> shown;
+    script_.OnFrame([&] {
+        const int s = TitleScreenShownForTesting();
+        if (s >= 0 && (shown.empty() || shown.back() != s)) shown.push_back(s);
+    });
+    script_.Taps(DOWN, 3).Tap(OK)                        // CONFIG
+        .Tap(OK).Tap(UP).Tap(OK)                          // KEY CONFIG, RETURN
+        .Tap(DOWN).Tap(OK).Tap(UP).Tap(OK)                // PAD CONFIG, RETURN
+        .Taps(DOWN, 2).Tap(OK).Tap(UP).Tap(OK)            // SOUND, RETURN
+        .Taps(DOWN, 3).Tap(OK).Tap(UP).Tap(OK)            // DISPLAY, RETURN
+        .Taps(DOWN, 4).Tap(OK).Tap(DOWN).Tap(OK)          // DATA RESET, NO
+        .Tap(UP).Tap(OK)                                  // RETURN to the main screen
+        .Tap(OK).Taps(UP, 2).Tap(OK)                      // NEW GAME (on NORMAL), RETURN
+        .Taps(DOWN, 4).Tap(OK).Tap(OK).Tap(DOWN).Tap(OK)  // PRACTICE, NORMAL, RETURN
+        .Taps(UP, 2).Tap(OK)                              // RETURN from the difficulty
+        .Tap(UP).Tap(OK);                                 // QUIT
+    script_.Install(clock_);
+    EXPECT_FALSE(RunTitleMenu());
+    EXPECT_TRUE(script_.Done());
+    const std::vector<int> expected = {TITLE_MAIN,       TITLE_CONFIG, TITLE_KEY_CONFIG, TITLE_CONFIG,
+                                       TITLE_PAD_CONFIG, TITLE_CONFIG, TITLE_SOUND,      TITLE_CONFIG,
+                                       TITLE_DISPLAY,    TITLE_CONFIG, TITLE_DATA_RESET, TITLE_CONFIG,
+                                       TITLE_MAIN,       TITLE_DIFFICULTY, TITLE_MAIN,   TITLE_DIFFICULTY,
+                                       TITLE_PRACTICE,   TITLE_DIFFICULTY, TITLE_MAIN};
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(gStage, 0);
+    EXPECT_EQ(gStageEnd, 1);
+    EXPECT_EQ(gSoftRestart, 0) << "NO resets nothing";
+}
+
+TEST_F(Title, NewGameStartsStageOneOfTheChosenDifficulty)
+{
+    script_.Tap(OK).Tap(DOWN).Tap(OK);   // NEW GAME, HARD
+    script_.Install(clock_);
+    EXPECT_TRUE(RunTitleMenu());
+    EXPECT_EQ(gStage, 1);
+    EXPECT_EQ(gDifficulty, DIFF_HARD);
+    EXPECT_EQ(gDifficultyCursor, DIFF_HARD);
+    EXPECT_EQ(gPlayMode, PLAYMODE_NORMAL);
+    EXPECT_EQ(gPractice, 0);
+    gDifficultyCursor = DIFF_NORMAL;
+}
+
+struct UltraCase {
+    const char* name;
+    int32_t insaneRanks;
+    int downs;
+    uint16_t difficulty;   // 0xFFFF: no run starts
+};
+
+void PrintTo(const UltraCase& c, std::ostream* os) { *os << c.name; }
+
+class TitleUltra : public MenuFixture, public testing::WithParamInterface<UltraCase> {};
+
+// From NORMAL, three steps down land on ULTRA only once INSANE's stage 7 has a rank.
+TEST_P(TitleUltra, UltraIsOfferedOnlyAfterInsaneStageSeven)
+{
+    const UltraCase& c = GetParam();
+    gBestRanks[DIFF_INSANE] = c.insaneRanks;
+    script_.Tap(OK).Taps(DOWN, c.downs).Tap(UP).Tap(DOWN).Tap(OK).Tap(ESCAPE);
+    script_.Install(clock_);
+    const bool started = RunTitleMenu();
+    EXPECT_EQ(started, c.difficulty != 0xFFFF);
+    if (started) {
+        EXPECT_EQ(gDifficulty, c.difficulty);
+    }
+    gDifficultyCursor = DIFF_NORMAL;
+    gBestRanks[DIFF_INSANE] = 0;
+}
+
+// Three downs from NORMAL, then up and down again: the hidden row is stepped over both
+// ways, so the last confirm lands on RETURN.
+INSTANTIATE_TEST_SUITE_P(
+    Records, TitleUltra,
+    testing::Values(UltraCase{"SixStagesHideIt", 111111, 3, 0xFFFF},   // lands on RETURN
+                    UltraCase{"StageSevenShowsIt", 1111111, 3, DIFF_ULTRA}),
+    [](const testing::TestParamInfo<UltraCase>& info) { return std::string(info.param.name); });
+
+// The bound direction keys do not move the cursor here: S (bound to DOWN) binds to LEFT
+// instead, and the next key still goes to LEFT.
+TEST_F(Title, KeyBindingsSwapSoNoKeyServesTwoActions)
+{
+    script_.Taps(DOWN, 3).Tap(OK).Tap(OK)       // CONFIG, KEY CONFIG
+        .Tap(SDL_SCANCODE_S)                    // LEFT takes S; DOWN takes A
+        .Tap(SDL_SCANCODE_Q)                    // LEFT takes Q (nobody held it)
+        .Tap(SDL_SCANCODE_F1)                   // not a bindable key
+        .Taps(DOWN, 4).Tap(SDL_SCANCODE_X)      // SHOT takes X; WARP takes Z
+        .Tap(ESCAPE);
+    script_.Install(clock_);
+    EXPECT_FALSE(RunTitleMenu());
+    EXPECT_TRUE(script_.Done());
+    EXPECT_EQ(gKeyLeft, 16);
+    EXPECT_EQ(gKeyDown, 30);
+    EXPECT_EQ(gKeyShot, 45);
+    EXPECT_EQ(gKeyWarp, 44);
+    EXPECT_EQ(gKeyRight, 32);
+    EXPECT_EQ(gKeyUp, 17);
+}
+
+TEST_F(Title, DefaultPutsEveryKeyBindingBack)
+{
+    gKeyShot = 45;
+    gKeyWarp = 44;
+    gKeyLeft = 16;
+    script_.Taps(DOWN, 3).Tap(OK).Tap(OK).Taps(UP, 2).Tap(OK).Tap(ESCAPE);
+    script_.Install(clock_);
+    EXPECT_FALSE(RunTitleMenu());
+    EXPECT_EQ(gKeyShot, 44);
+    EXPECT_EQ(gKeyWarp, 45);
+    EXPECT_EQ(gKeyLeft, 30);
+}
+
+// A pad button pressed on a row takes that binding; the row that held it takes the old one.
+TEST_F(Title, PadBindingsSwapLikeKeys)
+{
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 12, 1);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr);
+    auto button = [pad](int padIndex, bool down) {
+        return [pad, padIndex, down] { SDL_JoystickSetVirtualButton(pad, padIndex - 4, down ? SDL_PRESSED : SDL_RELEASED); };
+    };
+    script_.Taps(DOWN, 3).Tap(OK).Tap(DOWN).Tap(OK)      // CONFIG, PAD CONFIG
+        .Do(button(6, true), 3).Do(button(6, false), 1)   // SHOT takes button 3; WARP takes button 1
+        .Taps(DOWN, 3).Do(button(11, true), 3).Do(button(11, false), 1)   // PAUSE takes button 8 (its own)
+        .Tap(UP).Do(button(5, true), 3).Do(button(5, false), 1)           // SCREEN SHOT takes button 2
+        .Tap(ESCAPE);
+    script_.Install(clock_);
+    EXPECT_FALSE(RunTitleMenu());
+    EXPECT_TRUE(script_.Done());
+    EXPECT_EQ(gPadShot, 6);
+    EXPECT_EQ(gPadWarp, 4);
+    EXPECT_EQ(gPadScreenShot, 5);
+    EXPECT_EQ(gPadPause, 11);
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    PumpMessages();
+}
+
+struct PracticeCase {
+    const char* name;
+    int16_t reached;
+    int rights, lefts;
+    uint16_t stage;
+};
+
+void PrintTo(const PracticeCase& c, std::ostream* os) { *os << c.name; }
+
+class TitlePractice : public MenuFixture, public testing::WithParamInterface<PracticeCase> {};
+
+TEST_P(TitlePractice, OffersOnlyTheStagesReached)
+{
+    const PracticeCase& c = GetParam();
+    gReachedStage[DIFF_NORMAL] = c.reached;
+    gPracticeStageIndex = 0;
+    script_.Taps(DOWN, 4).Tap(OK).Tap(OK).Taps(RIGHT, c.rights).Taps(LEFT, c.lefts).Tap(OK);
+    script_.Install(clock_);
+    EXPECT_TRUE(RunTitleMenu());
+    EXPECT_EQ(gStage, c.stage);
+    EXPECT_EQ(gUpgradePoints, 3 * (c.stage - 1));
+    EXPECT_EQ(gPractice, 1);
+    EXPECT_EQ(gPlayMode, PLAYMODE_RESUMED);
+    gPracticeStageIndex = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reached, TitlePractice,
+    testing::Values(PracticeCase{"NoRecordOffersStageOne", 0, 2, 0, 1},
+                    PracticeCase{"ThreeReachedWrapsAfterThree", 3, 4, 0, 2},
+                    PracticeCase{"LeftFromStageOneWraps", 3, 0, 1, 3},
+                    PracticeCase{"StageThreeGivesSixPoints", 5, 2, 0, 3},
+                    PracticeCase{"DamagedRecordStopsAtSeven", 50, 7, 1, 7}),
+    [](const testing::TestParamInfo<PracticeCase>& info) { return std::string(info.param.name); });
+
+// The mixer volumes of the channels now playing, in ascending order.
+std::vector<int> PlayingVolumes()
+{
+    std::vector<int> volumes;
+    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+        if (Mix_Playing(ch) != 0) volumes.push_back(Mix_Volume(ch, -1));
+    std::sort(volumes.begin(), volumes.end());
+    return volumes;
+}
+
+// Held RIGHT raises a volume at the press and then every frame from the 17th, up to 100;
+// the new levels reach the effect and the music that are playing.
+TEST_F(Title, HeldRightRaisesVolumesThatTheSoundsPlayAt)
+{
+    WriteSilentWav(Path("effect.wav"), 3000);
+    WriteSilentWav(Path("data/music/titl.ogg"), 3000);   // the loader goes by content
+    gSeHandles[40] = LoadSoundFile("effect.wav");
+    ASSERT_GT(gSeHandles[40], 0);
+    StartSound(gSeHandles[40], KIT_PLAY_LOOP);
+    gSeVolume = 90;
+    gMusicVolume = 70;
+    SetSoundEffectVolume(0);
+    script_.Taps(DOWN, 3).Tap(OK).Taps(DOWN, 2).Tap(OK)   // SOUND
+        .Press(RIGHT).Wait(20).Release(RIGHT)             // 20 frames: the press, then frames 17-20
+        .Tap(DOWN).Press(RIGHT).Wait(60).Release(RIGHT)    // music: stops at 100
+        .Tap(ESCAPE);
+    script_.Install(clock_);
+    EXPECT_FALSE(RunTitleMenu());
+    EXPECT_TRUE(script_.Done());
+    EXPECT_EQ(gSeVolume, 95);
+    EXPECT_EQ(gMusicVolume, 100);
+    const std::vector<int> expected = {255 * 95 / 100 * MIX_MAX_VOLUME / 255, MIX_MAX_VOLUME};
+    EXPECT_EQ(PlayingVolumes(), expected);
+}
+
+// With no input the demo starts after 2400 frames of the main screen; a cursor move
+// starts the count again.
+TEST_F(Title, DemoStartsAfterIdleFramesAndAMoveRestartsTheCount)
+{
+    std::string demo(1 + SKILL_COUNT, '\0');
+    demo[0] = DIFF_HARD;
+    demo += std::string(50, '\x10');
+    Put("data/mihon.rpy", demo);
+    script_.Wait(999).Tap(DOWN, 0);
+    script_.Install(clock_);
+    KitSetDrawingEnabled(false);   // thousands of frames: the picture is not what is tested
+    EXPECT_TRUE(RunTitleMenu());
+    KitSetDrawingEnabled(true);
+    // The tap is read in frame 1000 (counting from 0); the 2400th idle frame after it
+    // is frame 3400, the 3401st frame shown.
+    EXPECT_EQ(script_.Frames(), 1001 + TITLE_DEMO_IDLE_FRAMES);
+    EXPECT_EQ(gPlayMode, PLAYMODE_DEMO);
+    EXPECT_EQ(gStage, 1);
+    EXPECT_EQ(gDifficulty, DIFF_HARD);
+    EXPECT_EQ(gReplayPos, 1);
+    EXPECT_EQ(gReplayLog.size(), demo.size());
+}
+
+TEST_F(Title, WithoutADemoFileTheTitleStays)
+{
+    script_.Wait(TITLE_DEMO_IDLE_FRAMES + 100).Tap(ESCAPE, 0);
+    script_.Install(clock_);
+    KitSetDrawingEnabled(false);
+    EXPECT_FALSE(RunTitleMenu());
+    KitSetDrawingEnabled(true);
+    EXPECT_TRUE(script_.Done());
+    EXPECT_EQ(gPlayMode, PLAYMODE_NORMAL);
+}
+
+// Escape closes LOAD and REPLAY and the title goes on; only a fresh Escape on the title
+// itself ends it.
+TEST_F(Title, EscapeLeavesLoadAndReplayWithoutQuitting)
+{
+    bool back = false;
+    script_.Tap(DOWN).Tap(OK).Press(ESCAPE).Wait(10).Release(ESCAPE)      // LOAD, held Escape
+        .Tap(DOWN).Tap(OK).Tap(ESCAPE)                                       // REPLAY
+        .Do([&] { back = TitleScreenShownForTesting() == TITLE_MAIN; }, 5)
+        .Tap(ESCAPE);
+    script_.Install(clock_);
+    EXPECT_FALSE(RunTitleMenu());
+    EXPECT_TRUE(script_.Done());
+    EXPECT_TRUE(back);
+    EXPECT_EQ(CountOf(SE_CANCEL), 2);
+}
+
+}  // namespace
