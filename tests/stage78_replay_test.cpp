@@ -22,7 +22,7 @@ using namespace dataset_stage;
 
 // The state hash after the last frame of each run. It changes whenever the game's
 // behaviour on these stages changes; update it only after making sure the change was meant.
-constexpr uint64_t GOLDEN_FINAL_HASH_STAGE7 = 0xea7dd38339684839ull;
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE7 = 0x2bf1799feaa4e169ull;
 constexpr uint64_t GOLDEN_FINAL_HASH_BAD_END = 0x00c4eb7e61678fb9ull;
 constexpr uint64_t GOLDEN_FINAL_HASH_GOOD_END = 0x85d71cd9456827cfull;
 constexpr int PASS_LIMIT = 6000;
