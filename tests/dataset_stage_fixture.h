@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/achievements.h"
+#include "core/music.h"
 #include "core/staff_roll.h"
 #include "playfield/map_grids.h"
 #include "shell/stage_frame_step.h"
@@ -48,6 +49,14 @@ private:
 
 inline bool LoadDataSetStage(int stage)
 {
+    // The stage loader starts from silence; a tune left by an earlier run would change
+    // what the map's music cues do.
+    StopMusic();
+    gMusicSlot = -1;
+    gMusicFadingSlot = -1;
+    gIntroPlaying = 0;
+    gMusicFade = 1000;
+    for (uint16_t& fade : gMusicSlotFade) fade = 255;
     ResetPlayerForStage();
     if (gCheckpointIndex == 0) {
         gDeaths = 0;
@@ -58,7 +67,7 @@ inline bool LoadDataSetStage(int stage)
     gHeartsInStage = 0;
     for (int band = 0; band < ENEMY_BAND_COUNT; ++band) gEnemyBandEnd[band] = ENEMY_BAND_START[band];
     gSavedScrollSpeed = 0.0;
-    gBossSlot = gBossScrollDir = -1;
+    gBossSlot = gBossScrollDir = gBossWallMode = gBossWallPattern = gExtraHammersFlag = -1;
     gViewLeft = gViewTop = gViewRight = gViewBottom = 0;
     for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
     gObstacleCount = 0;
@@ -68,6 +77,8 @@ inline bool LoadDataSetStage(int stage)
     gScrollDir = 0;
     gFrontTilesBeforeBand5 = 0;
     gDrillRide = 0;
+    gPlayerAngle = 0;
+    gFadeLevel = 0;
     gKillCount = 0;
     gDestroyCount = 0;
     FmfMap map{};
@@ -77,6 +88,8 @@ inline bool LoadDataSetStage(int stage)
     std::snprintf(path, sizeof path, "data/map/stage%02d/map%s.fmf", stage, suffix);
     const bool loaded = LoadFmfFile(&map, path) == 1 && ConvertStageMap(&map);
     FreeFmfData(&map);
+    gTerrainSplitChip = 256;
+    gBackTileSplitChip = 128;
     gRetry = 0;
     return loaded;
 }
@@ -106,6 +119,8 @@ inline bool StartDataSetStage(int stage, uint16_t playMode, uint16_t difficulty,
     srand_game(1);
     gLastClearedStage = static_cast<uint16_t>(stage - 1);
     gStageFrame = 0;
+    gBossInTime = 3;
+    gUpgradePointsGained = 3;
     gReplayLog.clear();
     gReplayLog.push_back(gDifficulty);
     for (uint16_t level : FULL_SKILL_LEVELS) gReplayLog.push_back(level);
