@@ -292,7 +292,7 @@ void BulletS7_BossChargeShot(Bullet* b)
     if (b->state == BULLET_ACTIVE) {
         double& heading = b->workF[1];
         if (b->mode == 0) {
-            if (cannon != nullptr) {
+            if (cannon != nullptr && cannon->typeId >= 0) {
                 heading = WrapAngleInt(TruncToInt32(cannon->angle) + TruncToInt32(b->workF[0]));
                 b->viewX = cannon->viewX;
                 b->viewY = cannon->viewY;
@@ -301,11 +301,15 @@ void BulletS7_BossChargeShot(Bullet* b)
             b->velX = CosAtF(heading) * b->speed;
             b->velY = SinAtF(heading) * b->speed;
             b->scalePercent = Approach(b->scalePercent, 4.0, 100.0);
+            const bool cannonGone = cannon == nullptr || cannon->typeId < 0 || cannon->state == PART_REMOVE ||
+                                    cannon->state >= PART_DYING;
             if (b->scalePercent == 100.0) {
                 b->mode = 1;
                 RequestSoundEffect(0, SE_LAUNCH);
+                // Launched, it lets go of the cannon, so it never reads a Part freed later.
+                b->parentPart = nullptr;
             }
-            if (cannon == nullptr || cannon->state >= PART_DYING) b->state = BULLET_DYING;
+            if (cannonGone) b->state = BULLET_DYING;
         } else {
             b->cullMargin = b->size;
             b->velX = CosAtF(heading) * b->speed;
