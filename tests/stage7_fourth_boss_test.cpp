@@ -6,6 +6,8 @@
 // aimed shots and fans; an aimed shot stops and restarts three times, then flies straight.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "playfield/object_damage.h"
 #include "stages/stage5-8/stage7_chain.h"
 #include "stages/stage5-8/stage7_fourth_boss.h"
@@ -123,9 +125,58 @@ TEST_F(Stage7FourthBossTest, TimedOutItLeavesToTheRightAndEndsTheStageUndestroye
     EXPECT_GT(o.pellets, 0) << "fans in phase 1";
 }
 
-class Stage7AimedShotTest : public Stage34ObjectsTest {};
+class Stage7FourthBossShotsTest : public Stage34ObjectsTest {};
 
-TEST_F(Stage7AimedShotTest, AnAimedShotStopsAndRestartsThreeTimesThenFliesStraight)
+// The salvo's pattern is the boss's phase: aimed shots moving right (0), fans of five moving
+// left (1), the fan at -48, +48, -96, +96 and 0 around the gun's angle.
+TEST_F(Stage7FourthBossShotsTest, TheGunsFireAimedShotsInPhaseZeroAndFansInPhaseOne)
+{
+    for (const int16_t phase : {S7B4_RIGHT, S7B4_LEFT}) {
+        SCOPED_TRACE(phase);
+        UseStage(7);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gDifficulty = DIFF_INSANE;
+        gCeaseFire = 0;
+        gPlayerMapX = ViewToMapX(-300.0);
+        gPlayerMapY = ViewToMapY(0.0);
+        Enemy* boss = SpawnEnemy(137, 0, 0, nullptr, 0, 0, 0, 0.0, 0.0);
+        ASSERT_NE(boss, nullptr);
+        Step();
+        boss->viewX = 200.0;
+        boss->viewY = 0.0;
+        boss->mapX = ViewToMapX(200.0);
+        boss->mapY = ViewToMapY(0.0);
+        boss->velX = boss->velY = 0.0;
+        boss->phase = phase;
+        int aimed = 0, pellets = 0;
+        std::vector<int16_t> fan;
+        for (int i = 0; i < 320 && aimed + pellets == 0; ++i) {
+            Step();
+            for (const Bullet& b : gBullets) {
+                if (b.age != 1) continue;
+                if (b.typeId == AIMED) ++aimed;
+                if (b.typeId == PELLET) {
+                    ++pellets;
+                    if (fan.size() < 5) fan.push_back(b.angle);
+                }
+            }
+        }
+        if (phase == S7B4_RIGHT) {
+            EXPECT_GT(aimed, 0);
+            EXPECT_EQ(pellets, 0);
+        } else {
+            EXPECT_EQ(aimed, 0);
+            ASSERT_EQ(fan.size(), 5u);
+            const int a = fan[4];
+            const int offsets[4] = {-48, 48, -96, 96};
+            for (int k = 0; k < 4; ++k) EXPECT_EQ(fan[k], (a + offsets[k] + 1024) % 1024) << k;
+        }
+    }
+}
+
+TEST_F(Stage7FourthBossShotsTest, AnAimedShotStopsAndRestartsThreeTimesThenFliesStraight)
 {
     UseStage(7);
     gDifficulty = DIFF_INSANE;
