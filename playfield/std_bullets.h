@@ -18,6 +18,10 @@ void BulletStd_AimedShot(Bullet* bullet);             // set 2 type 7
 void BulletStd_LaserSegment(Bullet* bullet);          // type 8 in both sets; stage 7 type 18
 void BulletStd_LaserHead(Bullet* bullet);             // set 1 type 9
 void BulletStd_LaserHeadSet2(Bullet* bullet);         // set 2 type 9
+// A stage's own beam on a gun part, grown and cut as the set-2 head is, but drawn with its
+// own beam image, fed with segments of its own type, and grown only while its tip stays
+// within width + activeMargin of the view.
+void StepGunBeamHead(Bullet* bullet, int16_t beamImage, int32_t segmentType, double activeMargin);
 void BulletStd_Pellet(Bullet* bullet);                // type 10 in both sets; stage 7 type 25
 void BulletStd_LargeShot(Bullet* bullet);             // set 1 type 11
 void BulletStd_BigOrb(Bullet* bullet);                // set 1 type 12

@@ -30,6 +30,9 @@ struct LaserSpec {
     double grow;          // per frame
     double shieldStep;
     bool set2;
+    double activeMargin;  // the firing beam grows while its tip stays this far past width
+    int16_t beamImage;
+    int32_t segmentType;
 };
 
 // The muzzle M from the part, the head and the beam end put there.
@@ -102,7 +105,7 @@ bool MeetShip(Bullet* b)
     return true;
 }
 
-void SpawnSegment(Bullet* head)
+void SpawnSegment(Bullet* head, int32_t type)
 {
     uint16_t slot = NO_SLOT;
     Bullet* s = FindFreeBulletSlot(0, BULLET_GROUP_SPLIT_SLOT, &slot);
@@ -110,7 +113,7 @@ void SpawnSegment(Bullet* head)
     if (!s) return;
     InitBullet(s);
     s->slotIndex = slot;
-    s->typeId = LASER_SEGMENT_TYPE;
+    s->typeId = type;
     s->state = BULLET_NEW;
     s->angle = head->drawAngle;
     s->drawAngle = head->drawAngle;
@@ -164,7 +167,7 @@ void LaserHead(Bullet* b, const LaserSpec& spec)
     if (b->state == BULLET_ACTIVE) {
         Part* p = b->parentPart;
         b->bounces = firing ? 0 : 9;
-        b->beamImage = static_cast<int16_t>(b->bounces);
+        b->beamImage = firing ? spec.beamImage : static_cast<int16_t>(b->bounces);
         b->workInt = 0;
         if (!p) {
             b->state = BULLET_DYING;
@@ -179,12 +182,12 @@ void LaserHead(Bullet* b, const LaserSpec& spec)
         }
         TakeMuzzleFromPart(b, p);
         StartAtMuzzle(b);
-        GrowBeam(b, spec.grow, w + 256);
+        GrowBeam(b, spec.grow, w + spec.activeMargin);
         if (!firing) {
             if (p->workInts[3] != 0) b->state = BULLET_REMOVE;
             return;
         }
-        if (gStageCleared != 1) SpawnSegment(b);
+        if (gStageCleared != 1) SpawnSegment(b, spec.segmentType);
         CutAtShield(b, spec.shieldStep);
         if (MeetShip(b) && b->hurtsPlayer == 1) HitPlayer(0);
         if (b->age % 2 == 0) {
@@ -208,14 +211,21 @@ void LaserHead(Bullet* b, const LaserSpec& spec)
 
 void BulletStd_LaserHead(Bullet* b)
 {
-    if (b) LaserHead(b, {32.0, 16.0, false});
+    if (b) LaserHead(b, {32.0, 16.0, false, 256.0, 0, LASER_SEGMENT_TYPE});
 }
 
 void BulletStd_LaserHeadSet2(Bullet* b)
 {
     if (!b) return;
     const double g = gDifficulty >= DIFF_HARD ? 10.0 : 8.0;
-    LaserHead(b, {g, g / 2, true});
+    LaserHead(b, {g, g / 2, true, 256.0, 0, LASER_SEGMENT_TYPE});
+}
+
+void StepGunBeamHead(Bullet* b, int16_t beamImage, int32_t segmentType, double activeMargin)
+{
+    if (!b) return;
+    const double g = gDifficulty >= DIFF_HARD ? 10.0 : 8.0;
+    LaserHead(b, {g, g / 2, true, activeMargin, beamImage, segmentType});
 }
 
 void BulletStd_LaserSegment(Bullet* b)

@@ -89,8 +89,10 @@ TEST_F(Stage7SpawnerTest, APlacementBringsInThePhasesBossOnceTheViewHasReachedIt
             if (e.typeId != c.type) continue;
             ++found;
             if (c.atPlacement) {
-                EXPECT_EQ(e.mapX, 1500.0);
-                EXPECT_EQ(e.mapY, 200.0);
+                // Brought in at the placement, the fourth boss moves itself far left of the
+                // view on its first frame, whatever its spawn position.
+                EXPECT_LT(e.viewX, -800.0);
+                EXPECT_EQ(e.viewY, 192.0);
             } else {
                 EXPECT_EQ(e.mapX, ViewToMapX(512.0));
                 EXPECT_EQ(e.mapY, ViewToMapY(0.0));

@@ -2,20 +2,14 @@
 // A behaviour whose object is not built yet leaves its record to the common update steps.
 #include "stages/stage5-8/stage7.h"
 
-void PartS7_Drill(Part*) {}
-void PartS7_FourthBossPart(Part*) {}
-void PartS7_FourthBossGun(Part*) {}
-void PartS7_SecondBossPiece(Part*) {}
+// Cells 4-13 of this piece type are the ring drones' rings and guns.
+void PartS7_SecondBossPiece(Part* part)
+{
+    if (part->frame >= 4) PartS7_RingDronePiece(part);
+}
 void PartS7_SecondBossNormalPart(Part*) {}
 void PartS7_SecondBossHardPart(Part*) {}
 
-void BulletS7_LaserHead(Bullet*) {}
-void BulletS7_BossChargeShot(Bullet*) {}
-void BulletS7_Aimed(Bullet*) {}
-
-void EnemyS7_FourthBoss(Enemy*) {}
 void EnemyS7_SecondBossNormal(Enemy*) {}
 void EnemyS7_SecondBossHard(Enemy*) {}
 void EnemyS7_SecondBossUltra(Enemy*) {}
-void EnemyS7_RingDrone(Enemy*) {}
-void EnemyS7_RingDroneLarge(Enemy*) {}

@@ -17,6 +17,8 @@ void PartS7_SecondBossPiece(Part* part);              // 31
 void PartS7_SecondBossNormalPart(Part* part);         // 32
 void PartS7_SecondBossHardPart(Part* part);           // 33
 void PartS7_BossShield(Part* part);                   // 34
+// Type 31, cells 4-13: the ring drones' rings and guns (cells 0-3 are the second boss's).
+void PartS7_RingDronePiece(Part* part);
 
 // Bullets, by type number.
 void BulletS7_Blast(Bullet* bullet);                  // 16

@@ -1,0 +1,209 @@
+// The fourth boss of stage 7 on the data set's map, brought in by the map's placement after
+// a restart at the last checkpoint with the chain at its phase (5): it flies in untouchable
+// with the drill car's wreck, turns about through 1023 to 0 and can then be hit; killed, it
+// clears the stage at once and pays 50000 more when it has fallen out of the view; timed
+// out, it leaves to the right and clears the stage as ended, not destroyed. Its guns fire
+// aimed shots and fans; an aimed shot stops and restarts three times, then flies straight.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "playfield/object_damage.h"
+#include "stages/stage5-8/stage7_chain.h"
+#include "stages/stage5-8/stage7_fourth_boss.h"
+#include "tests/dataset_stage_fixture.h"
+#include "tests/stage34_objects_fixture.h"
+
+namespace {
+
+using namespace dataset_stage;
+
+constexpr int PASS_LIMIT = 9000;
+constexpr int32_t AIMED = 21, PELLET = 25, CHARGE = 20;
+
+class Stage7FourthBossTest : public DataSetStageTest {
+protected:
+    struct Outcome {
+        bool hitBeforeArrival = false;
+        bool turnedBackward = false;
+        bool timerRanInFlight = false;
+        int16_t lastAngle = 512;
+        int32_t scoreAtDeath = -1;
+        int32_t scoreGained = 0;
+        bool clearedAtDeath = false;
+        bool cleared = false;
+        int aimed = 0, pellets = 0, chargeShots = 0;
+        int passes = 0;
+    };
+
+    static int CountNew(int32_t type)
+    {
+        int n = 0;
+        for (const Bullet& b : gBullets)
+            if (b.typeId == type && b.age == 1) ++n;
+        return n;
+    }
+
+    // Plays until the fourth boss's record has ended.
+    static Outcome Play(bool kill)
+    {
+        Outcome o;
+        Enemy* boss = nullptr;
+        int32_t scoreAtBoss = 0;
+        for (; o.passes < PASS_LIMIT; ++o.passes) {
+            gShieldGrace = 2;
+            gShieldPoints = 0;
+            gLives = 9;
+            if (!Pass()) break;
+            o.cleared = o.cleared || gStageCleared != 0;
+            if (boss == nullptr) {
+                for (Enemy& e : gEnemies)
+                    if (e.typeId == S7_FOURTH_BOSS && e.state == ENEMY_ACTIVE) boss = &e;
+                if (boss == nullptr) continue;
+                scoreAtBoss = gScore;
+            }
+            if (boss->typeId != S7_FOURTH_BOSS) break;
+            o.aimed += CountNew(AIMED);
+            o.pellets += CountNew(PELLET);
+            o.chargeShots += CountNew(CHARGE);
+            if (boss->state == ENEMY_ACTIVE && boss->phase < S7B4_ARRIVING) {
+                if (boss->hitPoints >= 0 || boss->collisionMode != 0) o.hitBeforeArrival = true;
+                if (boss->timeLimit != 3600) o.timerRanInFlight = true;
+            }
+            if (boss->state == ENEMY_ACTIVE && boss->phase == S7B4_ARRIVING) {
+                const int d = (boss->angle - o.lastAngle + 1024) % 1024;
+                if (d > 512) o.turnedBackward = true;
+                o.lastAngle = boss->angle;
+            }
+            if (boss->state == ENEMY_DESTROYED && o.scoreAtDeath < 0) {
+                o.scoreAtDeath = gScore - scoreAtBoss;
+                o.clearedAtDeath = gStageCleared != 0;
+            }
+            if (kill && boss->state == ENEMY_ACTIVE && boss->phase == S7B4_LEFT && boss->hitPoints > 0)
+                DamageEnemy(boss, boss->hitPoints);
+            o.scoreGained = gScore - scoreAtBoss;
+        }
+        return o;
+    }
+};
+
+TEST_F(Stage7FourthBossTest, KilledItClearsTheStageAndPaysWhenItHasFallen)
+{
+    for (const uint16_t difficulty : {DIFF_INSANE, DIFF_ULTRA}) {
+        SCOPED_TRACE(difficulty);
+        ASSERT_TRUE(StartDataSetStage(7, PLAYMODE_NORMAL, difficulty, 1));
+        gStage7BossPhase = 5;   // the ship died while the fourth boss was fought
+        const Outcome o = Play(true);
+        EXPECT_LT(o.passes, PASS_LIMIT);
+        EXPECT_FALSE(o.hitBeforeArrival);
+        EXPECT_FALSE(o.timerRanInFlight);
+        EXPECT_FALSE(o.turnedBackward) << "the arrival turn runs upward through 1023 to 0";
+        EXPECT_EQ(o.scoreAtDeath, 19400) << "its score value at the kill";
+        EXPECT_TRUE(o.clearedAtDeath) << "it counts in the frame it dies";
+        EXPECT_EQ(o.scoreGained, 19400 + 50000) << "and the 50000 once it has fallen";
+        EXPECT_EQ(gKillCount, 1);
+        EXPECT_EQ(gDestroyCount, 1);
+        EXPECT_EQ(gStage7BossPhase, 5) << "it ends the chain";
+        EXPECT_GT(o.aimed, 0) << "the guns fire aimed shots in phase 0";
+        EXPECT_GT(o.chargeShots, 0);
+    }
+}
+
+TEST_F(Stage7FourthBossTest, TimedOutItLeavesToTheRightAndEndsTheStageUndestroyed)
+{
+    ASSERT_TRUE(StartDataSetStage(7, PLAYMODE_NORMAL, DIFF_INSANE, 1));
+    gStage7BossPhase = 5;
+    const Outcome o = Play(false);
+    EXPECT_LT(o.passes, PASS_LIMIT);
+    EXPECT_GT(o.passes, 3600);
+    EXPECT_TRUE(o.cleared);
+    EXPECT_EQ(o.scoreGained, 0);
+    EXPECT_EQ(gKillCount, 1);
+    EXPECT_EQ(gDestroyCount, 0);
+    EXPECT_EQ(gBossInTime, 0);
+    EXPECT_GT(o.aimed, 0) << "aimed shots in phase 0";
+    EXPECT_GT(o.pellets, 0) << "fans in phase 1";
+}
+
+class Stage7FourthBossShotsTest : public Stage34ObjectsTest {};
+
+// The salvo's pattern is the boss's phase: aimed shots moving right (0), fans of five moving
+// left (1), the fan at -48, +48, -96, +96 and 0 around the gun's angle.
+TEST_F(Stage7FourthBossShotsTest, TheGunsFireAimedShotsInPhaseZeroAndFansInPhaseOne)
+{
+    for (const int16_t phase : {S7B4_RIGHT, S7B4_LEFT}) {
+        SCOPED_TRACE(phase);
+        UseStage(7);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gDifficulty = DIFF_INSANE;
+        gCeaseFire = 0;
+        gPlayerMapX = ViewToMapX(-300.0);
+        gPlayerMapY = ViewToMapY(0.0);
+        Enemy* boss = SpawnEnemy(137, 0, 0, nullptr, 0, 0, 0, 0.0, 0.0);
+        ASSERT_NE(boss, nullptr);
+        Step();
+        boss->viewX = 200.0;
+        boss->viewY = 0.0;
+        boss->mapX = ViewToMapX(200.0);
+        boss->mapY = ViewToMapY(0.0);
+        boss->velX = boss->velY = 0.0;
+        boss->phase = phase;
+        int aimed = 0, pellets = 0;
+        std::vector<int16_t> fan;
+        for (int i = 0; i < 320 && aimed + pellets == 0; ++i) {
+            Step();
+            for (const Bullet& b : gBullets) {
+                if (b.age != 1) continue;
+                if (b.typeId == AIMED) ++aimed;
+                if (b.typeId == PELLET) {
+                    ++pellets;
+                    if (fan.size() < 5) fan.push_back(b.angle);
+                }
+            }
+        }
+        if (phase == S7B4_RIGHT) {
+            EXPECT_GT(aimed, 0);
+            EXPECT_EQ(pellets, 0);
+        } else {
+            EXPECT_EQ(aimed, 0);
+            ASSERT_EQ(fan.size(), 5u);
+            const int a = fan[4];
+            const int offsets[4] = {-48, 48, -96, 96};
+            for (int k = 0; k < 4; ++k) EXPECT_EQ(fan[k], (a + offsets[k] + 1024) % 1024) << k;
+        }
+    }
+}
+
+TEST_F(Stage7FourthBossShotsTest, AnAimedShotStopsAndRestartsThreeTimesThenFliesStraight)
+{
+    UseStage(7);
+    gDifficulty = DIFF_INSANE;
+    gCeaseFire = 1;   // the shot must not end on the ship
+    gPlayerMapX = ViewToMapX(-300.0);
+    gPlayerMapY = ViewToMapY(0.0);
+    Bullet* b = SpawnBullet(AIMED, 1, 0, 0, 0, ViewToMapX(300.0), ViewToMapY(0.0), 3.2, 512, 16.0);
+    ASSERT_NE(b, nullptr);
+    const double speed = b->speed;
+    int stops = 0, restarts = 0;
+    bool moving = true;
+    for (int i = 0; i < 400; ++i) {
+        Step();
+        if (b->typeId != AIMED || b->state != BULLET_ACTIVE) break;
+        const bool nowMoving = b->speed != 0.0;
+        if (moving && !nowMoving) ++stops;
+        if (!moving && nowMoving) {
+            ++restarts;
+            EXPECT_DOUBLE_EQ(b->speed, speed) << "it sets off again at its first speed";
+        }
+        moving = nowMoving;
+        if (!moving) {
+            EXPECT_EQ(b->animFrame / 2, 2) << "standing: frames 4-5";
+        }
+    }
+    EXPECT_EQ(stops, 3);
+    EXPECT_EQ(restarts, 3);
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// The stage 7 ring drones on a quiet play field: a drone coasts to a stop, moves to band 4,
+// opens its ring and gun, fires five pellets or one beam and leaves out of the view; the
+// beam grows by 8 or 10 a frame, stops at the shield and at the ship (hurting it only
+// while it is not fading); a drone shot down while firing pays 3400 and its beam fades.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "playfield/object_damage.h"
+#include "playfield/player_ship.h"
+#include "tests/map_fixture.h"
+#include "tests/stage34_objects_fixture.h"
+
+namespace {
+
+constexpr int32_t DRONE_CODE = 95, LARGE_DRONE_CODE = 96;
+constexpr int32_t PELLET = 25, LASER_HEAD = 19;
+constexpr int BAND4_FIRST_SLOT = 369, BAND4_END_SLOT = 469;
+
+class Stage7RingDronesTest : public Stage34ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        Stage34ObjectsTest::SetUp();
+        UseStage(7);
+        // An open map around the view, so the beam meets no map edge.
+        UseCollisionGrid(std::vector<std::vector<int>>(24, std::vector<int>(48, 0)));
+        PutShip(-300.0, 40.0);
+        gShieldGrace = 0;
+        gShieldPoints = 0;
+    }
+
+    void TearDown() override
+    {
+        ResetStageMapGrids();
+        Stage34ObjectsTest::TearDown();
+    }
+
+    static void PutShip(double viewX, double viewY)
+    {
+        gPlayerX = viewX;
+        gPlayerY = viewY;
+        gPlayerMapX = ViewToMapX(viewX);
+        gPlayerMapY = ViewToMapY(viewY);
+    }
+
+    static Enemy* FindDrone()
+    {
+        for (Enemy& e : gEnemies)
+            if ((e.typeId == 31 || e.typeId == 32) && e.state != ENEMY_REMOVE) return &e;
+        return nullptr;
+    }
+
+    static Bullet* FindBullet(int32_t type)
+    {
+        for (Bullet& b : gBullets)
+            if (b.typeId == type && b.state != BULLET_REMOVE) return &b;
+        return nullptr;
+    }
+
+    static int CountNew(int32_t type)
+    {
+        int n = 0;
+        for (const Bullet& b : gBullets)
+            if (b.typeId == type && b.age == 1) ++n;
+        return n;
+    }
+
+    // Steps until the large drone's beam is out; the head, or null.
+    static Bullet* RunToBeam()
+    {
+        for (int i = 0; i < 400; ++i) {
+            Step();
+            if (Bullet* head = FindBullet(LASER_HEAD)) return head;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(Stage7RingDronesTest, ADroneStopsOpensFiresAndLeaves)
+{
+    struct Case {
+        int32_t code;
+        int32_t shotType;
+        int shots;
+    };
+    for (const Case c : {Case{DRONE_CODE, PELLET, 5}, Case{LARGE_DRONE_CODE, LASER_HEAD, 1}}) {
+        SCOPED_TRACE(c.code);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gDeathTimer = 0;
+        gShieldGrace = 1000;   // the pellets may reach the ship; it must not die
+        ASSERT_NE(Place(c.code, 0, 200.0, 0.0, 2), nullptr);
+        int stopAge = -1, shots = 0, passes = 0;
+        bool inBand4 = false, hidden = false, ringFull = false;
+        for (; passes < 900; ++passes) {
+            Step();
+            shots += CountNew(c.shotType);
+            Enemy* e = FindDrone();
+            if (e == nullptr) break;
+            if (stopAge < 0 && e->phase >= 1) stopAge = e->age - 1;
+            if (e->phase >= 1 && e->slotIndex >= BAND4_FIRST_SLOT && e->slotIndex < BAND4_END_SLOT) inBand4 = true;
+            if (e->frame == -1) hidden = true;
+            if (e->partCountB > 0 && e->partsB[0] != NO_SLOT && gParts[e->partsB[0]].scalePercent == 100.0)
+                ringFull = true;
+            // It leaves toward where the ship was and may meet it then.
+            if (e->phase < 3) {
+                EXPECT_EQ(e->hitPoints, 320);
+            }
+        }
+        EXPECT_LT(passes, 900) << "the drone left the view and was removed";
+        // 2.9 a frame until age 26, then braking by 0.1 a frame: 29 frames more.
+        EXPECT_GE(stopAge, 26 + 28);
+        EXPECT_LE(stopAge, 26 + 30);
+        EXPECT_TRUE(inBand4);
+        EXPECT_TRUE(hidden);
+        EXPECT_TRUE(ringFull);
+        EXPECT_EQ(shots, c.shots);
+    }
+}
+
+TEST_F(Stage7RingDronesTest, TheBeamGrowsByTheDifficultysStep)
+{
+    struct Case {
+        uint16_t difficulty;
+        double step;
+    };
+    for (const Case c : {Case{DIFF_EASY, 8.0}, Case{DIFF_NORMAL, 8.0}, Case{DIFF_HARD, 10.0}, Case{DIFF_ULTRA, 10.0}}) {
+        SCOPED_TRACE(c.difficulty);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gDifficulty = c.difficulty;
+        PutShip(-380.0, 0.0);
+        ASSERT_NE(Place(LARGE_DRONE_CODE, 0, 300.0, 0.0, 2), nullptr);
+        Bullet* head = RunToBeam();
+        ASSERT_NE(head, nullptr);
+        for (int i = 1; i <= 4; ++i) {
+            EXPECT_DOUBLE_EQ(head->length, c.step * i);
+            Step();
+        }
+    }
+}
+
+TEST_F(Stage7RingDronesTest, TheBeamStopsAtTheShieldAndAtTheShipAndOnlyALiveBeamHurts)
+{
+    ASSERT_NE(Place(LARGE_DRONE_CODE, 0, 300.0, 0.0, 2), nullptr);
+    Bullet* head = RunToBeam();
+    ASSERT_NE(head, nullptr);
+    for (int i = 0; i < 30; ++i) Step();
+    // The ship straight along the beam, 100 pixels from its origin.
+    const double ox = head->tailMapX, oy = head->tailMapY;
+    const double ux = std::cos(head->drawAngle * 2 * M_PI / 1024), uy = std::sin(head->drawAngle * 2 * M_PI / 1024);
+    // The running shield on the beam, 60 pixels out: the beam ends before it.
+    gPlayerShots.state[SHIELD_SHOT_SLOT] = SHOT_FLYING;
+    gPlayerShots.damaging[SHIELD_SHOT_SLOT] = 1;
+    gPlayerShots.mapX[SHIELD_SHOT_SLOT] = ox + 60 * ux;
+    gPlayerShots.mapY[SHIELD_SHOT_SLOT] = oy + 60 * uy;
+    gPlayerShots.hitRadius[SHIELD_SHOT_SLOT][0] = 20;
+    Step();
+    EXPECT_LT(head->length, 41.0);
+    EXPECT_GE(head->length, 36.0);
+    gPlayerShots.state[SHIELD_SHOT_SLOT] = SHOT_FREE;
+
+    // A fading beam is cut at the ship but does not hurt it.
+    gPlayerMapX = ox + 100 * ux;
+    gPlayerMapY = oy + 100 * uy;
+    head->state = BULLET_DYING;
+    head->mode = 0;
+    for (int i = 0; i < 10; ++i) Step();
+    EXPECT_EQ(gDeathTimer, 0);
+    EXPECT_NEAR(head->length, 100.0, 1.0);
+
+    // A live beam ends at the ship and hurts it.
+    InitAllBullets();
+    InitAllEnemies();
+    InitAllParts();
+    PutShip(-380.0, 0.0);
+    ASSERT_NE(Place(LARGE_DRONE_CODE, 0, 300.0, 0.0, 2), nullptr);
+    head = RunToBeam();
+    ASSERT_NE(head, nullptr);
+    gPlayerMapX = head->tailMapX + 100 * ux;
+    gPlayerMapY = head->tailMapY + 100 * uy;
+    for (int i = 0; i < 20 && gDeathTimer == 0; ++i) Step();
+    EXPECT_EQ(gDeathTimer, 1);
+    // The tip is the beam's point nearest the ship, within the two radii.
+    EXPECT_LE(std::hypot(head->targetMapX - gPlayerMapX, head->targetMapY - gPlayerMapY), 11.0);
+    EXPECT_LT(head->length, 110.0);
+}
+
+TEST_F(Stage7RingDronesTest, ADroneShotDownWhileFiringPaysAndItsBeamFades)
+{
+    ASSERT_NE(Place(LARGE_DRONE_CODE, 0, 300.0, 0.0, 2), nullptr);
+    Bullet* head = RunToBeam();
+    ASSERT_NE(head, nullptr);
+    Enemy* drone = FindDrone();
+    ASSERT_NE(drone, nullptr);
+    DamageEnemy(drone, 320);
+    EXPECT_EQ(gScore, 3400);
+    for (int i = 0; i < 24; ++i) Step();
+    EXPECT_EQ(FindDrone(), nullptr);
+    EXPECT_EQ(FindBullet(LASER_HEAD), nullptr);
+}
+
+}  // namespace
