@@ -24,6 +24,7 @@
 #include "playfield/player_ship.h"
 #include "playfield/scroll_state.h"
 #include "playfield/ship_position.h"
+#include "playfield/view_coordinates.h"
 #include "shell/image_assets.h"
 #include "shell/replay_files.h"
 #include "shell/stage_frame_step.h"
@@ -35,14 +36,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where the ship likes to wait: the left third, mid-height, with room to dodge every way.
-constexpr double HOME_X = 224.0;
-constexpr double HOME_Y = 192.0;
+// Where the ship likes to wait (view coordinates, the screen's centre at 0,0): the left
+// third, mid-height, with room to dodge every way.
+constexpr double HOME_X = -160.0;
+constexpr double HOME_Y = 0.0;
 // Frames a candidate direction is held before the ship stands for the rest of the look.
 constexpr int MOVE_FRAMES = 12;
 constexpr int PARALLEL_PROBES = 3;
+// Distance from the stage's own enemies below which the look-ahead counts the ship crowded.
+constexpr double CLEARANCE = 200.0;
 
-// The nine directions tried, in the order ties are broken: standing first.
+// The directions tried, in the order ties are broken: standing first; the eight moves with
+// LONG_MOVE are held through the whole look instead of MOVE_FRAMES.
+constexpr uint8_t LONG_MOVE = 0x80;
 constexpr uint8_t kCandidates[] = {0,
                                    INPUT_UP,
                                    INPUT_DOWN,
@@ -51,7 +57,15 @@ constexpr uint8_t kCandidates[] = {0,
                                    INPUT_UP | INPUT_LEFT,
                                    INPUT_UP | INPUT_RIGHT,
                                    INPUT_DOWN | INPUT_LEFT,
-                                   INPUT_DOWN | INPUT_RIGHT};
+                                   INPUT_DOWN | INPUT_RIGHT,
+                                   LONG_MOVE | INPUT_UP,
+                                   LONG_MOVE | INPUT_DOWN,
+                                   LONG_MOVE | INPUT_LEFT,
+                                   LONG_MOVE | INPUT_RIGHT,
+                                   LONG_MOVE | INPUT_UP | INPUT_LEFT,
+                                   LONG_MOVE | INPUT_UP | INPUT_RIGHT,
+                                   LONG_MOVE | INPUT_DOWN | INPUT_LEFT,
+                                   LONG_MOVE | INPUT_DOWN | INPUT_RIGHT};
 
 void SetKey(SDL_Scancode code, bool down)
 {
@@ -86,7 +100,19 @@ struct ProbeReport {
     int32_t frames;        // frames it lived
     int32_t stageEnded;    // 1 when the stage ended well within the look
     double x, y;           // where the ship stood at the end
+    double nearest;        // closest the stage's own enemies came to it
 };
+
+// How close the stage's own enemies (mid-bosses, bosses, their machinery) are to the ship.
+double NearestOwnEnemy()
+{
+    double nearest = 1e9;
+    for (const Enemy& e : gEnemies) {
+        if (e.typeId < 24 || e.state >= ENEMY_DESTROYED || e.state == ENEMY_REMOVE) continue;
+        nearest = std::min(nearest, std::hypot(e.viewX - gPlayerX, e.viewY - gPlayerY));
+    }
+    return nearest;
+}
 
 // A free-running clock: 1 ms a reading, sleeps add their length, so the frame end never
 // waits in earnest.
@@ -118,13 +144,15 @@ struct Session {
     int probeFrames = 0;
     int probeLength = 0;
     uint16_t probeLives = 0;
+    double probeNearest = 1e9;
 };
 
 Session* gSession = nullptr;
 
 uint8_t ProbeButtons(const Session& s)
 {
-    return static_cast<uint8_t>((s.probeFrames < MOVE_FRAMES ? s.probeMove : 0) | INPUT_SHOT);
+    const bool moving = (s.probeMove & LONG_MOVE) != 0 || s.probeFrames < MOVE_FRAMES;
+    return static_cast<uint8_t>((moving ? s.probeMove & ~LONG_MOVE : 0) | INPUT_SHOT);
 }
 
 [[noreturn]] void Report(Session& s, const ProbeReport& r)
@@ -137,26 +165,42 @@ uint8_t ProbeButtons(const Session& s)
 // is over or the look is done.
 void ProbeFrame(Session& s)
 {
-    if (!InPlay()) Report(s, {gEndReason == END_GAME_OVER ? 1 : 0, s.probeFrames, 1, gPlayerX, gPlayerY});
-    if (gDeathTimer > 0 || gLives < s.probeLives) Report(s, {1, s.probeFrames, 0, gPlayerX, gPlayerY});
-    if (s.probeFrames >= s.probeLength) Report(s, {0, s.probeFrames, 0, gPlayerX, gPlayerY});
+    if (!InPlay()) Report(s, {gEndReason == END_GAME_OVER ? 1 : 0, s.probeFrames, 1, gPlayerX, gPlayerY, 1e9});
+    s.probeNearest = std::min(s.probeNearest, NearestOwnEnemy());
+    if (gDeathTimer > 0 || gLives < s.probeLives) Report(s, {1, s.probeFrames, 0, gPlayerX, gPlayerY, 0.0});
+    if (s.probeFrames >= s.probeLength) Report(s, {0, s.probeFrames, 0, gPlayerX, gPlayerY, s.probeNearest});
     s.probeFrames += 1;
     HoldButtons(ProbeButtons(s));
 }
 
-// Where the ship wants to be: level with the stage's own big enemy on screen (a mid-boss
-// or boss, which the scroll waits for), else at home.
+// Where the ship wants to be: level with something that can be shot on screen, a part or
+// body of the stage's own enemies (mid-bosses and bosses hold the scroll until they fall)
+// before the standard ones, nearest first; else at home.
 void TargetPoint(double* x, double* y)
 {
     *x = HOME_X;
     *y = HOME_Y;
+    double bestX = 1e9, bestY = 0.0;
+    bool bestOwn = false;
+    auto consider = [&](double vx, double vy, bool own) {
+        if (vx < gPlayerX + 32.0 || vx > 384.0 || vy < -208.0 || vy > 208.0) return;
+        if (bestOwn && !own) return;
+        if (own == bestOwn && vx >= bestX) return;
+        bestX = vx;
+        bestY = vy;
+        bestOwn = own;
+    };
     for (const Enemy& e : gEnemies) {
-        if (e.typeId < 24 || e.state >= ENEMY_DESTROYED || e.state == ENEMY_REMOVE) continue;
-        if (e.viewX < 0.0 || e.viewX > 768.0 || e.viewY < -64.0 || e.viewY > 448.0) continue;
-        *y = std::clamp(e.viewY, 16.0, 368.0);
-        *x = std::clamp(e.viewX - 256.0, 32.0, HOME_X);
-        return;
+        if (e.typeId < 0 || e.state >= ENEMY_DESTROYED || e.state == ENEMY_REMOVE || e.hitPoints <= 0) continue;
+        consider(e.viewX, e.viewY, e.typeId >= 24);
     }
+    for (const Part& p : gParts) {
+        if (p.typeId < 0 || p.hitPoints <= 0 || !p.owner) continue;
+        consider(MapToViewX(p.mapX), MapToViewY(p.mapY), p.owner->typeId >= 24);
+    }
+    if (bestX > 1e8) return;
+    *y = std::clamp(bestY, -176.0, 176.0);
+    *x = std::clamp(bestX - 300.0, -340.0, HOME_X);
 }
 
 double Score(const ProbeReport& r, uint8_t move, uint8_t held)
@@ -166,7 +210,9 @@ double Score(const ProbeReport& r, uint8_t move, uint8_t held)
     double homeX, homeY;
     TargetPoint(&homeX, &homeY);
     const double dx = r.x - homeX, dy = r.y - homeY;
-    return -std::sqrt(dx * dx + dy * dy) - (move != held ? 4.0 : 0.0);
+    // A boss sweeping the screen is passed well clear, not grazed.
+    const double crowding = std::max(0.0, CLEARANCE - r.nearest) * 3.0;
+    return -std::sqrt(dx * dx + dy * dy) - crowding - ((move & ~LONG_MOVE) != held ? 4.0 : 0.0);
 }
 
 // Forks one child per candidate (up to PARALLEL_PROBES at a time) from the state of this
@@ -181,7 +227,7 @@ bool Probe(Session& s, const uint8_t* candidates, int count, ProbeReport* report
         int reads[PARALLEL_PROBES] = {-1, -1, -1};
         for (int i = first; i < last; ++i) {
             int fds[2];
-            reports[i] = {1, 0, 0, 0.0, 0.0};
+            reports[i] = {1, 0, 0, 0.0, 0.0, 0.0};
             if (pipe(fds) != 0) continue;
             const pid_t pid = fork();
             if (pid == 0) {
@@ -192,6 +238,7 @@ bool Probe(Session& s, const uint8_t* candidates, int count, ProbeReport* report
                 s.probeFrames = 1;
                 s.probeLength = s.options.lookahead;
                 s.probeLives = gLives;
+                s.probeNearest = 1e9;
                 HoldButtons(ProbeButtons(s));
                 return false;
             }
@@ -223,7 +270,8 @@ uint8_t Choose(Session& s)
     s.choices += 1;
     if (s.choices % std::max(1, s.options.searchEvery) != 0) {
         ProbeReport held{};
-        if (!Probe(s, &s.held, 1, &held)) return 0;
+        const uint8_t going = static_cast<uint8_t>(s.held != 0 ? s.held | LONG_MOVE : 0);
+        if (!Probe(s, &going, 1, &held)) return 0;
         if (!held.died) return s.held;
     }
     constexpr int count = static_cast<int>(sizeof kCandidates);
@@ -233,7 +281,7 @@ uint8_t Choose(Session& s)
     for (int i = 1; i < count; ++i) {
         if (Score(reports[i], kCandidates[i], s.held) > Score(reports[best], kCandidates[best], s.held)) best = i;
     }
-    return kCandidates[best];
+    return static_cast<uint8_t>(kCandidates[best] & ~LONG_MOVE);
 }
 
 void Capture(Session& s)
