@@ -42,12 +42,15 @@ constexpr double HOME_X = -160.0;
 constexpr double HOME_Y = 0.0;
 // Frames a candidate direction is held before the ship stands for the rest of the look.
 constexpr int MOVE_FRAMES = 12;
+constexpr int WARP_FRAMES = 16;
 constexpr int PARALLEL_PROBES = 3;
 // Distance from the stage's own enemies below which the look-ahead counts the ship crowded.
 constexpr double CLEARANCE = 200.0;
 
 // The directions tried, in the order ties are broken: standing first; the eight moves with
-// LONG_MOVE are held through the whole look instead of MOVE_FRAMES.
+// LONG_MOVE are held through the whole look instead of MOVE_FRAMES; last the warps, WARP
+// held with a direction for WARP_FRAMES (the target moves while the field stands) and
+// let go, which puts the ship where the target went: the way past what fills a tunnel.
 constexpr uint8_t LONG_MOVE = 0x80;
 constexpr uint8_t kCandidates[] = {0,
                                    INPUT_UP,
@@ -65,7 +68,11 @@ constexpr uint8_t kCandidates[] = {0,
                                    LONG_MOVE | INPUT_UP | INPUT_LEFT,
                                    LONG_MOVE | INPUT_UP | INPUT_RIGHT,
                                    LONG_MOVE | INPUT_DOWN | INPUT_LEFT,
-                                   LONG_MOVE | INPUT_DOWN | INPUT_RIGHT};
+                                   LONG_MOVE | INPUT_DOWN | INPUT_RIGHT,
+                                   INPUT_WARP | INPUT_RIGHT,
+                                   INPUT_WARP | INPUT_UP | INPUT_RIGHT,
+                                   INPUT_WARP | INPUT_DOWN | INPUT_RIGHT,
+                                   INPUT_WARP | INPUT_LEFT};
 
 void SetKey(SDL_Scancode code, bool down)
 {
@@ -127,7 +134,8 @@ struct Session {
     int titleVisits = 0;
 
     // The run being steered.
-    uint8_t held = 0;               // direction held now
+    uint8_t held = 0;               // the candidate followed now
+    int heldFrames = 0;             // frames since it was chosen
     int sinceDecision = 0;
     long choices = 0;
     int stage = 0;
@@ -149,11 +157,15 @@ struct Session {
 
 Session* gSession = nullptr;
 
-uint8_t ProbeButtons(const Session& s)
+// The keys of a candidate in the frame-th frame (from 1) after it was chosen.
+uint8_t ButtonsOf(uint8_t candidate, int frame)
 {
-    const bool moving = (s.probeMove & LONG_MOVE) != 0 || s.probeFrames < MOVE_FRAMES;
-    return static_cast<uint8_t>((moving ? s.probeMove & ~LONG_MOVE : 0) | INPUT_SHOT);
+    if (candidate & INPUT_WARP) return static_cast<uint8_t>(frame <= WARP_FRAMES ? candidate : INPUT_SHOT);
+    const bool moving = (candidate & LONG_MOVE) != 0 || frame < MOVE_FRAMES;
+    return static_cast<uint8_t>((moving ? candidate & ~LONG_MOVE : 0) | INPUT_SHOT);
 }
+
+uint8_t ProbeButtons(const Session& s) { return ButtonsOf(s.probeMove, s.probeFrames); }
 
 [[noreturn]] void Report(Session& s, const ProbeReport& r)
 {
@@ -212,7 +224,9 @@ double Score(const ProbeReport& r, uint8_t move, uint8_t held)
     const double dx = r.x - homeX, dy = r.y - homeY;
     // A boss sweeping the screen is passed well clear, not grazed.
     const double crowding = std::max(0.0, CLEARANCE - r.nearest) * 3.0;
-    return -std::sqrt(dx * dx + dy * dy) - crowding - ((move & ~LONG_MOVE) != held ? 4.0 : 0.0);
+    const double change = (move & 0x0F) != (held & 0x0F) ? 4.0 : 0.0;
+    const double warp = (move & INPUT_WARP) ? 40.0 : 0.0;   // the gauge is kept for need
+    return -std::sqrt(dx * dx + dy * dy) - crowding - change - warp;
 }
 
 // Forks one child per candidate (up to PARALLEL_PROBES at a time) from the state of this
@@ -270,9 +284,10 @@ uint8_t Choose(Session& s)
     s.choices += 1;
     if (s.choices % std::max(1, s.options.searchEvery) != 0) {
         ProbeReport held{};
-        const uint8_t going = static_cast<uint8_t>(s.held != 0 ? s.held | LONG_MOVE : 0);
+        const uint8_t direction = s.held & 0x0F;
+        const uint8_t going = static_cast<uint8_t>(direction != 0 ? direction | LONG_MOVE : 0);
         if (!Probe(s, &going, 1, &held)) return 0;
-        if (!held.died) return s.held;
+        if (!held.died) return going;
     }
     constexpr int count = static_cast<int>(sizeof kCandidates);
     ProbeReport reports[count] = {};
@@ -281,7 +296,7 @@ uint8_t Choose(Session& s)
     for (int i = 1; i < count; ++i) {
         if (Score(reports[i], kCandidates[i], s.held) > Score(reports[best], kCandidates[best], s.held)) best = i;
     }
-    return static_cast<uint8_t>(kCandidates[best] & ~LONG_MOVE);
+    return kCandidates[best];
 }
 
 void Capture(Session& s)
@@ -334,6 +349,7 @@ void SteerFrame(Session& s)
             s.lives = gLives;
             s.sinceDecision = 0;
             s.held = 0;
+            s.heldFrames = 0;
         }
         s.stageFrames += 1;
         if (gLives < s.lives) {
@@ -342,14 +358,17 @@ void SteerFrame(Session& s)
         }
         s.lives = gLives;
         if (s.options.verbose && s.stageFrames % 1000 == 0) DumpState(s, "progress");
-        const bool steering = gDeathTimer == 0 && gStageCleared == 0 && gWarpAiming == 0;
-        if (steering && ++s.sinceDecision >= s.options.decisionEvery) {
+        const bool steering = gDeathTimer == 0 && gStageCleared == 0;
+        const bool warping = gWarpAiming != 0 || ((s.held & INPUT_WARP) && s.heldFrames <= WARP_FRAMES);
+        if (steering && !warping && ++s.sinceDecision >= s.options.decisionEvery) {
             s.sinceDecision = 0;
             const uint8_t choice = Choose(s);
             if (s.probing) return;   // a child: its first keys are already held
             s.held = choice;
+            s.heldFrames = 0;
         }
-        HoldButtons(static_cast<uint8_t>((steering ? s.held : 0) | INPUT_SHOT));
+        s.heldFrames += 1;
+        HoldButtons(steering ? ButtonsOf(s.held, s.heldFrames) : INPUT_SHOT);
         return;
     }
     // Between frames of play: a stage that ended, or a screen.
