@@ -43,14 +43,16 @@ constexpr double HOME_Y = 0.0;
 // Frames a candidate direction is held before the ship stands for the rest of the look.
 constexpr int MOVE_FRAMES = 12;
 constexpr int WARP_FRAMES = 16;
+constexpr int LONG_WARP_FRAMES = 64;
 constexpr int PARALLEL_PROBES = 3;
 // Distance from the stage's own enemies below which the look-ahead counts the ship crowded.
 constexpr double CLEARANCE = 200.0;
 
 // The directions tried, in the order ties are broken: standing first; the eight moves with
 // LONG_MOVE are held through the whole look instead of MOVE_FRAMES; last the warps, WARP
-// held with a direction for WARP_FRAMES (the target moves while the field stands) and
-// let go, which puts the ship where the target went: the way past what fills a tunnel.
+// held with a direction for WARP_FRAMES (LONG_WARP_FRAMES with LONG_MOVE; the target moves
+// while the field stands) and let go, which puts the ship where the target went: the way
+// past what fills a tunnel.
 constexpr uint8_t LONG_MOVE = 0x80;
 constexpr uint8_t kCandidates[] = {0,
                                    INPUT_UP,
@@ -70,9 +72,10 @@ constexpr uint8_t kCandidates[] = {0,
                                    LONG_MOVE | INPUT_DOWN | INPUT_LEFT,
                                    LONG_MOVE | INPUT_DOWN | INPUT_RIGHT,
                                    INPUT_WARP | INPUT_RIGHT,
-                                   INPUT_WARP | INPUT_UP | INPUT_RIGHT,
-                                   INPUT_WARP | INPUT_DOWN | INPUT_RIGHT,
-                                   INPUT_WARP | INPUT_LEFT};
+                                   INPUT_WARP | LONG_MOVE | INPUT_RIGHT,
+                                   INPUT_WARP | LONG_MOVE | INPUT_UP | INPUT_RIGHT,
+                                   INPUT_WARP | LONG_MOVE | INPUT_DOWN | INPUT_RIGHT,
+                                   INPUT_WARP | LONG_MOVE | INPUT_LEFT};
 
 void SetKey(SDL_Scancode code, bool down)
 {
@@ -157,10 +160,18 @@ struct Session {
 
 Session* gSession = nullptr;
 
+// Aiming frames of a candidate: none unless it warps.
+int WarpFramesOf(uint8_t candidate)
+{
+    if (!(candidate & INPUT_WARP)) return 0;
+    return (candidate & LONG_MOVE) ? LONG_WARP_FRAMES : WARP_FRAMES;
+}
+
 // The keys of a candidate in the frame-th frame (from 1) after it was chosen.
 uint8_t ButtonsOf(uint8_t candidate, int frame)
 {
-    if (candidate & INPUT_WARP) return static_cast<uint8_t>(frame <= WARP_FRAMES ? candidate : INPUT_SHOT);
+    if (candidate & INPUT_WARP)
+        return static_cast<uint8_t>(frame <= WarpFramesOf(candidate) ? candidate & ~LONG_MOVE : INPUT_SHOT);
     const bool moving = (candidate & LONG_MOVE) != 0 || frame < MOVE_FRAMES;
     return static_cast<uint8_t>((moving ? candidate & ~LONG_MOVE : 0) | INPUT_SHOT);
 }
@@ -250,7 +261,7 @@ bool Probe(Session& s, const uint8_t* candidates, int count, ProbeReport* report
                 s.probeWrite = fds[1];
                 s.probeMove = candidates[i];
                 s.probeFrames = 1;
-                s.probeLength = s.options.lookahead;
+                s.probeLength = s.options.lookahead + WarpFramesOf(candidates[i]);
                 s.probeLives = gLives;
                 s.probeNearest = 1e9;
                 HoldButtons(ProbeButtons(s));
@@ -327,7 +338,6 @@ void EndOfStage(Session& s)
     if (s.options.verbose)
         std::fprintf(stderr, "autopilot: stage %d cleared in %d frames, %d lives lost\n", s.stage, s.stageFrames,
                      s.stageDeaths);
-    s.stage = 0;
 }
 
 // The parent's frame end: steer while in play, answer the screens between stages with
@@ -358,8 +368,10 @@ void SteerFrame(Session& s)
         }
         s.lives = gLives;
         if (s.options.verbose && s.stageFrames % 1000 == 0) DumpState(s, "progress");
+        // The last frame of a cleared stage: the clear timer passes the end after it.
+        if (gStageCleared == 1 && gStageClearTimer == STAGE_END_TIMER) EndOfStage(s);
         const bool steering = gDeathTimer == 0 && gStageCleared == 0;
-        const bool warping = gWarpAiming != 0 || ((s.held & INPUT_WARP) && s.heldFrames <= WARP_FRAMES);
+        const bool warping = gWarpAiming != 0 || s.heldFrames <= WarpFramesOf(s.held);
         if (steering && !warping && ++s.sinceDecision >= s.options.decisionEvery) {
             s.sinceDecision = 0;
             const uint8_t choice = Choose(s);
@@ -371,8 +383,7 @@ void SteerFrame(Session& s)
         HoldButtons(steering ? ButtonsOf(s.held, s.heldFrames) : INPUT_SHOT);
         return;
     }
-    // Between frames of play: a stage that ended, or a screen.
-    if (s.stage != 0 && gStageEnd == 1 && gEndReason != END_GAME_OVER) EndOfStage(s);
+    // Between frames of play: a screen.
     if (gStageEnd == 1 && gEndReason == END_GAME_END) {
         s.result->gameEnd = true;
         Capture(s);
