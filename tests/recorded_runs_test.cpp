@@ -93,9 +93,10 @@ TEST_F(RecordedRuns, TheDemoPlaysToItsEndTheSameEachTime)
 }
 
 // The same demo bytes chosen as an ordinary replay play the same stages to the end of the
-// log. The first playback in a process ends stage 1 in another state than every later one
-// (score, lives, the generator and the pools' main fields agree; some other field does
-// not): not yet traced, so the states are compared from the second playback on.
+// log. The first playback in a process ends stage 1 in another state than every later one:
+// the ship's fly-out afterimages and the music cue are not live in it (score, lives, the
+// generator and positions agree). Not yet traced, so the states are compared from the
+// second playback on.
 TEST_F(RecordedRuns, TheDemoAsAReplayClearsTheSameStagesInTheSameStates)
 {
     std::vector<StageEndState> ends[3];
