@@ -48,7 +48,7 @@ void ApplyDrawTarget()
     SDL_RenderSetClipRect(k.renderer, k.draw.clipSet ? &k.draw.clip : nullptr);
 }
 
-void PrepareTextureCopy(SDL_Texture* texture, int transparent)
+void PrepareTextureCopy(SDL_Texture* texture, int transparent, bool pretinted)
 {
     const DrawState& draw = TheKit().draw;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -68,7 +68,11 @@ void PrepareTextureCopy(SDL_Texture* texture, int transparent)
     }
     SDL_SetTextureBlendMode(texture, mode);
     SDL_SetTextureAlphaMod(texture, BlendOpacity());
-    SDL_SetTextureColorMod(texture, draw.tint[0], draw.tint[1], draw.tint[2]);
+    if (pretinted) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+    } else {
+        SDL_SetTextureColorMod(texture, draw.tint[0], draw.tint[1], draw.tint[2]);
+    }
     SDL_SetTextureScaleMode(texture,
                             draw.filter == KIT_FILTER_BILINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }

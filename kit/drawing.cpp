@@ -23,9 +23,11 @@ Gate DrawGate()
     return KitDrawingEnabled() ? Gate::Draw : Gate::Skip;
 }
 
-// The image an image call draws, its texture made ready for the copy; null when there is
-// nothing to draw, and then *answer is what the call returns.
-const Image* ImageToDraw(int image, int transparent, int* answer)
+// The image an image call draws and, in *texture, the texture to copy from made ready
+// for the copy (a tinted copy of the picture where there is one); null when there is
+// nothing to draw, and then *answer is what the call returns. Without `texture` the
+// picture's own texture is prepared.
+const Image* ImageToDraw(int image, int transparent, int* answer, SDL_Texture** texture = nullptr)
 {
     const Gate gate = DrawGate();
     if (gate != Gate::Draw) {
@@ -37,7 +39,16 @@ const Image* ImageToDraw(int image, int transparent, int* answer)
         *answer = -1;
         return nullptr;
     }
-    PrepareTextureCopy(found->texture->texture, transparent);
+    const DrawState& draw = TheKit().draw;
+    SDL_Texture* tinted = nullptr;
+    if (texture != nullptr && (draw.tint[0] & draw.tint[1] & draw.tint[2]) != 255) {
+        tinted = TintedCopy(*found->texture, draw.tint);
+    }
+    SDL_Texture* chosen = tinted != nullptr ? tinted : found->texture->texture;
+    if (texture != nullptr) {
+        *texture = chosen;
+    }
+    PrepareTextureCopy(chosen, transparent, tinted != nullptr);
     return found;
 }
 
@@ -57,11 +68,11 @@ using kit::TheKit;
 int DrawImageAt(int x, int y, int image, int transparent)
 {
     int answer = 0;
-    const kit::Image* found = kit::ImageToDraw(image, transparent, &answer);
+    SDL_Texture* texture = nullptr;
+    const kit::Image* found = kit::ImageToDraw(image, transparent, &answer, &texture);
     if (found == nullptr) {
         return answer;
     }
-    SDL_Texture* texture = found->texture->texture;
     SDL_Rect dst{x, y, found->rect.w, found->rect.h};
     return SDL_RenderCopy(TheKit().renderer, texture, &found->rect, &dst) == 0 ? 0 : -1;
 }
@@ -69,11 +80,11 @@ int DrawImageAt(int x, int y, int image, int transparent)
 int DrawImageStretched(int x1, int y1, int x2, int y2, int image, int transparent)
 {
     int answer = 0;
-    const kit::Image* found = kit::ImageToDraw(image, transparent, &answer);
+    SDL_Texture* texture = nullptr;
+    const kit::Image* found = kit::ImageToDraw(image, transparent, &answer, &texture);
     if (found == nullptr) {
         return answer;
     }
-    SDL_Texture* texture = found->texture->texture;
     // Corners given right to left or bottom to top draw the picture mirrored that way.
     int flip = SDL_FLIP_NONE;
     if (x2 < x1) {
@@ -101,11 +112,11 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, int image, int transparen
 int DrawImageRotated(double cx, double cy, double scale, double angle, int image, int transparent, int mirror)
 {
     int answer = 0;
-    const kit::Image* found = kit::ImageToDraw(image, transparent, &answer);
+    SDL_Texture* texture = nullptr;
+    const kit::Image* found = kit::ImageToDraw(image, transparent, &answer, &texture);
     if (found == nullptr) {
         return answer;
     }
-    SDL_Texture* texture = found->texture->texture;
     // Float rectangles let a cell of odd size centre on a half pixel.
     const double w = found->rect.w * scale;
     const double h = found->rect.h * scale;

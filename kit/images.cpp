@@ -76,6 +76,7 @@ std::shared_ptr<Texture> LoadTexture(const char* path)
 
 Texture::~Texture()
 {
+    ReleaseTintedCopies(*this);
     if (texture != nullptr) {
         SDL_DestroyTexture(texture);
     }

@@ -19,6 +19,9 @@ struct Texture {
     int height = 0;
     bool isTarget = false;   // made by CreateOffscreenImage
     bool hasAlpha = false;   // an off-screen image without alpha draws opaque
+    // Copies of a loaded picture with a tint already applied, by packed 0xRRGGBB
+    // (software renderer only; see tinted_copies.cpp).
+    std::unordered_map<uint32_t, SDL_Texture*> tintedCopies;
     ~Texture();
 };
 
@@ -70,7 +73,14 @@ Texture* CurrentTargetTexture();
 void ApplyDrawTarget();
 // Prepares a texture for one copy under the current blend, tint and filter.
 // `transparent` 0 copies the pixels as they are when no blending is asked for.
-void PrepareTextureCopy(SDL_Texture* texture, int transparent);
+// `pretinted` textures are drawn with no colour modulation: the tint is in their pixels.
+void PrepareTextureCopy(SDL_Texture* texture, int transparent, bool pretinted = false);
+// A copy of a loaded picture with the tint already applied, made on first use, to be
+// drawn with no colour modulation; null where there is none to use (any renderer but the
+// software one, a drawable image, a picture too large, or no memory).
+SDL_Texture* TintedCopy(Texture& box, const uint8_t tint[3]);
+// Frees a picture's tinted copies (its own end, or the copies' memory budget reached).
+void ReleaseTintedCopies(Texture& box);
 // Sets SDL's draw colour and blend for a primitive in `color` (0xRRGGBB).
 void PreparePrimitive(uint32_t color);
 

@@ -73,12 +73,45 @@ void ApplyIcon()
     SDL_FreeSurface(icon);
 }
 
+// Full screen is a request to the window manager, and SDL counts the window at the
+// desktop's size from the moment it asks. With no manager to grant it (a bare X server)
+// the window keeps its own size and SDL renders for one it does not have: only a corner
+// of the picture shows. A window that already covers the desktop when full screen is
+// asked for agrees with SDL whether the request is granted or not.
+SDL_Rect DesktopBounds(int displayIndex)
+{
+    SDL_Rect bounds{0, 0, gSettings.width, gSettings.height};
+    if (SDL_GetDisplayBounds(std::max(displayIndex, 0), &bounds) != 0) {
+        bounds = SDL_Rect{0, 0, gSettings.width, gSettings.height};
+    }
+    return bounds;
+}
+
+// The window is made before the game picks its screen size: a new size is centred
+// again, so a larger one does not hang off the desktop from the old one's corner.
+void PlaceWindowedCentred()
+{
+    SDL_SetWindowSize(gKit.window, gSettings.width, gSettings.height);
+    const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(std::max(SDL_GetWindowDisplayIndex(gKit.window), 0)));
+    SDL_SetWindowPosition(gKit.window, centred, centred);
+}
+
 void ApplyWindowMode()
 {
     if (gKit.window == nullptr) {
         return;
     }
-    SDL_SetWindowFullscreen(gKit.window, gSettings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool fullScreen = (SDL_GetWindowFlags(gKit.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    const int display = SDL_GetWindowDisplayIndex(gKit.window);
+    if (!gSettings.windowed && !fullScreen) {
+        const SDL_Rect desktop = DesktopBounds(display);
+        SDL_SetWindowPosition(gKit.window, desktop.x, desktop.y);
+        SDL_SetWindowSize(gKit.window, desktop.w, desktop.h);
+        SDL_SetWindowFullscreen(gKit.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else if (gSettings.windowed && fullScreen) {
+        SDL_SetWindowFullscreen(gKit.window, 0);
+        PlaceWindowedCentred();
+    }
     SDL_SetWindowResizable(gKit.window, gSettings.resizable ? SDL_TRUE : SDL_FALSE);
 }
 
@@ -150,12 +183,14 @@ int InitKit()
     if (gSettings.resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
+    SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                   gSettings.width, gSettings.height};
     if (!gSettings.windowed) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        place = kit::DesktopBounds(0);
     }
-    gKit.window = SDL_CreateWindow(kit::ShiftJisToUtf8(gSettings.caption.c_str()).c_str(),
-                                   SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   gSettings.width, gSettings.height, flags);
+    gKit.window = SDL_CreateWindow(kit::ShiftJisToUtf8(gSettings.caption.c_str()).c_str(), place.x, place.y,
+                                   place.w, place.h, flags);
     if (gKit.window != nullptr) {
         // No PRESENTVSYNC: the game holds its own 17 ms period and vsync would add to it.
         gKit.renderer = SDL_CreateRenderer(gKit.window, -1, SDL_RENDERER_TARGETTEXTURE);
@@ -249,7 +284,7 @@ int SetScreenMode(int width, int height, int /*colorBits*/, int /*refreshRate*/)
         return 0;
     }
     if (gSettings.windowed) {
-        SDL_SetWindowSize(gKit.window, width, height);
+        kit::PlaceWindowedCentred();
     }
     return kit::MakeBackBuffer() ? 0 : -1;
 }

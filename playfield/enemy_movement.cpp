@@ -48,7 +48,7 @@ void DeriveMap(Enemy* e)
     e->mapY = ViewToMapY(e->viewY);
 }
 
-// Step 4 of ClampToView: a position outside the view is put margin pixels beyond the
+// ClampToView's last step: a position outside the view is put margin pixels beyond the
 // nearer edge; a negative margin leaves its axis alone.
 void PutAtMargins(Enemy* e, int16_t xMargin, int16_t yMargin)
 {
@@ -135,8 +135,8 @@ void PushIntoViewByAngle(uint8_t alongOnly, Enemy* enemy)
     DeriveMap(enemy);
 }
 
-// Fault F12 of the notes: 0 (a level surface) is also the answer for a flyer in any other
-// state than 1 or 2. Its only caller tests active flyers, so the sentinel is kept.
+// 0 (a level surface) is also the answer for a flyer in any other state than 1 or 2.
+// Its only caller tests active flyers, so the sentinel is kept.
 int16_t ProbePointAgainstObstaclesAndMap(Flyer* flyer, double x0, double y0)
 {
     if (!flyer || (flyer->state != FLYER_NEW && flyer->state != FLYER_ACTIVE)) return 0;
@@ -214,7 +214,8 @@ namespace {
 void FollowParentChain(Enemy* enemy, int depth)
 {
     if (!enemy || !enemy->parent || depth > ENEMY_POOL_SIZE) return;
-    // Fault F10: a parent that was culled or whose slot was reused is not followed.
+    // A parent that was culled or whose slot was reused is not followed: its slot may
+    // hold another enemy by now.
     if (DropGoneParent(enemy)) return;
     Enemy* parent = enemy->parent;
     if (enemy->slotIndex < parent->slotIndex) FollowParentChain(parent, depth + 1);

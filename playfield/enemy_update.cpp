@@ -79,7 +79,7 @@ void StepCounters(Enemy* enemy)
 void FollowParent(Enemy* enemy)
 {
     // A parent culled or replaced in its slot is not followed: the child goes quietly
-    // (fault F10 of the notes).
+    // rather than trail whatever now holds the slot.
     if (DropGoneParent(enemy)) return;
     const Enemy* parent = enemy->parent;
     if (!parent) return;

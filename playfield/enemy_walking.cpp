@@ -1,4 +1,4 @@
-// The facing, walking and falling helpers of Part 2.141 (declared in enemy_movement.h).
+// The enemies' facing, walking and falling helpers (declared in enemy_movement.h).
 #include <algorithm>
 #include <cmath>
 
@@ -142,7 +142,7 @@ void StepJumpAndFall(Enemy* enemy)
 
 namespace {
 
-// Step 4 of WalkOnTerrain: a drop of 32 pixels or more ahead, or a full block at the head
+// WalkOnTerrain's wall test: a drop of 32 pixels or more ahead, or a full block at the head
 // (floor) or feet (ceiling), is a wall. Sets the wall fields and answers the new x.
 double ProbeWallsAndLedges(Enemy* e, uint8_t onCeiling, double newX, double newY)
 {

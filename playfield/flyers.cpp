@@ -1,4 +1,4 @@
-// The flyers (Part 2.132): the 64-slot pass, one flyer's frame with shot hits, walls and
+// The flyers: the 64-slot pass, one flyer's frame with shot hits, walls and
 // culling, damage, and the three behaviours (homing on either set, the set-2 shooter
 // that is thrown out of the water and bursts).
 #include "playfield/flyers.h"
@@ -39,8 +39,8 @@ constexpr int32_t CONTACT_DAMAGE = 128;
 constexpr double HOMING_CULL = 128.0;
 constexpr double SHOOTER_CULL = 240.0;
 
-// A balance value of 0 or below would divide by it (fault F6): the flyer then turns by
-// nothing.
+// A balance value of 0 or below would divide by it (an edited balance file can hold one):
+// the flyer then turns by nothing.
 double RateOver(double numerator, int column)
 {
     const int d = gCeaseFire != 0 ? static_cast<int>(DIFF_INSANE) : static_cast<int>(gDifficulty);

@@ -1,4 +1,4 @@
-// The small flyers some stage objects launch (Part 2.132): homing flyers of either
+// The small flyers some stage objects launch: homing flyers of either
 // standard set and the set-2 shooter thrown out of the water.
 #pragma once
 

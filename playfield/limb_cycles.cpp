@@ -1,4 +1,4 @@
-// The leg cycles of Part 2.140 (declared in limbs.h): the walkers' two-pose legs, the
+// The leg cycles (declared in limbs.h): the walkers' two-pose legs, the
 // jumper's three-segment legs, the heavy and leg walkers' segments, and the climbing and
 // striding limbs of stage bosses.
 #include <algorithm>
@@ -299,8 +299,8 @@ void StepHeavyJointCycle(Part* part, Enemy* owner, uint8_t onCeiling, double ben
             g = ProbeWalkerSurfaceB(&slope, part->mapX, probeY, 0.0) - reach;
         }
         const double d = g - (part->mapY + part->drawOffsetY);
-        // Left open by the Part: a surface 2 x reach or more away is ignored here, as the
-        // jumper's foot ignores it.
+        // A surface 2 x reach or more away is ignored here, as the jumper's foot ignores
+        // it, so the leg never stretches for ground it cannot reach.
         const double c = std::fabs(d) < 2 * reach ? d : 0.0;
         if (parent->workInts[0] == 0 || c < 0) {
             part->drawOffsetY = static_cast<int16_t>(part->drawOffsetY + TruncToInt32(c));

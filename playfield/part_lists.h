@@ -25,7 +25,7 @@ inline Part* PartOfEntry(uint16_t entry)
 // The part at an index of an owner's list A (listA) or B: the one helper through which
 // behaviours read their parts by index. None (null) for a null owner, an index outside
 // the list's used entries, an empty entry, an entry outside the pool, or a freed slot.
-// Behaviours treat none as "no such part" and stay idle (fault F11 of the notes).
+// Behaviours treat none as "no such part" and stay idle, never reading a freed record.
 inline Part* OwnedPart(const Enemy* owner, bool listA, int index)
 {
     if (!owner) return nullptr;

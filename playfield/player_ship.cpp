@@ -115,7 +115,9 @@ void FlyOut()
 {
     if (gExitDirection == 0) gPlayerVelX += FLY_OUT_ACCELERATION;
     else if (gExitDirection == 768) gPlayerVelY -= FLY_OUT_ACCELERATION;
-    if (gStageFrame % 6 == 0) {
+    // Only a ship flying out of a cleared stage leaves its trail; one the stage steers
+    // itself (the exit direction still -1, as in the ending) leaves none.
+    if (static_cast<int16_t>(gExitDirection) >= 0 && gStageFrame % 6 == 0) {
         SpawnAfterimage(AFTERIMAGE_BODY_CODE, static_cast<int16_t>(gPlayerBankFrame / 5));
         SpawnAfterimage(AFTERIMAGE_GLOW_CODE, 8);
     }

@@ -48,6 +48,10 @@ void InitNewGame()
     gPlayerVelX = gPlayerVelY = gPlayerPushY = gPlayerRecoil = 0.0;
     gWarpTargetX = gWarpTargetY = gWarpOriginX = gWarpOriginY = 0.0;
     gDecoyX = gDecoyY = gDecoyMapX = gDecoyMapY = 0.0;
+    // A decoy or a shake still going when the last run ended belongs to that run; left
+    // here, a replay played after it would aim and draw differently from its recording.
+    gDecoyOut = 0;
+    StopScreenShake();
     gLives = 3;
     gLivesShown = 3;
     gPlayerHitRadius = 8;

@@ -1,4 +1,4 @@
-// The stage-independent bullets (Part 2.160): the straight family, the accelerating,
+// The stage-independent bullets: the straight family, the accelerating,
 // homing and aimed shots, the grenades and the debris. The laser is in std_laser.cpp.
 #include "playfield/std_bullets.h"
 
@@ -175,7 +175,8 @@ void BulletStd_Homing(Bullet* b)
         MoveStraight(b);
         b->angle = static_cast<int16_t>(WrapAngleInt(TruncToInt32(b->workF[0])));
         b->drawAngle = 0;
-        // Fault F6: a balance value of 0 or below would divide by it; it turns nothing.
+        // A balance value of 0 or below would divide by it (an edited balance file can
+        // hold one); the shot then turns by nothing.
         const int d = gCeaseFire != 0 ? static_cast<int>(DIFF_INSANE) : static_cast<int>(gDifficulty);
         const double balance = (d >= 0 && d < DIFFICULTY_COUNT) ? gBalance.values[d][1] : 0.0;
         const double t = (b->workF[1] == 0.0 || balance <= 0.0) ? 0.0 : b->workF[1] * 1000.0 / balance;

@@ -1,4 +1,4 @@
-// The laser of the standard enemies (Part 2.160): the head hung on its gun, the travelling
+// The laser of the standard enemies: the head hung on its gun, the travelling
 // segments it feeds, and the set-2 muzzle glow.
 #include <algorithm>
 #include <cmath>
@@ -32,7 +32,7 @@ struct LaserSpec {
     bool set2;
 };
 
-// Step 4: the muzzle M from the part, the head and the beam end put there.
+// The muzzle M from the part, the head and the beam end put there.
 void TakeMuzzleFromPart(Bullet* b, const Part* p)
 {
     b->drawAngle = static_cast<int16_t>(WrapAngleInt(TruncToInt32(p->angle)));
@@ -53,7 +53,7 @@ void StartAtMuzzle(Bullet* b)
     b->targetMapY = b->tailMapY;
 }
 
-// Step 5: the beam grows by `grow` unless that would reach past the view by more than the
+// The beam grows by `grow` unless that would reach past the view by more than the
 // margin, then stops at the first wall.
 void GrowBeam(Bullet* b, double grow, double margin)
 {
@@ -74,7 +74,7 @@ void SetBeamEnd(Bullet* b)
     b->targetMapY = b->tailMapY + b->length * SinAt(b->drawAngle);
 }
 
-// Step 8: the shield cuts the beam back in steps until it no longer touches.
+// The shield cuts the beam back in steps until it no longer touches.
 void CutAtShield(Bullet* b, double step)
 {
     const int s = SHIELD_SHOT_SLOT;
@@ -87,7 +87,7 @@ void CutAtShield(Bullet* b, double step)
     }
 }
 
-// Step 9: the beam ends at the ship; true when it touches.
+// The beam ends at the ship; true when it touches.
 bool MeetShip(Bullet* b)
 {
     if (gDeathTimer != 0 || gCeaseFire != 0) return false;

@@ -1,4 +1,4 @@
-// The guns of the stage-independent enemies (Part 2.142): pod, bouncer, walker, cannon,
+// The guns of the stage-independent enemies: pod, bouncer, walker, cannon,
 // mortar, swarm, spray, aimed and leg-walker guns, and the two beam guns.
 #include <cmath>
 #include <cstdlib>
@@ -19,7 +19,7 @@
 #include "playfield/spawn_interface.h"
 #include "playfield/std_part_common.h"
 #include "playfield/std_parts.h"
-#include "playfield/std_shots.h"
+#include "playfield/std_enemy_bullet.h"
 #include "playfield/trig_lookup.h"
 #include "playfield/truncation.h"
 #include "playfield/view_coordinates.h"
@@ -73,7 +73,7 @@ double ClampToFacingArc(const Part* p, double a, int16_t negFrom, int16_t negTo,
 
 void Shoot(Part* p, int32_t kind, double x, double y, double speed, double recoil)
 {
-    SpawnStdPartShot(kind, x, y, TruncToInt32(p->angle), speed);
+    SpawnStdEnemyBullet(kind, x, y, TruncToInt32(p->angle), speed);
     p->recoil = recoil;
 }
 
@@ -239,7 +239,7 @@ void PartStd_SwarmFlyerGun(Part* part)
     part->workInts[0] += 1;
     StepHatch(part, part->workPhase > 0, part->workInts[0]);
     if (part->workPhase > 0 && part->frame >= 3) {
-        SpawnStdPartShot(12, part->mapX, part->mapY, TruncToInt32(part->angle), 2.8);
+        SpawnStdEnemyBullet(12, part->mapX, part->mapY, TruncToInt32(part->angle), 2.8);
         part->workPhase = 0;
     }
     part->drawAngle = part->angle;
@@ -265,8 +265,8 @@ void PartStd_SprayGun(Part* part)
         if (part->workInts[2] % k == 0) {
             const int pair = part->workInts[2] / k - 1;
             if (pair >= 0 && pair < 4) {
-                SpawnStdPartShot(7, part->mapX, part->mapY, kPairs[pair][0], 2.8);
-                SpawnStdPartShot(7, part->mapX, part->mapY, kPairs[pair][1], 2.8);
+                SpawnStdEnemyBullet(7, part->mapX, part->mapY, kPairs[pair][0], 2.8);
+                SpawnStdEnemyBullet(7, part->mapX, part->mapY, kPairs[pair][1], 2.8);
             }
             if (pair >= 3) part->workPhase = 0;
         }
@@ -288,7 +288,7 @@ void PartStd_PodAimedGun(Part* part)
         if (part->frame >= 3) {
             part->workInts[0] += 1;
             if (part->workInts[0] == 3)
-                SpawnStdPartShot(0, part->mapX, part->mapY, AimAngleFromPoint(part->mapX, part->mapY), 4.9);
+                SpawnStdEnemyBullet(0, part->mapX, part->mapY, AimAngleFromPoint(part->mapX, part->mapY), 4.9);
             if (part->workInts[0] >= 5) {
                 part->workPhase = 0;
                 part->workInts[0] = 0;
@@ -380,8 +380,8 @@ void BeamGun(Part* p, bool laser)
     }
     if (p->workPhase >= VOLLEY_END) {
         if (p->workPhase == VOLLEY_START) {
-            SpawnStdPartShot(12, RotateOffsetX(p->mapX, 40, 0, p->angle), RotateOffsetY(p->mapY + p->drawOffsetY, 40, 0, p->angle),
-                             TruncToInt32(p->angle), 4.4);
+            SpawnStdEnemyBullet(12, RotateOffsetX(p->mapX, 40, 0, p->angle), RotateOffsetY(p->mapY + p->drawOffsetY, 40, 0, p->angle),
+                               TruncToInt32(p->angle), 4.4);
             p->recoil = RECOIL_BEAM;
         }
         p->workPhase -= 1;

@@ -1,4 +1,4 @@
-// The legs and joints of the stage-independent enemies (Part 2.142): walking legs,
+// The legs and joints of the stage-independent enemies: walking legs,
 // jumping legs, the heavy walker's legs and joints and the leg walkers' legs, and the
 // dispatch of the types that carry a gun beside their legs.
 #include <cmath>
@@ -112,8 +112,8 @@ void JumpingLeg(Part* p, bool strider)
         p->turnFrame = static_cast<int16_t>(o->turnFrame % 3);
         p->frame = segment + (OwnerFacesPosX(p) ? 3 : 0);
         if (segment == 1) {
-            // The strider's middle segment takes the jumper's facing rule on circles 0
-            // and 2 (the Part leaves its own values open); circle 1 keeps its set-up.
+            // The strider's middle segment has no facing rule of its own: it takes the
+            // jumper's on circles 0 and 2; circle 1 keeps its set-up.
             const int16_t s = p->frame >= 3 ? 1 : -1;
             p->hitOffsetY[0] = static_cast<int16_t>(5 * s);
             if (strider) {

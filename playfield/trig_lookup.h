@@ -1,5 +1,5 @@
 // Table sine and cosine at an integer angle taken modulo 1024, so that an angle outside
-// 0..1023 reads a wrapped entry instead of memory beyond the tables (spec F1).
+// 0..1023 reads a wrapped entry instead of memory beyond the tables.
 #pragma once
 
 #include <cstdint>

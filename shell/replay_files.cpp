@@ -97,6 +97,8 @@ bool LoadDemoReplay()
     return LoadReplayFrom("data/mihon.rpy");
 }
 
+bool LoadReplayFromPath(const std::string& path) { return LoadReplayFrom(path); }
+
 void AddReplayListEntry(const char* name, int32_t index)
 {
     gReplayList.push_back(ReplayListEntry{name, index});

@@ -31,6 +31,9 @@ bool SaveReplayFile();
 // would leave the replay folder.
 bool LoadReplayFile(const char* name);
 bool LoadDemoReplay();
+// The same checks for a file anywhere, named by its path: for tools that check replays
+// kept outside the game's folders.
+bool LoadReplayFromPath(const std::string& path);
 
 void AddReplayListEntry(const char* name, int32_t index);
 int ScanReplayFolder();

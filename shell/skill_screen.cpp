@@ -18,29 +18,25 @@ namespace {
 
 constexpr const char* SKILL_NAMES[SKILL_COUNT] = {"SHOT POWER", "Warp Recovery", "Slash Power", "Shockwave",
                                                   "Decoy Stay", "Shield Recovery", "Omega Crash"};
-constexpr int TEXT_LINES_PER_SKILL = 4;
-constexpr int TEXT_LINE_SIZE = 128;
 constexpr int16_t FLASH_FULL = 255;
 constexpr int16_t FLASH_STEP = 8;
 constexpr int16_t SOUND_OK = 1;
 constexpr int TITLE_MUSIC_SET = 0;
 
-using SkillTexts = char[SKILL_COUNT][TEXT_LINES_PER_SKILL][TEXT_LINE_SIZE];
+}  // namespace
 
-// Lines 1-4 describe the first skill, 6-9 the second and so on; the lines between are
-// separators. A missing file leaves every text empty, a short one the texts it lacks.
 void ReadSkillTexts(SkillTexts& texts)
 {
     for (auto& skill : texts)
         for (auto& line : skill) line[0] = '\0';
     const int file = OpenDataFile(gLanguageJapanese == 1 ? "data/txt/skill.txt" : "data/txt/skill_en.txt");
     if (file == 0) return;
-    char separator[TEXT_LINE_SIZE];
+    char separator[SKILL_TEXT_LINE_SIZE];
     for (int skill = 0; skill < SKILL_COUNT; ++skill) {
-        if (skill > 0 && ReadDataLine(separator, TEXT_LINE_SIZE, file) < 0) break;
+        if (skill > 0 && ReadDataLine(separator, SKILL_TEXT_LINE_SIZE, file) < 0) break;
         bool ended = false;
-        for (int line = 0; line < TEXT_LINES_PER_SKILL && !ended; ++line) {
-            if (ReadDataLine(texts[skill][line], TEXT_LINE_SIZE, file) < 0) {
+        for (int line = 0; line < SKILL_TEXT_LINES && !ended; ++line) {
+            if (ReadDataLine(texts[skill][line], SKILL_TEXT_LINE_SIZE, file) < 0) {
                 texts[skill][line][0] = '\0';
                 ended = true;
             }
@@ -49,6 +45,8 @@ void ReadSkillTexts(SkillTexts& texts)
     }
     CloseDataFile(file);
 }
+
+namespace {
 
 void AppendLevelsToReplayLog()
 {

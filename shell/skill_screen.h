@@ -16,3 +16,11 @@ bool RunSkillScreen();
 void DrawSkillLevelBars(int selectedRow);
 // SHOCK is offered once WARP is at level 3, OMEGA once SHIELD is at level 1.
 void ApplySkillOffers();
+
+constexpr int SKILL_TEXT_LINES = 4;        // lines describing one skill
+constexpr int SKILL_TEXT_LINE_SIZE = 128;
+using SkillTexts = char[SKILL_COUNT][SKILL_TEXT_LINES][SKILL_TEXT_LINE_SIZE];
+
+// Lines 1-4 describe the first skill, 6-9 the second and so on; the lines between are
+// separators. A missing file leaves every text empty, a short one the texts it lacks.
+void ReadSkillTexts(SkillTexts& texts);

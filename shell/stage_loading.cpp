@@ -17,6 +17,7 @@
 #include "playfield/obstacle_table.h"
 #include "playfield/player_ship.h"
 #include "playfield/scene_drawing.h"
+#include "playfield/screen_shake.h"
 #include "playfield/spawn_codes.h"
 #include "playfield/stage_start.h"
 #include "shell/frame_end.h"
@@ -91,6 +92,10 @@ void ResetStageState()
     gBgVisible[0] = gBgVisible[1] = 1;
     gKillCount = 0;
     gDestroyCount = 0;
+    // The ship is placed anew at the checkpoint, so a decoy still out would stand where
+    // nothing warped from, and a shake would outlive the frame that started it.
+    gDecoyOut = 0;
+    StopScreenShake();
     // The grids, checkpoints, event points, loops, quota and heart count go back with
     // the conversion itself.
 }

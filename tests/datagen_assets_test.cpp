@@ -22,6 +22,7 @@
 #include "shell/image_assets.h"
 #include "shell/image_bindings.h"
 #include "shell/pause_menu_texts.h"
+#include "tests/image_fixture.h"
 #include "tests/kit_session.h"
 #include "tests/temp_folder.h"
 #include "tools/datagen/datagen.h"
@@ -43,6 +44,11 @@ protected:
     void SetUp() override
     {
         ASSERT_GT(files_, 0) << "the generator failed";
+        // Each test opens a kit of its own, so nothing is loaded yet, whatever an earlier
+        // test left these saying; a music volume of 0 would load no music at all.
+        ForgetLoadedImages();
+        gMusicSet = MUSIC_SET_NONE;
+        gMusicVolume = 100;
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(folder_->path());
     }
@@ -144,8 +150,9 @@ TEST_F(DatagenAssets, TheGamesImageLoadsFillEveryBoundCell)
     ReleaseCommonImages();
 }
 
-// Sizes the Parts fix, checked against the files themselves (so a table typo fails too).
-TEST_F(DatagenAssets, SheetsTheirPartsSizeHaveThoseSizes)
+// Sizes the game's drawing relies on, checked against the files themselves (so a table
+// typo fails too).
+TEST_F(DatagenAssets, SheetsOfFixedSizeHaveThoseSizes)
 {
     KitSession kit;
     const struct {

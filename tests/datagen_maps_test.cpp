@@ -38,8 +38,7 @@ std::vector<std::string> StageMapFiles(int stage)
 const std::vector<int> SET_1 = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 22, 23};
 const std::vector<int> SET_2 = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 17, 22, 23};
 
-// Stage types each map places (stage-placements notes); types spawned only by other
-// objects are left out. Maze files add their children.
+// Stage types each map places; types spawned only by other objects are left out. Maze files add their children.
 const std::map<int, std::vector<int>> STAGE_TYPES = {
     {1, {24, 25, 26, 27, 28, 29, 30, 31, 32}},
     {2, {24, 25, 26, 27, 29, 30, 31, 32, 33}},

@@ -1,4 +1,4 @@
-// The enemy movement helpers of Part 2.141: entering the view, the wall-mount push, the
+// The enemy movement helpers: entering the view, the wall-mount push, the
 // collision mover, walking to a ledge, following a parent chain and despawning off view.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// The flyers (Part 2.132): a homing flyer's life from spawn to death at a wall, contact
+// The flyers: a homing flyer's life from spawn to death at a wall, contact
 // with the ship, the water shooter's float and burst, and the silent removal off view.
 #include <gtest/gtest.h>
 

@@ -492,7 +492,7 @@ protected:
     {
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(folder_->path());
-        gStandardSet = STDSET_NONE;
+        ForgetLoadedImages();
     }
     void TearDown() override
     {

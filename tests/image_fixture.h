@@ -1,16 +1,20 @@
 // Small PNG files made by a test: solid sheets, sheets of coloured cells, and the game
-// picture's pixels read back.
+// picture's pixels read back; and the game's image tables emptied for a new kit.
 #pragma once
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 
+#include "core/image_tables.h"
+#include "core/run_state.h"
 #include "kit/kit.h"
 
 using Rgba = std::array<uint8_t, 4>;
@@ -55,4 +59,20 @@ inline Rgba ReadPixel(int target, int x, int y)
     Rgba rgba{};
     KitReadPixel(target, x, y, rgba.data());
     return rgba;
+}
+
+// A kit session of a test's own holds no image: the tables, the map chips and the
+// loaded-set marks go back to nothing, whatever an earlier test's session left in them.
+inline void ForgetLoadedImages()
+{
+    for (int t = 0; t < IMAGE_TABLE_COUNT; ++t) {
+        const ImageTableShape shape = ImageTableOf(t);
+        std::fill(shape.cells, shape.cells + shape.rows * shape.cellsPerRow, 0);
+    }
+    for (auto& set : gMapChipImages) std::fill(std::begin(set), std::end(set), 0);
+    gStandardSet = STDSET_NONE;
+    gStageImagesLoaded = 0;
+    gStageImagesStage = 0xFFFF;
+    gMapImagesLoaded = 0;
+    gMapImagesStage = 0xFFFF;
 }

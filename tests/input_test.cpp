@@ -7,6 +7,7 @@
 #include "core/replay_log.h"
 #include "core/replay_playback.h"
 #include "core/run_state.h"
+#include "shell/option_files.h"
 #include "tests/kit_session.h"
 
 namespace {
@@ -18,6 +19,9 @@ class InputTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // The bindings are the player's, and a test before this one may have changed them.
+        SetDefaultKeyBindings();
+        SetDefaultPadBindings();
         gStage = 0;
         gPaused = 0;
         gPlayMode = PLAYMODE_NORMAL;

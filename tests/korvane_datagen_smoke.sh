@@ -43,41 +43,21 @@ if [ "$rc" != 0 ]; then
   exit 1
 fi
 
-python3 - "$game/shots" <<'EOF'
-import os, struct, sys
+here=$(cd "$(dirname "$0")" && pwd)
+PYTHONPATH="$here" python3 - "$game/shots" <<'EOF'
+import os, sys
+from xwd_screen import XwdScreen
 
 def read_xwd(path):
-    data = open(path, 'rb').read()
-    if len(data) < 100:
+    try:
+        screen = XwdScreen(path)
+    except (OSError, ValueError):
         return None
-    h = struct.unpack('>25I', data[:100])
-    header_size, width, height = h[0], h[4], h[5]
-    byte_order, bpp, bytes_per_line, ncolors = h[7], h[11], h[12], h[19]
-    masks = h[14], h[15], h[16]
-    # Pixels of 24 bits come packed in 3 bytes while the header may still count rows of 4
-    # bytes a pixel: the row length is what the pixel data divides into.
-    step = bpp // 8
-    if step not in (3, 4) or not width or not height:
-        return None
-    offset = header_size + ncolors * 12
-    bytes_per_line = (len(data) - offset) // height
-    if bytes_per_line < width * step:
-        return None
-    big = byte_order != 0
-    def shift(mask):
-        s = 0
-        while mask and not mask & 1:
-            mask >>= 1
-            s += 1
-        return s
-    shifts = [shift(m) for m in masks]
     black = blue = white = 0
     # Every 4th pixel of every 4th row is enough to tell a picture from black.
-    for y in range(0, height, 4):
-        row = offset + y * bytes_per_line
-        for x in range(0, width, 4):
-            p = int.from_bytes(data[row + step * x:row + step * x + step], 'big' if big else 'little')
-            r, g, b = ((p & m) >> s for m, s in zip(masks, shifts))
+    for y in range(0, screen.height, 4):
+        for x in range(0, screen.width, 4):
+            r, g, b = screen.rgb(x, y)
             if r < 8 and g < 8 and b < 8:
                 black += 1
             if b >= 50 and b > r + 10 and b > g + 20:

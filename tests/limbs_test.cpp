@@ -1,4 +1,4 @@
-// Part placement corrections and jointed limbs (Part 2.140): the footfall snap, the
+// Part placement corrections and jointed limbs: the footfall snap, the
 // mirror, the limb windows (stage 4's wide ones too), the walking leg's lift, the jumper's
 // turn freeze and the foot's maxAdjust clamp.
 #include <gtest/gtest.h>

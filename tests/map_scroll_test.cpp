@@ -421,6 +421,7 @@ protected:
         gMusicVolume = 100;
         for (const char* name : {"stage01", "boss", "clear", "boss_intro"})
             WriteSilentWav(std::string("data/music/") + name + ".ogg", 3000);
+        gMusicSet = MUSIC_SET_NONE;   // this test's kit holds no music yet, whatever was loaded before
         LoadMusicSet(1);
         ASSERT_EQ(gMusicSet, 1);
     }

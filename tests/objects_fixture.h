@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/balance_table.h"
 #include "playfield/effect_pool.h"
 #include "playfield/enemy_update.h"
 #include "playfield/map_scroll.h"
@@ -75,6 +76,7 @@ protected:
         gPlayerHitRadius = 8;
         gPlayerHitOffsetX = gPlayerHitOffsetY = 0;
         gPlayerVelX = gPlayerVelY = 0.0;
+        gBalance = kBuiltInBalance;   // a test before this one may have read a balance file
     }
 
     void TearDown() override

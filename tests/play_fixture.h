@@ -1,5 +1,5 @@
 // A small stage and a fresh run on it, set up the way the stage loop leaves the game
-// after loading a stage and placing the ship at its checkpoint; and a state hash of
+// after loading a stage and placing the ship at its checkpoint; and the state hash of
 // everything a replay must reproduce.
 #pragma once
 
@@ -26,10 +26,12 @@
 #include "core/game_random.h"
 #include "core/input.h"
 #include "shell/option_files.h"
+#include "shell/stage_loading.h"
 #include "core/replay_log.h"
 #include "core/run_state.h"
 #include "core/trig_tables.h"
 #include "tests/fmf_fixture.h"
+#include "tools/replay_check/game_state_hash.h"
 
 namespace play_fixture {
 
@@ -66,8 +68,9 @@ inline FmfFixture StageMap()
     return map;
 }
 
-// What the stage loader does before the ship is placed, for the fixture map.
-inline void LoadFixtureStage()
+// What the stage loader does before it converts the map: the player's stage start and the
+// per-stage reset.
+inline void ResetForStageLoad()
 {
     ResetPlayerForStage();
     if (gCheckpointIndex == 0) {
@@ -77,30 +80,32 @@ inline void LoadFixtureStage()
     gStageRank = 0;
     gHeartsCollected = 0;
     gHeartsInStage = 0;
-    for (int band = 0; band < ENEMY_BAND_COUNT; ++band) gEnemyBandEnd[band] = ENEMY_BAND_START[band];
-    gSavedScrollSpeed = 0.0;
-    gBossSlot = gBossScrollDir = gBossWallMode = gBossWallPattern = gExtraHammersFlag = -1;
-    gViewLeft = gViewTop = gViewRight = gViewBottom = 0;
-    for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-    gObstacleCount = 0;
-    gLoopIndex = -1;
-    gScrollSpeed = 0.0;
-    gLoopDone[0] = gLoopDone[1] = 0;
-    gScrollDir = 0;
-    gFrontTilesBeforeBand5 = 0;
-    gDrillRide = 0;
-    gPlayerAngle = 0;
-    gFadeLevel = 0;
-    gKillCount = 0;
-    gDestroyCount = 0;
+    ResetStageState();
+}
 
-    FmfMap map{};
-    const FmfFixture fixture = StageMap();
-    if (fixture.LoadInto(&map)) ConvertStageMap(&map);
-    FreeFmfData(&map);
+// What the stage loader does after it has read the map (loaded false when it could not).
+inline void ConvertLoadedMap(FmfMap* map, bool loaded)
+{
+    if (loaded) ConvertStageMap(map);
+    FreeFmfData(map);
     gTerrainSplitChip = 256;
     gBackTileSplitChip = 128;
     gRetry = 0;
+}
+
+// What the stage loader does before the ship is placed, for a fixture map.
+inline void LoadStageMap(const FmfFixture& fixture)
+{
+    ResetForStageLoad();
+    FmfMap map{};
+    const bool loaded = fixture.LoadInto(&map);
+    ConvertLoadedMap(&map, loaded);
+}
+
+// What the stage loader does before the ship is placed, for the fixture map.
+inline void LoadFixtureStage()
+{
+    LoadStageMap(StageMap());
     if (gKillQuota == 0) gKillQuota = 1;
 }
 
@@ -108,8 +113,9 @@ inline void LoadFixtureStage()
 // them into powers (warp 18 a frame, decoy 120 frames).
 constexpr uint16_t FULL_SKILL_LEVELS[SKILL_COUNT] = {8, 3, 4, 2, 2, 5, 1};
 
-// A new normal run on stage 1 of the fixture, as the outer and stage loops start it.
-inline void StartFixtureRun(uint16_t playMode)
+// A new run as the outer and stage loops start one, up to the stage load: generator seeded
+// 1, the ship with every weapon.
+inline void StartNewRun(int stage, uint16_t playMode, uint16_t difficulty, uint16_t standardSet)
 {
     BuildTrigTables();
     SetDefaultKeyBindings();
@@ -124,8 +130,8 @@ inline void StartFixtureRun(uint16_t playMode)
     gShotHeldAfterPause = 0;
     gPauseCursor = 0;
     gFastForwardPhase = 0;
-    gStandardSet = STDSET_1;
-    gDifficulty = DIFF_NORMAL;
+    gStandardSet = standardSet;
+    gDifficulty = difficulty;
     InitNewGame();
     srand_game(1);
     gLastClearedStage = 0;
@@ -138,97 +144,23 @@ inline void StartFixtureRun(uint16_t playMode)
         gReplayPos = 1;
         srand_game(1);
     }
-    gStage = 1;
+    gStage = static_cast<uint16_t>(stage);
     gStageEnd = 0;
     gEndReason = END_NONE;
     for (int s = 0; s < SKILL_COUNT; ++s) gSkillLevels[s] = FULL_SKILL_LEVELS[s];
     gStageClearTimer = 0;
+}
+
+// A new normal run on stage 1 of the fixture, as the outer and stage loops start it.
+inline void StartFixtureRun(uint16_t playMode)
+{
+    StartNewRun(1, playMode, DIFF_NORMAL, STDSET_1);
     LoadFixtureStage();
     StartStageAtCheckpoint();
 }
 
-// FNV-1a over the values a replay must reproduce.
-class StateHash {
-public:
-    template <typename T>
-    void Add(const T& value)
-    {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (unsigned char b : bytes) {
-            hash_ ^= b;
-            hash_ *= 1099511628211ull;
-        }
-    }
-    uint64_t Value() const { return hash_; }
-
-private:
-    uint64_t hash_ = 14695981039346656037ull;
-};
-
-inline int32_t SlotOf(const Enemy* e) { return e ? static_cast<int32_t>(e - gEnemies) : -1; }
-inline int32_t SlotOf(const Part* p) { return p ? static_cast<int32_t>(p - gParts) : -1; }
-
-inline uint64_t GameStateHash()
-{
-    StateHash h;
-    for (const Enemy& e : gEnemies) {
-        h.Add(e.typeId);
-        if (e.typeId < 0) continue;
-        h.Add(e.state); h.Add(e.age); h.Add(e.mapX); h.Add(e.mapY); h.Add(e.viewX); h.Add(e.viewY);
-        h.Add(e.velX); h.Add(e.velY); h.Add(e.angleF); h.Add(e.angle); h.Add(e.hitPoints); h.Add(e.frame);
-        h.Add(e.phase); h.Add(e.fireClock); h.Add(e.speed); h.Add(e.scratch1); h.Add(e.scratch2);
-        h.Add(e.scratch3); h.Add(e.scratch4); h.Add(e.scratch5); h.Add(e.scratch6); h.Add(e.flashTimer);
-        h.Add(e.turnFrame); h.Add(e.childCount); h.Add(e.partCountA); h.Add(e.partCountB);
-        h.Add(SlotOf(e.parent));
-    }
-    for (const Part& p : gParts) {
-        h.Add(p.typeId);
-        if (p.typeId < 0) continue;
-        h.Add(p.state); h.Add(p.age); h.Add(p.mapX); h.Add(p.mapY); h.Add(p.angle); h.Add(p.drawAngle);
-        h.Add(p.hitPoints); h.Add(p.frame); h.Add(p.workPhase); h.Add(p.ownerSlot); h.Add(p.brightness);
-        h.Add(p.flashTimer); h.Add(SlotOf(p.owner)); h.Add(SlotOf(p.parentPart));
-    }
-    for (const Bullet& b : gBullets) {
-        h.Add(b.typeId);
-        if (b.typeId < 0) continue;
-        h.Add(b.state); h.Add(b.age); h.Add(b.mapX); h.Add(b.mapY); h.Add(b.velX); h.Add(b.velY);
-        h.Add(b.angle); h.Add(b.speed); h.Add(SlotOf(b.parentPart));
-    }
-    for (const Flyer& f : gFlyers) {
-        h.Add(f.kind);
-        if (f.kind < 0) continue;
-        h.Add(f.state); h.Add(f.mapX); h.Add(f.mapY); h.Add(f.angle);
-    }
-    for (const Effect& fx : gEffects) {
-        h.Add(fx.state);
-        if (fx.state == EFFECT_FREE) continue;
-        h.Add(fx.kind); h.Add(fx.age); h.Add(fx.animFrame); h.Add(fx.mapX); h.Add(fx.mapY); h.Add(fx.velX);
-        h.Add(fx.velY); h.Add(fx.scale); h.Add(fx.alpha); h.Add(fx.drawAngle);
-    }
-    for (int i = 0; i < PLAYER_SHOT_COUNT; ++i) {
-        h.Add(gPlayerShots.state[i]);
-        if (gPlayerShots.state[i] == SHOT_FREE) continue;
-        h.Add(gPlayerShots.kind[i]); h.Add(gPlayerShots.mapX[i]); h.Add(gPlayerShots.mapY[i]);
-        h.Add(gPlayerShots.age[i]); h.Add(gPlayerShots.frame[i]); h.Add(gPlayerShots.power[i]);
-        h.Add(gPlayerShots.damaging[i]); h.Add(gPlayerShots.scale[i]); h.Add(gPlayerShots.hitAngle[i]);
-        h.Add(gPlayerShots.hitRadius[i][0]); h.Add(gPlayerShots.halfAge[i]);
-    }
-    for (const Heart& heart : gHearts) {
-        h.Add(heart.state); h.Add(heart.kind); h.Add(heart.mapX); h.Add(heart.mapY);
-    }
-    for (const Banner& b : gBanners) {
-        h.Add(b.state); h.Add(b.timer); h.Add(b.kind);
-    }
-    h.Add(gPlayerX); h.Add(gPlayerY); h.Add(gPlayerMapX); h.Add(gPlayerMapY); h.Add(gPlayerVelX);
-    h.Add(gPlayerVelY); h.Add(gPlayerBankFrame); h.Add(gPlayerRecoil); h.Add(gShieldPoints); h.Add(gShieldGrace);
-    h.Add(gDeathTimer); h.Add(gWarpAiming); h.Add(gWarpGauge); h.Add(gWarpTargetX); h.Add(gWarpTargetY);
-    h.Add(gDecoyOut); h.Add(gDecoyX); h.Add(gDecoyY); h.Add(gVolleyStep); h.Add(gVolleyTimer);
-    h.Add(gShotHoldTimer); h.Add(gScrollX); h.Add(gScrollY); h.Add(gScrollDir); h.Add(gScrollSpeed);
-    h.Add(gCheckpointIndex); h.Add(gScore); h.Add(gExtendProgress); h.Add(gLives); h.Add(gDeaths);
-    h.Add(gKillQuota); h.Add(gKillCount); h.Add(gStageCleared); h.Add(gCeaseFire); h.Add(gStageClearTimer);
-    h.Add(gHeartsCollected); h.Add(gStageFrame); h.Add(gShakeX); h.Add(gShakeY); h.Add(GameRandomSeed());
-    return h.Value();
-}
+// The replay checker's state hash, shared so the tests and the tool agree on it.
+using replay_check::GameStateHash;
+using replay_check::StateHash;
 
 }  // namespace play_fixture

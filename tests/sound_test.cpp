@@ -24,6 +24,10 @@ protected:
     SoundTest() : folder_(true)
     {
         SetSoundStartWatcherForTesting([this](int sound, int playType) { started_.push_back({sound, playType}); });
+        // Requests and cooldowns an earlier test left would play or hold back sounds here.
+        for (uint8_t& r : gSeRequest) r = 0;
+        for (uint16_t& c : gSeCooldown) c = 0;
+        gSeVolume = 100;
     }
     ~SoundTest() override
     {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "playfield/screen_shake.h"
 #include "tests/stage12_fixture.h"
 #include "tests/stage_replay_harness.h"
 
@@ -54,24 +55,38 @@ TEST_P(Stage12ReplayTest, PlaybackFollowsTheRecordedRunFrameForFrame)
     const std::vector<uint64_t> recorded = Record(script, &log);
     ASSERT_GT(recorded.size(), 1000u);
 
-    const std::vector<uint64_t> played = PlayBack(log, false, nullptr);
-    EXPECT_EQ(played.size(), recorded.size());
-    EXPECT_EQ(FirstDifference(recorded, played), recorded.size()) << "first frame out of step";
-
-    int fastForward = 0;
-    const std::vector<uint64_t> fast = PlayBack(log, true, &fastForward);
-    EXPECT_GT(fastForward, static_cast<int>(recorded.size()) / 2);
-    EXPECT_EQ(FirstDifference(recorded, fast), recorded.size()) << "first frame out of step in fast-forward";
-
-    std::vector<int32_t> logAgain;
-    const std::vector<uint64_t> again = Record(script, &logAgain);
-    EXPECT_EQ(logAgain, log);
-    EXPECT_EQ(FirstDifference(recorded, again), recorded.size()) << "first frame that differs in the second run";
+    ExpectPlaybacksAndRerunFollow(PassesOf(script), log, recorded);
 
     char text[32];
     std::snprintf(text, sizeof text, "0x%016" PRIx64, recorded.back());
     const uint64_t golden = GetParam() == 1 ? GOLDEN_FINAL_HASH_STAGE1 : GOLDEN_FINAL_HASH_STAGE2;
     EXPECT_EQ(recorded.back(), golden) << "final state hash is " << text << " after " << recorded.size() << " frames";
+}
+
+// A replay is often watched right after a run of one's own in the same process; what that
+// run left going when it ended (a decoy out after a warp, a shake) must not reach the
+// playback, which is compared with a recording made with nothing before it.
+TEST_P(Stage12ReplayTest, PlaybackAfterARunThatEndedWithADecoyOutFollowsTheRecording)
+{
+    const std::vector<uint8_t> script = stage_run_fixture::ReplayScript(GetParam() * 7919u, 600);
+    std::vector<int32_t> log;
+    const std::vector<uint64_t> recorded = Record(script, &log);
+    ASSERT_GT(recorded.size(), 100u);
+
+    std::vector<uint8_t> warpThenStop(10, 0);
+    warpThenStop.insert(warpThenStop.end(), 40, INPUT_WARP);
+    warpThenStop.push_back(0);
+    std::vector<int32_t> otherLog;
+    Record(warpThenStop, &otherLog);
+    ASSERT_GT(gDecoyOut, 0) << "the run before must end with its decoy out";
+    StartScreenShake(600);
+    gShakeAmplitude = 9;
+    gShakeX = 5;
+    gShakeY = -4;
+
+    const std::vector<uint64_t> played = PlayBack(log, false, nullptr);
+    EXPECT_EQ(played.size(), recorded.size());
+    EXPECT_EQ(FirstDifference(recorded, played), recorded.size()) << "first frame out of step";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, Stage12ReplayTest, testing::Values(1, 2),

@@ -1,4 +1,4 @@
-// Fixture stages for stages 3 and 4: a floor-and-ceiling corridor that scrolls toward +x
+// Fixture stages for stages 3 to 6: a floor-and-ceiling corridor that scrolls toward +x
 // at 1 pixel a frame and places every Enemy type of the stage that a map places (the
 // others are spawned by these: the halves by the wheel, blocks, walls, turrets and the
 // mid-boss by the maze, hatchlings by the eggs, gunners by the mid-boss), the boss last.
@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "playfield/map_grids.h"
-#include "playfield/screen_shake.h"
-#include "playfield/ship_position.h"
 #include "tests/file_fixtures.h"
 #include "tests/fmf_fixture.h"
 #include "tests/play_fixture.h"
@@ -57,12 +55,55 @@ inline std::vector<Placement> Stage4Placements()
     };
 }
 
-inline std::vector<Placement> PlacementsOf(int stage)
+// Stage 5: the water body, a falling block, gravity turned up and down again, a crawler,
+// a Flyer dropper, a waterfall with its swimmers, the turret carrier, the drain, and the
+// boss (the mid-boss, the maze and its traps have their own tests).
+inline std::vector<Placement> Stage5Placements()
 {
-    return stage == 3 ? Stage3Placements() : Stage4Placements();
+    return {
+        {28, 2, 64 + 27, -1},         // water body
+        {36, 3, 64 + 25, -1},         // falling block
+        {38, 2, 64 + 26, -1},         // gravity switch in the upper half: gravity up
+        {42, 6, 64 + 32, -1},         // crawler
+        {44, 2, 64 + 31, 32},         // Flyer dropper
+        {46, 11, 64 + 26, -1},        // gravity switch in the lower half: gravity down
+        {48, 4, 64 + 27, 33},         // waterfall
+        {50, 8, 64 + 33, -1},         // turret carrier
+        {52, 6, 64 + 27, 35},         // the drain
+        {60, 6, 64 + 24, -1},         // the boss
+    };
 }
 
-// The number of quota bosses: the two halves of the wheel, the stage 4 boss.
+// Stage 6: regenerating walls of each variant, both forms of the wall crusher, a pipe, a
+// gun emplacement, a corridor crawler, and the boss (the mid-boss, the launcher and the
+// chaser hatch have their own tests).
+inline std::vector<Placement> Stage6Placements()
+{
+    return {
+        {28, 1, 32 + 1, 32},          // wall spawner, two full blocks, on the ceiling
+        {30, 10, 32 + 1, 33},         // wall spawner, one full block, on the floor
+        {34, 5, 32 + 1, 35},          // a block short of a brick, mid-air
+        {38, 8, 32 + 1, 38},
+        {42, 6, 64 + 27, 32},         // wall crusher, small form
+        {44, 12, 64 + 32, 37},        // pipe of five sections on the floor
+        {46, 11, 64 + 34, -1},        // gun emplacement
+        {48, 3, 64 + 28, 32},         // corridor crawler
+        {52, 6, 64 + 27, 33},         // wall crusher, large form
+        {60, 6, 64 + 24, -1},         // the boss
+    };
+}
+
+inline std::vector<Placement> PlacementsOf(int stage)
+{
+    switch (stage) {
+    case 3: return Stage3Placements();
+    case 5: return Stage5Placements();
+    case 6: return Stage6Placements();
+    default: return Stage4Placements();
+    }
+}
+
+// The number of quota bosses: the two halves of the wheel, one boss on stages 4-6.
 inline int QuotaOf(int stage) { return stage == 3 ? 2 : 1; }
 
 inline FmfFixture StageMap(int stage, bool bossOnly)
@@ -149,84 +190,21 @@ private:
 // from a map file when one is named (the stand-in data set's).
 inline void LoadStage(int stage, bool bossOnly, const char* mapFile = nullptr)
 {
-    ResetPlayerForStage();
-    if (gCheckpointIndex == 0) {
-        gDeaths = 0;
-        gStage7BossPhase = 0;
+    if (!mapFile) {
+        play_fixture::LoadStageMap(StageMap(stage, bossOnly));
+        return;
     }
-    gStageRank = 0;
-    gHeartsCollected = 0;
-    gHeartsInStage = 0;
-    for (int band = 0; band < ENEMY_BAND_COUNT; ++band) gEnemyBandEnd[band] = ENEMY_BAND_START[band];
-    gSavedScrollSpeed = 0.0;
-    gBossSlot = gBossScrollDir = gBossWallMode = gBossWallPattern = gExtraHammersFlag = -1;
-    gViewLeft = gViewTop = gViewRight = gViewBottom = 0;
-    for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-    gObstacleCount = 0;
-    gLoopIndex = -1;
-    gScrollSpeed = 0.0;
-    gLoopDone[0] = gLoopDone[1] = 0;
-    gScrollDir = 0;
-    gFrontTilesBeforeBand5 = 0;
-    gDrillRide = 0;
-    gPlayerAngle = 0;
-    gFadeLevel = 0;
-    gKillCount = 0;
-    gDestroyCount = 0;
-    // A shake or a decoy left by the run before must not carry into this one (no stage
-    // loader clears them yet).
-    StopScreenShake();
-    gDecoyOut = 0;
+    play_fixture::ResetForStageLoad();
     FmfMap map{};
-    if (mapFile) {
-        if (LoadFmfFile(&map, mapFile) == 1) ConvertStageMap(&map);
-    } else {
-        const FmfFixture fixture = StageMap(stage, bossOnly);
-        if (fixture.LoadInto(&map)) ConvertStageMap(&map);
-    }
-    FreeFmfData(&map);
-    gTerrainSplitChip = 256;
-    gBackTileSplitChip = 128;
-    gRetry = 0;
+    const bool loaded = LoadFmfFile(&map, mapFile) == 1;
+    play_fixture::ConvertLoadedMap(&map, loaded);
 }
 
 // A new run on the fixture stage as the outer and stage loops start one.
 inline void StartRun(int stage, uint16_t playMode, uint16_t difficulty = DIFF_NORMAL, bool bossOnly = false,
                      const char* mapFile = nullptr)
 {
-    using namespace play_fixture;
-    BuildTrigTables();
-    SetDefaultKeyBindings();
-    SetDefaultPadBindings();
-    for (uint32_t& f : gKeyFrames) f = 0;
-    for (uint32_t& f : gButtonFrames) f = 0;
-    gPlayMode = playMode;
-    gRunning = 1;
-    gPractice = 0;
-    gContinued = 0;
-    gPaused = 0;
-    gShotHeldAfterPause = 0;
-    gPauseCursor = 0;
-    gFastForwardPhase = 0;
-    gStandardSet = stage >= 4 && stage <= 6 ? STDSET_2 : STDSET_1;
-    gDifficulty = difficulty;
-    InitNewGame();
-    srand_game(1);
-    gLastClearedStage = 0;
-    gStageFrame = 0;
-    gBossInTime = 3;
-    gUpgradePointsGained = 3;
-    if (playMode != PLAYMODE_REPLAY && playMode != PLAYMODE_DEMO) {
-        gReplayLog.clear();
-        gReplayLog.push_back(gDifficulty);
-        gReplayPos = 1;
-        srand_game(1);
-    }
-    gStage = static_cast<uint16_t>(stage);
-    gStageEnd = 0;
-    gEndReason = END_NONE;
-    for (int s = 0; s < SKILL_COUNT; ++s) gSkillLevels[s] = FULL_SKILL_LEVELS[s];
-    gStageClearTimer = 0;
+    play_fixture::StartNewRun(stage, playMode, difficulty, stage >= 4 && stage <= 6 ? STDSET_2 : STDSET_1);
     LoadStage(stage, bossOnly, mapFile);
     StartStageAtCheckpoint();
 }

@@ -65,9 +65,7 @@ protected:
         for (int frame = 0; frame < limit; ++frame) {
             gShieldGrace = 2;
             gShieldPoints = 0;   // no shield burst: its shots would score on their own
-            const int32_t before = gScore;
             Frame();
-            if (gScore != before && getenv("S34_TRACE")) printf("frame %d score +%d\n", frame, gScore - before);
             if (kill) KillOpenTargets(stage);
             if (gStageCleared == 1) return frame;
         }

@@ -1,4 +1,4 @@
-// A soak on the stage 3 and 4 fixture stages: random input through the real input path
+// A soak on the stage 3 to 6 fixture stages: random input through the real input path
 // for many frames (KORVANE_SOAK_FRAMES, 3,000 per stage by default so that the sanitizer
 // build stays quick; tools/test.sh and CI run that; set it to 100000 for the long run),
 // with the pools checked every frame for records that name freed ones, and after every
@@ -16,61 +16,23 @@
 
 #include "core/replay_log.h"
 #include "playfield/effect_pool.h"
-#include "playfield/obstacle_table.h"
-#include "playfield/part_lists.h"
 #include "shell/stage_frame_step.h"
 #include "tests/kit_session.h"
 #include "tests/stage34_fixture.h"
+#include "tests/stage_run_fixture.h"
 #include "tools/datagen/datagen.h"
 
 namespace {
 
-struct Census {
-    int enemies = 0, parts = 0, bullets = 0, flyers = 0, obstacles = 0;
-    bool operator==(const Census&) const = default;
-};
-
-Census Count()
-{
-    Census c;
-    for (const Enemy& e : gEnemies) c.enemies += e.typeId >= 0 ? 1 : 0;
-    for (const Part& p : gParts) c.parts += p.typeId >= 0 ? 1 : 0;
-    for (const Bullet& b : gBullets) c.bullets += b.typeId >= 0 ? 1 : 0;
-    for (const Flyer& f : gFlyers) c.flyers += f.kind >= 0 ? 1 : 0;
-    for (uint16_t entry : gObstacleTable) c.obstacles += entry != OBSTACLE_ENTRY_FREE ? 1 : 0;
-    return c;
-}
-
-// Every live part belongs to a live owner that lists it; every listed entry of a live
-// enemy names a part of that enemy; every parent and parent part is live.
-::testing::AssertionResult PoolsConsistent()
-{
-    for (const Part& p : gParts) {
-        if (p.typeId < 0) continue;
-        if (!p.owner || p.owner->typeId < 0)
-            return ::testing::AssertionFailure() << "part " << (&p - gParts) << " of a freed owner";
-        if (p.parentPart && p.parentPart->typeId < 0)
-            return ::testing::AssertionFailure() << "part " << (&p - gParts) << " hangs on a freed part";
-    }
-    for (Enemy& e : gEnemies) {
-        if (e.typeId < 0) continue;
-        bool bad = false;
-        VisitListedParts(&e, [&e, &bad](Part* p, uint16_t) {
-            if (p->typeId >= 0 && p->owner != &e) bad = true;
-            return bad;
-        });
-        if (bad) return ::testing::AssertionFailure() << "enemy " << (&e - gEnemies) << " lists another's part";
-        if (e.parent && e.parent->typeId < 0 && e.state != ENEMY_REMOVE)
-            return ::testing::AssertionFailure() << "enemy " << (&e - gEnemies) << " follows a freed parent";
-    }
-    return ::testing::AssertionSuccess();
-}
+using stage_run_fixture::Census;
+using stage_run_fixture::Count;
+using stage_run_fixture::PoolsConsistent;
 
 class Stage34SoakTest : public testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
-        // 3, 4: the fixture stages; 13, 14: the stand-in data set's maps of stages 3, 4.
+        // 3-6: the fixture stages; 13-16: the stand-in data set's maps of stages 3-6.
         if (GetParam() == 3) data_ = std::make_unique<stage34_fixture::DataFolder>();
         if (GetParam() > 10) {
             game_ = std::make_unique<TempFolder>(true);
@@ -167,7 +129,7 @@ TEST_P(Stage34SoakTest, RandomInputKeepsThePoolsWholeAndRestartsRefillThemAsTheM
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, Stage34SoakTest, testing::Values(3, 4, 13, 14),
+INSTANTIATE_TEST_SUITE_P(Stages, Stage34SoakTest, testing::Values(3, 4, 5, 6, 13, 14, 15, 16),
                          [](const testing::TestParamInfo<int>& info) {
                              return (info.param > 10 ? "DataSetStage" : "Stage") + std::to_string(info.param % 10);
                          });

@@ -1,6 +1,7 @@
-// Stage 3 objects (Parts 3.201-3.205) stepped through the dispatchers: the wheel's split
-// and volleys, the halves' walk and quota, the maze loader and turning, the mid-boss's
-// burst, the ring modes; and the faults built soundly (F1-F5, F8, F9, F11, F12).
+// Stage 3 objects stepped through the dispatchers: the wheel's split and volleys, the
+// halves' walk and quota, the maze loader and turning, the mid-boss's burst, the ring
+// modes; and the guards against half-built bosses, stale triggers and links, oversized
+// maze chips, idle side guns, unwrapped angles and explosions off view.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -150,7 +151,7 @@ TEST_F(Stage3ObjectsTest, WheelWaitsInItsSetUpWhileThePartPoolCannotHoldAllItsPi
     Enemy* w = Place(CODE_WHEEL, 0, 0.0, -100.0);
     gBossSlot = 1;
     Step();
-    EXPECT_EQ(w->state, ENEMY_NEW) << "fault F1/F3: no half-built wheel";
+    EXPECT_EQ(w->state, ENEMY_NEW) << "no half-built wheel";
     EXPECT_EQ(w->partCountA, 0);
     EXPECT_EQ(gBossSlot, 1);
     for (Part& p : gParts)
@@ -161,7 +162,7 @@ TEST_F(Stage3ObjectsTest, WheelWaitsInItsSetUpWhileThePartPoolCannotHoldAllItsPi
     Step();
     EXPECT_EQ(w->state, ENEMY_ACTIVE);
     EXPECT_EQ(w->partCountA, 21);
-    EXPECT_EQ(gBossSlot, -1) << "fault F9: the split's trigger starts clear";
+    EXPECT_EQ(gBossSlot, -1) << "the split's trigger starts clear";
 }
 
 TEST_F(Stage3ObjectsTest, WheelSplitWaitsForTwoBand2SlotsSoNoQuotaHalfIsLost)
@@ -175,7 +176,7 @@ TEST_F(Stage3ObjectsTest, WheelSplitWaitsForTwoBand2SlotsSoNoQuotaHalfIsLost)
         }
     w->state = ENEMY_DESTROYED;
     Step();
-    EXPECT_EQ(w->state, ENEMY_DESTROYED) << "fault F3: it waits";
+    EXPECT_EQ(w->state, ENEMY_DESTROYED) << "the split waits for room for both halves";
     EXPECT_EQ(gScore, 0);
     for (int slot = ENEMY_BAND_START[2]; slot < ENEMY_BAND_LIMIT[2]; ++slot)
         if (gEnemies[slot].typeId == QUIET_ENEMY_TYPE) {
@@ -313,7 +314,7 @@ TEST_F(Stage3ObjectsTest, HalfSideGunsLeaveTheirNewStateOnTheirFirstFrame)
     Enemy* h = Place(CODE_HALF, 0, -40.0, 0.0, 0);
     Step();
     Step();
-    EXPECT_EQ(PieceA(h, 6)->state, PART_ACTIVE) << "fault F8";
+    EXPECT_EQ(PieceA(h, 6)->state, PART_ACTIVE) << "the side gun leaves its first frame active";
     EXPECT_EQ(PieceA(h, 7)->state, PART_ACTIVE);
     EXPECT_EQ(PieceA(h, 8)->state, PART_ACTIVE);
 }
@@ -342,7 +343,7 @@ TEST_F(Stage3ObjectsTest, MazeCellsGiveTheirChildCodeAngleAndSubType)
         {"EASY second maze keeps it", 16, 4, DIFF_EASY, 1, 91 + 1, -1, 32 + 1, 91, 0, 1},
         {"EASY swap below code 64 would leave its band: empty", 16, 4, DIFF_EASY, 0, 3 + 1, -1, -1, -1, 0, 0},
         {"type above 46: empty", 16, 4, DIFF_NORMAL, 0, 111 + 1, -1, -1, -1, 0, 0},
-        {"16-bit chip above 256: empty (F5)", 16, 4, DIFF_NORMAL, 0, 300, -1, -1, -1, 0, 0},
+        {"16-bit chip above 256: empty", 16, 4, DIFF_NORMAL, 0, 300, -1, -1, -1, 0, 0},
         {"code 208 and up decode with base 208", 16, 4, DIFF_NORMAL, 0, 230 + 1, -1, -1, 230, 0, 0},
     };
     for (const MazeCase& c : cases) {
@@ -444,7 +445,7 @@ TEST_F(Stage3ObjectsTest, MazeThatFindsTheObstacleTableFullSpawnsNoChildren)
     maze->childCount = 0;
     EXPECT_FALSE(BuildMazeFromMap(maze, &map));
     EXPECT_EQ(maze->state, ENEMY_REMOVE);
-    EXPECT_EQ(CountType(28), 0) << "fault F4: no orphaned children";
+    EXPECT_EQ(CountType(28), 0) << "no orphaned children";
 }
 
 TEST_F(Stage3ObjectsTest, MazeWithoutItsFileIsDroppedQuietly)
@@ -603,7 +604,7 @@ TEST_F(Stage3ObjectsTest, RingLeavingTheViewBreaksQuietly)
     for (int i = 0; i < 4; ++i) Step();
     int after = 0;
     for (const Effect& fx : gEffects) after += fx.state != EFFECT_FREE ? 1 : 0;
-    EXPECT_EQ(after, 0 * effects) << "fault F12: no explosions off view";
+    EXPECT_EQ(after, 0 * effects) << "no explosions off view";
     EXPECT_EQ(r->typeId, -1);
 }
 
@@ -617,7 +618,7 @@ TEST_F(Stage3ObjectsTest, PedestalAndRingAnglesAreWrappedBeforeUse)
             ok = ok && p->drawAngle >= 0.0 && p->drawAngle < 1024.0;
             return false;
         });
-        ASSERT_TRUE(ok) << "fault F11, frame " << i;
+        ASSERT_TRUE(ok) << "angle wrapped, frame " << i;
     }
 }
 

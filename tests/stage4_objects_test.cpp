@@ -1,7 +1,8 @@
-// Stage 4 objects (Parts 3.216-3.233) stepped through the dispatchers: the mid-boss's
-// phases, gauge and falling death, its arms and weapons, the pod, eggs and hatchlings,
-// the boss's patterns and charged shot, mines, gunners and grenades; and the faults built
-// soundly (F3, F6, F7, F14).
+// Stage 4 objects stepped through the dispatchers: the mid-boss's phases, gauge and
+// falling death, its arms and weapons, the pod, eggs and hatchlings, the boss's patterns
+// and charged shot, mines, gunners and grenades; and the guards against half-built
+// bosses, a shot writing through a freed core, a wreck that never bursts and a grenade
+// factor lost to integer division.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -108,7 +109,7 @@ TEST_F(Stage4ObjectsTest, MidBossDeathFallsBurstsAtViewY320ReleasesTheLoopAndSco
         SetUp();
         Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
         for (int i = 0; i < 3; ++i) Step();
-        m->viewY = startY;   // fault F7: a wreck that starts below 320 still bursts
+        m->viewY = startY;   // a wreck that starts below 320 still bursts
         m->mapY = ViewToMapY(startY);
         DamagePart(PieceB(m, 3), 1);
         PieceB(m, 3)->state = PART_DYING;
@@ -129,7 +130,7 @@ TEST_F(Stage4ObjectsTest, MidBossWaitsForRoomForAllItsPiecesBeforeItStarts)
     FillPartPool(32);
     Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
     Step();
-    EXPECT_EQ(m->state, ENEMY_NEW) << "fault F3: no half-built mid-boss that never releases the loop";
+    EXPECT_EQ(m->state, ENEMY_NEW) << "no half-built mid-boss that never releases the loop";
     EXPECT_EQ(m->partCountA + m->partCountB, 0);
     gDifficulty = DIFF_EASY;   // 27 pieces on EASY
     Step();
@@ -394,7 +395,7 @@ TEST_F(Stage4ObjectsTest, BossTimeOutWaitsForItsChargeAndTheChargeCounterIsReset
     for (int i = 0; i < 120 && b->childrenEnded > 0; ++i) Step();
     EXPECT_EQ(b->childrenEnded, 0u) << "reset at the release";
     EXPECT_EQ(shot->mode, 1);
-    EXPECT_EQ(shot->parentPart, nullptr) << "fault F6: the released shot lets go of the core";
+    EXPECT_EQ(shot->parentPart, nullptr) << "the released shot lets go of the core";
     Step();
     EXPECT_EQ(b->phase, 100);
 }
@@ -419,7 +420,7 @@ TEST_F(Stage4ObjectsTest, BossWaitsForRoomForItsFiftyPiecesSoTheQuotaBossIsNever
     FillPartPool(49);
     Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
     Step();
-    EXPECT_EQ(b->state, ENEMY_NEW) << "faults F2/F3";
+    EXPECT_EQ(b->state, ENEMY_NEW) << "no half-built boss";
     EXPECT_EQ(b->countsForQuota, 0);
     for (Part& p : gParts)
         if (p.typeId == QUIET_PART_TYPE && p.owner == nullptr) {
@@ -600,7 +601,7 @@ TEST_F(Stage4ObjectsTest, GrenadeLaunchScalesWithDifficultyAsARealNumber)
         ASSERT_NE(b, nullptr);
         Step();
         EXPECT_NEAR(b->velY - (r.difficulty + 3) * gGravity / 35.0, -5.6 * r.factor, 1e-9)
-            << "fault F14: " << r.difficulty;
+            << "grenade factor on difficulty " << r.difficulty;
     }
 }
 

@@ -12,6 +12,8 @@
 #include "playfield/object_pools.h"
 #include "playfield/obstacle_table.h"
 #include "playfield/scene_drawing.h"
+#include "playfield/screen_shake.h"
+#include "playfield/ship_position.h"
 #include "shell/frame_end.h"
 #include "shell/image_assets.h"
 #include "shell/result_sequence.h"
@@ -177,7 +179,13 @@ TEST_F(StageLoading, ARetryShowsNowLoadingAgainButLoadsNoAssets)
 
     FreeStageSoundEffects();
     gRetry = 1;
+    gDecoyOut = 90;   // the ship died with a decoy out and the boss shaking the screen
+    StartScreenShake(400);
+    gShakeX = 3;
     ASSERT_TRUE(LoadStage());
+    EXPECT_EQ(gDecoyOut, 0);
+    EXPECT_EQ(gShakeOn, 0);
+    EXPECT_EQ(gShakeX, 0);
     EXPECT_EQ(framesShown_, 2);
     EXPECT_EQ(gSeHandles[SE_FIRST_STAGE_SLOT], 0);
     EXPECT_EQ(gRetry, 0);

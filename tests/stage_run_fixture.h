@@ -14,82 +14,14 @@
 
 namespace stage_run_fixture {
 
-// What the stage loader does before the ship is placed, for a fixture map.
-inline void LoadStageMap(const FmfFixture& fixture)
-{
-    ResetPlayerForStage();
-    if (gCheckpointIndex == 0) {
-        gDeaths = 0;
-        gStage7BossPhase = 0;
-    }
-    gStageRank = 0;
-    gHeartsCollected = 0;
-    gHeartsInStage = 0;
-    for (int band = 0; band < ENEMY_BAND_COUNT; ++band) gEnemyBandEnd[band] = ENEMY_BAND_START[band];
-    gSavedScrollSpeed = 0.0;
-    gBossSlot = gBossScrollDir = gBossWallMode = gBossWallPattern = gExtraHammersFlag = -1;
-    gViewLeft = gViewTop = gViewRight = gViewBottom = 0;
-    for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-    gObstacleCount = 0;
-    gLoopIndex = -1;
-    gScrollSpeed = 0.0;
-    gLoopDone[0] = gLoopDone[1] = 0;
-    gScrollDir = 0;
-    gFrontTilesBeforeBand5 = 0;
-    gDrillRide = 0;
-    gPlayerAngle = 0;
-    gFadeLevel = 0;
-    gKillCount = 0;
-    gDestroyCount = 0;
-    FmfMap map{};
-    if (fixture.LoadInto(&map)) ConvertStageMap(&map);
-    FreeFmfData(&map);
-    gTerrainSplitChip = 256;
-    gBackTileSplitChip = 128;
-    gRetry = 0;
-}
-
 // A new run on a stage of a fixture map, from checkpoint 0, as the outer and stage loops
-// start one: generator seeded 1, the ship with every weapon.
+// start one.
 inline void StartRunOnMap(int stage, const FmfFixture& fixture, uint16_t playMode, uint16_t difficulty,
                           uint16_t standardSet)
 {
-    using namespace play_fixture;
-    BuildTrigTables();
-    SetDefaultKeyBindings();
-    SetDefaultPadBindings();
-    for (uint32_t& f : gKeyFrames) f = 0;
-    for (uint32_t& f : gButtonFrames) f = 0;
-    gPlayMode = playMode;
-    gRunning = 1;
-    gPractice = 0;
-    gContinued = 0;
-    gPaused = 0;
-    gShotHeldAfterPause = 0;
-    gPauseCursor = 0;
-    gFastForwardPhase = 0;
-    gStandardSet = standardSet;
-    gDifficulty = difficulty;
-    InitNewGame();
-    srand_game(1);
-    gLastClearedStage = 0;
-    gStageFrame = 0;
-    gBossInTime = 3;
-    gUpgradePointsGained = 3;
-    if (playMode != PLAYMODE_REPLAY && playMode != PLAYMODE_DEMO) {
-        gReplayLog.clear();
-        gReplayLog.push_back(gDifficulty);
-        gReplayPos = 1;
-        srand_game(1);
-    }
-    gStage = static_cast<uint16_t>(stage);
-    gStageEnd = 0;
-    gEndReason = END_NONE;
-    for (int s = 0; s < SKILL_COUNT; ++s) gSkillLevels[s] = FULL_SKILL_LEVELS[s];
-    gStageClearTimer = 0;
+    play_fixture::StartNewRun(stage, playMode, difficulty, standardSet);
     gCheckpointIndex = 0;
-    gDecoyOut = 0;
-    LoadStageMap(fixture);
+    play_fixture::LoadStageMap(fixture);
     StartStageAtCheckpoint();
 }
 

@@ -102,8 +102,10 @@ TEST_F(StageStartTest, NewGameStartsFromBaseSkillsAndThreeShips)
     gLives = 0;
     gSkillLevels[SKILL_SHOT] = 7;
     gStageRanks[3] = 5;
+    gDecoyOut = 40;   // the last run ended with a decoy out
     InitNewGame();
     EXPECT_EQ(gScore, 0);
+    EXPECT_EQ(gDecoyOut, 0);
     EXPECT_EQ(gLives, 3);
     const uint16_t base[SKILL_COUNT] = {1, 1, 1, 0, 0, 0, 0};
     for (int s = 0; s < SKILL_COUNT; ++s) {

@@ -82,38 +82,7 @@ inline FmfFixture StageMap()
 // What the stage loader does before the ship is placed, for this map.
 inline void LoadStage()
 {
-    ResetPlayerForStage();
-    if (gCheckpointIndex == 0) {
-        gDeaths = 0;
-        gStage7BossPhase = 0;
-    }
-    gStageRank = 0;
-    gHeartsCollected = 0;
-    gHeartsInStage = 0;
-    for (int band = 0; band < ENEMY_BAND_COUNT; ++band) gEnemyBandEnd[band] = ENEMY_BAND_START[band];
-    gSavedScrollSpeed = 0.0;
-    gBossSlot = gBossScrollDir = gBossWallMode = gBossWallPattern = gExtraHammersFlag = -1;
-    gViewLeft = gViewTop = gViewRight = gViewBottom = 0;
-    for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-    gObstacleCount = 0;
-    gLoopIndex = -1;
-    gScrollSpeed = 0.0;
-    gLoopDone[0] = gLoopDone[1] = 0;
-    gScrollDir = 0;
-    gFrontTilesBeforeBand5 = 0;
-    gDrillRide = 0;
-    gPlayerAngle = 0;
-    gFadeLevel = 0;
-    gKillCount = 0;
-    gDestroyCount = 0;
-
-    FmfMap map{};
-    const FmfFixture fixture = StageMap();
-    if (fixture.LoadInto(&map)) ConvertStageMap(&map);
-    FreeFmfData(&map);
-    gTerrainSplitChip = 256;
-    gBackTileSplitChip = 128;
-    gRetry = 0;
+    play_fixture::LoadStageMap(StageMap());
     gKillQuota = 1000;   // the stage is not cleared under a run
 }
 
@@ -121,42 +90,7 @@ inline void LoadStage()
 // play_fixture.h starts its own: difficulty NORMAL unless given, generator seeded 1.
 inline void StartRun(uint16_t playMode, uint16_t standardSet, uint16_t difficulty = DIFF_NORMAL)
 {
-    using namespace play_fixture;
-    BuildTrigTables();
-    SetDefaultKeyBindings();
-    SetDefaultPadBindings();
-    for (uint32_t& f : gKeyFrames) f = 0;
-    for (uint32_t& f : gButtonFrames) f = 0;
-    gPlayMode = playMode;
-    gRunning = 1;
-    gPractice = 0;
-    gContinued = 0;
-    gPaused = 0;
-    gShotHeldAfterPause = 0;
-    gPauseCursor = 0;
-    gFastForwardPhase = 0;
-    gStandardSet = standardSet;
-    gDifficulty = difficulty;
-    InitNewGame();
-    srand_game(1);
-    gLastClearedStage = 0;
-    gStageFrame = 0;
-    gBossInTime = 3;
-    gUpgradePointsGained = 3;
-    if (playMode != PLAYMODE_REPLAY && playMode != PLAYMODE_DEMO) {
-        gReplayLog.clear();
-        gReplayLog.push_back(gDifficulty);
-        gReplayPos = 1;
-        srand_game(1);
-    }
-    gStage = 1;
-    gStageEnd = 0;
-    gEndReason = END_NONE;
-    for (int s = 0; s < SKILL_COUNT; ++s) gSkillLevels[s] = FULL_SKILL_LEVELS[s];
-    gStageClearTimer = 0;
-    // The stage start leaves the decoy's time as the last run left it; a run made after
-    // another in the same process starts without one.
-    gDecoyOut = 0;
+    play_fixture::StartNewRun(1, playMode, difficulty, standardSet);
     LoadStage();
     StartStageAtCheckpoint();
 }

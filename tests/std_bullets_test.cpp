@@ -1,4 +1,4 @@
-// The stage-independent bullets (Part 2.160): the accelerating shot's first and hundredth
+// The stage-independent bullets: the accelerating shot's first and hundredth
 // frame, and the grenade's start and gravity on EASY and INSANE.
 #include <gtest/gtest.h>
 

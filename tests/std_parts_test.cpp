@@ -1,4 +1,4 @@
-// The stage-independent part behaviours (Part 2.142): which guns fire by difficulty and
+// The stage-independent part behaviours: which guns fire by difficulty and
 // skill, the jumping walker's laser timeline with both heads, the cannon's burst and the
 // strider's volleys and charge.
 #include <gtest/gtest.h>

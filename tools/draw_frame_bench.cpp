@@ -3,7 +3,7 @@
 // draws it, once in the software renderer and once in the renderer SDL picks by itself.
 // Each frame is read back by one pixel so that queued drawing is really done.
 //
-// Usage: draw_frame_bench [frames]   (default 300)
+// Usage: draw_frame_bench [frames] [software|default|upright]   (default 300 frames, all three)
 #include <time.h>
 #include <unistd.h>
 
@@ -86,22 +86,24 @@ int main(int argc, char** argv)
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("korvane-draw-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    const Figure software = Measure("software", frames, folder);
-    const Figure standard = Measure(nullptr, frames, folder);
-    const Figure upright = Measure("software", frames, folder, true);
+    // One figure alone, for a profiler or an instruction counter.
+    const std::string only = argc > 2 ? argv[2] : "";
+    const Figure software = only.empty() || only == "software" ? Measure("software", frames, folder) : Figure{};
+    const Figure standard = only.empty() || only == "default" ? Measure(nullptr, frames, folder) : Figure{};
+    const Figure upright = only.empty() || only == "upright" ? Measure("software", frames, folder, true) : Figure{};
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     std::printf("busy drawn frame, %d frames\n", frames);
     if (software.ok)
         std::printf("  software renderer: %.3f ms per frame (%.3f ms of processor time)\n", software.msPerFrame,
                     software.cpuMsPerFrame);
-    else std::printf("  software renderer: the kit did not start\n");
+    else if (only.empty() || only == "software") std::printf("  software renderer: the kit did not start\n");
     if (standard.ok)
         std::printf("  default renderer:  %.3f ms per frame (%.3f ms of processor time)\n", standard.msPerFrame,
                     standard.cpuMsPerFrame);
-    else std::printf("  default renderer: the kit did not start\n");
+    else if (only.empty() || only == "default") std::printf("  default renderer: the kit did not start\n");
     if (upright.ok)
         std::printf("  software renderer, every sprite upright: %.3f ms per frame (%.3f ms of processor time)\n",
                     upright.msPerFrame, upright.cpuMsPerFrame);
-    return software.ok ? 0 : 1;
+    return software.ok || standard.ok || upright.ok ? 0 : 1;
 }

@@ -2,7 +2,7 @@
 # Installs what building, playing and testing need on Debian 12 (run as root). The data
 # set generator (tools/datagen) draws with SDL2_ttf and a DejaVu face found by fontconfig,
 # writes PNG with libpng and OGG with libvorbisenc; its Xvfb smoke test reads screenshots
-# taken with xwd (x11-apps) in python3.
+# taken with xwd (x11-apps) in python3; the letterbox test resizes the window with xdotool.
 set -euo pipefail
 packages=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-ipafont-gothic

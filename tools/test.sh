@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game twice (plain with warnings as errors, and under
-# AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test in both builds.
+# AddressSanitizer + UndefinedBehaviorSanitizer), runs every test in both builds, and fuzzes the
+# loaders in the sanitizer build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/install-deps.sh"
@@ -17,3 +18,7 @@ cmake -S "$root" -B "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DKORVANE_WE
   -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF
 cmake --build "$root/build/sanitize" -j "$jobs"
 (cd "$root/build/sanitize" && ctest --output-on-failure -j "$jobs")
+
+# Every loader fed mutated files under the sanitizers for a short fixed budget;
+# KORVANE_FUZZ_SECONDS gives a longer run (and KORVANE_FUZZ_SEED another sequence).
+(cd "$root/build/sanitize" && ./loader_fuzz --seconds "${KORVANE_FUZZ_SECONDS:-12}" --seed "${KORVANE_FUZZ_SEED:-1}")

@@ -3,7 +3,7 @@
 // reads by index that answer "none" for an empty or out-of-range entry, the boss gauge,
 // and the small per-frame conveniences every boss repeats.
 //
-// Field names of the Parts (piece-02) as they are in the records: Enemy.workF[0..3] =
+// Other names for record fields, as the stage 3-4 behaviours think of them: Enemy.workF[0..3] =
 // scratch1..4, Enemy.workG = scratch5/6, Enemy.counter/counterB = childCount/childrenLeft,
 // Part.counter..counterD = workInts[0..3], Part.burst = workPhase, Part.baseAngle =
 // jointAngle, Bullet.angle2 = drawAngle, Bullet.targetX/Y = targetMapX/Y.

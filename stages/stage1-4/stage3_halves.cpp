@@ -1,4 +1,4 @@
-// Stage 3 boss halves (Part 3.202): the two walkers the wheel splits into, with their
+// Stage 3 boss halves: the two walkers the wheel splits into, with their
 // legs, core and guns (PartS3_SplitBossLeg; frame 12 of that type is the maze pedestal).
 #include <cmath>
 #include <cstdlib>
@@ -46,7 +46,8 @@ constexpr HalfPiece HALF_LAYOUT[HALF_PIECES] = {
 
 void SetUpHalf(Enemy* e)
 {
-    // Fault F1/F3: wait for the whole set of pieces instead of half-building a quota boss.
+    // Wait for the whole set of pieces instead of half-building a quota boss that could
+    // then never be beaten.
     if (CountFreeParts() < HALF_PIECES) return;
     e->radius = 80.0;
     e->maxHitPoints = e->hitPoints = -1;
@@ -286,7 +287,7 @@ void FireStraight(const Part* p, double mx, double my)
 void StepSideGun(Part* p, Enemy* half)
 {
     if (p->state == PART_NEW) {
-        // Fault F8: the side guns get the centre gun's first frame instead of staying new.
+        // The side guns get the centre gun's first frame; left new, they would never fire.
         p->state = PART_ACTIVE;
         p->radius = 32.0;
         return;
@@ -396,7 +397,7 @@ void StepMazePedestal(Part* p)
     }
     if (p->state == PART_ACTIVE) {
         PlacePartOnOwner(p);
-        // Fault F11: the Part leaves this unwrapped (up to 1535); it is wrapped before any
+        // The sum reaches 1535, past the end of the angle tables; it is wrapped before any
         // table lookup reads it.
         p->drawAngle = WrapAngle(static_cast<double>(p->owner->angle) + p->jointAngle);
     } else if (p->state == PART_DYING) {

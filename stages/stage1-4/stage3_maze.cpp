@@ -1,4 +1,4 @@
-// Stage 3 rotating mazes (Part 3.203): the controller that reads its maze file and spawns
+// Stage 3 rotating mazes: the controller that reads its maze file and spawns
 // every cell as its child, the blocks, doors and walls that turn with it, and the maze's
 // pedestals (in stage3_halves.cpp, as frame 12 of PartS3_SplitBossLeg).
 #include <cmath>
@@ -56,7 +56,7 @@ MazeCell ReadMazeCell(const FmfMap* map, uint32_t column, uint32_t row, bool eas
 {
     MazeCell cell{-1, 0, 0};
     const int32_t chip = ChipOf(GetFmfValue(map, 1, column, row));
-    // Fault F5: with 16-bit values a chip reaches 4095; only 1..256 name a spawn code.
+    // With 16-bit values a chip reaches 4095; only 1..256 name a spawn code.
     if (chip < 1 || chip > 256) return cell;
     const int32_t code = chip - 1;
     int32_t base = 0, type = 0;
@@ -75,8 +75,8 @@ MazeCell ReadMazeCell(const FmfMap* map, uint32_t column, uint32_t row, bool eas
         return cell;
     }
     const int32_t spawnCode = base + type - (base == 0 || base == 32 ? 24 : 0);
-    // The turret swap of a code in bands 0 and 1 lands outside its band (Part 3.203, left
-    // to the implementer): that cell stays empty.
+    // The turret swap of a code in bands 0 and 1 lands outside its band: that cell stays
+    // empty rather than spawn a code no table holds.
     if (spawnCode < 0 || spawnCode > 255) return cell;
     if (base != 208 && base != 160) {
         uint16_t b = 0, t = 0;
@@ -99,7 +99,7 @@ bool BuildMazeFromMap(Enemy* e, const FmfMap* map)
         return false;
     }
     if (e->childCount == 1) {
-        // Fault F2: a pedestal that cannot be had ends the set-up there; nothing after it
+        // A pedestal that cannot be had ends the set-up there; nothing after it
         // writes the controller's state back to active.
         if (!AttachPieceA(e, 0, 26, 191.0, 0.0, 0, nullptr, 12) ||
             !AttachPieceA(e, 1, 26, -191.0, 0.0, 512, nullptr, 12)) {
@@ -117,7 +117,7 @@ bool BuildMazeFromMap(Enemy* e, const FmfMap* map)
     e->radius = std::sqrt((w * 16.0) * (w * 16.0) + (h * 16.0) * (h * 16.0));
     e->cullMargin = -1.0;
     RegisterObstacle(e);
-    // Fault F4: with the obstacle table full the controller is removed; its children are
+    // With the obstacle table full the controller is removed; its children are
     // not spawned, so none is left following a freed slot.
     if (e->state == ENEMY_REMOVE) return false;
     e->scratch5 = e->mapX;

@@ -1,4 +1,4 @@
-// Stage 3 mid-boss and maze turrets (Part 3.204): EnemyS3_MidBoss in its two forms and
+// Stage 3 mid-boss and maze turrets: EnemyS3_MidBoss in its two forms and
 // the pieces of both, PartS3_MidBossBeamTurret.
 #include <cmath>
 
@@ -92,36 +92,11 @@ void StepMazeTurret(Enemy* e)
     }
 }
 
-void StepMazeTurretGun(Part* p, Enemy* turret)
-{
-    p->state = PART_ACTIVE;
-    p->radius = 32.0;
-    PlacePartOnOwner(p);
-    if (turret->state != ENEMY_ACTIVE) {
-        p->offsetX = -32.0;
-        p->drawAngle = turret->angle;
-        return;
-    }
-    if (p->offsetX < 0.0) {
-        p->offsetX = Approach(p->offsetX, 1.6, 0.0);
-        p->drawAngle = turret->angle;
-        return;
-    }
-    const int16_t aim = AimPartAtAimPoint(p);
-    const double mx = RotateOffsetX(p->mapX, 23.0, 0.0, p->angle);
-    const double my = RotateOffsetY(p->mapY, 23.0, 0.0, p->angle);
-    if (IsPartFireTime(p, 30, 0, 1, 0) && std::fabs(AngleDiff(aim, p->angle)) < 16.0 && !IsMuzzleOffView(8, mx, my)) {
-        if (!gStageCleared)
-            SpawnBullet(10, 1, 0, 0, 0, mx, my, 2.4, WrapAngleInt(static_cast<int32_t>(p->angle)), 16.0);
-        p->recoil = 4.0;
-    }
-}
-
 // ---- mid-boss ----
 
 void SetUpMidBoss(Enemy* e)
 {
-    // Fault F1/F3: wait for room for all eight pieces rather than half-build the boss.
+    // Wait for room for all eight pieces rather than half-build the boss.
     if (CountFreeParts() < MIDBOSS_PIECES) return;
     e->radius = 96.0;
     e->hitPoints = e->maxHitPoints = -1;
@@ -240,6 +215,31 @@ void StepSideTurret(Part* p, Enemy* boss)
 }
 
 }  // namespace
+
+void StepMazeTurretGun(Part* p, Enemy* turret)
+{
+    p->state = PART_ACTIVE;
+    p->radius = 32.0;
+    PlacePartOnOwner(p);
+    if (turret->state != ENEMY_ACTIVE) {
+        p->offsetX = -32.0;
+        p->drawAngle = turret->angle;
+        return;
+    }
+    if (p->offsetX < 0.0) {
+        p->offsetX = Approach(p->offsetX, 1.6, 0.0);
+        p->drawAngle = turret->angle;
+        return;
+    }
+    const int16_t aim = AimPartAtAimPoint(p);
+    const double mx = RotateOffsetX(p->mapX, 23.0, 0.0, p->angle);
+    const double my = RotateOffsetY(p->mapY, 23.0, 0.0, p->angle);
+    if (IsPartFireTime(p, 30, 0, 1, 0) && std::fabs(AngleDiff(aim, p->angle)) < 16.0 && !IsMuzzleOffView(8, mx, my)) {
+        if (!gStageCleared)
+            SpawnBullet(10, 1, 0, 0, 0, mx, my, 2.4, WrapAngleInt(static_cast<int32_t>(p->angle)), 16.0);
+        p->recoil = 4.0;
+    }
+}
 
 void EnemyS3_MidBoss(Enemy* e)
 {

@@ -3,9 +3,12 @@
 
 #include "playfield/object_records.h"
 
-// Steps 1 and 2 of BulletS3_Homing (set-up and flight); the splitter runs them too.
+// The set-up and flight of BulletS3_Homing; the splitter runs them too.
 void StepS3HomingFlight(Bullet* bullet);
-// The maze pedestal, frame 12 of PartS3_SplitBossLeg (Part 3.203).
+// The gun of a gun emplacement (the stage 3 maze turret's, the stage 6 gunship's): it slides
+// out while its owner is active, turns toward the aim point and fires pellets.
+void StepMazeTurretGun(Part* part, Enemy* turret);
+// The maze pedestal, frame 12 of PartS3_SplitBossLeg.
 void StepMazePedestal(Part* part);
 
 struct FmfMap;
@@ -16,7 +19,7 @@ const char* MazeFileName(int subType);
 // False when the set-up stopped (the controller is then ENEMY_REMOVE).
 bool BuildMazeFromMap(Enemy* maze, const FmfMap* map);
 // The child that one cell of a maze map spawns: its spawn code (-1 none), angle and
-// sub-type, by the rules of Part 3.203 step 6.
+// sub-type.
 struct MazeCell {
     int32_t code;
     int32_t angle;

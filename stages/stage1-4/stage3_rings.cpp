@@ -1,4 +1,4 @@
-// Stage 3 ring turrets (Part 3.205): the twin hubs A and B, their 47 ring pieces (plain
+// Stage 3 ring turrets: the twin hubs A and B, their 47 ring pieces (plain
 // segments, key, gates and guns) and the shots that move with the terrain.
 #include <cmath>
 
@@ -64,7 +64,8 @@ void Explode(const RingTwin& t, double x, double y)
 
 void SetUpHub(Enemy* e, const RingTwin& t)
 {
-    // Fault F1/F3: the ring is built whole or not yet; the set-up waits for room.
+    // The ring is built whole or not yet; the set-up waits for room, so no ring is left
+    // without its key.
     if (CountFreeParts() < RING_PIECES) return;
     e->childCount = e->frame == 0 ? -1 : e->frame;
     e->velX = e->velY = 0.0;
@@ -156,7 +157,7 @@ void BreakPiece(Part* p, const RingTwin& t)
 void StepGate(Part* p, Enemy* hub)
 {
     PlacePartOnOwner(p);
-    // Fault F11: wrapped, where the Part leaves it unwrapped (up to 2015).
+    // The sum reaches 2015, past the end of the angle tables: wrapped.
     p->drawAngle = WrapAngle(static_cast<double>(hub->angle) + p->jointAngle);
     const int32_t c = static_cast<int32_t>(hub->childrenEnded);
     const int32_t target = static_cast<int32_t>(hub->childrenDestroyed);
@@ -230,7 +231,7 @@ void RingPiece(Part* p, const RingTwin& t)
     const bool gun = p->frame != FRAME_SEGMENT && p->frame != FRAME_BROKEN && p->frame != FRAME_KEY &&
                      !(p->frame >= 3 && p->frame <= 7);
     if (p->state == PART_DYING) {
-        // Fault F12: pieces that die because their hub left the view go quietly; only a
+        // Pieces that die because their hub left the view go quietly; only a
         // key or gate broken in play explodes.
         if (gun || p->frame == FRAME_SEGMENT || p->frame == FRAME_BROKEN || hub->state != ENEMY_ACTIVE) {
             p->state = PART_REMOVE;
@@ -249,7 +250,7 @@ void RingPiece(Part* p, const RingTwin& t)
         StepGate(p, hub);
     } else {
         PlacePartOnOwner(p);
-        // Fault F11: wrapped here, where the Part leaves it unwrapped (up to 2015).
+        // The sum reaches 2015, past the end of the angle tables: wrapped.
         p->drawAngle = WrapAngle(static_cast<double>(hub->angle) + p->jointAngle);
     }
 }

@@ -1,4 +1,4 @@
-// Stage 3 boss, the wheel (Part 3.201): the body, its 21 pieces (hub, arms, guns, pods)
+// Stage 3 boss, the wheel: the body, its 21 pieces (hub, arms, guns, pods)
 // and the homing and splitting shots of its guns.
 #include <algorithm>
 
@@ -50,10 +50,10 @@ constexpr WheelPiece WHEEL_LAYOUT[WHEEL_PIECES] = {
 
 void SetUpWheel(Enemy* e)
 {
-    // Fault F3/F1: the set-up waits in ENEMY_NEW until the pool holds every piece, so a
+    // The set-up waits in ENEMY_NEW until the pool holds every piece, so a
     // full pool never leaves a wheel without its hub or a stage without its boss.
     if (CountFreeParts() < WHEEL_PIECES) return;
-    // Fault F9: the split's trigger starts clear, whatever an earlier mid-boss left in it.
+    // The split's trigger starts clear, whatever an earlier mid-boss left in it.
     gBossSlot = -1;
     e->radius = 80.0;
     e->cullMargin = -1.0;
@@ -84,7 +84,7 @@ void SetUpWheel(Enemy* e)
 
 void SplitWheel(Enemy* e)
 {
-    // Fault F3: both halves count for the quota; the split waits for two band-2 slots
+    // Both halves count for the quota; the split waits for two band-2 slots
     // rather than lose one and leave the stage uncleared for ever.
     if (CountFreeEnemySlots(2) < 2) return;
     SpawnLargeExplosionB(1, 1, e->mapX, e->mapY);

@@ -1,4 +1,4 @@
-// Stage 4 boss (Part 3.231): the body, the layout of its 50 pieces, its core (cell 5 of
+// Stage 4 boss: the body, the layout of its 50 pieces, its core (cell 5 of
 // PartS4_BossSection) and the charged shot. The arm branches are in stage4_boss_arms.cpp.
 #include <cmath>
 #include <cstdlib>
@@ -40,7 +40,7 @@ struct Attach {
     int angle;
 };
 
-// The layout of Part 3.231, in the order of its table.
+// Where each of the 50 pieces hangs, in the order they are spawned.
 std::vector<Attach> BossLayout()
 {
     std::vector<Attach> l;
@@ -71,7 +71,7 @@ std::vector<Attach> BossLayout()
 
 void SetUpBoss(Enemy* e)
 {
-    // Faults F2/F3: the quota boss is built whole or waits; a failure part-way would have
+    // The quota boss is built whole or waits; a failure part-way would have
     // removed it without arming the quota and left the stage uncleared.
     if (CountFreeParts() < BOSS_PIECES) return;
     e->radius = 128.0;
@@ -283,7 +283,7 @@ void StepWreck(Enemy* e)
 }
 
 // The body whose charge counter a shot may write: only through a live link to the core
-// of a live boss (fault F6).
+// of a live boss, never through a core that has been freed or reused.
 Enemy* ChargingBody(const Bullet* b)
 {
     const Part* core = b->parentPart;
@@ -393,7 +393,7 @@ void BulletS4_BossChargeShot(Bullet* b)
                     b->mode = 1;
                     body->childrenEnded = 0;
                     RequestSoundEffect(0, 53);
-                    // Fault F6: the released shot lets go of the core, so a late hit never
+                    // The released shot lets go of the core, so a late hit never
                     // writes through a Part that has been freed or reused.
                     b->parentPart = nullptr;
                 }

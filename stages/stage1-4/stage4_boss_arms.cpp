@@ -1,4 +1,4 @@
-// Stage 4 boss arms (Part 3.233): the hull sections and their small guns
+// Stage 4 boss arms: the hull sections and their small guns
 // (PartS4_BossSection cells 0-4; cell 5, the core, is in stage4_boss.cpp) and the gun
 // arms (PartS4_BossArmGun).
 #include "core/game_random.h"

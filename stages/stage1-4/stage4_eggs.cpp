@@ -1,4 +1,4 @@
-// Stage 4 egg and hatchling (Part 3.220): wall eggs that wobble and break, the large and
+// Stage 4 egg and hatchling: wall eggs that wobble and break, the large and
 // small hatchlings that dash and bounce, and the large one's harmful afterimages. The
 // shell-fragment effects of kinds 30 and 31 live in playfield/stage_effect_variants.
 #include <cmath>

@@ -1,4 +1,4 @@
-// Stage 4 mid-boss (Part 3.216): the invisible controller that carries the arms, the body
+// Stage 4 mid-boss: the invisible controller that carries the arms, the body
 // and the two weak points, its sweeps, gauge, time-out and falling death.
 #include <cmath>
 #include <cstdlib>
@@ -60,7 +60,7 @@ bool SetUpMidBoss(Enemy* e)
 {
     const bool easy = gDifficulty == DIFF_EASY;
     const int chains = easy ? 4 : 6;
-    // Fault F3: a set-up that fails part-way would leave scroll loop 0 unreleased for ever;
+    // A set-up that fails part-way would leave scroll loop 0 unreleased for ever;
     // it waits in ENEMY_NEW until the pool holds every piece.
     if (CountFreeParts() < chains * 3 + 15) return false;
     e->hitPoints = -1;
@@ -179,7 +179,7 @@ void StepWreck(Enemy* e)
     e->velY += gGravity * 0.5;
     e->mapY += e->velY;
     ViewFromMap(e);
-    // Fault F7: a level test; the wreck may already be below 320 when it starts to fall,
+    // A level test: the wreck may already be below 320 when it starts to fall,
     // where a crossing test would never burst, score or release the loop.
     if (e->viewY > 320.0) {
         gLoopDone[0] = 1;

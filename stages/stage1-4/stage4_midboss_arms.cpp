@@ -1,4 +1,4 @@
-// Stage 4 mid-boss arms (Part 3.217): the upper and lower arms (PartS4_MidBossArm) and the
+// Stage 4 mid-boss arms: the upper and lower arms (PartS4_MidBossArm) and the
 // middle arms (PartS4_MidBossArmStrip), three-segment chains whose tips plant on the lines
 // x = +-192 of the view while the body sweeps.
 #include <cmath>

@@ -1,4 +1,4 @@
-// Stage 4 mid-boss body and weapons (Part 3.218): PartS4_MidBossBody in its roles: hull,
+// Stage 4 mid-boss body and weapons: PartS4_MidBossBody in its roles: hull,
 // head with its jaws and grenade fans, launch pods, turrets and the beam mouth.
 #include "core/play_state.h"
 #include "core/run_state.h"

@@ -1,4 +1,4 @@
-// Stage 4 pod (Part 3.219): the hidden controller, its chain of six petals, the gun core
+// Stage 4 pod: the hidden controller, its chain of six petals, the gun core
 // and the braking homing shot.
 #include "core/play_state.h"
 #include "core/sound_effects.h"
@@ -21,7 +21,7 @@ constexpr int POD_PETALS = 6, POD_CORE_INDEX = 6;
 
 void SetUpPod(Enemy* e)
 {
-    // Faults F1/F3: the chain is built whole or not yet.
+    // The chain is built whole or not yet, never a pod with petals missing.
     if (CountFreeParts() < POD_PETALS + 1) return;
     e->velX = e->velY = 0.0;
     e->state = ENEMY_ACTIVE;

@@ -1,4 +1,4 @@
-// Stage 4 mines, small gunner and plain shots (Part 3.232). The mine is Enemy type 27,
+// Stage 4 mines, small gunner and plain shots. The mine is Enemy type 27,
 // named EnemyS4_Gunner in the dispatch table.
 #include <cmath>
 #include <cstdlib>
@@ -277,7 +277,7 @@ void BulletS4_Straight(Bullet* b) { StepPlainShot(b, 8, 32.0, false); }
 
 void BulletS4_Grenade(Bullet* b)
 {
-    // Fault F14: the difficulty factor is a real division; in integers it would be 0 on
+    // The difficulty factor is a real division; in integers it would be 0 on
     // EASY and NORMAL and the grenade would drop dead at its muzzle.
     const double factor = (gDifficulty + 3) / 5.0;
     if (b->state == BULLET_NEW) {

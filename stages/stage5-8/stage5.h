@@ -1,4 +1,5 @@
-// Stage 5: gravity blocks and switch, water, the mid-boss, turret pods, swimmers, carriers and the boss.
+// Stage 5: gravity blocks and switch, water, the mid-boss, turret pods, swimmers, carriers and the boss,
+// each in the file named for it (stage5_*.cpp).
 // Each behaviour runs once a frame for the one record its type dispatcher hands it,
 // between the refresh of the map position and the update steps common to every type.
 #pragma once

@@ -1,4 +1,5 @@
-// Stage 6: regenerating walls, crawlers, chasers, the gunship, the mid-boss and the boss.
+// Stage 6: regenerating walls, crawlers, chasers, the gunship, the mid-boss and the boss,
+// each in the file named for it (stage6_*.cpp).
 // Each behaviour runs once a frame for the one record its type dispatcher hands it,
 // between the refresh of the map position and the update steps common to every type.
 #pragma once

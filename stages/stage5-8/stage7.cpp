@@ -2,29 +2,18 @@
 // A behaviour whose object is not built yet leaves its record to the common update steps.
 #include "stages/stage5-8/stage7.h"
 
-void PartS7_FirstBossBody(Part*) {}
-void PartS7_FirstBossArm(Part*) {}
-void PartS7_ThirdBossPart(Part*) {}
 void PartS7_Drill(Part*) {}
-void PartS7_FirstBossTurret(Part*) {}
 void PartS7_FourthBossPart(Part*) {}
 void PartS7_FourthBossGun(Part*) {}
 void PartS7_SecondBossPiece(Part*) {}
 void PartS7_SecondBossNormalPart(Part*) {}
 void PartS7_SecondBossHardPart(Part*) {}
-void PartS7_BossShield(Part*) {}
 
-void BulletS7_Blast(Bullet*) {}
-void BulletS7_ShieldBlast(Bullet*) {}
 void BulletS7_LaserHead(Bullet*) {}
 void BulletS7_BossChargeShot(Bullet*) {}
 void BulletS7_Aimed(Bullet*) {}
-void BulletS7_Big(Bullet*) {}
 
-void EnemyS7_FirstBoss(Enemy*) {}
 void EnemyS7_FourthBoss(Enemy*) {}
-void EnemyS7_ThirdBoss(Enemy*) {}
-void EnemyS7_DrillCar(Enemy*) {}
 void EnemyS7_SecondBossNormal(Enemy*) {}
 void EnemyS7_SecondBossHard(Enemy*) {}
 void EnemyS7_SecondBossUltra(Enemy*) {}

@@ -14,7 +14,7 @@ using K = ImageKind;
 std::vector<ImageSpec> MakeTable()
 {
     std::vector<ImageSpec> t = {
-        // Part 1.106: the common images.
+        // The common images.
         {"jiki/jiki.png", 25, 64, 64, 5, K::Ship, -1},
         {"jiki/ude.png", 0, 64, 64, 1, K::Ship, 17},
         {"jiki/jiki_.png", 0, 64, 64, 1, K::Ship, 18},
@@ -105,7 +105,7 @@ std::vector<ImageSpec> MakeTable()
         {"selectD.png", 0, 64, 64, 1, K::Arrows, 1},
         {"skill/bg.png", 0, 768, 432, 1, K::Screen, -1},
         {"result.png", 0, 768, 432, 1, K::Screen, -1},
-        // Part 1.112: the standard sets and the stages' own rows.
+        // The standard sets and the stages' own rows.
     {"enemy/standard1/jet.png", 6, 128, 64, 2, ImageKind::Part, 22},
     {"enemy/standard1/dash_eff.png", 4, 160, 128, 2, ImageKind::Part, 23},
     {"enemy/standard2/teki00.png", 4, 32, 32, 2, ImageKind::Enemy, 0},
@@ -461,7 +461,7 @@ std::vector<ImageSpec> MakeTable()
     {"enemy/stage08/planet_d.png", 0, 64, 64, 1, ImageKind::Part, 27},
     {"enemy/stage08/bakugeki.png", 8, 128, 128, 4, ImageKind::Enemy, 31},
     };
-    // Map chips (Part 1.106): rear tiles and terrain for stages 1-7 (stage 8 uses 7's),
+    // Map chips: rear tiles and terrain for stages 1-7 (stage 8 uses 7's),
     // the far and near background chips for 1-8.
     for (int stage = 1; stage <= 8; stage++) {
         char folder[32];

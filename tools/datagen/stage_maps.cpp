@@ -1,7 +1,6 @@
 // The eight stage maps, their background maps and the maze maps, authored here as a
-// route for the view plus what lies along it (stage-placements notes: bands, sub-types,
-// angles, checkpoints with their scroll chips, arenas and loops). Stages 1-6 write the
-// same map as map_e and map_h.
+// route for the view plus what lies along it (bands, sub-types, angles, checkpoints with
+// their scroll chips, arenas and loops). Stages 1-6 write the same map as map_e and map_h.
 //
 // Reading a stage below: RunHorizontal(top, from, to) carves the rows the view sweeps
 // while its left column moves from `from` to `to`; RunVertical(left, from, to) the

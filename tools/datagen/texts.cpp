@@ -1,5 +1,5 @@
-// The text files: balance.txt with the built-in values (Part 1.124), the skill texts
-// (Part 1.129) and pause-menu texts (Part 1.131) in Japanese (Shift-JIS) and English, and
+// The text files: balance.txt with the built-in values, the skill texts and pause-menu
+// texts in Japanese (Shift-JIS) and English, and
 // the ending's staff roll. Every line ends in CR LF, the last one too, and none is empty
 // (an empty line ends reading).
 #include <iconv.h>

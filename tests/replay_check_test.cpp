@@ -1,0 +1,251 @@
+// The headless replay checker: a short run recorded through the keyboard on the stand-in
+// data set and saved by the game's own replay writer is played back by the checker to the
+// same hashes, with and without drawing; a changed input byte is reported; and the
+// checked-in list format reads back what it wrote and refuses what it cannot read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/balance_table.h"
+#include "core/game_random.h"
+#include "core/music.h"
+#include "core/replay_log.h"
+#include "core/run_state.h"
+#include "core/sound_effects.h"
+#include "shell/image_assets.h"
+#include "shell/option_files.h"
+#include "shell/replay_files.h"
+#include "shell/stage_frame_step.h"
+#include "shell/stage_loading.h"
+#include "shell/win_main.h"
+#include "tests/file_fixtures.h"
+#include "tests/kit_session.h"
+#include "tests/play_fixture.h"
+#include "tests/stage_replay_harness.h"
+#include "tests/temp_folder.h"
+#include "tools/datagen/datagen.h"
+#include "tools/replay_check/replay_check.h"
+
+namespace {
+
+using replay_check::CheckPoint;
+using replay_check::CheckRun;
+
+// Steering that keeps the ship busy: runs of direction with SHOT held, and now and then
+// a warp, from a generator of the test's own.
+std::vector<uint8_t> Script(int frames)
+{
+    static constexpr uint8_t kDirections[] = {0, INPUT_UP, INPUT_DOWN, INPUT_RIGHT, INPUT_LEFT,
+                                              INPUT_UP | INPUT_RIGHT, INPUT_DOWN | INPUT_LEFT};
+    std::vector<uint8_t> script;
+    uint32_t s = 77;
+    auto next = [&s] {
+        s = s * 1103515245u + 12345u;
+        return (s >> 16) & 0x7FFFu;
+    };
+    while (static_cast<int>(script.size()) < frames) {
+        const uint32_t length = 5 + next() % 25;
+        uint8_t buttons = kDirections[next() % sizeof kDirections] | INPUT_SHOT;
+        if (next() % 6 == 0) buttons |= INPUT_WARP;
+        for (uint32_t i = 0; i < length; ++i) script.push_back(buttons);
+    }
+    script.resize(static_cast<size_t>(frames));
+    // A playback that runs out while aiming a warp stops before that frame's aim moves;
+    // the script ends in play so that its last frame is played in both.
+    for (size_t i = script.size() > 40 ? script.size() - 40 : 0; i < script.size(); ++i) script[i] &= ~INPUT_WARP;
+    return script;
+}
+
+class ReplayCheckTest : public testing::Test, public StageReplayHarness {
+protected:
+    static void SetUpTestSuite()
+    {
+        game_ = new TempFolder();
+        ASSERT_GT(datagen::GenerateDataSet(game_->path().string()), 0);
+    }
+    static void TearDownTestSuite()
+    {
+        delete game_;
+        game_ = nullptr;
+    }
+    void SetUp() override
+    {
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(game_->path());
+        KitSetDrawingEnabled(false);
+    }
+    void TearDown() override
+    {
+        HoldKeys({});
+        KitSetDrawingEnabled(true);
+        std::filesystem::current_path(previous_);
+        gReplayLog.clear();
+        gReplayPos = 0;
+        gStage = 0;
+        gPlayMode = PLAYMODE_NORMAL;
+        gBalance = kBuiltInBalance;   // the data set's table goes
+    }
+
+    // A new NORMAL run on stage 1 of the data set, as the program starts one (the skill
+    // screen's levels taken as chosen).
+    void StartRun(uint16_t playMode) override
+    {
+        SetDefaultKeyBindings();
+        SetDefaultPadBindings();
+        InitGlobals();
+        LoadBalanceTable();
+        LoadCommonImages();
+        gRunning = 1;
+        InitNewGame();
+        gPlayMode = playMode;
+        gDifficulty = DIFF_NORMAL;
+        gPractice = gContinued = gContinues = 0;
+        gStage = 1;
+        gLastClearedStage = 0;
+        gStageFrame = 0;
+        gBossInTime = 3;
+        gUpgradePointsGained = 3;
+        gReplayLog.assign(1, gDifficulty);
+        gReplayPos = 1;
+        srand_game(1);
+        for (int s = 0; s < SKILL_COUNT; ++s) gSkillLevels[s] = play_fixture::FULL_SKILL_LEVELS[s];
+        gStageEnd = 0;
+        gEndReason = END_NONE;
+        EXPECT_TRUE(LoadStage());
+        StartStageAtCheckpoint();
+    }
+
+    // Records the script from the keyboard and saves it with the game's replay writer; the
+    // answer is the hash after the last frame (a playback stops on the frame that takes
+    // the log's last byte).
+    uint64_t RecordRun(int frames, std::string* replayPath)
+    {
+        std::vector<int32_t> log;
+        const std::vector<uint64_t> hashes = Record(Script(frames), &log);
+        EXPECT_EQ(hashes.size(), static_cast<size_t>(frames)) << "the ship must live through the script";
+        EXPECT_TRUE(SaveReplayFile());
+        *replayPath = (game_->path() / ReplayFileName()).string();
+        StopMusic();
+        ReleaseStageImages();
+        FreeStageSoundEffects();
+        ReleaseMapImages();
+        ReleaseCommonImages();
+        gStageAssetsLoaded = 0;
+        return hashes.empty() ? 0 : hashes.back();
+    }
+
+    // The checker's core on a replay file, in this test's kit.
+    static CheckRun Check(const std::string& replayPath, bool draw)
+    {
+        CheckRun run;
+        if (!LoadReplayFromPath(replayPath)) {
+            run.error = "not loaded";
+            return run;
+        }
+        return replay_check::PlayLoadedReplay(draw);
+    }
+
+    static TempFolder* game_;
+    std::filesystem::path previous_;
+};
+
+TempFolder* ReplayCheckTest::game_ = nullptr;
+
+TEST_F(ReplayCheckTest, RecordedRunPlaysBackToTheSameHashesWithAndWithoutDrawing)
+{
+    std::string replay;
+    const uint64_t recorded = RecordRun(240, &replay);
+    const std::vector<CheckPoint> expected = {{"stage 1 log ran out", recorded}, {"last frame 240", recorded}};
+
+    const CheckRun plain = Check(replay, false);
+    ASSERT_EQ(plain.error, "");
+    EXPECT_EQ(plain.points, expected) << replay_check::FormatCheckPoints(plain.points);
+    EXPECT_EQ(plain.frames, 240);
+
+    const CheckRun drawn = Check(replay, true);
+    ASSERT_EQ(drawn.error, "");
+    EXPECT_EQ(drawn.points, expected) << replay_check::FormatCheckPoints(drawn.points);
+}
+
+TEST_F(ReplayCheckTest, ChangedInputIsReportedAgainstTheList)
+{
+    std::string replay;
+    RecordRun(120, &replay);
+    const CheckRun before = Check(replay, false);
+    ASSERT_EQ(before.error, "");
+    std::vector<CheckPoint> list;
+    std::string error;
+    ASSERT_TRUE(replay_check::ParseCheckPoints(replay_check::FormatCheckPoints(before.points), &list, &error));
+    EXPECT_EQ(list, before.points);
+
+    std::string bytes = FileBytes(replay);
+    bytes[1 + SKILL_COUNT + 40] ^= INPUT_UP | INPUT_DOWN;   // one frame steered the other way
+    PutFile(replay, bytes);
+    const CheckRun after = Check(replay, false);
+    ASSERT_EQ(after.error, "");
+    EXPECT_FALSE(replay_check::CompareCheckPoints(list, after.points).empty());
+}
+
+// Each is refused before the kit would be started.
+TEST_F(ReplayCheckTest, ReplaysThatCannotBePlayedAreSaidSo)
+{
+    TempFolder files;
+    const std::string missing = (files.path() / "missing.rpy").string();
+    const std::string badDifficulty = (files.path() / "bad.rpy").string();
+    PutFile(badDifficulty, std::string("\x07\x01\x01\x01\x01\x01\x01\x01\x10\x10", 10));
+    EXPECT_NE(replay_check::CheckReplayFile(game_->path().string(), missing, false).error, "");
+    EXPECT_NE(replay_check::CheckReplayFile(game_->path().string(), badDifficulty, false).error, "");
+    EXPECT_NE(replay_check::CheckReplayFile((files.path() / "no-game").string(), badDifficulty, false).error, "");
+}
+
+TEST(ReplayCheckList, ReadsWhatItWritesAndRefusesWhatItCannotRead)
+{
+    const std::vector<CheckPoint> points = {{"stage 1 cleared", 0x0123456789abcdefull},
+                                            {"stage 2 game over", 0xfedcba9876543210ull},
+                                            {"last frame 9000", 1}};
+    std::vector<CheckPoint> read;
+    std::string error;
+    const std::string text = "# a comment\n\n" + replay_check::FormatCheckPoints(points) + "  \r\n";
+    ASSERT_TRUE(replay_check::ParseCheckPoints(text, &read, &error)) << error;
+    EXPECT_EQ(read, points);
+
+    const struct {
+        const char* text;
+        const char* badLine;
+    } refused[] = {
+        {"stage 1 cleared 0123456789abcdef\n", "stage 1 cleared 0123456789abcdef"},
+        {"stage 1 cleared: 0123\n", "stage 1 cleared: 0123"},
+        {"stage 1 cleared: 0123456789abcdeg\n", "stage 1 cleared: 0123456789abcdeg"},
+        {": 0123456789abcdef\n", ": 0123456789abcdef"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        EXPECT_FALSE(replay_check::ParseCheckPoints(c.text, &read, &error));
+        EXPECT_EQ(error, c.badLine);
+    }
+}
+
+TEST(ReplayCheckList, EveryDifferenceIsOneLine)
+{
+    const std::vector<CheckPoint> expected = {{"stage 1 cleared", 1}, {"stage 2 cleared", 2}, {"last frame 10", 2}};
+    EXPECT_TRUE(replay_check::CompareCheckPoints(expected, expected).empty());
+    const struct {
+        const char* name;
+        std::vector<CheckPoint> got;
+        size_t differences;
+    } cases[] = {
+        {"another hash", {{"stage 1 cleared", 1}, {"stage 2 cleared", 3}, {"last frame 10", 2}}, 1},
+        {"another end", {{"stage 1 cleared", 1}, {"stage 2 game over", 2}, {"last frame 10", 2}}, 1},
+        {"a point missing", {{"stage 1 cleared", 1}, {"last frame 10", 2}}, 2},
+        {"a point more", {{"stage 1 cleared", 1}, {"stage 2 cleared", 2}, {"stage 3 cleared", 2}, {"last frame 10", 2}}, 2},
+        {"nothing", {}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(replay_check::CompareCheckPoints(expected, c.got).size(), c.differences);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// Stage 5 arm trap: it counts and springs by facing and gravity, and keeps the hit points
+// it had left when it closed.
+#include <gtest/gtest.h>
+
+#include "playfield/object_damage.h"
+#include "playfield/spawn_interface.h"
+#include "playfield/view_coordinates.h"
+#include "stages/stage1-4/stage34_pieces.h"
+#include "stages/stage5-8/stage5.h"
+#include "tests/objects_fixture.h"
+
+namespace {
+
+class Stage5ArmTrapTest : public ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        gStage = 5;
+        gStandardSet = STDSET_2;
+        gScrollX = -1000.0;
+        gScrollY = -1000.0;
+    }
+
+    void TearDown() override
+    {
+        gGravity = GRAVITY_DEFAULT;
+        ObjectsTest::TearDown();
+    }
+
+    // A trap facing `angle` on a still parent.
+    static Enemy* Trap(int angle)
+    {
+        Enemy* parent = MakeEnemy(300, 1400.0, 1200.0);
+        Enemy* t = SpawnEnemyOfType(160, 34, 0, parent, angle, 0, 0, 0, 0.0, 0.0);
+        EnemyS5_ArmTrap(t);
+        return t;
+    }
+
+    static void Step(Enemy* t)
+    {
+        EnemyS5_ArmTrap(t);
+        for (int i = 0; i < 2; ++i)
+            if (Part* arm = PieceB(t, i)) PartS5_TrapArm(arm);
+        ++t->age;
+    }
+
+    static void ShipAt(const Enemy* t, double dx, double dy)
+    {
+        gPlayerX = t->viewX + dx;
+        gPlayerY = t->viewY + dy;
+        gPlayerMapX = ViewToMapX(gPlayerX);
+        gPlayerMapY = ViewToMapY(gPlayerY);
+    }
+};
+
+TEST_F(Stage5ArmTrapTest, CountsAndSpringsByFacingAndGravity)
+{
+    // Facing, gravity, ship below (+) or above (-) -> sprung within 100 frames.
+    struct Case { int angle; double gravity; double shipDy; bool springs; };
+    const Case cases[] = {
+        {256, GRAVITY_DEFAULT, 100.0, true},   {256, GRAVITY_DEFAULT, -100.0, false},
+        {768, GRAVITY_DEFAULT, -100.0, false}, {768, -GRAVITY_DEFAULT, -100.0, true},
+        {768, 0.0, -100.0, false},             {256, -GRAVITY_DEFAULT, 100.0, true},
+    };
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        InitAllParts();
+        gGravity = c.gravity;
+        Enemy* t = Trap(c.angle);
+        ASSERT_EQ(t->state, ENEMY_ACTIVE);
+        bool sprung = false;
+        for (int i = 0; i < 100; ++i) {
+            ShipAt(t, 20.0, c.shipDy);
+            Step(t);
+            sprung = sprung || t->phase > 0;
+        }
+        EXPECT_EQ(sprung, c.springs) << c.angle << " " << c.gravity << " " << c.shipDy;
+        if (c.angle != 256 && c.gravity >= 0.0) {
+            EXPECT_EQ(t->childrenEnded, 0u) << "no count while gravity is not up";
+        }
+    }
+}
+
+TEST_F(Stage5ArmTrapTest, ClosedAt100HitPointsReopensAt100)
+{
+    gGravity = GRAVITY_DEFAULT;
+    Enemy* t = Trap(256);
+    EXPECT_EQ(t->hitPoints, -1);
+    int frames = 0;
+    while (t->hitPoints < 0 && frames++ < 200) {
+        ShipAt(t, 0.0, 100.0);
+        Step(t);
+    }
+    ASSERT_EQ(t->hitPoints, 240);
+    EXPECT_EQ(t->collisionMode, 2);
+    DamageEnemy(t, 140);
+    ASSERT_EQ(t->hitPoints, 100);
+    frames = 0;
+    while (t->phase != 0 && frames++ < 400) Step(t);
+    EXPECT_EQ(t->phase, 0);
+    EXPECT_EQ(t->hitPoints, -1) << "closed: shots stop without damage";
+    EXPECT_EQ(t->collisionMode, 0);
+    frames = 0;
+    while (t->hitPoints < 0 && frames++ < 400) {
+        ShipAt(t, 0.0, 100.0);
+        Step(t);
+    }
+    EXPECT_EQ(t->hitPoints, 100);
+}
+
+}  // namespace

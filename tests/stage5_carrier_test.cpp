@@ -1,0 +1,167 @@
+// Stage 5 turret carrier and Flyer launcher: the carrier's hold on gBossSlot, its guns'
+// arcs, the dropper's interval by difficulty and carrier, and the pod's bursts.
+#include <gtest/gtest.h>
+
+#include "playfield/flyers.h"
+#include "playfield/object_damage.h"
+#include "playfield/spawn_interface.h"
+#include "playfield/view_coordinates.h"
+#include "stages/stage1-4/stage34_pieces.h"
+#include "stages/stage5-8/stage5.h"
+#include "stages/stage5-8/stage5_carrier.h"
+#include "tests/map_fixture.h"
+#include "tests/objects_fixture.h"
+
+namespace {
+
+class Stage5CarrierTest : public ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        gStage = 5;
+        gStandardSet = STDSET_2;
+        gBossSlot = -1;
+        gScrollX = -1000.0;
+        gScrollY = -1000.0;
+        gScrollSpeed = 1.0;
+        UseCollisionGrid(std::vector<std::vector<int>>(60, std::vector<int>(80, 0)));
+    }
+
+    void TearDown() override
+    {
+        gBossSlot = -1;
+        gDifficulty = DIFF_NORMAL;
+        InitAllFlyers();
+        ResetStageMapGrids();
+        ObjectsTest::TearDown();
+    }
+
+    static Enemy* Carrier(double viewX)
+    {
+        Enemy* e = SpawnEnemyOfType(64, 33, 0, nullptr, 0, 0, 0, 0, ViewToMapX(viewX), ViewToMapY(0.0));
+        for (int i = 0; i < 10 && e->state == ENEMY_NEW; ++i) EnemyS5_TurretCarrier(e);
+        return e;
+    }
+
+    static int Flyers()
+    {
+        int n = 0;
+        for (const Flyer& f : gFlyers) n += f.kind >= 0 ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(Stage5CarrierTest, CarrierHoldsTheSlotUntilItDiesOrLeaves)
+{
+    Enemy* c = Carrier(300.0);
+    ASSERT_EQ(c->state, ENEMY_ACTIVE);
+    EXPECT_EQ(gBossSlot, c->slotIndex);
+    EXPECT_EQ(S5CarrierOnField(), c);
+    // Leaving: one pixel inside its removal margin the slot is let go.
+    c->phase = 3;
+    c->viewX = -384.0 - 239.5;
+    c->speed = 0.0;
+    c->angleF = 0.0;
+    MapFromView(c);
+    EnemyS5_TurretCarrier(c);
+    EXPECT_EQ(gBossSlot, -1);
+
+    InitAllEnemies();
+    InitAllParts();
+    c = Carrier(300.0);
+    ASSERT_EQ(gBossSlot, c->slotIndex);
+    c->state = ENEMY_DYING;
+    EnemyS5_TurretCarrier(c);
+    EXPECT_EQ(c->state, ENEMY_REMOVE);
+    EXPECT_EQ(gBossSlot, -1);
+    EXPECT_EQ(gScore, 0) << "the carrier gives no points";
+}
+
+TEST_F(Stage5CarrierTest, CarrierWithoutRoomForItsPartsPublishesNoSlot)
+{
+    for (int i = 0; i < PART_POOL_SIZE - 3; ++i) gParts[i].typeId = 99;
+    Enemy* c = Carrier(300.0);
+    EXPECT_EQ(c->state, ENEMY_REMOVE);
+    EXPECT_EQ(gBossSlot, -1);
+    for (int i = 0; i < PART_POOL_SIZE; ++i) gParts[i].typeId = -1;
+}
+
+TEST_F(Stage5CarrierTest, GunAimingFarOutsideItsArcNeverFires)
+{
+    // Ship position -> whether the right gun (arc 0..160 from the carrier) ever fires.
+    struct Case { double shipX, shipY; bool fires; };
+    const Case cases[] = {{400.0, 150.0, true}, {-400.0, -150.0, false}};
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        Enemy* e = Carrier(0.0);
+        e->phase = 1;
+        gPlayerMapX = ViewToMapX(c.shipX);
+        gPlayerMapY = ViewToMapY(c.shipY);
+        Part* gun = PieceA(e, 4);
+        ASSERT_NE(gun, nullptr);
+        PartS5_CarrierTurret(gun);   // its set-up
+        int shots = 0;
+        for (int i = 0; i < 400; ++i) {
+            PartS5_CarrierTurret(gun);
+            ++gun->age;
+            ++gun->fireClock;
+            for (Bullet& b : gBullets)
+                if (b.typeId == 13) {
+                    ++shots;
+                    InitBullet(&b);
+                }
+        }
+        EXPECT_EQ(shots > 0, c.fires) << c.shipX;
+    }
+}
+
+TEST_F(Stage5CarrierTest, DropperIntervalByDifficultyAndCarrier)
+{
+    struct Case { uint16_t difficulty; bool carrier; int interval; };
+    const Case cases[] = {{DIFF_EASY, false, 245}, {DIFF_NORMAL, false, 224}, {DIFF_HARD, false, 203},
+                          {DIFF_INSANE, false, 182}, {DIFF_NORMAL, true, 336}, {DIFF_INSANE, true, 273}};
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        InitAllParts();
+        gDifficulty = c.difficulty;
+        gBossSlot = -1;
+        if (c.carrier) Carrier(300.0);
+        Enemy* d = SpawnEnemyOfType(64, 31, 0, nullptr, 0, 0, 0, 0, ViewToMapX(100.0), ViewToMapY(0.0));
+        d->state = ENEMY_ACTIVE;   // as if it had entered the view
+        d->childCount = 0;
+        std::vector<int> spawnFrames;
+        for (int frame = 0; frame < 800; ++frame) {
+            int pods = 0;
+            for (const Enemy& e : gEnemies) pods += e.typeId == 31 && e.frame == -1 && &e != d ? 1 : 0;
+            EnemyS5_FlyerLauncher(d);
+            int after = 0;
+            for (const Enemy& e : gEnemies) after += e.typeId == 31 && e.frame == -1 && &e != d ? 1 : 0;
+            if (after > pods) spawnFrames.push_back(frame);
+        }
+        ASSERT_GE(spawnFrames.size(), 2u) << c.difficulty;
+        EXPECT_EQ(spawnFrames[0], 0) << "the first pod leaves at once";
+        EXPECT_EQ(spawnFrames[1] - spawnFrames[0], c.interval) << c.difficulty << " " << c.carrier;
+    }
+}
+
+TEST_F(Stage5CarrierTest, PodAtAWallAndTheCarrierInOneFrameGivesSixFlyers)
+{
+    Enemy* c = Carrier(0.0);
+    // A wall right under the pod, which sits on the carrier.
+    std::vector<std::vector<int>> rows(60, std::vector<int>(80, 0));
+    const int row = static_cast<int>(c->mapY / 32) + 1, column = static_cast<int>(c->mapX / 32);
+    rows[row][column] = 1;
+    UseCollisionGrid(rows);
+    Enemy* pod = SpawnEnemyOfType(64, 31, -1, nullptr, 0, 0, 0, 0, c->mapX, row * 32.0 - 13.0);
+    EnemyS5_FlyerLauncher(pod);
+    ASSERT_EQ(pod->state, ENEMY_ACTIVE);
+    pod->speed = 3.2;
+    EnemyS5_FlyerLauncher(pod);
+    EXPECT_EQ(pod->state, ENEMY_DYING);
+    EXPECT_EQ(Flyers(), 6);
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+// Stage 5 gravity: the switch's flip through exactly 0.0, the falling blocks' landing and
+// thump, a gravity of 0.0 that moves nothing, and the gravity maze built from its file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "playfield/spawn_codes.h"
+#include "playfield/spawn_interface.h"
+#include "stages/stage5-8/stage5.h"
+#include "stages/stage5-8/stage5_gravity.h"
+#include "tests/file_fixtures.h"
+#include "tests/fmf_fixture.h"
+#include "tests/map_fixture.h"
+#include "tests/objects_fixture.h"
+
+namespace {
+
+class Stage5GravityTest : public ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        gStage = 5;
+        gStandardSet = STDSET_2;
+        gSeVolume = 100;
+        // A floor at row 10 and a ceiling at row 0 over 40 columns.
+        std::vector<std::vector<int>> rows(12, std::vector<int>(40, 0));
+        for (int c = 0; c < 40; ++c) rows[0][c] = rows[10][c] = 1;
+        UseCollisionGrid(rows);
+    }
+
+    void TearDown() override
+    {
+        gGravity = GRAVITY_DEFAULT;
+        ResetStageMapGrids();
+        ObjectsTest::TearDown();
+    }
+
+    static Enemy* Spawn(int type, int subType, double x, double y)
+    {
+        return SpawnEnemyOfType(64, type, static_cast<int16_t>(subType), nullptr, 0, 0, 0, 0, x, y);
+    }
+};
+
+TEST_F(Stage5GravityTest, SwitchFlipsGravityThroughExactlyZero)
+{
+    // Start gravity, where the switch stands -> the distinct gravity values seen, in order.
+    struct Case { double start; double viewY; std::vector<double> trace; };
+    const double g = S5_GRAVITY;
+    const Case cases[] = {
+        {-g, 100.0, {-g, 0.0, g}},
+        {g, -100.0, {g, 0.0, -g}},
+        {g, 100.0, {g}},   // already down: it fades in and out and leaves gravity alone
+    };
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        InitAllParts();
+        gGravity = c.start;
+        Enemy* sw = Spawn(26, 0, 384.0, 192.0 + c.viewY);
+        ASSERT_NE(sw, nullptr);
+        std::vector<double> seen{gGravity};
+        int frames = 0;
+        while (sw->state != ENEMY_REMOVE && frames++ < 200) {
+            EnemyS5_GravitySwitch(sw);
+            if (gGravity != seen.back()) seen.push_back(gGravity);
+        }
+        EXPECT_EQ(seen, c.trace) << c.start << " " << c.viewY;
+        EXPECT_EQ(sw->state, ENEMY_REMOVE);
+        EXPECT_EQ(sw->phase, 1);
+        EXPECT_EQ(sw->partCountB, 10) << "the arrow";
+    }
+}
+
+TEST_F(Stage5GravityTest, FallingBlockSnapsToItsWallAndThumpsOnlyWhenFast)
+{
+    // Gravity, drop height above the landing point -> landed map y, thump.
+    // The small block's bottom is 31: it lands at the floor (row 10) at y = 320 - 31 = 289,
+    // against the ceiling (row 0) at y = 32 + 31 = 63.
+    struct Case { double gravity; double dropFrom; double landedY; bool thumps; };
+    const double g = S5_GRAVITY;
+    const Case cases[] = {
+        {g, 289.0, 289.0, false},    // settled where it was placed, nothing to fall
+        {-g, 63.0, 63.0, false},
+    };
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        gGravity = c.gravity;
+        gShakeOn = 0;
+        // The spawn shift moves the block by (+48, +16) from its placement.
+        Enemy* b = Spawn(25, 0, 200.0 - 48.0, c.dropFrom - 16.0 - 20.0);
+        ASSERT_NE(b, nullptr);
+        EnemyS5_GravityBlock(b);
+        EXPECT_EQ(b->mapY, c.landedY) << c.gravity;
+        for (int i = 0; i < 5; ++i) EnemyS5_GravityBlock(b);
+        EXPECT_EQ(gShakeOn != 0, c.thumps);
+    }
+    // Gravity turns over under a block resting on the floor: it falls 226 px up to the
+    // ceiling and lands fast enough to thump; a short fall lands silently.
+    InitAllEnemies();
+    gGravity = g;
+    Enemy* b = Spawn(25, 0, 200.0 - 48.0, 250.0);
+    EnemyS5_GravityBlock(b);
+    ASSERT_EQ(b->mapY, 289.0);
+    gGravity = -g;
+    gShakeOn = 0;
+    int frames = 0;
+    while (b->mapY != 63.0 && frames++ < 200) EnemyS5_GravityBlock(b);
+    EXPECT_EQ(b->mapY, 63.0);
+    EXPECT_EQ(gShakeOn, 1) << "a fall of 226 px lands at more than 2 px a frame";
+    EXPECT_EQ(b->velY, 0.0);
+    gGravity = g;
+    gShakeOn = 0;
+    b->mapY = 280.0;   // 9 px above the floor
+    frames = 0;
+    while (b->mapY != 289.0 && frames++ < 200) EnemyS5_GravityBlock(b);
+    EXPECT_EQ(b->mapY, 289.0);
+    EXPECT_EQ(gShakeOn, 0) << "a short fall lands silently";
+}
+
+TEST_F(Stage5GravityTest, ZeroGravityMovesNoBlockAndEndsNoLoop)
+{
+    gGravity = 0.0;
+    Enemy* b = Spawn(25, 6, 200.0, 150.0);
+    ASSERT_NE(b, nullptr);
+    EnemyS5_GravityBlock(b);
+    const double y = b->mapY;
+    EXPECT_EQ(y, 150.0 + 16.0) << "no settling at 0.0";
+    for (int i = 0; i < 100; ++i) EnemyS5_GravityBlock(b);
+    EXPECT_EQ(b->mapY, y);
+    EXPECT_EQ(b->velY, 0.0);
+}
+
+TEST_F(Stage5GravityTest, EmitterWaitsForGravityTowardItsHalf)
+{
+    // Gravity, emitter half -> whether it starts counting.
+    struct Case { double gravity; double viewY; bool starts; };
+    const double g = S5_GRAVITY;
+    const Case cases[] = {{g, 100.0, true}, {-g, 100.0, false}, {-g, -100.0, true}, {0.0, 100.0, false}};
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        gGravity = c.gravity;
+        Enemy* em = Spawn(26, 1, 384.0, 192.0 + c.viewY);
+        ASSERT_NE(em, nullptr);
+        em->state = ENEMY_ACTIVE;   // as if it had entered the view
+        em->cullMargin = -1.0;
+        em->childCount = em->childrenLeft = 6;
+        for (int i = 0; i < 3; ++i) EnemyS5_GravitySwitch(em);
+        EXPECT_EQ(em->phase > 0, c.starts) << c.gravity << " " << c.viewY;
+    }
+}
+
+TEST_F(Stage5GravityTest, EmitterReleasesSixFlyersAndEndsWhenTheyHaveEndedOrCouldNotBeHad)
+{
+    // Band 2 full or not -> flyers released; the emitter ends either way.
+    for (bool bandFull : {false, true}) {
+        InitAllEnemies();
+        gGravity = GRAVITY_DEFAULT;
+        Enemy* em = Spawn(26, 1, 384.0, 300.0);
+        ASSERT_NE(em, nullptr);
+        if (bandFull)
+            for (int slot = ENEMY_BAND_START[2]; slot < ENEMY_BAND_LIMIT[2]; ++slot)
+                if (&gEnemies[slot] != em) MakeEnemy(slot, 0.0, 0.0);
+        em->state = ENEMY_ACTIVE;
+        em->cullMargin = -1.0;
+        em->childCount = em->childrenLeft = 6;
+        int released = 0;
+        for (int i = 0; i < 300 && em->state == ENEMY_ACTIVE; ++i) {
+            EnemyS5_GravitySwitch(em);
+            ++em->age;
+            for (const Enemy& e : gEnemies) released += e.typeId == 12 && e.parent == em && e.age == 0 ? 1 : 0;
+            for (Enemy& e : gEnemies)
+                if (e.typeId == 12 && e.parent == em) ++e.age;
+        }
+        EXPECT_EQ(released, bandFull ? 0 : 6);
+        if (!bandFull) {
+            EXPECT_EQ(em->state, ENEMY_ACTIVE) << "waits for its flyers";
+            em->childrenEnded = 6;
+            EnemyS5_GravitySwitch(em);
+        }
+        EXPECT_EQ(em->state, ENEMY_DESTROYED) << bandFull;
+    }
+}
+
+// Writes the four maze files under a temporary data folder, the working folder while it
+// lives.
+class MazeFolder {
+public:
+    explicit MazeFolder(const FmfFixture& maze) : previous_(std::filesystem::current_path())
+    {
+        const std::filesystem::path dir = temp_.path() / "data" / "map" / "stage05" / "meiro";
+        std::filesystem::create_directories(dir);
+        const std::vector<uint8_t> bytes = maze.Bytes();
+        for (const char* d : {"e", "n", "h", "i"})
+            PutFile((dir / (std::string("meiro01_01_") + d + ".fmf")).string(), std::string(bytes.begin(), bytes.end()));
+        std::filesystem::current_path(temp_.path());
+    }
+    ~MazeFolder() { std::filesystem::current_path(previous_); }
+    MazeFolder(const MazeFolder&) = delete;
+    MazeFolder& operator=(const MazeFolder&) = delete;
+
+private:
+    TempFolder temp_;
+    std::filesystem::path previous_;
+};
+
+TEST_F(Stage5GravityTest, MazeSpawnsWhatItsFileLaysOut)
+{
+    for (uint8_t bits : {8, 16}) {
+        InitAllEnemies();
+        const uint32_t empty = bits == 8 ? 0xFF : EMPTY_VALUE;
+        auto chip = [bits](int n) { return bits == 8 ? static_cast<uint32_t>(n % 16 + (n / 16 << 8)) & 0xFF : ChipValue(n); };
+        FmfFixture maze(4, 4, 4, bits, empty);
+        maze.At(1, 1, 1) = ChipValue(64 + 25 + 1);             // a fixed block, no sub-type: 64 x 64
+        maze.At(1, 2, 1) = ChipValue(64 + 26 + 1);             // a gravity switch, angle and sub-type given
+        maze.At(2, 2, 1) = ChipValue(224 + 4);
+        maze.At(3, 2, 1) = ChipValue(32 + 1);
+        maze.At(1, 3, 3) = ChipValue(160 + 47 + 1);            // type 47: nothing
+        if (bits == 8) {
+            // 8-bit values hold chips 0..15 only: just the first chip's code is readable.
+            for (int l = 1; l < 4; ++l)
+                for (int c = 0; c < 4; ++c)
+                    for (int r = 0; r < 4; ++r) maze.At(l, c, r) = empty;
+            maze.At(1, 1, 1) = chip(7);                        // code 6: band 0, type 30
+        }
+        MazeFolder folder(maze);
+        gDifficulty = DIFF_INSANE;
+        Enemy* m = Spawn(25, 2, 400.0, 400.0);
+        ASSERT_NE(m, nullptr);
+        EnemyS5_GravityBlock(m);
+        ASSERT_EQ(m->state, ENEMY_ACTIVE) << int(bits);
+        struct Child { int type, sub, angle; double dx, dy; };
+        std::vector<Child> got;
+        for (const Enemy& e : gEnemies)
+            if (e.typeId >= 0 && e.parent == m) got.push_back({e.typeId, e.frame, e.angle, e.velX, e.velY});
+        if (bits == 16) {
+            ASSERT_EQ(got.size(), 2u);
+            EXPECT_EQ(got[0].type, 25);
+            EXPECT_EQ(got[0].sub, 3);
+            EXPECT_EQ(got[0].dx, 32.0 - 64.0);
+            EXPECT_EQ(got[0].dy, 32.0 - 64.0);
+            EXPECT_EQ(got[1].type, 26);
+            EXPECT_EQ(got[1].sub, 1);
+            EXPECT_EQ(got[1].angle, 256);
+            EXPECT_EQ(got[1].dx, 64.0 - 64.0);
+        } else {
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_EQ(got[0].type, 30);
+        }
+        gDifficulty = DIFF_NORMAL;
+    }
+}
+
+TEST_F(Stage5GravityTest, MazeWithoutItsFileIsRemovedAndSpawnsNothing)
+{
+    Enemy* m = Spawn(25, 2, 400.0, 400.0);
+    ASSERT_NE(m, nullptr);
+    EnemyS5_GravityBlock(m);
+    EXPECT_EQ(m->state, ENEMY_REMOVE);
+    int others = 0;
+    for (const Enemy& e : gEnemies) others += e.typeId >= 0 && &e != m ? 1 : 0;
+    EXPECT_EQ(others, 0);
+}
+
+TEST_F(Stage5GravityTest, MazeRidesGravityAndShakesOnlyOnArrival)
+{
+    FmfFixture maze(2, 2, 4, 16, EMPTY_VALUE);
+    MazeFolder folder(maze);
+    gScrollY = 192.0 - 1000.0;
+    Enemy* m = Spawn(25, 2, 400.0, 1000.0);
+    EnemyS5_GravityBlock(m);
+    ASSERT_EQ(m->state, ENEMY_ACTIVE);
+    const double lower = m->mapY;
+    gShakeOn = 0;
+    for (int i = 0; i < 50; ++i) EnemyS5_GravityBlock(m);
+    EXPECT_EQ(m->mapY, lower);
+    EXPECT_EQ(gShakeOn, 0) << "resting at its lower limit it does not arrive again";
+    gGravity = -S5_GRAVITY;
+    int frames = 0;
+    // The view follows the maze, which would otherwise leave it and end.
+    while (m->mapY != lower - 768.0 && frames++ < 400) {
+        gScrollY = 192.0 - m->mapY;
+        EnemyS5_GravityBlock(m);
+    }
+    EXPECT_EQ(m->mapY, lower - 768.0);
+    EXPECT_NEAR(frames, 226, 2);
+    EXPECT_EQ(gShakeOn, 1);
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// Stage 5 water: the water body, drain and waterfall by sub-type and starting line, the
+// waterfall's push by gravity, and the swimmer that swims only in water above the line.
+#include <gtest/gtest.h>
+
+#include "playfield/spawn_interface.h"
+#include "playfield/ship_position.h"
+#include "playfield/view_coordinates.h"
+#include "stages/stage5-8/stage5.h"
+#include "stages/stage5-8/stage5_gravity.h"
+#include "tests/map_fixture.h"
+#include "tests/objects_fixture.h"
+
+namespace {
+
+class Stage5WaterTest : public ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        gStage = 5;
+        gStandardSet = STDSET_2;
+        gWaterLevel = -224.0;
+        gWaterSide = 0;
+        gPlayerPushY = 0.0;
+        gBossSlot = -1;
+        UseCollisionGrid(std::vector<std::vector<int>>(40, std::vector<int>(80, 0)));
+        gScrollX = -400.0;   // the view's left edge at map x 400
+        gScrollY = -400.0;
+    }
+
+    void TearDown() override
+    {
+        gWaterLevel = -224.0;
+        gWaterSide = 0;
+        gPlayerPushY = 0.0;
+        gGravity = GRAVITY_DEFAULT;
+        ResetStageMapGrids();
+        ObjectsTest::TearDown();
+    }
+
+    static Enemy* Spawn(int type, int subType, double viewX, double viewY, int angle = 0)
+    {
+        return SpawnEnemyOfType(64, type, static_cast<int16_t>(subType), nullptr, angle, 0, 0, 0,
+                                viewX + 384.0 - gScrollX, viewY + 192.0 - gScrollY);
+    }
+};
+
+TEST_F(Stage5WaterTest, WaterBodyAndDrainBySubTypeAndStartingLine)
+{
+    // Sub-type, difficulty, line and side before -> line and side after the first frame, removed.
+    struct Case { int sub; uint16_t difficulty; double level; int16_t side; double levelAfter; int16_t sideAfter; bool removed; };
+    const Case cases[] = {
+        {0, DIFF_NORMAL, 100.0, 1, -224.0, -1, false},   // floods from above the view
+        {4, DIFF_NORMAL, -224.0, 0, -16.0, -1, false},   // floods at once
+        {4, DIFF_HARD, -224.0, 0, 16.0, -1, false},
+        {4, DIFF_NORMAL, -16.0, -1, -16.0, -1, true},    // already at the target
+        {4, DIFF_NORMAL, 224.0, 1, 224.0, 1, true},      // after a drain
+        {3, DIFF_NORMAL, -16.0, -1, 224.0, 1, true},     // the drain
+    };
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        InitAllParts();
+        gDifficulty = c.difficulty;
+        gWaterLevel = c.level;
+        gWaterSide = c.side;
+        Enemy* e = Spawn(27, c.sub, 0.0, 0.0);
+        ASSERT_NE(e, nullptr);
+        EnemyS5_Water(e);
+        EXPECT_EQ(gWaterLevel, c.levelAfter) << c.sub << " " << c.level;
+        EXPECT_EQ(gWaterSide, c.sideAfter) << c.sub << " " << c.level;
+        EXPECT_EQ(e->state == ENEMY_REMOVE, c.removed) << c.sub << " " << c.level;
+    }
+    gDifficulty = DIFF_NORMAL;
+}
+
+TEST_F(Stage5WaterTest, WaterBodyFloodsAtAFifthOfAPixelAFrame)
+{
+    Enemy* e = Spawn(27, 0, 0.0, 0.0);
+    EnemyS5_Water(e);
+    for (int i = 0; i < 10; ++i) EnemyS5_Water(e);
+    EXPECT_NEAR(gWaterLevel, -224.0 + 2.0, 1e-9);
+    for (int i = 0; i < 2000; ++i) EnemyS5_Water(e);
+    EXPECT_EQ(gWaterLevel, -16.0);
+}
+
+TEST_F(Stage5WaterTest, WaterfallPushesByGravityAndZeroPushesUp)
+{
+    struct Case { double gravity; double push; };
+    const Case cases[] = {{GRAVITY_DEFAULT, 3.2}, {-GRAVITY_DEFAULT, -3.2}, {0.0, -3.2}};
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        InitAllParts();
+        gGravity = c.gravity;
+        gWaterLevel = 0.0;
+        Enemy* fall = Spawn(27, 1, -64.0, 0.0);
+        ASSERT_NE(fall, nullptr);
+        EnemyS5_Water(fall);
+        gPlayerPushY = 0.0;
+        gPlayerX = fall->viewX + 20.0;
+        gPlayerY = (c.gravity >= 0.0 ? -192.0 : 192.0) + 50.0;
+        EnemyS5_Water(fall);
+        EXPECT_EQ(gPlayerPushY, c.push) << c.gravity;
+        gPlayerPushY = 0.0;
+        gPlayerX = fall->viewX + 56.0;   // the area's edge is outside it
+        EnemyS5_Water(fall);
+        EXPECT_EQ(gPlayerPushY, 0.0);
+    }
+}
+
+TEST_F(Stage5WaterTest, SwimmerSwimsOnlyInWaterAboveTheLine)
+{
+    // Water side -> whether it ever reaches the swimming phase.
+    struct Case { int16_t side; bool swims; };
+    const Case cases[] = {{-1, true}, {0, false}, {1, false}};
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        gWaterSide = c.side;
+        gWaterLevel = 150.0;
+        gGravity = GRAVITY_DEFAULT;
+        Enemy* s = Spawn(30, 0, 0.0, -150.0, 768);
+        ASSERT_NE(s, nullptr);
+        s->angleF = 768.0;
+        EnemyS5_Swimmer(s);
+        bool swam = false;
+        for (int i = 0; i < 60 && s->state == ENEMY_ACTIVE; ++i) {
+            EnemyS5_Swimmer(s);
+            swam = swam || s->phase == 1;
+        }
+        EXPECT_EQ(swam, c.swims) << c.side;
+    }
+}
+
+TEST_F(Stage5WaterTest, SwimmerHeadingDownNearTheLineTurnsBackUp)
+{
+    // Aim point left or right of the swimmer -> the heading it turns toward.
+    struct Case { double aimX; double heading; };
+    const Case cases[] = {{-200.0, 576.0}, {200.0, 960.0}};
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        gWaterSide = -1;
+        gWaterLevel = 100.0;
+        Enemy* s = Spawn(30, 0, 0.0, 70.0);
+        EnemyS5_Swimmer(s);
+        s->phase = 1;
+        s->angleF = 300.0;
+        s->speed = 0.0;
+        gPlayerMapX = ViewToMapX(c.aimX);
+        // The ship level with it: the aim lies below the up-and-away arc.
+        gPlayerMapY = ViewToMapY(70.0);
+        gPlayerX = c.aimX;
+        gPlayerY = 70.0;
+        // Held 30 px above the line (and never counted as blocked) while it turns.
+        for (int i = 0; i < 120; ++i) {
+            s->viewX = 0.0;
+            s->viewY = 70.0;
+            s->mapX = ViewToMapX(0.0);
+            s->mapY = ViewToMapY(70.0);
+            s->childrenLeft = 0;
+            EnemyS5_Swimmer(s);
+            ASSERT_EQ(s->state, ENEMY_ACTIVE);
+            ASSERT_LT(s->viewY, 100.0) << "it never crosses the line";
+        }
+        EXPECT_EQ(s->angleF, c.heading) << c.aimX;
+    }
+}
+
+}  // namespace

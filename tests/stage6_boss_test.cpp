@@ -1,0 +1,276 @@
+// The stage 6 boss and the ship rescue: when the main cannon is destroyed decides whether
+// the carrier takes the ship away; the blade pause by intact rail ends; the fans; and the
+// fixture stage played from its first checkpoint to the clear.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/achievements.h"
+#include "playfield/enemy_update.h"
+#include "playfield/object_damage.h"
+#include "stages/stage1-4/stage34_pieces.h"
+#include "stages/stage5-8/stage6_boss_layout.h"
+#include "store/steam_api.h"
+#include "tests/stage34_fixture.h"
+#include "tests/store_stats.h"
+#include "tools/datagen/datagen.h"
+
+namespace {
+
+using namespace stage34_fixture;
+
+class Stage6BossTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        StoreSetFolder(store_.path().string());
+        ASSERT_TRUE(SteamAPI_Init());
+    }
+
+    void TearDown() override
+    {
+        SteamAPI_Shutdown();
+        StoreSetFolder("");
+        gStage = 0;
+        gStandardSet = STDSET_1;
+        gPlayMode = PLAYMODE_NORMAL;
+        gDifficulty = DIFF_NORMAL;
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+    }
+
+    static void Shield()
+    {
+        gShieldGrace = 2;
+        gShieldPoints = 0;
+    }
+
+    static void Step()
+    {
+        Shield();
+        Frame();
+    }
+
+    static Enemy* Boss()
+    {
+        for (Enemy& e : gEnemies)
+            if (e.typeId == 24 && e.frame != 4) return &e;
+        return nullptr;
+    }
+
+    static Enemy* PlayUntilPhase(int16_t phase, uint16_t playMode = PLAYMODE_NORMAL, uint16_t difficulty = DIFF_NORMAL)
+    {
+        StartRun(6, playMode, difficulty, true);
+        gLives = 99;
+        for (int frame = 0; frame < 8000; ++frame) {
+            Step();
+            Enemy* boss = Boss();
+            if (boss && boss->state == ENEMY_ACTIVE && boss->phase == phase) return boss;
+        }
+        return nullptr;
+    }
+
+    static bool KillCannon(Enemy* boss)
+    {
+        Part* cannon = PieceA(boss, S6B_CANNON);
+        if (!cannon || cannon->state != PART_ACTIVE || cannon->hitPoints <= 0) return false;
+        DamagePart(cannon, cannon->hitPoints);
+        return true;
+    }
+
+    static int PlayUntilClear(int limit)
+    {
+        for (int frame = 0; frame < limit; ++frame) {
+            Step();
+            if (gStageCleared == 1) return frame;
+        }
+        return limit;
+    }
+
+    static void Settle(int frames)
+    {
+        for (int i = 0; i < frames; ++i) Step();
+    }
+
+    TempFolder store_;
+};
+
+TEST_F(Stage6BossTest, KillTimeDecidesTheCarrierAndTheRescue)
+{
+    // Frames after the late hover begins (-1: killed in the first hover phase; -2: never
+    // killed, the time limit runs out) -> carrier released, ship saved.
+    struct Case { int afterSwingStart; bool saved; };
+    // The store keeps what earlier cases unlocked, so the cases run from least to most.
+    const Case cases[] = {{-2, false}, {170, false}, {150, true}, {-1, true}};
+    for (const Case& c : cases) {
+        Enemy* boss = PlayUntilPhase(c.afterSwingStart == -1 ? 0 : 10);
+        ASSERT_NE(boss, nullptr);
+        if (c.afterSwingStart == -1) {
+            for (int i = 0; i < 20; ++i) Step();
+            ASSERT_TRUE(KillCannon(boss));
+        } else if (c.afterSwingStart >= 0) {
+            for (int i = 0; i < c.afterSwingStart; ++i) Step();
+            ASSERT_TRUE(KillCannon(boss));
+        }
+        EXPECT_LT(PlayUntilClear(6000), 6000);
+        bool carrierSeen = false;
+        for (int i = 0; i < 200; ++i) {
+            Step();
+            carrierSeen = carrierSeen || FindEnemy(24, 4) != nullptr;
+        }
+        EXPECT_EQ(carrierSeen, c.saved) << c.afterSwingStart;
+        EXPECT_EQ(gShipSaved, c.saved ? 1 : 0) << c.afterSwingStart;
+        EXPECT_EQ(Unlocked(SAVESHIP), c.saved) << c.afterSwingStart;  // never in the earlier cases
+        EXPECT_EQ(Unlocked(KILLBOSS_6_2), c.afterSwingStart != -2) << c.afterSwingStart;
+        EXPECT_EQ(gBossInTime, c.afterSwingStart == -2 ? 0 : 3) << c.afterSwingStart;
+        EXPECT_EQ(gScore, c.afterSwingStart == -2 ? 0 : 100000) << c.afterSwingStart;
+    }
+}
+
+TEST_F(Stage6BossTest, FixtureStagePlayedFromItsCheckpointPastTheWallsToTheRescue)
+{
+    StartRun(6, PLAYMODE_NORMAL);
+    gLives = 99;
+    int bricks = 0;
+    Enemy* boss = nullptr;
+    for (int frame = 0; frame < 12000 && !boss; ++frame) {
+        Step();
+        int now = 0;
+        for (const Part& p : gParts) now += p.typeId == 26 ? 1 : 0;
+        bricks = std::max(bricks, now);
+        boss = Boss();
+        if (boss && boss->phase != 0) boss = nullptr;
+    }
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(bricks, 8 + 4 + 3 + 3) << "every wall laid its bricks";
+    Settle(12);
+    ASSERT_TRUE(KillCannon(boss));
+    EXPECT_LT(PlayUntilClear(6000), 6000);
+    Settle(200);
+    EXPECT_EQ(gShipSaved, 1);
+    EXPECT_GE(gScore, 100000);
+    EXPECT_TRUE(Unlocked(KILLBOSS_6_2));
+    EXPECT_TRUE(Unlocked(SAVESHIP));
+}
+
+TEST_F(Stage6BossTest, DataSetStagePlayedFromItsFirstCheckpointClearsWithTheShipSaved)
+{
+    TempFolder game(true);
+    ASSERT_GT(datagen::WriteMaps((game.path() / "data").string()), 0);
+    StartRun(6, PLAYMODE_NORMAL, DIFF_NORMAL, false, "data/map/stage06/map_e.fmf");
+    gLives = 99;
+    ASSERT_EQ(gKillQuota, 1);
+    int frame = 0;
+    for (; frame < 40000 && gStageCleared != 1; ++frame) {
+        Step();
+        for (Enemy& e : gEnemies) {
+            if (e.typeId == 30 && e.state == ENEMY_ACTIVE && e.hitPoints > 0) DamageEnemy(&e, e.hitPoints);
+            if (e.typeId == 24 && e.frame != 4 && e.state == ENEMY_ACTIVE && e.phase == 0 && e.age > 200) KillCannon(&e);
+        }
+    }
+    EXPECT_LT(frame, 40000) << "scroll at " << gScrollX << ", " << gScrollY;
+    EXPECT_EQ(gDestroyCount, 1);
+    EXPECT_EQ(gBossInTime, 3);
+    Settle(200);
+    EXPECT_EQ(gShipSaved, 1);
+    EXPECT_GE(gScore, 16600 + 50000 + 100000);
+    EXPECT_TRUE(Unlocked(KILLBOSS_6_1));
+    EXPECT_TRUE(Unlocked(KILLBOSS_6_2));
+    EXPECT_TRUE(Unlocked(SAVESHIP));
+}
+
+TEST_F(Stage6BossTest, TheQuotaCountsAtGlideAge65AndTheEndPaysLater)
+{
+    Enemy* boss = PlayUntilPhase(0);
+    ASSERT_NE(boss, nullptr);
+    Settle(12);
+    ASSERT_TRUE(KillCannon(boss));
+    int glideAgeAtClear = -1;
+    for (int i = 0; i < 400 && glideAgeAtClear < 0; ++i) {
+        Step();
+        if (gStageCleared == 1) glideAgeAtClear = boss->age;
+    }
+    EXPECT_EQ(boss->state, ENEMY_DESTROYED);
+    EXPECT_EQ(glideAgeAtClear, 66) << "counted in the frame its age reached 65";
+    EXPECT_EQ(gScore, 0);
+    Settle(200);
+    EXPECT_EQ(gScore, 100000);
+}
+
+TEST_F(Stage6BossTest, BladePauseShortensWithEachRailEndDestroyed)
+{
+    // Rail ends destroyed -> frames from the first hover frame to the first blade request.
+    // The ends left standing are kept whole so that stray hits cannot change the case.
+    struct Case { std::vector<int> ends; int pause; };
+    const Case cases[] = {{{}, 400}, {{S6B_LEFT_RAIL_END}, 320}, {{S6B_LEFT_RAIL_END, S6B_RIGHT_RAIL_END}, 240}};
+    for (const Case& c : cases) {
+        StartRun(6, PLAYMODE_NORMAL, DIFF_NORMAL, true);
+        gLives = 99;
+        Enemy* boss = nullptr;
+        int destroyed = 0;
+        int frames = 0;
+        for (int frame = 0; frame < 4000; ++frame) {
+            Step();
+            boss = boss ? boss : Boss();
+            if (!boss || boss->state != ENEMY_ACTIVE) continue;
+            for (int index : {S6B_LEFT_RAIL_END, S6B_RIGHT_RAIL_END}) {
+                Part* end = PieceA(boss, index);
+                const bool kill = std::find(c.ends.begin(), c.ends.end(), index) != c.ends.end();
+                if (end->state != PART_ACTIVE || end->hitPoints < 0) continue;
+                if (kill) {
+                    DamagePart(end, end->hitPoints);
+                    ++destroyed;
+                } else {
+                    end->hitPoints = end->maxHitPoints;
+                }
+            }
+            if (boss->phase == 0 || boss->phase == 1) ++frames;
+            if (boss->childrenEnded != 0) break;
+        }
+        EXPECT_EQ(destroyed, static_cast<int>(c.ends.size()));
+        // The frame that enters the hover does not count yet.
+        EXPECT_EQ(frames - 1, c.pause) << c.ends.size();
+        EXPECT_EQ(boss->childCount, c.pause) << c.ends.size();
+    }
+}
+
+TEST_F(Stage6BossTest, FansAlternateByDifficulty)
+{
+    // Difficulty -> charge shots in the first and second fan of an attack.
+    struct Case { uint16_t difficulty; int first, second; };
+    const Case cases[] = {{DIFF_EASY, 5, 4}, {DIFF_NORMAL, 7, 6}, {DIFF_ULTRA, 7, 6}};
+    for (const Case& c : cases) {
+        Enemy* boss = PlayUntilPhase(0, PLAYMODE_NORMAL, c.difficulty);
+        ASSERT_NE(boss, nullptr);
+        std::vector<int> fans;
+        int before = 0;
+        for (int i = 0; i < 3000 && fans.size() < 2; ++i) {
+            Step();
+            int now = 0;
+            for (const Bullet& b : gBullets) now += b.typeId == 21 && b.workF[1] == 4.0 ? 1 : 0;
+            if (now > 0 && now != before) fans.push_back(now);
+            before = now;
+        }
+        ASSERT_EQ(fans.size(), 2u) << c.difficulty;
+        EXPECT_EQ(fans[0], c.first) << c.difficulty;
+        EXPECT_EQ(fans[1], c.second) << c.difficulty;
+    }
+}
+
+TEST_F(Stage6BossTest, InDemoTheShipIsSavedButNothingIsUnlocked)
+{
+    Enemy* boss = PlayUntilPhase(0, PLAYMODE_DEMO);
+    ASSERT_NE(boss, nullptr);
+    Settle(12);
+    ASSERT_TRUE(KillCannon(boss));
+    EXPECT_LT(PlayUntilClear(6000), 6000);
+    Settle(200);
+    EXPECT_EQ(gShipSaved, 1);
+    EXPECT_EQ(gScore, 100000);
+    EXPECT_FALSE(Unlocked(SAVESHIP));
+    EXPECT_FALSE(Unlocked(KILLBOSS_6_2));
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// Stage 6 corridor crawler: the turns its route code and heading choose, the pause with its
+// napalm by difficulty, and the launcher's launches by difficulty and crossing.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "playfield/spawn_interface.h"
+#include "playfield/view_coordinates.h"
+#include "stages/stage5-8/stage6.h"
+#include "tests/objects_fixture.h"
+
+namespace {
+
+class Stage6CrawlerTest : public ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        gStage = 6;
+        gStandardSet = STDSET_2;
+        gScrollX = -1000.0;
+        gScrollY = -1000.0;
+    }
+
+    void TearDown() override
+    {
+        gDifficulty = DIFF_NORMAL;
+        ObjectsTest::TearDown();
+    }
+
+    static Enemy* Crawler(int code, int heading)
+    {
+        Enemy* e = SpawnEnemyOfType(64, 28, static_cast<int16_t>(code), nullptr, heading, 0, 0, 0, 1384.0, 1192.0);
+        EnemyS6_CorridorCrawler(e);
+        e->angleF = heading;
+        e->angle = static_cast<int16_t>(heading);
+        return e;
+    }
+};
+
+TEST_F(Stage6CrawlerTest, RouteCodeAndHeadingChooseTheTurns)
+{
+    // Route code, heading, aim point (map) -> the two turn phases taken.
+    struct Case { int code; int heading; double aimX, aimY; std::vector<int16_t> turns; };
+    const Case cases[] = {
+        {0, 0, 0.0, 0.0, {3, 8}},             // right: up, then right again (a step)
+        {0, 256, 0.0, 0.0, {7, 3}},           // down: right, then up (a U-turn)
+        {1010, 0, 0.0, 0.0, {3, 6}},          // up, then left
+        {110, 0, 0.0, 0.0, {1, 5}},           // down, then left
+        {1111, 0, 3000.0, 2000.0, {1, 7}},    // toward the ship below and to the right
+        {1111, 0, 0.0, 0.0, {3, 6}},          // toward the ship above and to the left
+    };
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        InitAllParts();
+        gPlayerMapX = c.aimX;
+        gPlayerMapY = c.aimY;
+        Enemy* e = Crawler(c.code, c.heading);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        std::vector<int16_t> turns;
+        for (int i = 0; i < 400 && e->phase != 99; ++i) {
+            EnemyS6_CorridorCrawler(e);
+            if (e->phase >= 1 && e->phase <= 8 && (turns.empty() || turns.back() != e->phase)) turns.push_back(e->phase);
+        }
+        EXPECT_EQ(turns, c.turns) << c.code << " " << c.heading;
+    }
+}
+
+TEST_F(Stage6CrawlerTest, PauseAndNapalmByDifficulty)
+{
+    // Difficulty -> pause length, and the napalm within it.
+    struct Case { uint16_t difficulty; int pause; };
+    const Case cases[] = {{DIFF_EASY, 64}, {DIFF_NORMAL, 64}, {DIFF_HARD, 32}, {DIFF_ULTRA, 32}};
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gDifficulty = c.difficulty;
+        gPlayerMapX = gPlayerMapY = 0.0;
+        Enemy* e = Crawler(0, 0);
+        int stopped = 0, napalms = 0;
+        for (int i = 0; i < 200; ++i) {
+            EnemyS6_CorridorCrawler(e);
+            stopped += e->phase == 0 && e->speed == 0.0 ? 1 : 0;
+        }
+        for (const Bullet& b : gBullets) napalms += b.typeId == 18 ? 1 : 0;
+        EXPECT_EQ(stopped, c.pause) << c.difficulty;
+        EXPECT_EQ(napalms, 1) << c.difficulty;
+    }
+}
+
+TEST_F(Stage6CrawlerTest, LauncherLaunchesByDifficultyAndCrossing)
+{
+    // Difficulty, placement angle -> crawlers launched as the view scrolls down past it.
+    struct Case { uint16_t difficulty; int angle; int launches; };
+    const Case cases[] = {{DIFF_NORMAL, 0, 1}, {DIFF_HARD, 0, 2}, {DIFF_HARD, 76, 1}, {DIFF_EASY, 332, 1}};
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        InitAllParts();
+        gDifficulty = c.difficulty;
+        gScrollY = -1000.0;
+        Enemy* l = SpawnEnemyOfType(64, 29, 3, nullptr, c.angle, 0, 0, 0, 1384.0, ViewToMapY(300.0));
+        EnemyS6_Launcher(l);
+        for (int i = 0; i < 500; ++i) {
+            gScrollY -= 1.0;   // the view moves down the map: the launcher rises in the view
+            EnemyS6_Launcher(l);
+        }
+        int crawlers = 0;
+        for (const Enemy& e : gEnemies) crawlers += e.typeId == 28 ? 1 : 0;
+        EXPECT_EQ(crawlers, c.launches) << c.difficulty << " " << c.angle;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// Stage 6 pipe and gun emplacement: a pipe's length, solid bar and debris by sub-type, and
+// the emplacement's absence on EASY, its slide-out, and its return after being shot down.
+#include <gtest/gtest.h>
+
+#include "playfield/object_damage.h"
+#include "playfield/spawn_interface.h"
+#include "stages/stage1-4/stage34_pieces.h"
+#include "stages/stage5-8/stage6.h"
+#include "tests/objects_fixture.h"
+
+namespace {
+
+class Stage6PipeGunshipTest : public ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        gStage = 6;
+        gStandardSet = STDSET_2;
+    }
+
+    void TearDown() override
+    {
+        gDifficulty = DIFF_NORMAL;
+        InitAllEffects();
+        ObjectsTest::TearDown();
+    }
+
+    static int Debris()
+    {
+        int n = 0;
+        for (const Effect& fx : gEffects) n += fx.state != EFFECT_FREE ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(Stage6PipeGunshipTest, PipeLengthBarAndDebrisFollowItsSections)
+{
+    // Sub-type -> sections: bar half length, debris pieces (three per section).
+    struct Case { int sub; int16_t halfLength; int debris; };
+    const Case cases[] = {{5, 82, 15}, {3, 50, 9}, {8, 130, 24}, {2, 130, 24}, {12, 130, 24}};
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        InitAllEffects();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        Enemy* pipe = SpawnEnemyOfType(64, 32, static_cast<int16_t>(c.sub), nullptr, 0, 0, 0, 0, 300.0, 200.0);
+        EnemyS6_SteamPipe(pipe);
+        ASSERT_EQ(pipe->state, ENEMY_ACTIVE);
+        EXPECT_EQ(pipe->sizeA, c.halfLength) << c.sub;
+        EXPECT_EQ(pipe->hitPoints, 964);
+        DamageEnemy(pipe, 964);
+        EXPECT_EQ(gScore, 0) << "a pipe is worth nothing";
+        EnemyS6_SteamPipe(pipe);
+        EXPECT_EQ(pipe->state, ENEMY_FINISHED);
+        EXPECT_EQ(Debris(), c.debris) << c.sub;
+    }
+}
+
+TEST_F(Stage6PipeGunshipTest, GunshipIsAbsentOnEasyAndHittableOnlyWithItsGunOut)
+{
+    gDifficulty = DIFF_EASY;
+    Enemy* e = SpawnEnemyOfType(64, 34, 0, nullptr, 0, 0, 0, 0, 300.0, 200.0);
+    EnemyS6_Gunship(e);
+    EXPECT_EQ(e->state, ENEMY_REMOVE);
+
+    gDifficulty = DIFF_NORMAL;
+    InitAllEnemies();
+    InitAllParts();
+    e = SpawnEnemyOfType(64, 34, 0, nullptr, 0, 0, 0, 0, 300.0, 200.0);
+    EnemyS6_Gunship(e);
+    Part* gun = PieceA(e, 0);
+    ASSERT_NE(gun, nullptr);
+    int frames = 0;
+    while (e->collisionMode == 0 && frames < 100) {
+        EnemyS6_Gunship(e);
+        PartS6_ShipPiece(gun);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 21) << "20 frames of sliding out, hittable from the next";
+    for (int round = 1; round <= 2; ++round) {
+        DamageEnemy(e, 48);
+        EXPECT_EQ(gScore, 1200 * round);
+        EnemyS6_Gunship(e);
+        EXPECT_EQ(e->state, ENEMY_FINISHED);
+        for (int i = 0; i < 160; ++i) {
+            ++e->age;
+            EnemyS6_Gunship(e);
+            PartS6_ShipPiece(gun);
+        }
+        EXPECT_EQ(e->state, ENEMY_ACTIVE);
+        EXPECT_EQ(e->hitPoints, 48);
+        EXPECT_EQ(e->collisionMode, 0);
+        EXPECT_LT(gun->offsetX, -30.0) << "the gun was drawn in and slides out again";
+        while (e->collisionMode == 0) {
+            EnemyS6_Gunship(e);
+            PartS6_ShipPiece(gun);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// Stage 6 regenerating walls: the blocks each spawner variant hangs, a brick's crumble,
+// wait and growth by difficulty, solid only while it stands, and a break in the wait that
+// starts the wait again.
+#include <gtest/gtest.h>
+
+#include "playfield/object_damage.h"
+#include "playfield/spawn_interface.h"
+#include "stages/stage1-4/stage34_pieces.h"
+#include "stages/stage5-8/stage6.h"
+#include "tests/objects_fixture.h"
+
+namespace {
+
+class Stage6WallsTest : public ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        gStage = 6;
+        gStandardSet = STDSET_2;
+        gBossSlot = -1;
+    }
+
+    void TearDown() override
+    {
+        gDifficulty = DIFF_NORMAL;
+        ObjectsTest::TearDown();
+    }
+
+    static Enemy* Wall(int variant)
+    {
+        Enemy* spawner = SpawnEnemy(33, 0, 0, nullptr, 0, 0, static_cast<int16_t>(variant), 200.0, 150.0);
+        EnemyS6_RegenWallSpawner(spawner);
+        for (Enemy& e : gEnemies)
+            if (e.typeId == 26 && e.parent == spawner) EnemyS6_RegenWallBlock(&e);
+        return spawner;
+    }
+
+    static std::vector<Part*> Bricks()
+    {
+        std::vector<Part*> bricks;
+        for (Part& p : gParts)
+            if (p.typeId == 26) bricks.push_back(&p);
+        return bricks;
+    }
+
+    static void Step(Part* brick)
+    {
+        PartS6_RegenWallPiece(brick);
+        ++brick->age;
+    }
+};
+
+TEST_F(Stage6WallsTest, SpawnerVariantsHangTheirBlocksAndBricks)
+{
+    // Variant -> bricks laid (variant 0 two full blocks; 1 and 2 the same full block).
+    struct Case { int variant; size_t bricks; };
+    const Case cases[] = {{0, 8}, {1, 4}, {2, 4}, {3, 3}, {6, 3}, {7, 0}};
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        InitAllParts();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        Enemy* spawner = Wall(c.variant);
+        EXPECT_EQ(spawner->state, ENEMY_ACTIVE);
+        EXPECT_EQ(spawner->radius, c.variant >= 1 && c.variant <= 6 ? 96.0 : 160.0);
+        EXPECT_EQ(Bricks().size(), c.bricks) << c.variant;
+    }
+}
+
+TEST_F(Stage6WallsTest, BrokenBrickWaitsByDifficultyAndGrowsBack)
+{
+    // Difficulty -> frames from the break until it stands (and is solid) again: 6 to
+    // crumble, the wait and one more frame, 20 to grow.
+    for (uint16_t d : {DIFF_EASY, DIFF_NORMAL, DIFF_HARD, DIFF_INSANE, DIFF_ULTRA}) {
+        InitAllEnemies();
+        InitAllParts();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        gDifficulty = d;
+        Wall(1);
+        Part* brick = Bricks()[0];
+        Step(brick);
+        Step(brick);
+        ASSERT_EQ(brick->collisionMode, 2);
+        DamagePart(brick, 1);
+        ASSERT_EQ(brick->state, PART_DYING);
+        EXPECT_EQ(gScore, 0) << "a brick is worth nothing";
+        int frames = 0, solidFrames = 0;
+        do {
+            Step(brick);
+            ++frames;
+            solidFrames += brick->collisionMode == 2 ? 1 : 0;
+        } while (!(brick->state == PART_ACTIVE && brick->frame < 4) && frames < 1000);
+        EXPECT_EQ(frames, 6 + (8 - d) * 32 + 1 + 20) << d;
+        EXPECT_EQ(solidFrames, 0) << "not solid until it stands";
+        Step(brick);
+        EXPECT_EQ(brick->collisionMode, 2) << "solid again from the next frame";
+    }
+}
+
+TEST_F(Stage6WallsTest, BreakDuringTheWaitStartsItAgain)
+{
+    Wall(1);
+    Part* brick = Bricks()[0];
+    Step(brick);
+    DamagePart(brick, 1);
+    while (brick->state != PART_FINISHED) Step(brick);
+    for (int i = 0; i < 100; ++i) Step(brick);
+    brick->state = PART_DYING;
+    Step(brick);
+    EXPECT_EQ(brick->state, PART_FINISHED);
+    int frames = 0;
+    while (brick->state == PART_FINISHED && frames < 1000) {
+        Step(brick);
+        ++frames;
+    }
+    EXPECT_EQ(frames, (8 - DIFF_NORMAL) * 32 + 1);
+}
+
+TEST_F(Stage6WallsTest, StaleBossSlotBreaksNothing)
+{
+    Wall(1);
+    Part* brick = Bricks()[0];
+    gBossSlot = 5;   // a slot that holds no mid-boss
+    for (int i = 0; i < 10; ++i) Step(brick);
+    EXPECT_EQ(brick->state, PART_ACTIVE);
+    gBossSlot = -1;
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// The ending played on the stand-in data set's stage 8 map, headless and whole: which
+// ending a run reaches and what it shows, the staff roll read from staff.txt in its
+// forms (a missing or empty file included) and the frame at which the roll has passed and
+// the stage ends, and the GAME END that follows.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/music.h"
+#include "stages/stage5-8/stage8_ending.h"
+#include "store/steam_api.h"
+#include "tests/kit_session.h"
+#include "tests/dataset_stage_fixture.h"
+#include "tests/store_stats.h"
+
+namespace {
+
+using namespace dataset_stage;
+
+constexpr int32_t CONTROLLER = 24, RESCUED_SHIP = 25, RETURNING_BOSS = 26, RESCUE_SHOT = 27, FLASH = 29;
+constexpr int32_t PLANET = 30;
+constexpr int32_t FATAL_SHOT = 16;
+constexpr int PASS_LIMIT = 6000;
+
+class Stage8EndingTest : public DataSetStageTest {
+protected:
+    void SetUp() override
+    {
+        DataSetStageTest::SetUp();
+        gMusicVolume = 100;
+        gMusicSlot = -1;
+        for (int32_t& type : gMusicPlayType) type = -1;   // no tune is started for real
+    }
+    void TearDown() override
+    {
+        gMusicSlot = -1;
+        DataSetStageTest::TearDown();
+    }
+};
+
+// What a whole ending showed, pass by pass.
+struct EndingTrace {
+    int rescuedShips = 0;        // allocations of the rescued ship
+    int rescueShots = 0;
+    int fatalShots = 0;
+    int bossEntries = 0;
+    int16_t maxBossSlot = -1;
+    bool bossExploded = false;
+    int32_t clearAge = -1;       // the controller's age in the frame the stage cleared
+    int32_t flashFullAge = -1;   // the controller's age when the background changed
+    int16_t musicSlot = -1;
+    bool shipMovedOut = false;   // the ship put at view x 512 by the fatal shot
+    bool gameEnd = false;
+    int passes = 0;
+};
+
+EndingTrace PlayEnding()
+{
+    EndingTrace t;
+    std::vector<int32_t> enemyType(ENEMY_POOL_SIZE, -1), bulletType(BULLET_POOL_SIZE, -1);
+    const Enemy* controller = nullptr;
+    bool bossSeen = false;
+    double shipX = gPlayerX;
+    while (t.passes < PASS_LIMIT) {
+        const uint8_t clearedBefore = gStageCleared;
+        const int16_t phaseBefore = gBgMode;
+        const bool goesOn = Pass();
+        ++t.passes;
+        if (controller == nullptr) controller = FindEnemy(CONTROLLER);
+        for (int i = 0; i < ENEMY_POOL_SIZE; ++i) {
+            const int32_t type = gEnemies[i].typeId;
+            if (type != enemyType[i] && type >= 0) {
+                t.rescuedShips += type == RESCUED_SHIP;
+                t.rescueShots += type == RESCUE_SHOT;
+                t.bossEntries += type == RETURNING_BOSS;
+            }
+            enemyType[i] = type;
+        }
+        for (int i = 0; i < BULLET_POOL_SIZE; ++i) {
+            if (gBullets[i].typeId != bulletType[i] && gBullets[i].typeId == FATAL_SHOT) ++t.fatalShots;
+            bulletType[i] = gBullets[i].typeId;
+        }
+        const bool bossHere = FindEnemy(RETURNING_BOSS) != nullptr;
+        if (bossSeen && !bossHere) t.bossExploded = true;
+        bossSeen = bossSeen || bossHere;
+        if (gBossSlot > t.maxBossSlot) t.maxBossSlot = gBossSlot;
+        // The fatal shot puts the ship far right of where it was, at view x 512.
+        if (gPlayerX >= 512.0 && gPlayerX < 513.0 && gPlayerX - shipX > 64.0) t.shipMovedOut = true;
+        shipX = gPlayerX;
+        if (controller && !clearedBefore && gStageCleared) t.clearAge = controller->age - 1;
+        if (controller && phaseBefore == 0 && gBgMode == 1) t.flashFullAge = controller->age - 1;
+        if (gMusicSlot >= 0) t.musicSlot = gMusicSlot;
+        if (!goesOn) break;
+    }
+    t.gameEnd = gEndReason == END_GAME_END;
+    return t;
+}
+
+// Not saved: the boss fires its one fatal shot and the ship is put out of the view; no
+// rescued ship, the bad end's tune and BADEND. Saved: the rescued ship at t = 300 and
+// again after the flash, eight shots that kill the boss, the good end's tune and GOODEND;
+// a replay plays the same ending and unlocks nothing. A background phase left over from
+// the stage before does not keep the actors out.
+TEST_F(Stage8EndingTest, TheShipSavedOnStage6DecidesTheEnding)
+{
+    struct Case {
+        uint8_t saved;
+        uint16_t mode;
+        int16_t phaseLeft;
+    };
+    for (const Case c : {Case{0, PLAYMODE_NORMAL, 0}, Case{1, PLAYMODE_NORMAL, 0}, Case{1, PLAYMODE_REPLAY, 0},
+                         Case{0, PLAYMODE_NORMAL, 1}}) {
+        SCOPED_TRACE(testing::Message() << "saved " << int(c.saved) << " mode " << c.mode << " phase left "
+                                        << c.phaseLeft);
+        RenewStore();   // nothing unlocked yet
+        gMusicSlot = -1;
+        ASSERT_TRUE(StartEnding(c.mode, c.saved, c.phaseLeft));
+        if (c.mode == PLAYMODE_REPLAY) {
+            gReplayLog.resize(gReplayLog.size() + PASS_LIMIT + 8, 0);
+        }
+        const EndingTrace t = PlayEnding();
+        EXPECT_EQ(t.bossEntries, 1);
+        EXPECT_TRUE(t.bossExploded);
+        EXPECT_GT(t.flashFullAge, 0) << "the storm reached map x 2624 and the flash came";
+        EXPECT_EQ(t.musicSlot, c.saved ? 1 : 0);
+        const bool earns = c.mode == PLAYMODE_NORMAL;
+        EXPECT_EQ(Unlocked(GOODEND), earns && c.saved == 1);
+        EXPECT_EQ(Unlocked(BADEND), earns && c.saved == 0);
+        if (c.saved) {
+            EXPECT_EQ(t.rescuedShips, 2);
+            EXPECT_EQ(t.rescueShots, 8);
+            EXPECT_EQ(t.maxBossSlot, 8) << "eight hits";
+            EXPECT_EQ(t.fatalShots, 0);
+            EXPECT_FALSE(t.shipMovedOut);
+        } else {
+            EXPECT_EQ(t.rescuedShips, 0);
+            EXPECT_EQ(t.fatalShots, 1);
+            EXPECT_TRUE(t.shipMovedOut);
+            EXPECT_EQ(t.maxBossSlot, -1);
+        }
+        EXPECT_TRUE(t.gameEnd) << "GAME END after the roll";
+    }
+}
+
+// The roll starts at the controller's age 1400 and a roll of N lines has passed 404 +
+// 30 (N - 1) frames later; the controller ends the stage in the frame after. A missing or
+// empty file still ends the stage, in the time of a one-line roll; so does a file whose
+// first line is empty.
+TEST_F(Stage8EndingTest, TheStageEndsWhenTheRollHasPassed)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;   // "-" = no file
+        int lines;
+    };
+    const std::vector<Case> cases = {
+        {"data set file", "", -1},
+        {"one line", "STAFF\r\n", 1},
+        {"three lines, LF ends", "A\nB\nC\n", 3},
+        {"missing", "-", 0},
+        {"empty", "", 0},
+        {"first line empty", "\r\nA\r\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.lines >= 0) {
+            if (c.bytes == "-") data_.RemoveStaffFile();
+            else data_.WriteStaffFile(c.bytes);
+        }
+        ASSERT_TRUE(StartEnding(PLAYMODE_NORMAL, 0));
+        const EndingTrace t = PlayEnding();
+        const int lines = c.lines >= 0 ? c.lines : 11;
+        const int roll = lines == 0 ? EMPTY_ROLL_END_FRAMES : 404 + 30 * (lines - 1) + 1;
+        EXPECT_EQ(t.clearAge, STAFF_ROLL_RELEASE_AGE + roll);
+        EXPECT_TRUE(t.gameEnd);
+        EXPECT_EQ(gStaffLineCount, 0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// The ending's scenery on a quiet field: the storm's burst calls the flash once however
+// long it lives and the storm goes when the flash is full; the planet's bombardment comes
+// at intervals of 8, 6, 4 and 2 frames, each explosion lives 42 frames, and the damage
+// over the planet becomes opaque 255 frames after the planet's age 80; the rescued ship's
+// eight shots leave at ages 40 to 96.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/game_random.h"
+#include "playfield/view_coordinates.h"
+#include "stages/stage5-8/stage8_ending.h"
+#include "tests/objects_fixture.h"
+
+namespace {
+
+constexpr int32_t STORM_CODE = 236, PLANET_CODE = 94, RESCUED_SHIP_CODE = 137;
+constexpr int32_t FLASH = 29, BOMBARDMENT = 31, RESCUE_SHOT = 27;
+
+class Stage8SceneryTest : public ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        gStage = 8;
+        gBgMode = 0;
+        gBossSlot = -1;
+        gSavedScrollSpeed = 10000.0;   // no boss in the way of the rescue shots
+        srand_game(1);
+    }
+    void TearDown() override
+    {
+        gBgMode = 0;
+        ObjectsTest::TearDown();
+    }
+    static void Frame() { UpdateEnemyRange(0, ENEMY_POOL_SIZE, gPlayerMapX, gPlayerMapY); }
+
+    // The ages of a record at which records of a type were allocated, over some frames.
+    static std::vector<int32_t> AllocationAges(const Enemy* watched, int32_t type, int frames)
+    {
+        std::vector<int32_t> ages;
+        std::vector<int32_t> seen(ENEMY_POOL_SIZE, -1);
+        for (int f = 0; f < frames; ++f) {
+            const int32_t age = watched->age;
+            Frame();
+            for (int i = 0; i < ENEMY_POOL_SIZE; ++i) {
+                if (gEnemies[i].typeId == type && seen[i] != type) ages.push_back(age);
+                seen[i] = gEnemies[i].typeId;
+            }
+        }
+        return ages;
+    }
+};
+
+TEST_F(Stage8SceneryTest, TheStormBurstsOnceAndGoesWhenTheFlashIsFull)
+{
+    gScrollX = -(2624.0 - 768.0);   // the view's right edge at map x 2624
+    Enemy* storm = AllocateEnemyAt(STORM_CODE, 1, 0.0, 0.0);
+    ASSERT_NE(storm, nullptr);
+    const std::vector<int32_t> flashes = AllocationAges(storm, FLASH, 60);
+    EXPECT_EQ(flashes, std::vector<int32_t>{1}) << "one burst, in the storm's first active frame";
+    EXPECT_EQ(storm->phase, 1);
+    EXPECT_EQ(gBgMode, 0);
+    int frames = 0;
+    while (storm->typeId >= 0 && frames < 100) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(gBgMode, 1) << "the flash is full";
+    EXPECT_LT(storm->typeId, 0);
+    // Frames: the set-up, the burst (the flash sets itself up in the same update), 64
+    // frames of fading in, the storm's removal and its freeing.
+    EXPECT_EQ(60 + frames, 1 + 1 + 64 + 1 + 1);
+}
+
+TEST_F(Stage8SceneryTest, TheBombardmentQuickensAndTheDamageFadesIn)
+{
+    Enemy* planet = AllocateEnemyAt(PLANET_CODE, 0, 0.0, 0.0);
+    ASSERT_NE(planet, nullptr);
+    const std::vector<int32_t> ages = AllocationAges(planet, BOMBARDMENT, 131);
+    std::vector<int32_t> expected;
+    for (int32_t age = 0; age <= 130; ++age) {
+        const int interval = age > 120 ? 2 : age > 100 ? 4 : age > 80 ? 6 : 8;
+        if (age % interval == 0) expected.push_back(age);
+    }
+    EXPECT_EQ(ages, expected);
+    const Part* damage = &gParts[planet->partsB[0]];
+    while (planet->age <= 80 + 254) Frame();
+    EXPECT_EQ(damage->alpha, 254);
+    Frame();
+    EXPECT_EQ(damage->alpha, 255);
+    Frame();
+    EXPECT_EQ(damage->alpha, 255);
+}
+
+TEST_F(Stage8SceneryTest, AnExplosionOfTheBombardmentLastsFortyTwoFrames)
+{
+    Enemy* bomb = AllocateEnemyAt(143, 0, 100.0, 100.0);
+    ASSERT_NE(bomb, nullptr);
+    int frames = 0;
+    while (bomb->typeId >= 0 && frames < 100) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 44) << "shown at ages 0-41, removed at 42, freed in the next update";
+}
+
+TEST_F(Stage8SceneryTest, TheRescuedShipFiresEightShotsFromAgeFortyToNinetySix)
+{
+    Enemy* ship = AllocateEnemyAt(RESCUED_SHIP_CODE, 0, ViewToMapX(-512.0), ViewToMapY(88.0));
+    ASSERT_NE(ship, nullptr);
+    const std::vector<int32_t> ages = AllocationAges(ship, RESCUE_SHOT, 200);
+    EXPECT_EQ(ages, (std::vector<int32_t>{40, 48, 56, 64, 72, 80, 88, 96}));
+    EXPECT_EQ(gBossSlot, 0) << "no shot reached a boss";
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// replay_check <game folder> <replay file> [--expect list] [--draw] [--demo]
+//
+// Plays a replay headless as fast as the machine allows and prints the state hash of every
+// stage end and of the last frame. With --expect the hashes are compared with a list this
+// tool printed before: exit code 1 on any difference, 2 when the replay cannot be played.
+// --draw draws every frame as in play (the hashes must not change); --demo plays the file
+// as the title's attract demo (data/mihon.rpy) is played.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tools/replay_check/replay_check.h"
+
+int main(int argc, char** argv)
+{
+    std::string gameFolder, replayPath, expectPath;
+    bool draw = false;
+    bool demo = false;
+    int positional = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--draw") {
+            draw = true;
+        } else if (arg == "--demo") {
+            demo = true;
+        } else if (arg == "--expect" && i + 1 < argc) {
+            expectPath = argv[++i];
+        } else if (positional == 0 && arg.rfind("--", 0) != 0) {
+            gameFolder = arg;
+            positional++;
+        } else if (positional == 1 && arg.rfind("--", 0) != 0) {
+            replayPath = arg;
+            positional++;
+        } else {
+            positional = -1;
+            break;
+        }
+    }
+    if (positional != 2) {
+        std::fprintf(stderr, "usage: replay_check <game folder> <replay file> [--expect list] [--draw] [--demo]\n");
+        return 2;
+    }
+    // Headless unless told otherwise: no window, no sound device.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    std::vector<replay_check::CheckPoint> expected;
+    if (!expectPath.empty()) {
+        std::ifstream in(expectPath, std::ios::binary);
+        std::string error;
+        if (!in || !replay_check::ParseCheckPoints(std::string(std::istreambuf_iterator<char>(in), {}), &expected, &error)) {
+            std::fprintf(stderr, "replay_check: cannot read the list %s%s%s\n", expectPath.c_str(),
+                         error.empty() ? "" : ": ", error.c_str());
+            return 2;
+        }
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    const replay_check::CheckRun run = replay_check::CheckReplayFile(gameFolder, replayPath, draw, demo);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!run.error.empty()) {
+        std::fprintf(stderr, "replay_check: %s\n", run.error.c_str());
+        return 2;
+    }
+    std::fputs(replay_check::FormatCheckPoints(run.points).c_str(), stdout);
+    // A frame lasts 17 ms in play.
+    std::printf("# %lld frames in %.2f s (%.2f s of play), %.0f times real time (%.0f in play)%s\n",
+                static_cast<long long>(run.frames), seconds, run.playSeconds, run.frames * 0.017 / seconds,
+                run.frames * 0.017 / run.playSeconds, draw ? ", drawn" : "");
+    if (expectPath.empty()) return 0;
+    const std::vector<std::string> differences = replay_check::CompareCheckPoints(expected, run.points);
+    for (const std::string& d : differences) std::printf("DIFFERENT: %s\n", d.c_str());
+    std::printf("%s\n", differences.empty() ? "replay_check: as expected" : "replay_check: NOT as expected");
+    return differences.empty() ? 0 : 1;
+}

@@ -1,0 +1,222 @@
+#include "tools/replay_check/replay_check.h"
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <system_error>
+
+#include "core/balance_table.h"
+#include "core/game_random.h"
+#include "core/music.h"
+#include "core/play_state.h"
+#include "core/replay_log.h"
+#include "core/run_state.h"
+#include "core/sound_effects.h"
+#include "kit/kit.h"
+#include "playfield/stage_start.h"
+#include "shell/frame_end.h"
+#include "shell/image_assets.h"
+#include "shell/option_files.h"
+#include "shell/pause_menu_texts.h"
+#include "shell/replay_files.h"
+#include "shell/skill_screen.h"
+#include "shell/stage_frame_step.h"
+#include "shell/stage_loading.h"
+#include "shell/win_main.h"
+#include "tools/replay_check/game_state_hash.h"
+
+namespace replay_check {
+
+namespace {
+
+// What the program sets up at start-up that play can depend on: the bindings (the
+// defaults: a replay's inputs reach the game through the pad bindings, whatever the
+// player's option files say), the balance table, the common sounds and images, the pause
+// texts and the game screen drawn into.
+void StartUpAsTheProgramDoes()
+{
+    SetDefaultKeyBindings();
+    SetDefaultPadBindings();
+    InitGlobals();
+    LoadBalanceTable();
+    LoadCommonSoundEffects();
+    LoadCommonImages();
+    LoadPauseMenuTexts();
+    gGameScreen = CreateOffscreenImage(GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, 0);
+    gShotScreen = CreateOffscreenImage(GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, 0);
+    SelectDrawTarget(KIT_BACK_BUFFER);
+}
+
+void ShutDown()
+{
+    StopMusic();
+    if (gStageAssetsLoaded) {
+        ReleaseStageImages();
+        FreeStageSoundEffects();
+        gStageAssetsLoaded = 0;
+    }
+    if (gResultImage != 0) ReleaseImage(gResultImage);
+    gResultImage = 0;
+    ReleaseImage(gGameScreen);
+    ReleaseImage(gShotScreen);
+    gGameScreen = gShotScreen = 0;
+    ReleaseMapImages();
+    ReleaseCommonImages();
+    ReleaseAllAudio();
+}
+
+std::string EndLabel(int stage)
+{
+    const char* how = "ended";
+    if (gEndReason == END_GAME_OVER) {
+        how = "game over";
+    } else if (gEndReason == END_GAME_END) {
+        how = "game end";
+    } else if (IsReplayLogExhausted()) {
+        how = "log ran out";
+    } else if (static_cast<int16_t>(gStage) > stage) {
+        how = "cleared";
+    }
+    return "stage " + std::to_string(stage) + " " + how;
+}
+
+}  // namespace
+
+CheckRun PlayLoadedReplay(bool draw, bool demo)
+{
+    CheckRun run;
+    const std::vector<int32_t> log = gReplayLog;
+    KitSetDrawingEnabled(draw);
+    StartUpAsTheProgramDoes();
+
+    // The outer loop's new run, with the title menu's choices for a replay or the demo.
+    gRunning = 1;
+    InitNewGame();
+    gReplayLog = log;
+    gPlayMode = demo ? PLAYMODE_DEMO : PLAYMODE_REPLAY;
+    gDifficulty = static_cast<uint16_t>(log.empty() ? DIFF_NORMAL : log[0]);
+    gPractice = 0;
+    gContinued = 0;
+    gContinues = 0;
+    gStage = 1;
+    gReplayPos = 1;
+    srand_game(1);
+    gLastClearedStage = 0;
+    gStageFrame = 0;
+    gBossInTime = 3;
+    gUpgradePointsGained = 3;
+
+    const auto loopStart = std::chrono::steady_clock::now();
+    // The stage loop as the program runs it for a replay: no autosave, no retry, and no
+    // GAME OVER / GAME END screen at the end (in a replay it only waits for EXIT).
+    while (static_cast<int16_t>(gStage) >= 1) {
+        const int stage = static_cast<int16_t>(gStage);
+        gStageEnd = 0;
+        gShipSavedAtStageStart = gShipSaved;
+        if (stage <= 7) RunSkillScreen();
+        gStageFrame = 0;
+        gStageClearTimer = 0;
+        gEndReason = END_NONE;
+        if (!LoadStage()) {
+            run.error = "stage " + std::to_string(stage) + " could not be loaded";
+            break;
+        }
+        StartStageAtCheckpoint();
+        bool goesOn = true;
+        while (goesOn) {
+            goesOn = RunStageFramePass(FrameEndWithoutWindow);
+            run.frames += 1;
+        }
+        run.points.push_back({EndLabel(stage), GameStateHash()});
+        if (gResultImage != 0) {
+            ReleaseImage(gResultImage);
+            gResultImage = 0;
+        }
+        gFastForwardPhase = 0;
+        StopMusic();
+        ReleaseStageImages();
+        FreeStageSoundEffects();
+        gStageAssetsLoaded = 0;
+        if (gEndReason == END_GAME_OVER || gEndReason == END_GAME_END) break;
+    }
+    run.points.push_back({"last frame " + std::to_string(run.frames), GameStateHash()});
+    run.playSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
+    ShutDown();
+    KitSetDrawingEnabled(true);
+    return run;
+}
+
+CheckRun CheckReplayFile(const std::string& gameFolder, const std::string& replayPath, bool draw, bool demo)
+{
+    CheckRun run;
+    std::error_code ec;
+    const std::filesystem::path replay = std::filesystem::absolute(replayPath, ec);
+    const std::filesystem::path previous = std::filesystem::current_path(ec);
+    std::filesystem::current_path(gameFolder, ec);
+    if (ec) {
+        run.error = "cannot enter the game folder " + gameFolder;
+        return run;
+    }
+    InitGlobals();   // the replay's difficulty is read against these limits
+    if (!LoadReplayFromPath(replay.string())) {
+        run.error = "cannot load the replay " + replayPath;
+    } else if (InitKit() != 0) {
+        run.error = "the kit did not start";
+    } else {
+        run = PlayLoadedReplay(draw, demo);
+        EndKit();
+    }
+    std::filesystem::current_path(previous, ec);
+    return run;
+}
+
+std::string FormatCheckPoints(const std::vector<CheckPoint>& points)
+{
+    std::string text;
+    char hash[32];
+    for (const CheckPoint& p : points) {
+        std::snprintf(hash, sizeof hash, "%016" PRIx64, p.hash);
+        text += p.label + ": " + hash + "\n";
+    }
+    return text;
+}
+
+bool ParseCheckPoints(const std::string& text, std::vector<CheckPoint>* points, std::string* error)
+{
+    points->clear();
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (const size_t comment = line.find('#'); comment != std::string::npos) line.resize(comment);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        const size_t colon = line.rfind(": ");
+        const std::string hex = colon == std::string::npos ? "" : line.substr(colon + 2);
+        char* end = nullptr;
+        const uint64_t hash = std::strtoull(hex.c_str(), &end, 16);
+        if (colon == 0 || hex.size() != 16 || end != hex.c_str() + hex.size()) {
+            *error = line;
+            return false;
+        }
+        points->push_back({line.substr(0, colon), hash});
+    }
+    return true;
+}
+
+std::vector<std::string> CompareCheckPoints(const std::vector<CheckPoint>& expected, const std::vector<CheckPoint>& got)
+{
+    std::vector<std::string> differences;
+    const size_t n = std::max(expected.size(), got.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (i < expected.size() && i < got.size() && expected[i] == got[i]) continue;
+        const std::string want = i < expected.size() ? FormatCheckPoints({expected[i]}) : "(nothing)\n";
+        const std::string have = i < got.size() ? FormatCheckPoints({got[i]}) : "(nothing)\n";
+        differences.push_back("expected " + want.substr(0, want.size() - 1) + ", got " + have.substr(0, have.size() - 1));
+    }
+    return differences;
+}
+
+}  // namespace replay_check

@@ -1,0 +1,46 @@
+// The headless replay checker: a replay file played through the stage loop with drawing
+// off (or on) and no frame pacing, and the state hash taken at every stage end and at the
+// last frame, in a text list that can be checked in and compared with a later run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace replay_check {
+
+// "stage 2 cleared", "stage 3 game over", "stage 5 log ran out" ... and "last frame 12345"
+// (the count of frame passes played), each with its hash.
+struct CheckPoint {
+    std::string label;
+    uint64_t hash;
+    bool operator==(const CheckPoint&) const = default;
+};
+
+struct CheckRun {
+    std::vector<CheckPoint> points;
+    int64_t frames = 0;
+    double playSeconds = 0.0;   // wall time of the stage loop alone, for the speed report
+    std::string error;    // why the run could not be played; empty when it was
+};
+
+// Plays the replay in gReplayLog (as its loader leaves it) from its first stage. The
+// working folder must be the game folder and the kit started. With draw the frames are
+// drawn into the game screen as in play (nothing is shown, nothing waited for). With demo
+// it plays as the title's attract demo does (three stages at most).
+CheckRun PlayLoadedReplay(bool draw, bool demo = false);
+
+// Starts the kit headless, loads replayPath (relative to the folder the call starts in),
+// plays it from gameFolder and ends the kit; the working folder is put back afterwards.
+CheckRun CheckReplayFile(const std::string& gameFolder, const std::string& replayPath, bool draw, bool demo = false);
+
+// One "label: hash" line per point (16 hexadecimal digits).
+std::string FormatCheckPoints(const std::vector<CheckPoint>& points);
+// The lines of a list written by FormatCheckPoints; blank lines and lines from '#' on are
+// skipped. False, with the line that is not understood in *error, on a malformed list.
+bool ParseCheckPoints(const std::string& text, std::vector<CheckPoint>* points, std::string* error);
+// One line per difference (a point missing, added or with another hash); empty when equal.
+std::vector<std::string> CompareCheckPoints(const std::vector<CheckPoint>& expected,
+                                            const std::vector<CheckPoint>& got);
+
+}  // namespace replay_check
