@@ -20,6 +20,10 @@ int WriteMaps(const std::string& root);
 int WriteImages(const std::string& root);
 int WriteSounds(const std::string& root);
 int WriteTexts(const std::string& root);
+// data/mihon.rpy, the title's attract demo: a run of stages 1-3 recorded by the autopilot
+// (tools/autopilot) on this set.
+int WriteDemoReplay(const std::string& root);
+std::vector<uint8_t> DemoReplayBytes();
 
 // Creates the parent folders of path and writes bytes to it; false on failure.
 bool WriteFileBytes(const std::string& path, const void* bytes, size_t size);

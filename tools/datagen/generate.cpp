@@ -12,7 +12,7 @@ int GenerateDataSet(const std::string& gameFolder)
     const std::string root = (std::filesystem::path(gameFolder) / "data").string();
     try {
         int total = 0;
-        for (auto part : {WriteMaps, WriteImages, WriteSounds, WriteTexts}) {
+        for (auto part : {WriteMaps, WriteImages, WriteSounds, WriteTexts, WriteDemoReplay}) {
             const int files = part(root);
             if (files < 0) return -1;
             total += files;

@@ -1,0 +1,587 @@
+#include "tools/autopilot/autopilot.h"
+
+#include <SDL2/SDL.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "core/play_state.h"
+#include "core/replay_log.h"
+#include "core/run_state.h"
+#include "kit/kit.h"
+#include "playfield/enemy_update.h"
+#include "playfield/object_pools.h"
+#include "playfield/map_scroll.h"
+#include "playfield/player_ship.h"
+#include "playfield/scroll_state.h"
+#include "playfield/ship_position.h"
+#include "playfield/view_coordinates.h"
+#include "shell/image_assets.h"
+#include "shell/replay_files.h"
+#include "shell/stage_frame_step.h"
+#include "shell/win_main.h"
+#include "store/steam_api.h"
+
+namespace autopilot {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the ship likes to wait (view coordinates, the screen's centre at 0,0): the left
+// third, mid-height, with room to dodge every way.
+constexpr double HOME_X = -160.0;
+constexpr double HOME_Y = 0.0;
+// Frames a candidate direction is held before the ship stands for the rest of the look.
+constexpr int MOVE_FRAMES = 12;
+constexpr int WARP_FRAMES = 16;
+constexpr int LONG_WARP_FRAMES = 64;
+constexpr int PARALLEL_PROBES = 3;
+// Distance from the stage's own enemies below which the look-ahead counts the ship crowded.
+constexpr double CLEARANCE = 200.0;
+
+// The directions tried, in the order ties are broken: standing first; the eight moves with
+// LONG_MOVE are held through the whole look instead of MOVE_FRAMES; last the warps, WARP
+// held with a direction for WARP_FRAMES (LONG_WARP_FRAMES with LONG_MOVE; the target moves
+// while the field stands) and let go, which puts the ship where the target went: the way
+// past what fills a tunnel.
+constexpr uint8_t LONG_MOVE = 0x80;
+constexpr uint8_t kCandidates[] = {0,
+                                   INPUT_UP,
+                                   INPUT_DOWN,
+                                   INPUT_LEFT,
+                                   INPUT_RIGHT,
+                                   INPUT_UP | INPUT_LEFT,
+                                   INPUT_UP | INPUT_RIGHT,
+                                   INPUT_DOWN | INPUT_LEFT,
+                                   INPUT_DOWN | INPUT_RIGHT,
+                                   LONG_MOVE | INPUT_UP,
+                                   LONG_MOVE | INPUT_DOWN,
+                                   LONG_MOVE | INPUT_LEFT,
+                                   LONG_MOVE | INPUT_RIGHT,
+                                   LONG_MOVE | INPUT_UP | INPUT_LEFT,
+                                   LONG_MOVE | INPUT_UP | INPUT_RIGHT,
+                                   LONG_MOVE | INPUT_DOWN | INPUT_LEFT,
+                                   LONG_MOVE | INPUT_DOWN | INPUT_RIGHT,
+                                   INPUT_WARP | INPUT_RIGHT,
+                                   INPUT_WARP | LONG_MOVE | INPUT_RIGHT,
+                                   INPUT_WARP | LONG_MOVE | INPUT_UP | INPUT_RIGHT,
+                                   INPUT_WARP | LONG_MOVE | INPUT_DOWN | INPUT_RIGHT,
+                                   INPUT_WARP | LONG_MOVE | INPUT_LEFT};
+
+void SetKey(SDL_Scancode code, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = code;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    SDL_PushEvent(&event);
+}
+
+// The keyboard as the game reads it: the keys of a ReplayInput byte held, the rest let go.
+void HoldButtons(uint8_t buttons)
+{
+    SetKey(SDL_SCANCODE_UP, (buttons & INPUT_UP) != 0);
+    SetKey(SDL_SCANCODE_RIGHT, (buttons & INPUT_RIGHT) != 0);
+    SetKey(SDL_SCANCODE_DOWN, (buttons & INPUT_DOWN) != 0);
+    SetKey(SDL_SCANCODE_LEFT, (buttons & INPUT_LEFT) != 0);
+    SetKey(SDL_SCANCODE_Z, (buttons & INPUT_SHOT) != 0);
+    SetKey(SDL_SCANCODE_X, (buttons & INPUT_WARP) != 0);
+    PumpMessages();
+}
+
+bool InPlay()
+{
+    return gStageAssetsLoaded == 1 && gStageEnd == 0 && static_cast<int16_t>(gStage) >= 1 && gPaused == 0;
+}
+
+// What a look-ahead child reports.
+struct ProbeReport {
+    int32_t died;          // 1 when the ship was lost
+    int32_t frames;        // frames it lived
+    int32_t stageEnded;    // 1 when the stage ended well within the look
+    double x, y;           // where the ship stood at the end
+    double nearest;        // closest the stage's own enemies came to it
+};
+
+// How close the stage's own enemies (mid-bosses, bosses, their machinery) are to the ship.
+double NearestOwnEnemy()
+{
+    double nearest = 1e9;
+    for (const Enemy& e : gEnemies) {
+        if (e.typeId < 24 || e.state >= ENEMY_DESTROYED || e.state == ENEMY_REMOVE) continue;
+        nearest = std::min(nearest, std::hypot(e.viewX - gPlayerX, e.viewY - gPlayerY));
+    }
+    return nearest;
+}
+
+// A free-running clock: 1 ms a reading, sleeps add their length, so the frame end never
+// waits in earnest.
+struct Clock {
+    uint64_t micros = 1'000'000;
+};
+
+struct Session {
+    Options options;
+    Result* result = nullptr;
+    Clock clock;
+    int titleVisits = 0;
+
+    // The run being steered.
+    uint8_t held = 0;               // the candidate followed now
+    int heldFrames = 0;             // frames since it was chosen
+    int sinceDecision = 0;
+    long choices = 0;
+    int stage = 0;
+    int stageFrames = 0;
+    int stageDeaths = 0;
+    uint16_t lives = 0;
+    bool shotToggle = false;
+    bool finished = false;
+
+    // Set in a look-ahead child only.
+    bool probing = false;
+    int probeWrite = -1;
+    uint8_t probeMove = 0;
+    int probeFrames = 0;
+    int probeLength = 0;
+    uint16_t probeLives = 0;
+    double probeNearest = 1e9;
+};
+
+Session* gSession = nullptr;
+
+// Aiming frames of a candidate: none unless it warps.
+int WarpFramesOf(uint8_t candidate)
+{
+    if (!(candidate & INPUT_WARP)) return 0;
+    return (candidate & LONG_MOVE) ? LONG_WARP_FRAMES : WARP_FRAMES;
+}
+
+// The keys of a candidate in the frame-th frame (from 1) after it was chosen.
+uint8_t ButtonsOf(uint8_t candidate, int frame)
+{
+    if (candidate & INPUT_WARP)
+        return static_cast<uint8_t>(frame <= WarpFramesOf(candidate) ? candidate & ~LONG_MOVE : INPUT_SHOT);
+    const bool moving = (candidate & LONG_MOVE) != 0 || frame < MOVE_FRAMES;
+    return static_cast<uint8_t>((moving ? candidate & ~LONG_MOVE : 0) | INPUT_SHOT);
+}
+
+uint8_t ProbeButtons(const Session& s) { return ButtonsOf(s.probeMove, s.probeFrames); }
+
+[[noreturn]] void Report(Session& s, const ProbeReport& r)
+{
+    const ssize_t written = write(s.probeWrite, &r, sizeof r);
+    _exit(written == static_cast<ssize_t>(sizeof r) ? 0 : 1);
+}
+
+// A child's frame end: hold its candidate, and report once the ship is lost, the stage
+// is over or the look is done.
+void ProbeFrame(Session& s)
+{
+    if (!InPlay()) Report(s, {gEndReason == END_GAME_OVER ? 1 : 0, s.probeFrames, 1, gPlayerX, gPlayerY, 1e9});
+    s.probeNearest = std::min(s.probeNearest, NearestOwnEnemy());
+    if (gDeathTimer > 0 || gLives < s.probeLives) Report(s, {1, s.probeFrames, 0, gPlayerX, gPlayerY, 0.0});
+    if (s.probeFrames >= s.probeLength) Report(s, {0, s.probeFrames, 0, gPlayerX, gPlayerY, s.probeNearest});
+    s.probeFrames += 1;
+    HoldButtons(ProbeButtons(s));
+}
+
+// Where the ship wants to be: level with something that can be shot on screen, a part or
+// body of the stage's own enemies (mid-bosses and bosses hold the scroll until they fall)
+// before the standard ones, nearest first; else at home.
+void TargetPoint(double* x, double* y)
+{
+    *x = HOME_X;
+    *y = HOME_Y;
+    double bestX = 1e9, bestY = 0.0;
+    bool bestOwn = false;
+    auto consider = [&](double vx, double vy, bool own) {
+        if (vx < gPlayerX + 32.0 || vx > 384.0 || vy < -208.0 || vy > 208.0) return;
+        if (bestOwn && !own) return;
+        if (own == bestOwn && vx >= bestX) return;
+        bestX = vx;
+        bestY = vy;
+        bestOwn = own;
+    };
+    for (const Enemy& e : gEnemies) {
+        if (e.typeId < 0 || e.state >= ENEMY_DESTROYED || e.state == ENEMY_REMOVE || e.hitPoints <= 0) continue;
+        consider(e.viewX, e.viewY, e.typeId >= 24);
+    }
+    for (const Part& p : gParts) {
+        if (p.typeId < 0 || p.hitPoints <= 0 || !p.owner) continue;
+        consider(MapToViewX(p.mapX), MapToViewY(p.mapY), p.owner->typeId >= 24);
+    }
+    if (bestX > 1e8) return;
+    *y = std::clamp(bestY, -176.0, 176.0);
+    *x = std::clamp(bestX - 300.0, -340.0, HOME_X);
+}
+
+double Score(const ProbeReport& r, uint8_t move, uint8_t held)
+{
+    if (r.died) return -1e6 + r.frames * 100.0;
+    if (r.stageEnded) return 1e6;
+    double homeX, homeY;
+    TargetPoint(&homeX, &homeY);
+    const double dx = r.x - homeX, dy = r.y - homeY;
+    // A boss sweeping the screen is passed well clear, not grazed.
+    const double crowding = std::max(0.0, CLEARANCE - r.nearest) * 3.0;
+    const double change = (move & 0x0F) != (held & 0x0F) ? 4.0 : 0.0;
+    const double warp = (move & INPUT_WARP) ? 40.0 : 0.0;   // the gauge is kept for need
+    return -std::sqrt(dx * dx + dy * dy) - crowding - change - warp;
+}
+
+// Forks one child per candidate (up to PARALLEL_PROBES at a time) from the state of this
+// frame end and collects their reports; in a child it returns false at once, with the
+// child's keys held, and the child goes on with the game.
+bool Probe(Session& s, const uint8_t* candidates, int count, ProbeReport* reports)
+{
+    std::fflush(nullptr);
+    for (int first = 0; first < count; first += PARALLEL_PROBES) {
+        const int last = std::min(count, first + PARALLEL_PROBES);
+        pid_t pids[PARALLEL_PROBES] = {};
+        int reads[PARALLEL_PROBES] = {-1, -1, -1};
+        for (int i = first; i < last; ++i) {
+            int fds[2];
+            reports[i] = {1, 0, 0, 0.0, 0.0, 0.0};
+            if (pipe(fds) != 0) continue;
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(fds[0]);
+                s.probing = true;
+                s.probeWrite = fds[1];
+                s.probeMove = candidates[i];
+                s.probeFrames = 1;
+                s.probeLength = s.options.lookahead + WarpFramesOf(candidates[i]);
+                s.probeLives = gLives;
+                s.probeNearest = 1e9;
+                HoldButtons(ProbeButtons(s));
+                return false;
+            }
+            close(fds[1]);
+            if (pid < 0) {
+                close(fds[0]);
+                continue;
+            }
+            pids[i - first] = pid;
+            reads[i - first] = fds[0];
+        }
+        for (int i = first; i < last; ++i) {
+            const int fd = reads[i - first];
+            if (fd < 0) continue;
+            ProbeReport r{};
+            if (read(fd, &r, sizeof r) == static_cast<ssize_t>(sizeof r)) reports[i] = r;
+            close(fd);
+            int status = 0;
+            waitpid(pids[i - first], &status, 0);
+        }
+    }
+    return true;
+}
+
+// The direction to hold from here: the one held goes on while it keeps the ship alive,
+// and every searchEvery-th choice (or when it would not) all nine are tried and the best taken.
+uint8_t Choose(Session& s)
+{
+    s.choices += 1;
+    if (s.choices % std::max(1, s.options.searchEvery) != 0) {
+        ProbeReport held{};
+        const uint8_t direction = s.held & 0x0F;
+        const uint8_t going = static_cast<uint8_t>(direction != 0 ? direction | LONG_MOVE : 0);
+        if (!Probe(s, &going, 1, &held)) return 0;
+        if (!held.died) return going;
+    }
+    constexpr int count = static_cast<int>(sizeof kCandidates);
+    ProbeReport reports[count] = {};
+    if (!Probe(s, kCandidates, count, reports)) return 0;
+    int best = 0;
+    for (int i = 1; i < count; ++i) {
+        if (Score(reports[i], kCandidates[i], s.held) > Score(reports[best], kCandidates[best], s.held)) best = i;
+    }
+    return kCandidates[best];
+}
+
+void Capture(Session& s)
+{
+    s.result->replay.clear();
+    const size_t n = std::min(gReplayLog.size(), static_cast<size_t>(std::max(gReplayPos, 0)));
+    for (size_t i = 0; i < n; ++i) s.result->replay.push_back(static_cast<uint8_t>(gReplayLog[i] & 0xFF));
+    s.finished = true;
+    KitRequestClose();
+}
+
+void DumpState(const Session& s, const char* why)
+{
+    std::fprintf(stderr, "autopilot: %s: stage %d frame %d ship %.0f,%.0f quota %d/%d armed %d\n", why, s.stage,
+                 s.stageFrames, gPlayerX, gPlayerY, gKillCount, gKillQuota, gQuotaArmed);
+    std::fprintf(stderr, "    scroll %.2f dir %d view %d,%d boss slot %d\n", gScrollSpeed, gScrollDir, gViewLeft, gViewTop,
+                 gBossSlot);
+    for (const Enemy& e : gEnemies) {
+        if (e.typeId < 0 || (e.countsForQuota != 1 && e.typeId < 24)) continue;
+        std::fprintf(stderr, "    enemy type %d quota %d at %.0f,%.0f hp %d state %d\n", e.typeId, e.countsForQuota,
+                     e.viewX, e.viewY, e.hitPoints, e.state);
+    }
+}
+
+void EndOfStage(Session& s)
+{
+    s.result->stages.push_back({s.stage, s.stageFrames, s.stageDeaths});
+    if (s.options.verbose)
+        std::fprintf(stderr, "autopilot: stage %d cleared in %d frames, %d lives lost\n", s.stage, s.stageFrames,
+                     s.stageDeaths);
+}
+
+// The parent's frame end: steer while in play, answer the screens between stages with
+// SHOT taps, and stop at the end the options ask for.
+void SteerFrame(Session& s)
+{
+    s.result->programFrames += 1;
+    if (s.finished) return;
+    if (s.result->programFrames >= s.options.maxFrames) {
+        if (s.options.verbose) std::fprintf(stderr, "autopilot: out of frames\n");
+        Capture(s);
+        return;
+    }
+    if (InPlay()) {
+        if (s.stage != static_cast<int16_t>(gStage)) {
+            s.stage = static_cast<int16_t>(gStage);
+            s.stageFrames = 0;
+            s.stageDeaths = 0;
+            s.lives = gLives;
+            s.sinceDecision = 0;
+            s.held = 0;
+            s.heldFrames = 0;
+        }
+        s.stageFrames += 1;
+        if (gLives < s.lives) {
+            s.stageDeaths += 1;
+            if (s.options.verbose) DumpState(s, "ship lost");
+        }
+        s.lives = gLives;
+        if (s.options.verbose && s.stageFrames % 1000 == 0) DumpState(s, "progress");
+        // The last frame of a cleared stage: the clear timer passes the end after it.
+        if (gStageCleared == 1 && gStageClearTimer == STAGE_END_TIMER) EndOfStage(s);
+        const bool steering = gDeathTimer == 0 && gStageCleared == 0;
+        const bool warping = gWarpAiming != 0 || s.heldFrames <= WarpFramesOf(s.held);
+        if (steering && !warping && ++s.sinceDecision >= s.options.decisionEvery) {
+            s.sinceDecision = 0;
+            const uint8_t choice = Choose(s);
+            if (s.probing) return;   // a child: its first keys are already held
+            s.held = choice;
+            s.heldFrames = 0;
+        }
+        s.heldFrames += 1;
+        HoldButtons(steering ? ButtonsOf(s.held, s.heldFrames) : INPUT_SHOT);
+        return;
+    }
+    // Between frames of play: a screen.
+    if (gStageEnd == 1 && gEndReason == END_GAME_END) {
+        s.result->gameEnd = true;
+        Capture(s);
+        return;
+    }
+    if (gStageEnd == 1 && gEndReason == END_GAME_OVER) {
+        s.result->gameOver = true;
+        if (s.options.verbose) std::fprintf(stderr, "autopilot: GAME OVER in stage %d\n", s.stage);
+        Capture(s);
+        return;
+    }
+    if (static_cast<int16_t>(gStage) > s.options.lastStage) {
+        Capture(s);
+        return;
+    }
+    // SHOT every other frame spends the skill points and leaves the skill screen.
+    s.shotToggle = !s.shotToggle;
+    HoldButtons(s.shotToggle ? INPUT_SHOT : 0);
+}
+
+void OnSleep(int millis)
+{
+    Session& s = *gSession;
+    if (millis > 0) s.clock.micros += static_cast<uint64_t>(millis) * 1000u;
+    if (s.probing) ProbeFrame(s);
+    else SteerFrame(s);
+}
+
+bool StartNormalRun()
+{
+    Session& s = *gSession;
+    if (++s.titleVisits > 1) return false;
+    gPlayMode = PLAYMODE_NORMAL;
+    gDifficulty = s.options.difficulty;
+    gPractice = 0;
+    gContinued = 0;
+    gContinues = 0;
+    gStage = 1;
+    return true;
+}
+
+// A scratch working folder whose data/ is the game folder's.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& gameFolder)
+    {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "korvane-autopilot-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) return;
+        path_ = pattern;
+        previous_ = fs::current_path(ec);
+        fs::create_directory_symlink(fs::absolute(fs::path(gameFolder) / "data", ec), path_ / "data", ec);
+        if (ec) return;
+        fs::current_path(path_, ec);
+        ok_ = !ec;
+        StoreSetFolder((path_ / "store").string());
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        StoreSetFolder("");
+        if (!previous_.empty()) fs::current_path(previous_, ec);
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    bool Ok() const { return ok_; }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_, previous_;
+    bool ok_ = false;
+};
+
+// The kit's clock, sleep and drawing hooks for one headless program run.
+class HeadlessProgram {
+public:
+    explicit HeadlessProgram(Session* session)
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        // No sound device: nothing of the game's state hangs on sound, and a mixer thread
+        // would not survive the look-ahead's forks.
+        if (const char* audio = std::getenv("SDL_AUDIODRIVER")) audioDriver_ = audio;
+        setenv("SDL_AUDIODRIVER", "korvane-none", 1);
+        gSession = session;
+        KitSetClockForTesting([] {
+            const int now = static_cast<int>((gSession->clock.micros / 1000u) & 0x7FFFFFFFu);
+            gSession->clock.micros += 1000u;
+            return now;
+        });
+        KitSetSleepForTesting(OnSleep);
+        KitSetDrawingEnabled(false);
+    }
+    ~HeadlessProgram()
+    {
+        SetTitleMenuForTesting(nullptr);
+        KitSetClockForTesting(nullptr);
+        KitSetSleepForTesting(nullptr);
+        KitSetDrawingEnabled(true);
+        gSession = nullptr;
+        if (audioDriver_.empty()) unsetenv("SDL_AUDIODRIVER");
+        else setenv("SDL_AUDIODRIVER", audioDriver_.c_str(), 1);
+    }
+    HeadlessProgram(const HeadlessProgram&) = delete;
+    HeadlessProgram& operator=(const HeadlessProgram&) = delete;
+
+private:
+    std::string audioDriver_;
+};
+
+}  // namespace
+
+bool Record(const std::string& gameFolder, const Options& options, Result* result)
+{
+    *result = Result{};
+    ScratchFolder scratch(gameFolder);
+    if (!scratch.Ok()) return false;
+    Session session;
+    session.options = options;
+    session.result = result;
+    HeadlessProgram program(&session);
+    SetTitleMenuForTesting(StartNormalRun);
+    gRunning = 1;
+    const int code = WinMain();
+    if (session.probing) _exit(1);   // a look-ahead child never returns into the caller
+    return code == 0 && !result->replay.empty();
+}
+
+// ---- Playback ------------------------------------------------------------------------
+
+namespace {
+
+Playback* gPlayback = nullptr;
+std::function<void(int)> gOnStageEnd;
+
+void WatchPlayback(int millis)
+{
+    Session& s = *gSession;
+    if (millis > 0) s.clock.micros += static_cast<uint64_t>(millis) * 1000u;
+    if (InPlay()) {
+        gPlayback->playFrames += 1;
+        // The last frame of a cleared stage: the clear timer passes the end after it.
+        if (gStageCleared == 1 && gStageClearTimer == STAGE_END_TIMER) {
+            const int stage = static_cast<int16_t>(gStage);
+            gPlayback->stagesCleared.push_back(stage);
+            if (gOnStageEnd) gOnStageEnd(stage);
+        }
+        return;
+    }
+    // The GAME END and GAME OVER screens of a replay wait for a key: the playback is over.
+    if (gStageEnd == 1 && (gEndReason == END_GAME_END || gEndReason == END_GAME_OVER)) {
+        gPlayback->gameEnd = gEndReason == END_GAME_END;
+        KitRequestClose();
+    }
+}
+
+bool StartReplay()
+{
+    Session& s = *gSession;
+    if (++s.titleVisits > 1) return false;
+    if (!LoadReplayFile("autopilot.rpy")) return false;
+    gPlayMode = PLAYMODE_REPLAY;
+    gReplayPos = 1;
+    gPractice = 0;
+    gContinued = 0;
+    gContinues = 0;
+    gStage = 1;
+    return true;
+}
+
+}  // namespace
+
+bool PlayBack(const std::string& gameFolder, const std::vector<uint8_t>& replay, Playback* playback,
+              std::function<void(int stage)> onStageEnd)
+{
+    *playback = Playback{};
+    ScratchFolder scratch(gameFolder);
+    if (!scratch.Ok()) return false;
+    {
+        std::error_code ec;
+        fs::create_directories(scratch.Path() / "replay", ec);
+        std::ofstream out(scratch.Path() / "replay" / "autopilot.rpy", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(replay.data()), static_cast<std::streamsize>(replay.size()));
+        if (!out) return false;
+    }
+    Session session;
+    Result unused;
+    session.result = &unused;
+    HeadlessProgram program(&session);
+    KitSetSleepForTesting(WatchPlayback);
+    gPlayback = playback;
+    gOnStageEnd = std::move(onStageEnd);
+    SetTitleMenuForTesting(StartReplay);
+    gRunning = 1;
+    const auto start = std::chrono::steady_clock::now();
+    const int code = WinMain();
+    playback->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    gPlayback = nullptr;
+    gOnStageEnd = nullptr;
+    return code == 0;
+}
+
+}  // namespace autopilot

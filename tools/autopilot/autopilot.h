@@ -1,0 +1,58 @@
+// The autopilot: plays the real program headless on a game folder, choosing each play
+// frame's keys from the game state, so that the game itself records an ordinary replay.
+// It looks ahead by forking the process: each child holds one candidate direction for a
+// few dozen frames and reports whether the ship lived, so the whole game state is saved
+// and restored without naming any of it. Deterministic: no generator but the game's,
+// candidates tried in a fixed order.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace autopilot {
+
+struct Options {
+    uint16_t difficulty = 1;     // NORMAL
+    int lastStage = 8;           // the recording stops once this stage is cleared
+    int lookahead = 36;          // frames each candidate is tried for
+    int decisionEvery = 4;       // frames between choices
+    int searchEvery = 4;         // choices between searches of every direction
+    int maxFrames = 200000;      // program frames before giving up
+    bool verbose = false;        // progress on stderr
+};
+
+struct StageEnd {
+    int stage;
+    int frames;                  // play frames of the stage
+    int deaths;                  // lives lost in it
+};
+
+struct Result {
+    std::vector<uint8_t> replay;      // the replay file's bytes (low byte of each log element)
+    std::vector<StageEnd> stages;     // each stage cleared, in order
+    bool gameEnd = false;             // the run reached GAME END
+    bool gameOver = false;            // the last life was lost
+    int programFrames = 0;
+};
+
+// Records a run on the data/ folder of gameFolder. The program runs in a scratch working
+// folder of its own (options, records and saves land there, not in the game folder).
+// Returns false when the program could not be run at all.
+bool Record(const std::string& gameFolder, const Options& options, Result* result);
+
+// The stages of a replay file's log played back through the title's REPLAY path, on
+// gameFolder's data: how far it went and how long it took.
+struct Playback {
+    std::vector<int> stagesCleared;
+    bool gameEnd = false;
+    int playFrames = 0;
+    double seconds = 0.0;
+};
+// onStageEnd, when given, is called at the first frame end after each stage's frame loop
+// ended, with the stage played.
+bool PlayBack(const std::string& gameFolder, const std::vector<uint8_t>& replay, Playback* playback,
+              std::function<void(int stage)> onStageEnd = nullptr);
+
+}  // namespace autopilot
