@@ -4,11 +4,16 @@
 // a scripted input of the replay tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <vector>
 
+#include "playfield/object_pools.h"
+#include "store/steam_api.h"
 #include "tests/play_fixture.h"
 #include "tests/pool_census.h"
+#include "tests/temp_folder.h"
 
 namespace stage_run_fixture {
 
@@ -22,6 +27,33 @@ inline void StartRunOnMap(int stage, const FmfFixture& fixture, uint16_t playMod
     play_fixture::LoadStageMap(fixture);
     StartStageAtCheckpoint();
 }
+
+// A test that plays a fixture stage: a store of its own while it runs, and the run's
+// stage, mode and pools left as a fresh process has them afterwards.
+class StageRunTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        StoreSetFolder(store_.path().string());
+        ASSERT_TRUE(SteamAPI_Init());
+    }
+
+    void TearDown() override
+    {
+        SteamAPI_Shutdown();
+        StoreSetFolder("");
+        gStage = 0;
+        gStandardSet = STDSET_1;
+        gPlayMode = PLAYMODE_NORMAL;
+        gDifficulty = DIFF_NORMAL;
+        gCheckpointIndex = 0;
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+    }
+
+    TempFolder store_;
+};
 
 using ::Census;
 using ::Count;
