@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -57,41 +56,9 @@ inline bool LoadDataSetStage(int stage)
     gIntroPlaying = 0;
     gMusicFade = 1000;
     for (uint16_t& fade : gMusicSlotFade) fade = 255;
-    ResetPlayerForStage();
-    if (gCheckpointIndex == 0) {
-        gDeaths = 0;
-        gStage7BossPhase = 0;
-    }
-    gStageRank = 0;
-    gHeartsCollected = 0;
-    gHeartsInStage = 0;
-    for (int band = 0; band < ENEMY_BAND_COUNT; ++band) gEnemyBandEnd[band] = ENEMY_BAND_START[band];
-    gSavedScrollSpeed = 0.0;
-    gBossSlot = gBossScrollDir = gBossWallMode = gBossWallPattern = gExtraHammersFlag = -1;
-    gViewLeft = gViewTop = gViewRight = gViewBottom = 0;
-    for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-    gObstacleCount = 0;
-    gLoopIndex = -1;
-    gScrollSpeed = 0.0;
-    gLoopDone[0] = gLoopDone[1] = 0;
-    gScrollDir = 0;
-    gFrontTilesBeforeBand5 = 0;
-    gDrillRide = 0;
-    gPlayerAngle = 0;
-    gFadeLevel = 0;
-    gKillCount = 0;
-    gDestroyCount = 0;
+    play_fixture::ResetForStageLoad();
     FmfMap map{};
-    // Stages 7 and 8 have one map; the others one per difficulty pair.
-    char path[48];
-    const char* suffix = stage >= 7 ? "" : gDifficulty <= DIFF_NORMAL ? "_e" : "_h";
-    std::snprintf(path, sizeof path, "data/map/stage%02d/map%s.fmf", stage, suffix);
-    const bool loaded = LoadFmfFile(&map, path) == 1 && ConvertStageMap(&map);
-    FreeFmfData(&map);
-    gTerrainSplitChip = 256;
-    gBackTileSplitChip = 128;
-    gRetry = 0;
-    return loaded;
+    return play_fixture::ConvertLoadedMap(&map, LoadFmfFile(&map, StageMapPath(stage, gDifficulty).c_str()) == 1);
 }
 
 // A new run straight onto a stage, started at a checkpoint.

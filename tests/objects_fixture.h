@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/balance_table.h"
 #include "playfield/effect_pool.h"
 #include "playfield/enemy_update.h"
@@ -18,6 +20,7 @@
 #include "playfield/player_ship.h"
 #include "playfield/player_shots.h"
 #include "playfield/score.h"
+#include "playfield/spawn_interface.h"
 #include "playfield/screen_shake.h"
 #include "playfield/scroll_state.h"
 #include "core/achievements.h"
@@ -155,4 +158,34 @@ protected:
     }
 
     TempFolder store;
+};
+
+// A boss or mid-boss run alone on the quiet play field, frame by frame through the enemy
+// update, with the gauge the play frame clears before the enemies run.
+class BossObjectsTest : public ObjectsTest {
+protected:
+    static Enemy* Spawn(int32_t code, double viewX, int16_t subType = 0)
+    {
+        Enemy* e = SpawnEnemy(code, 0, 0, nullptr, 0, 0, subType, viewX + 384.0, 192.0);
+        EXPECT_NE(e, nullptr);
+        return e;
+    }
+
+    // One frame of the enemy and its parts, as the play frame runs it.
+    static void Frame(Enemy* e)
+    {
+        gBossGauge = 0;
+        gBossGaugeVisible = 0;
+        UpdateEnemy(e, e->slotIndex);
+    }
+
+    // Frames until the condition holds; -1 when it never does within the limit.
+    static int RunUntil(Enemy* e, const std::function<bool()>& done, int limit)
+    {
+        for (int f = 1; f <= limit; ++f) {
+            Frame(e);
+            if (done()) return f;
+        }
+        return -1;
+    }
 };

@@ -83,14 +83,16 @@ inline void ResetForStageLoad()
     ResetStageState();
 }
 
-// What the stage loader does after it has read the map (loaded false when it could not).
-inline void ConvertLoadedMap(FmfMap* map, bool loaded)
+// What the stage loader does after it has read the map (loaded false when it could not);
+// true when the map was read and converted.
+inline bool ConvertLoadedMap(FmfMap* map, bool loaded)
 {
-    if (loaded) ConvertStageMap(map);
+    const bool converted = loaded && ConvertStageMap(map);
     FreeFmfData(map);
     gTerrainSplitChip = 256;
     gBackTileSplitChip = 128;
     gRetry = 0;
+    return converted;
 }
 
 // What the stage loader does before the ship is placed, for a fixture map.

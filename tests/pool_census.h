@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 
 #include "playfield/object_pools.h"
 #include "playfield/obstacle_table.h"
@@ -16,6 +17,12 @@ struct Census {
     int enemies = 0, parts = 0, bullets = 0, flyers = 0, obstacles = 0;
     bool operator==(const Census&) const = default;
 };
+
+inline std::ostream& operator<<(std::ostream& out, const Census& c)
+{
+    return out << c.enemies << " enemies, " << c.parts << " parts, " << c.bullets << " bullets, " << c.flyers
+               << " flyers, " << c.obstacles << " obstacles";
+}
 
 inline Census Count()
 {

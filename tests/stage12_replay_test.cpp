@@ -28,16 +28,7 @@ class Stage12ReplayTest : public testing::TestWithParam<int>, public StageReplay
 protected:
     void TearDown() override
     {
-        HoldKeys({});
-        UpdateInput(0, 1);
-        gStage = 0;
-        gStandardSet = STDSET_1;
-        gPaused = 0;
-        gPlayMode = PLAYMODE_NORMAL;
-        gFastForwardPhase = 0;
-        gReplayLog.clear();
-        gReplayPos = 0;
-        gCheckpointIndex = 0;
+        EndReplayRun();
     }
 
     void StartRun(uint16_t playMode) override

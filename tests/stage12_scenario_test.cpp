@@ -10,6 +10,7 @@
 #include "playfield/part_lists.h"
 #include "store/steam_api.h"
 #include "tests/stage12_fixture.h"
+#include "tests/stage_run_fixture.h"
 #include "tests/store_stats.h"
 #include "tests/temp_folder.h"
 
@@ -17,28 +18,8 @@ namespace {
 
 using namespace stage12_fixture;
 
-class Stage12ScenarioTest : public testing::Test {
+class Stage12ScenarioTest : public stage_run_fixture::StageRunTest {
 protected:
-    void SetUp() override
-    {
-        StoreSetFolder(store_.path().string());
-        ASSERT_TRUE(SteamAPI_Init());
-    }
-
-    void TearDown() override
-    {
-        SteamAPI_Shutdown();
-        StoreSetFolder("");
-        gStage = 0;
-        gStandardSet = STDSET_1;
-        gPlayMode = PLAYMODE_NORMAL;
-        gDifficulty = DIFF_NORMAL;
-        gCheckpointIndex = 0;
-        InitAllEnemies();
-        InitAllParts();
-        InitAllBullets();
-    }
-
     // What each boss offers to be destroyed once it is open: the stage 1 cores, the second
     // mid-boss's core and the serpent's head (parts with hit points above 0), the first
     // mid-boss's body.
@@ -82,7 +63,6 @@ protected:
         }
     }
 
-    TempFolder store_;
 };
 
 TEST_F(Stage12ScenarioTest, Stage1BossesKilledClearTheStageWithScoreAndAchievements)

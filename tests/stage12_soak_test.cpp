@@ -17,6 +17,7 @@
 #include "core/replay_log.h"
 #include "shell/stage_frame_step.h"
 #include "tests/kit_session.h"
+#include "tests/soak_keys.h"
 #include "tests/stage12_fixture.h"
 
 namespace {
@@ -29,7 +30,6 @@ class Stage12SoakTest : public testing::TestWithParam<int> {
 protected:
     void TearDown() override
     {
-        Hold({});
         UpdateInput(0, 1);
         gStage = 0;
         gStandardSet = STDSET_1;
@@ -37,14 +37,6 @@ protected:
         gCheckpointIndex = 0;
         gReplayLog.clear();
         gReplayPos = 0;
-    }
-
-    void Hold(const std::vector<SDL_Scancode>& keys)
-    {
-        for (SDL_Scancode k : held_) SendKey(k, false);
-        for (SDL_Scancode k : keys) SendKey(k, true);
-        held_ = keys;
-        PumpMessages();
     }
 
     Census Start(uint16_t difficulty)
@@ -58,33 +50,20 @@ protected:
     }
 
     KitSession kit_;
-    std::vector<SDL_Scancode> held_;
 };
 
 TEST_P(Stage12SoakTest, RandomInputKeepsThePoolsWholeAndRestartsRefillThemAsTheMapHolds)
 {
     const char* env = std::getenv("KORVANE_SOAK_FRAMES");
     const int frames = env ? std::atoi(env) : 3000;
-    uint32_t s = 7919u * static_cast<uint32_t>(GetParam());
-    auto next = [&s] {
-        s = s * 1103515245u + 12345u;
-        return (s >> 16) & 0x7FFFu;
-    };
-    static constexpr SDL_Scancode kKeys[] = {SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN,
-                                             SDL_SCANCODE_LEFT, SDL_SCANCODE_Z, SDL_SCANCODE_X};
+    SoakKeys keys(7919u * static_cast<uint32_t>(GetParam()));
     uint16_t difficulty = DIFF_NORMAL;
     // What a restart at each checkpoint holds: the start's own census for checkpoint 0,
     // the first restart's for a later one (stage 1's drill ride sets checkpoint 1).
     std::map<int16_t, Census> fresh{{0, Start(difficulty)}};
     int restarts = 0, runs = 1, bossFrames = 0;
-    std::vector<SDL_Scancode> keys;
     for (int frame = 0; frame < frames; ++frame) {
-        if (frame % 12 == 0) {
-            keys.clear();
-            for (SDL_Scancode k : kKeys)
-                if (next() % 3 == 0) keys.push_back(k);
-            Hold(keys);
-        }
+        keys.Step(frame);
         if (runs % 2 == 0) gShieldGrace = 2;
         const int32_t deathBefore = gDeathTimer;
         const bool goesOn = RunStageFramePass(FrameEndWithoutWindow);

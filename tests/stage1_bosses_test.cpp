@@ -19,11 +19,11 @@ constexpr int32_t CODE_S1_BOSS = 112 + 24;      // band 3, type 24
 constexpr int32_t CODE_S1_MIDBOSS = 112 + 30;   // band 3, type 30
 constexpr int32_t LASER = 9;
 
-class Stage1BossesTest : public ObjectsTest {
+class Stage1BossesTest : public BossObjectsTest {
 protected:
     void SetUp() override
     {
-        ObjectsTest::SetUp();
+        BossObjectsTest::SetUp();
         srand_game(1);
         gDifficulty = DIFF_NORMAL;
         gScrollSpeed = 1.0;
@@ -31,31 +31,6 @@ protected:
         gBossGauge = 0;
         gPlayerMapX = 200.0;
         gPlayerMapY = 192.0;
-    }
-
-    static Enemy* Spawn(int32_t code, double viewX)
-    {
-        Enemy* e = SpawnEnemy(code, 0, 0, nullptr, 0, 0, 0, viewX + 384.0, 192.0);
-        EXPECT_NE(e, nullptr);
-        return e;
-    }
-
-    // One frame of the enemy and its parts, as the play frame runs it.
-    static void Frame(Enemy* e)
-    {
-        gBossGauge = 0;
-        gBossGaugeVisible = 0;
-        UpdateEnemy(e, e->slotIndex);
-    }
-
-    // Frames until the condition holds; -1 when it never does within the limit.
-    static int RunUntil(Enemy* e, const std::function<bool()>& done, int limit)
-    {
-        for (int f = 1; f <= limit; ++f) {
-            Frame(e);
-            if (done()) return f;
-        }
-        return -1;
     }
 
     static Part* A(const Enemy* e, int i) { return PartOfEntry(e->partsA[i]); }

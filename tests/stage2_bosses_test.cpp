@@ -22,11 +22,11 @@ namespace {
 constexpr int32_t CODE_S2_MIDBOSS2 = 112 + 30;
 constexpr int32_t CODE_S2_MIDBOSS1 = 112 + 26;
 
-class Stage2BossesTest : public ObjectsTest {
+class Stage2BossesTest : public BossObjectsTest {
 protected:
     void SetUp() override
     {
-        ObjectsTest::SetUp();
+        BossObjectsTest::SetUp();
         gStage = 2;
         srand_game(1);
         gDifficulty = DIFF_NORMAL;
@@ -35,29 +35,6 @@ protected:
         gExtraHammersFlag = 0;
         gPlayerMapX = 200.0;
         gPlayerMapY = 192.0;
-    }
-
-    static Enemy* Spawn(int32_t code, double viewX, int16_t subType = 0)
-    {
-        Enemy* e = SpawnEnemy(code, 0, 0, nullptr, 0, 0, subType, viewX + 384.0, 192.0);
-        EXPECT_NE(e, nullptr);
-        return e;
-    }
-
-    static void Frame(Enemy* e)
-    {
-        gBossGauge = 0;
-        gBossGaugeVisible = 0;
-        UpdateEnemy(e, e->slotIndex);
-    }
-
-    static int RunUntil(Enemy* e, const std::function<bool()>& done, int limit)
-    {
-        for (int f = 1; f <= limit; ++f) {
-            Frame(e);
-            if (done()) return f;
-        }
-        return -1;
     }
 
     static int CountBullets()

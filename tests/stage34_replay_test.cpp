@@ -66,15 +66,7 @@ protected:
 
     void TearDown() override
     {
-        HoldKeys({});
-        UpdateInput(0, 1);
-        gStage = 0;
-        gStandardSet = STDSET_1;
-        gPaused = 0;
-        gPlayMode = PLAYMODE_NORMAL;
-        gFastForwardPhase = 0;
-        gReplayLog.clear();
-        gReplayPos = 0;
+        EndReplayRun();
         data_.reset();
         game_.reset();
     }

@@ -13,6 +13,7 @@
 #include "playfield/part_lists.h"
 #include "store/steam_api.h"
 #include "tests/stage34_fixture.h"
+#include "tests/stage_run_fixture.h"
 #include "tests/store_stats.h"
 #include "tools/datagen/datagen.h"
 
@@ -20,27 +21,8 @@ namespace {
 
 using namespace stage34_fixture;
 
-class Stage34ScenarioTest : public testing::Test {
+class Stage34ScenarioTest : public stage_run_fixture::StageRunTest {
 protected:
-    void SetUp() override
-    {
-        StoreSetFolder(store_.path().string());
-        ASSERT_TRUE(SteamAPI_Init());
-    }
-
-    void TearDown() override
-    {
-        SteamAPI_Shutdown();
-        StoreSetFolder("");
-        gStage = 0;
-        gStandardSet = STDSET_1;
-        gPlayMode = PLAYMODE_NORMAL;
-        gDifficulty = DIFF_NORMAL;
-        InitAllEnemies();
-        InitAllParts();
-        InitAllBullets();
-    }
-
     // Kills what is open of each boss this frame: a pod, core or weak point with hit
     // points above 0 takes them all; a boss body likewise.
     static void KillOpenTargets(int stage)
@@ -83,7 +65,6 @@ protected:
         }
     }
 
-    TempFolder store_;
 };
 
 TEST_F(Stage34ScenarioTest, Stage3BossesKilledClearTheStageWithScoreAndAchievements)

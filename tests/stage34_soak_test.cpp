@@ -18,6 +18,7 @@
 #include "playfield/effect_pool.h"
 #include "shell/stage_frame_step.h"
 #include "tests/kit_session.h"
+#include "tests/soak_keys.h"
 #include "tests/stage34_fixture.h"
 #include "tests/stage_run_fixture.h"
 #include "tools/datagen/datagen.h"
@@ -43,7 +44,6 @@ protected:
 
     void TearDown() override
     {
-        Hold({});
         UpdateInput(0, 1);
         gStage = 0;
         gStandardSet = STDSET_1;
@@ -57,14 +57,6 @@ protected:
     int Stage() const { return GetParam() % 10; }
     const char* MapFile() const { return GetParam() > 10 ? mapFile_ : nullptr; }
 
-    void Hold(const std::vector<SDL_Scancode>& keys)
-    {
-        for (SDL_Scancode k : held_) SendKey(k, false);
-        for (SDL_Scancode k : keys) SendKey(k, true);
-        held_ = keys;
-        PumpMessages();
-    }
-
     Census Start(uint16_t difficulty)
     {
         stage34_fixture::StartRun(Stage(), PLAYMODE_NORMAL, difficulty, false, MapFile());
@@ -76,7 +68,6 @@ protected:
     }
 
     KitSession kit_;
-    std::vector<SDL_Scancode> held_;
     std::unique_ptr<stage34_fixture::DataFolder> data_;
     std::unique_ptr<TempFolder> game_;
     char mapFile_[64] = {};
@@ -86,24 +77,12 @@ TEST_P(Stage34SoakTest, RandomInputKeepsThePoolsWholeAndRestartsRefillThemAsTheM
 {
     const char* env = std::getenv("KORVANE_SOAK_FRAMES");
     const int frames = env ? std::atoi(env) : 3000;
-    uint32_t s = 977u * static_cast<uint32_t>(GetParam());
-    auto next = [&s] {
-        s = s * 1103515245u + 12345u;
-        return (s >> 16) & 0x7FFFu;
-    };
-    static constexpr SDL_Scancode kKeys[] = {SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN,
-                                             SDL_SCANCODE_LEFT, SDL_SCANCODE_Z, SDL_SCANCODE_X};
+    SoakKeys keys(977u * static_cast<uint32_t>(GetParam()));
     uint16_t difficulty = DIFF_NORMAL;
     Census fresh = Start(difficulty);
     int restarts = 0, runs = 1, bossFrames = 0;
-    std::vector<SDL_Scancode> keys;
     for (int frame = 0; frame < frames; ++frame) {
-        if (frame % 12 == 0) {
-            keys.clear();
-            for (SDL_Scancode k : kKeys)
-                if (next() % 3 == 0) keys.push_back(k);
-            Hold(keys);
-        }
+        keys.Step(frame);
         if (runs % 2 == 0) gShieldGrace = 2;
         const int32_t deathBefore = gDeathTimer;
         const bool goesOn = RunStageFramePass(FrameEndWithoutWindow);

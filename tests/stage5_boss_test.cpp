@@ -10,6 +10,7 @@
 #include "stages/stage5-8/stage5_boss_layout.h"
 #include "store/steam_api.h"
 #include "tests/stage34_fixture.h"
+#include "tests/stage_run_fixture.h"
 #include "tests/store_stats.h"
 #include "tools/datagen/datagen.h"
 
@@ -17,27 +18,8 @@ namespace {
 
 using namespace stage34_fixture;
 
-class Stage5BossTest : public testing::Test {
+class Stage5BossTest : public stage_run_fixture::StageRunTest {
 protected:
-    void SetUp() override
-    {
-        StoreSetFolder(store_.path().string());
-        ASSERT_TRUE(SteamAPI_Init());
-    }
-
-    void TearDown() override
-    {
-        SteamAPI_Shutdown();
-        StoreSetFolder("");
-        gStage = 0;
-        gStandardSet = STDSET_1;
-        gPlayMode = PLAYMODE_NORMAL;
-        gDifficulty = DIFF_NORMAL;
-        InitAllEnemies();
-        InitAllParts();
-        InitAllBullets();
-    }
-
     // Plays with the ship shielded until the boss is in and fighting (phase 0).
     static Enemy* PlayUntilBossFights(uint16_t difficulty)
     {
@@ -91,7 +73,6 @@ protected:
         }
     }
 
-    TempFolder store_;
 };
 
 TEST_F(Stage5BossTest, PodTallyOpensTheCoreOnlyWhenEveryPodIsGone)

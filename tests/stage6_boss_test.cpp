@@ -13,6 +13,7 @@
 #include "stages/stage5-8/stage6_boss_layout.h"
 #include "store/steam_api.h"
 #include "tests/stage34_fixture.h"
+#include "tests/stage_run_fixture.h"
 #include "tests/store_stats.h"
 #include "tools/datagen/datagen.h"
 
@@ -20,27 +21,8 @@ namespace {
 
 using namespace stage34_fixture;
 
-class Stage6BossTest : public testing::Test {
+class Stage6BossTest : public stage_run_fixture::StageRunTest {
 protected:
-    void SetUp() override
-    {
-        StoreSetFolder(store_.path().string());
-        ASSERT_TRUE(SteamAPI_Init());
-    }
-
-    void TearDown() override
-    {
-        SteamAPI_Shutdown();
-        StoreSetFolder("");
-        gStage = 0;
-        gStandardSet = STDSET_1;
-        gPlayMode = PLAYMODE_NORMAL;
-        gDifficulty = DIFF_NORMAL;
-        InitAllEnemies();
-        InitAllParts();
-        InitAllBullets();
-    }
-
     static void Shield()
     {
         gShieldGrace = 2;
@@ -94,7 +76,6 @@ protected:
         for (int i = 0; i < frames; ++i) Step();
     }
 
-    TempFolder store_;
 };
 
 TEST_F(Stage6BossTest, KillTimeDecidesTheCarrierAndTheRescue)

@@ -90,6 +90,22 @@ protected:
         return keys;
     }
 
+    // What a replay test leaves behind it: the keys let go, no pause or fast-forward, and
+    // the run's stage, mode, log and checkpoint as a fresh process has them.
+    void EndReplayRun()
+    {
+        HoldKeys({});
+        UpdateInput(0, 1);
+        gStage = 0;
+        gStandardSet = STDSET_1;
+        gPaused = 0;
+        gPlayMode = PLAYMODE_NORMAL;
+        gFastForwardPhase = 0;
+        gReplayLog.clear();
+        gReplayPos = 0;
+        gCheckpointIndex = 0;
+    }
+
     void HoldKeys(const std::vector<SDL_Scancode>& keys)
     {
         for (SDL_Scancode k : held_) SendKey(k, false);

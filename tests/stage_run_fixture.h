@@ -4,13 +4,16 @@
 // a scripted input of the replay tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
-#include <ostream>
 #include <vector>
 
-#include "playfield/obstacle_table.h"
-#include "playfield/part_lists.h"
+#include "playfield/object_pools.h"
+#include "store/steam_api.h"
 #include "tests/play_fixture.h"
+#include "tests/pool_census.h"
+#include "tests/temp_folder.h"
 
 namespace stage_run_fixture {
 
@@ -25,52 +28,36 @@ inline void StartRunOnMap(int stage, const FmfFixture& fixture, uint16_t playMod
     StartStageAtCheckpoint();
 }
 
-struct Census {
-    int enemies = 0, parts = 0, bullets = 0, flyers = 0, obstacles = 0;
-    bool operator==(const Census&) const = default;
+// A test that plays a fixture stage: a store of its own while it runs, and the run's
+// stage, mode and pools left as a fresh process has them afterwards.
+class StageRunTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        StoreSetFolder(store_.path().string());
+        ASSERT_TRUE(SteamAPI_Init());
+    }
+
+    void TearDown() override
+    {
+        SteamAPI_Shutdown();
+        StoreSetFolder("");
+        gStage = 0;
+        gStandardSet = STDSET_1;
+        gPlayMode = PLAYMODE_NORMAL;
+        gDifficulty = DIFF_NORMAL;
+        gCheckpointIndex = 0;
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+    }
+
+    TempFolder store_;
 };
 
-inline std::ostream& operator<<(std::ostream& out, const Census& c)
-{
-    return out << c.enemies << " enemies, " << c.parts << " parts, " << c.bullets << " bullets, " << c.flyers
-               << " flyers, " << c.obstacles << " obstacles";
-}
-
-inline Census Count()
-{
-    Census c;
-    for (const Enemy& e : gEnemies) c.enemies += e.typeId >= 0 ? 1 : 0;
-    for (const Part& p : gParts) c.parts += p.typeId >= 0 ? 1 : 0;
-    for (const Bullet& b : gBullets) c.bullets += b.typeId >= 0 ? 1 : 0;
-    for (const Flyer& f : gFlyers) c.flyers += f.kind >= 0 ? 1 : 0;
-    for (uint16_t entry : gObstacleTable) c.obstacles += entry != OBSTACLE_ENTRY_FREE ? 1 : 0;
-    return c;
-}
-
-// Every live part belongs to a live owner that lists it; every parent part is live; no
-// enemy in play follows a freed parent.
-inline ::testing::AssertionResult PoolsConsistent()
-{
-    for (const Part& p : gParts) {
-        if (p.typeId < 0) continue;
-        if (!p.owner || p.owner->typeId < 0)
-            return ::testing::AssertionFailure() << "part " << (&p - gParts) << " of a freed owner";
-        if (p.parentPart && p.parentPart->typeId < 0)
-            return ::testing::AssertionFailure() << "part " << (&p - gParts) << " hangs on a freed part";
-    }
-    for (Enemy& e : gEnemies) {
-        if (e.typeId < 0) continue;
-        bool bad = false;
-        VisitListedParts(&e, [&e, &bad](Part* p, uint16_t) {
-            if (p->typeId >= 0 && p->owner != &e) bad = true;
-            return bad;
-        });
-        if (bad) return ::testing::AssertionFailure() << "enemy " << (&e - gEnemies) << " lists another's part";
-        if (e.parent && e.parent->typeId < 0 && e.state != ENEMY_REMOVE)
-            return ::testing::AssertionFailure() << "enemy " << (&e - gEnemies) << " follows a freed parent";
-    }
-    return ::testing::AssertionSuccess();
-}
+using ::Census;
+using ::Count;
+using ::PoolsConsistent;
 
 // Input for one frame pass each: runs of 4 to 33 frames in one direction, mostly firing,
 // now and then warping, from a seeded generator of the test's own.

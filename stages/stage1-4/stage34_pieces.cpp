@@ -130,3 +130,18 @@ double VelocityY(double angle, double speed)
 {
     return gSinTable[WrapAngleInt(static_cast<int32_t>(angle))] * speed;
 }
+
+void StepLeaningTrack(Enemy* e)
+{
+    if (e->timeLimit > 0) {
+        --e->timeLimit;
+    } else if (e->phase < 100) {
+        e->phase = 100;
+    }
+    e->velX = VelocityX(e->angleF, e->speed);
+    e->velY = VelocityY(e->angleF, e->speed);
+    e->scratch1 += e->velX;
+    e->mapX = e->scratch1 + e->scratch2;
+    e->mapY += e->velY;
+    ViewFromMap(e);
+}

@@ -51,3 +51,8 @@ void BulletViewFromMap(Bullet* bullet);
 // The velocity (cos, sin)[trunc(angle) wrapped] x speed.
 double VelocityX(double angle, double speed);
 double VelocityY(double angle, double speed);
+
+// One frame of a body on a track with a lean across it (the track's x in scratch1, the
+// lean in scratch2): its time limit runs down, and once out it turns to leave (phase 100);
+// then it moves along its heading at its speed.
+void StepLeaningTrack(Enemy* e);

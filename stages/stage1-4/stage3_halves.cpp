@@ -115,17 +115,7 @@ void StepHalf(Enemy* e)
         e->state = ENEMY_DYING;
         return;
     }
-    if (e->timeLimit > 0) {
-        --e->timeLimit;
-    } else if (e->phase < 100) {
-        e->phase = 100;
-    }
-    e->velX = VelocityX(e->angleF, e->speed);
-    e->velY = VelocityY(e->angleF, e->speed);
-    e->scratch1 += e->velX;
-    e->mapX = e->scratch1 + e->scratch2;
-    e->mapY += e->velY;
-    ViewFromMap(e);
+    StepLeaningTrack(e);
     const bool left = e->viewX < 0.0;
     const double lean = left ? -16.0 : 16.0;
     if (e->phase == -2) {

@@ -119,17 +119,7 @@ void StepMidBoss(Enemy* e)
     const Part* firstArm = PieceA(e, 0);
     const int16_t g = firstArm ? firstArm->jointAngle : 0;
     e->drawOffsetY = static_cast<int16_t>(std::fabs(RotateOffsetX(0.0, 16.0, 0.0, WrapAngleInt(g))));
-    if (e->timeLimit > 0) {
-        --e->timeLimit;
-    } else if (e->phase < 100) {
-        e->phase = 100;
-    }
-    e->velX = VelocityX(e->angleF, e->speed);
-    e->velY = VelocityY(e->angleF, e->speed);
-    e->scratch1 += e->velX;
-    e->mapX = e->scratch1 + e->scratch2;
-    e->mapY += e->velY;
-    ViewFromMap(e);
+    StepLeaningTrack(e);
     switch (e->phase) {
     case -2:
         if (e->viewY > 692.0) {
