@@ -5,8 +5,6 @@
 void PartS7_Drill(Part*) {}
 void PartS7_FourthBossPart(Part*) {}
 void PartS7_FourthBossGun(Part*) {}
-void PartS7_SecondBossPiece(Part*) {}
-void PartS7_SecondBossNormalPart(Part*) {}
 void PartS7_SecondBossHardPart(Part*) {}
 
 void BulletS7_LaserHead(Bullet*) {}
@@ -14,7 +12,6 @@ void BulletS7_BossChargeShot(Bullet*) {}
 void BulletS7_Aimed(Bullet*) {}
 
 void EnemyS7_FourthBoss(Enemy*) {}
-void EnemyS7_SecondBossNormal(Enemy*) {}
 void EnemyS7_SecondBossHard(Enemy*) {}
 void EnemyS7_SecondBossUltra(Enemy*) {}
 void EnemyS7_RingDrone(Enemy*) {}

@@ -1,0 +1,250 @@
+// The second boss of the stage 7 chain: a core between two pillars that slide in and dock,
+// fighting on three tracks; its NORMAL form carries beams with lasers and guns. Each form
+// fills its hit points while it comes in, fights for a limited time and hands over to the
+// next boss of the chain when it ends, beaten or timed out.
+#include <algorithm>
+
+#include "core/game_random.h"
+#include "core/play_state.h"
+#include "core/run_state.h"
+#include "playfield/approach.h"
+#include "playfield/explosions.h"
+#include "playfield/map_scroll.h"
+#include "playfield/score.h"
+#include "playfield/spawn_interface.h"
+#include "stages/stage1-4/stage34_pieces.h"
+#include "stages/stage5-8/stage7.h"
+#include "stages/stage5-8/stage7_chain.h"
+#include "stages/stage5-8/stage7_second_boss.h"
+
+namespace {
+
+constexpr int32_t FULL_HIT_POINTS = 9600;
+constexpr int32_t SCORE_VALUE = 19400;
+constexpr int32_t TIME_LIMIT = 3600;
+constexpr int32_t KILL_SCORE = 50000;
+constexpr int16_t PIECE = 31, NORMAL_PART = 32, SHIELD = 34;
+constexpr double SLIDE = 2.8;
+
+// The track the core holds: -1 upper, 0 middle, +1 lower.
+int32_t& Track(Enemy* e) { return e->auxA[0]; }
+int32_t& TrackStep(Enemy* e) { return e->auxA[1]; }
+int32_t& TrackFrames(Enemy* e) { return e->auxA[2]; }
+
+struct PieceRow {
+    int index;
+    int16_t type;
+    int cell;
+    int parent;   // list B index, -1 = the core
+    double dx, dy;
+    int32_t angle;
+};
+
+// In spawn order: a piece always comes after the one it hangs on.
+constexpr PieceRow NORMAL_PIECES[] = {
+    {5, PIECE, 0, -1, 0, -336, 0},       {0, PIECE, 2, 5, -80, 17, 512},      {1, PIECE, 3, 5, -76, -2, 512},
+    {2, PIECE, 3, 5, -69, -16, 512},     {3, PIECE, 3, 5, -62, -30, 512},     {4, NORMAL_PART, 10, 5, 0, -30, 768},
+    {11, PIECE, 1, -1, 0, 336, 0},       {6, PIECE, 2, 11, -80, -17, 512},    {7, PIECE, 3, 11, -76, 2, 512},
+    {8, PIECE, 3, 11, -69, 16, 512},     {9, PIECE, 3, 11, -62, 30, 512},     {10, NORMAL_PART, 10, 11, 0, 30, 256},
+    {13, NORMAL_PART, 0, 4, 64, 32, 256}, {12, NORMAL_PART, 2, 13, -154, 0, 512}, {14, NORMAL_PART, 3, 13, -32, -16, 768},
+    {15, NORMAL_PART, 3, 13, 19, -16, 768}, {16, NORMAL_PART, 6, 13, -80, 0, 512}, {18, NORMAL_PART, 1, 10, 64, -32, 768},
+    {17, NORMAL_PART, 2, 18, -154, 0, 512}, {19, NORMAL_PART, 3, 18, -32, 16, 256}, {20, NORMAL_PART, 3, 18, 19, 16, 256},
+    {21, NORMAL_PART, 6, 18, -80, 0, 512},  {22, SHIELD, 0, -1, 0, 0, 0},
+};
+
+// A piece the pool could not give leaves its entry empty, and whatever hangs on it is
+// left off too (it would have nothing to be placed on).
+void SpawnPieces(Enemy* e)
+{
+    for (const PieceRow& r : NORMAL_PIECES) {
+        Part* parent = nullptr;
+        if (r.parent >= 0 && (parent = PieceB(e, r.parent)) == nullptr) continue;
+        AttachPieceB(e, r.index, r.type, r.dx, r.dy, r.angle, parent, r.cell);
+    }
+}
+
+void SetUp(Enemy* e)
+{
+    e->radius = 96.0;
+    e->maxHitPoints = e->hitPoints = FULL_HIT_POINTS;
+    e->cullMargin = -1.0;
+    e->scoreValue = SCORE_VALUE;
+    e->hitRadius[0] = 80;
+    e->hitOffsetX[0] = e->hitOffsetY[0] = 0;
+    SpawnPieces(e);
+    e->speed = 0.0;
+    e->frame = 0;
+    e->state = ENEMY_ACTIVE;
+    e->angle = 0;
+    e->timeLimit = TIME_LIMIT;
+    e->childCount = 0;
+    e->hitPoints = 1;
+    e->collisionMode = 0;
+    e->phase = S7B2_APPEARING;
+    Track(e) = rand_game() % 3 - 1;
+    TrackStep(e) = Track(e) == -1 ? 1 : -1;
+    TrackFrames(e) = 0;
+}
+
+void SetBurst(const Enemy* e, int index, int16_t burst)
+{
+    if (Part* p = PieceB(e, index)) p->workPhase = burst;
+}
+
+double TowardCentre(const Enemy* e) { return e->viewY < 0 ? SLIDE : e->viewY > 0 ? -SLIDE : 0.0; }
+
+void ToCentreLine(Enemy* e)
+{
+    if ((e->velY > 0 && e->viewY >= 0) || (e->velY < 0 && e->viewY <= 0)) {
+        e->viewY = 0.0;
+        MapFromView(e);
+        e->velY = 0.0;
+    }
+}
+
+// A missing upper pillar counts as docked: the fight must not wait for it forever.
+bool PillarsDocked(const Enemy* e, int upperPillar)
+{
+    const Part* pillar = PieceB(e, upperPillar);
+    return pillar == nullptr || pillar->offsetY == -S7B2_DOCKED_OFFSET;
+}
+
+void StepNormalPhase(Enemy* e)
+{
+    switch (e->phase) {
+    case S7B2_APPEARING:
+        SetBurst(e, S7B2_NORMAL_SHIELD, 1);
+        e->hitPoints = ApproachInt(e->hitPoints, e->maxHitPoints, 180);
+        if (e->hitPoints == e->maxHitPoints) {
+            e->phase = S7B2_DOCKING;
+            e->collisionMode = 2;
+        }
+        break;
+    case S7B2_DOCKING:
+        if (PillarsDocked(e, S7B2_UPPER_PILLAR)) {
+            e->phase = 0;
+            SetBurst(e, S7B2_NORMAL_SHIELD, 0);
+        }
+        break;
+    case 0:
+        e->velX = e->viewX > 192 ? -SLIDE : 0.0;
+        e->phase = 1;
+        e->childCount = 0;
+        break;
+    case 1:
+        if (e->viewX <= 192) e->velX = Approach(e->velX, 0.25, 0.0);
+        if (++e->childCount > 192) e->phase = 2;
+        break;
+    case 2:
+        e->velX = e->viewX < 320 ? SLIDE : 0.0;
+        e->phase = 3;
+        e->childCount = 0;
+        break;
+    case 3:
+        if (e->viewX >= 320) e->velX = Approach(e->velX, 0.25, 0.0);
+        if (++e->childCount > 96) e->phase = 0;
+        break;
+    case S7B2_TIMED_OUT:
+        e->velY = TowardCentre(e);
+        e->phase = S7B2_LEAVING;
+        break;
+    case S7B2_LEAVING:
+        ToCentreLine(e);
+        if (e->velY == 0.0) e->state = gDifficulty == DIFF_NORMAL ? ENEMY_DYING : ENEMY_FINISHED;
+        break;
+    default:
+        break;
+    }
+}
+
+void StepTracks(Enemy* e, double height, int32_t holdFrames)
+{
+    if (Track(e) == -1) {
+        if (e->viewY <= -height) {
+            e->viewY = -height;
+            MapFromView(e);
+            ++TrackFrames(e);
+        } else {
+            e->velY = -SLIDE;
+        }
+    } else if (Track(e) == 1) {
+        if (e->viewY >= height) {
+            e->viewY = height;
+            MapFromView(e);
+            ++TrackFrames(e);
+        } else {
+            e->velY = SLIDE;
+        }
+    } else {
+        const bool resting = e->velY == 0.0;
+        ToCentreLine(e);
+        if (resting) ++TrackFrames(e);
+    }
+    if (TrackFrames(e) != holdFrames) return;
+    Track(e) += TrackStep(e);
+    TrackFrames(e) = 0;
+    if (Track(e) == 1) TrackStep(e) = -1;
+    if (Track(e) == -1) TrackStep(e) = 1;
+    if (Track(e) == 0) e->velY = TowardCentre(e);
+}
+
+void StepActive(Enemy* e)
+{
+    const int32_t hitPoints = e->hitPoints, maxHitPoints = e->maxHitPoints;
+    if (e->timeLimit > 0) {
+        if (e->collisionMode != 0) --e->timeLimit;
+    } else if (e->phase < S7B2_TIMED_OUT) {
+        e->phase = S7B2_TIMED_OUT;
+    }
+    if (e->viewX <= 290) gScrollSpeed = Approach(gScrollSpeed, 0.05, 0.0);
+    if (gScrollSpeed > 0) {
+        ViewFromMap(e);
+    } else {
+        e->viewX += e->velX;
+        e->viewY += e->velY;
+        MapFromView(e);
+    }
+    StepNormalPhase(e);
+    if (SecondBossFighting(e)) StepTracks(e, 40.0, 80);
+    if (e->state == ENEMY_ACTIVE) AddToBossGauge(hitPoints, maxHitPoints, 1);
+}
+
+// The end every form shares: the explosion and the kill score when it dies, then the
+// hand-over on the first of its two last frames.
+void StepEnd(Enemy* e)
+{
+    switch (e->state) {
+    case ENEMY_DYING:
+        SpawnSmallExplosionC(1, 1, e->mapX, e->mapY);
+        AddScore(KILL_SCORE);
+        e->state = ENEMY_FINISHED;
+        break;
+    case ENEMY_FINISHED:
+        e->childCount = 0;
+        e->state = ENEMY_DESTROYED;
+        break;
+    case ENEMY_DESTROYED:
+        if (e->childCount == 0) HandOverChain(e);
+        if (++e->childCount >= 2) e->state = ENEMY_REMOVE;
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+void EnemyS7_SecondBossNormal(Enemy* e)
+{
+    switch (e->state) {
+    case ENEMY_NEW:
+        SetUp(e);
+        break;
+    case ENEMY_ACTIVE:
+        StepActive(e);
+        break;
+    default:
+        StepEnd(e);
+        break;
+    }
+}

@@ -1,0 +1,20 @@
+// The second boss of the stage 7 chain: where its pieces sit in its list B, its steps,
+// and the working values its pieces read from the core.
+#pragma once
+
+#include <cstdint>
+
+#include "playfield/object_records.h"
+
+constexpr int S7B2_UPPER_PILLAR = 5;
+constexpr int S7B2_NORMAL_SHIELD = 22;
+
+constexpr int16_t S7B2_APPEARING = -3;
+constexpr int16_t S7B2_DOCKING = -1;
+constexpr int16_t S7B2_TIMED_OUT = 100;
+constexpr int16_t S7B2_LEAVING = 101;
+
+constexpr double S7B2_DOCKED_OFFSET = 48.0;
+
+// True while the core fights (its phases 0 to 3): the pieces fire only then.
+inline bool SecondBossFighting(const Enemy* core) { return core != nullptr && core->phase >= 0 && core->phase <= 3; }
