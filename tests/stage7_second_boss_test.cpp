@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/achievements.h"
+#include "core/replay_log.h"
 #include "playfield/object_damage.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage7_chain.h"
@@ -127,11 +128,15 @@ TEST_F(Stage7SecondBossTest, TimedOutItPaysTheKillOnlyOnNormalAndTheChainGoesOnE
 
 TEST_F(Stage7SecondBossTest, TheNormalChainFromTheSecondBossClearsTheStageAndAReplayUnlocksNothing)
 {
-    for (uint16_t mode : {uint16_t{PLAYMODE_NORMAL}}) {
+    for (uint16_t mode : {uint16_t{PLAYMODE_NORMAL}, uint16_t{PLAYMODE_REPLAY}}) {
         SCOPED_TRACE(mode);
         RenewStore();
         ASSERT_TRUE(StartDataSetStage(7, PLAYMODE_NORMAL, DIFF_NORMAL, 1));
-        gPlayMode = mode;   // played as a replay plays, without a log to feed it
+        if (mode == PLAYMODE_REPLAY) {
+            // Played back from a log of idle frames long enough for the whole chain.
+            gPlayMode = mode;
+            gReplayLog.assign(static_cast<size_t>(gReplayPos) + 4 * PASS_LIMIT, 0);
+        }
         gStage7BossPhase = 1;
         ASSERT_TRUE(Play(S7_SECOND_BOSS_NORMAL, true).ended);
         Play(S7_THIRD_BOSS, true);
