@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "core/achievements.h"
 #include "core/replay_log.h"
 #include "playfield/object_damage.h"
+#include "playfield/ship_position.h"
+#include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage7_chain.h"
 #include "stages/stage5-8/stage7_second_boss.h"
@@ -34,6 +38,7 @@ protected:
         int16_t lastPhase = 0;        // the core's phase on its last active frame
         int32_t nextType = -1;        // the boss that came in after it
         double highest = 0.0, lowest = 0.0;   // view y of the core while it fought
+        std::map<int32_t, double> peakTurn;     // HARD: the fastest turn of each spin step
         int passes = 0;
     };
 
@@ -47,6 +52,13 @@ protected:
             gShieldGrace = 2;
             gShieldPoints = 0;
             gLives = 9;
+            if (!kill) {
+                // Out of the core's way: the ship's ram would wear it down.
+                gPlayerX = 300.0;
+                gPlayerY = 210.0;
+                gPlayerMapX = ViewToMapX(gPlayerX);
+                gPlayerMapY = ViewToMapY(gPlayerY);
+            }
             if (!Pass()) break;
             if (boss == nullptr) {
                 boss = FindEnemy(type);
@@ -62,6 +74,10 @@ protected:
                 if (boss->collisionMode == 0) {
                     ++o.arrivalFrames;
                     if (boss->timeLimit != 3600) o.timeRanWhileArriving = true;
+                }
+                if (type == S7_SECOND_BOSS_HARD && boss->phase == S7B2_ORBITING) {
+                    double& peak = o.peakTurn[SecondBossSpinStep(boss)];
+                    if (std::fabs(boss->scratch2) > std::fabs(peak)) peak = boss->scratch2;
                 }
                 if (SecondBossFighting(boss)) {
                     o.highest = std::min(o.highest, boss->viewY);
@@ -147,6 +163,42 @@ TEST_F(Stage7SecondBossTest, TheNormalChainFromTheSecondBossClearsTheStageAndARe
             for (int a = 0; a < ACHIEVEMENT_COUNT; ++a) EXPECT_FALSE(Unlocked(static_cast<Achievement>(a))) << a;
         }
     }
+}
+
+TEST_F(Stage7SecondBossTest, TheHardFormHandsOverToTheUltraFormOnUltraOnlyAndPaysTheKillEvenTimedOut)
+{
+    struct Case {
+        uint16_t difficulty;
+        bool kill;
+        int32_t score;
+        int16_t phase;
+        int32_t next;
+    };
+    for (const Case c : {Case{DIFF_HARD, true, 19400 + 50000, 4, S7_THIRD_BOSS},
+                         Case{DIFF_ULTRA, true, 19400 + 50000, 3, S7_SECOND_BOSS_ULTRA},
+                         Case{DIFF_INSANE, false, 50000, 4, S7_THIRD_BOSS}}) {
+        SCOPED_TRACE(c.difficulty);
+        ASSERT_TRUE(StartDataSetStage(7, PLAYMODE_NORMAL, c.difficulty, 1));
+        gStage7BossPhase = 2;
+        const Outcome o = Play(S7_SECOND_BOSS_HARD, c.kill);
+        ASSERT_TRUE(o.ended);
+        EXPECT_EQ(o.arrivalFrames, 54);
+        EXPECT_FALSE(o.timeRanWhileArriving);
+        EXPECT_EQ(o.scoreGained, c.score);
+        EXPECT_EQ(gStage7BossPhase, c.phase);
+        EXPECT_EQ(o.nextType, c.next);
+        if (c.kill) continue;
+        // Its turns alternate in direction, with a stop between them.
+        ASSERT_GE(o.peakTurn.size(), 3u);
+        EXPECT_DOUBLE_EQ(o.peakTurn.at(0), 1.2);
+        EXPECT_DOUBLE_EQ(o.peakTurn.at(2), -1.2);
+    }
+}
+
+TEST(Stage7SecondBossSpin, TurnsGrowEverySecondTurnAndAlternateInDirection)
+{
+    const double expected[] = {1.2, -1.2, 1.5, -1.5, 1.8, -1.8};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(SecondBossSpinTarget(2 * i, 0.4) * 0.75, expected[i], 1e-12) << i;
 }
 
 }  // namespace

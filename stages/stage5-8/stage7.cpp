@@ -5,14 +5,12 @@
 void PartS7_Drill(Part*) {}
 void PartS7_FourthBossPart(Part*) {}
 void PartS7_FourthBossGun(Part*) {}
-void PartS7_SecondBossHardPart(Part*) {}
 
 void BulletS7_LaserHead(Bullet*) {}
 void BulletS7_BossChargeShot(Bullet*) {}
 void BulletS7_Aimed(Bullet*) {}
 
 void EnemyS7_FourthBoss(Enemy*) {}
-void EnemyS7_SecondBossHard(Enemy*) {}
 void EnemyS7_SecondBossUltra(Enemy*) {}
 void EnemyS7_RingDrone(Enemy*) {}
 void EnemyS7_RingDroneLarge(Enemy*) {}

@@ -3,15 +3,19 @@
 // fills its hit points while it comes in, fights for a limited time and hands over to the
 // next boss of the chain when it ends, beaten or timed out.
 #include <algorithm>
+#include <cmath>
 
 #include "core/game_random.h"
 #include "core/play_state.h"
 #include "core/run_state.h"
+#include "playfield/angles.h"
 #include "playfield/approach.h"
 #include "playfield/explosions.h"
 #include "playfield/map_scroll.h"
+#include "playfield/rotated_offsets.h"
 #include "playfield/score.h"
 #include "playfield/spawn_interface.h"
+#include "playfield/truncation.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage7.h"
 #include "stages/stage5-8/stage7_chain.h"
@@ -25,11 +29,17 @@ constexpr int32_t TIME_LIMIT = 3600;
 constexpr int32_t KILL_SCORE = 50000;
 constexpr int16_t PIECE = 31, NORMAL_PART = 32, SHIELD = 34;
 constexpr double SLIDE = 2.8;
+constexpr double HARD_GLIDE = 3.2, HARD_DASH = 5.6, ORBIT_RADIUS = 144.0;
 
 // The track the core holds: -1 upper, 0 middle, +1 lower.
 int32_t& Track(Enemy* e) { return e->auxA[0]; }
 int32_t& TrackStep(Enemy* e) { return e->auxA[1]; }
 int32_t& TrackFrames(Enemy* e) { return e->auxA[2]; }
+// The HARD form's orbit.
+int32_t& OrbitCentreX(Enemy* e) { return e->auxA[3]; }
+double& OrbitAngle(Enemy* e) { return e->scratch1; }
+double& TurnSpeed(Enemy* e) { return e->scratch2; }
+double& LastStep(Enemy* e) { return e->scratch3; }
 
 struct PieceRow {
     int index;
@@ -52,16 +62,50 @@ constexpr PieceRow NORMAL_PIECES[] = {
     {21, NORMAL_PART, 6, 18, -80, 0, 512},  {22, SHIELD, 0, -1, 0, 0, 0},
 };
 
+constexpr PieceRow HARD_PIECES_B[] = {
+    {4, PIECE, 0, -1, 0, -336, 0},   {0, PIECE, 2, 4, -80, 17, 512},  {1, PIECE, 3, 4, -76, -2, 512},
+    {2, PIECE, 3, 4, -69, -16, 512}, {3, PIECE, 3, 4, -62, -30, 512}, {9, PIECE, 1, -1, 0, 336, 0},
+    {5, PIECE, 2, 9, -80, -17, 512}, {6, PIECE, 3, 9, -76, 2, 512},   {7, PIECE, 3, 9, -69, 16, 512},
+    {8, PIECE, 3, 9, -62, 30, 512},  {10, SHIELD, 0, -1, 0, 0, 0},
+};
+
 // A piece the pool could not give leaves its entry empty, and whatever hangs on it is
 // left off too (it would have nothing to be placed on).
-void SpawnPieces(Enemy* e)
+template <size_t N>
+void SpawnPiecesB(Enemy* e, const PieceRow (&rows)[N])
 {
-    for (const PieceRow& r : NORMAL_PIECES) {
+    for (const PieceRow& r : rows) {
         Part* parent = nullptr;
         if (r.parent >= 0 && (parent = PieceB(e, r.parent)) == nullptr) continue;
         AttachPieceB(e, r.index, r.type, r.dx, r.dy, r.angle, parent, r.cell);
     }
 }
+
+// Three satellites 341 apart, each with three spokes and a core gun, in list A.
+void SpawnSatellites(Enemy* e)
+{
+    constexpr int16_t HARD_PART = 33;
+    for (int k = 0; k < 3; ++k) {
+        const int first = k * 5;
+        Part* satellite = AttachPieceA(e, first, HARD_PART, 480, 0, k * 341, nullptr, 0);
+        if (satellite == nullptr) continue;
+        for (int spoke = 0; spoke < 3; ++spoke)
+            AttachPieceA(e, first + 1 + spoke, HARD_PART, 0, 0, spoke * 341, satellite, 1);
+        AttachPieceA(e, first + 4, HARD_PART, 0, 0, 0, satellite, 2);
+    }
+}
+
+void SpawnPieces(Enemy* e)
+{
+    if (e->typeId == S7_SECOND_BOSS_HARD) {
+        SpawnSatellites(e);
+        SpawnPiecesB(e, HARD_PIECES_B);
+    } else {
+        SpawnPiecesB(e, NORMAL_PIECES);
+    }
+}
+
+double TowardCentre(const Enemy* e, double speed = SLIDE);
 
 void SetUp(Enemy* e)
 {
@@ -81,6 +125,11 @@ void SetUp(Enemy* e)
     e->hitPoints = 1;
     e->collisionMode = 0;
     e->phase = S7B2_APPEARING;
+    if (e->typeId == S7_SECOND_BOSS_HARD) {
+        e->velY = TowardCentre(e, HARD_GLIDE);
+        SetSecondBossSpinStep(e, 0);
+        return;
+    }
     Track(e) = rand_game() % 3 - 1;
     TrackStep(e) = Track(e) == -1 ? 1 : -1;
     TrackFrames(e) = 0;
@@ -91,7 +140,7 @@ void SetBurst(const Enemy* e, int index, int16_t burst)
     if (Part* p = PieceB(e, index)) p->workPhase = burst;
 }
 
-double TowardCentre(const Enemy* e) { return e->viewY < 0 ? SLIDE : e->viewY > 0 ? -SLIDE : 0.0; }
+double TowardCentre(const Enemy* e, double speed) { return e->viewY < 0 ? speed : e->viewY > 0 ? -speed : 0.0; }
 
 void ToCentreLine(Enemy* e)
 {
@@ -157,6 +206,75 @@ void StepNormalPhase(Enemy* e)
     }
 }
 
+void StepOrbit(Enemy* e)
+{
+    e->viewX = RotateOffsetX(OrbitCentreX(e), ORBIT_RADIUS, 0.0, OrbitAngle(e));
+    e->viewY = RotateOffsetY(0.0, ORBIT_RADIUS, 0.0, OrbitAngle(e));
+    MapFromView(e);
+    OrbitAngle(e) = WrapAngle(OrbitAngle(e) + TurnSpeed(e));
+    const int32_t m = SecondBossSpinStep(e);
+    if (m % 2 == 0) {
+        const double target = SecondBossSpinTarget(m, 0.4) * 0.75;
+        LastStep(e) = std::fabs(target) / 100;
+        TurnSpeed(e) = Approach(TurnSpeed(e), LastStep(e), target);
+        if (++e->fireClock > 1800) SetSecondBossSpinStep(e, m + 1);
+    } else {
+        TurnSpeed(e) = Approach(TurnSpeed(e), LastStep(e), 0.0);
+        if (TurnSpeed(e) == 0.0) {
+            SetSecondBossSpinStep(e, m + 1);
+            e->fireClock = 0;
+        }
+    }
+}
+
+void StepHardPhase(Enemy* e)
+{
+    switch (e->phase) {
+    case S7B2_APPEARING:
+        ToCentreLine(e);
+        SetBurst(e, S7B2_HARD_SHIELD, 1);
+        e->hitPoints = ApproachInt(e->hitPoints, e->maxHitPoints, 180);
+        if (e->hitPoints == e->maxHitPoints && e->velY == 0.0) {
+            e->phase = S7B2_DOCKING;
+            e->collisionMode = 2;
+        }
+        break;
+    case S7B2_DOCKING:
+        if (PillarsDocked(e, S7B2_HARD_UPPER_PILLAR)) {
+            e->phase = 0;
+            SetBurst(e, S7B2_HARD_SHIELD, 0);
+        }
+        break;
+    case 0:
+        e->velX = e->viewX > -64 ? -HARD_DASH : 0.0;
+        e->phase = 1;
+        break;
+    case 1:
+        if (e->viewX <= -64) e->velX = Approach(e->velX, 0.4, 0.0);
+        if (e->velX == 0.0) {
+            e->phase = S7B2_ORBITING;
+            OrbitCentreX(e) = TruncToInt32(std::fabs(e->viewX + ORBIT_RADIUS));
+            OrbitAngle(e) = 512.0;
+            TurnSpeed(e) = 0.0;
+            LastStep(e) = 0.0;
+            e->fireClock = 0;
+        }
+        break;
+    case S7B2_ORBITING:
+        StepOrbit(e);
+        break;
+    case S7B2_TIMED_OUT:
+        e->phase = S7B2_LEAVING;
+        break;
+    case S7B2_LEAVING:
+        // The HARD form explodes and pays the kill when its time runs out, on every difficulty.
+        e->state = ENEMY_DYING;
+        break;
+    default:
+        break;
+    }
+}
+
 void StepTracks(Enemy* e, double height, int32_t holdFrames)
 {
     if (Track(e) == -1) {
@@ -197,15 +315,20 @@ void StepActive(Enemy* e)
         e->phase = S7B2_TIMED_OUT;
     }
     if (e->viewX <= 290) gScrollSpeed = Approach(gScrollSpeed, 0.05, 0.0);
+    const bool hard = e->typeId == S7_SECOND_BOSS_HARD;
     if (gScrollSpeed > 0) {
         ViewFromMap(e);
-    } else {
+    } else if (!hard || e->phase < S7B2_ORBITING) {
         e->viewX += e->velX;
         e->viewY += e->velY;
         MapFromView(e);
     }
-    StepNormalPhase(e);
-    if (SecondBossFighting(e)) StepTracks(e, 40.0, 80);
+    if (hard) {
+        StepHardPhase(e);
+    } else {
+        StepNormalPhase(e);
+        if (SecondBossFighting(e)) StepTracks(e, 40.0, 80);
+    }
     if (e->state == ENEMY_ACTIVE) AddToBossGauge(hitPoints, maxHitPoints, 1);
 }
 
@@ -232,9 +355,7 @@ void StepEnd(Enemy* e)
     }
 }
 
-}  // namespace
-
-void EnemyS7_SecondBossNormal(Enemy* e)
+void StepSecondBoss(Enemy* e)
 {
     switch (e->state) {
     case ENEMY_NEW:
@@ -248,3 +369,8 @@ void EnemyS7_SecondBossNormal(Enemy* e)
         break;
     }
 }
+
+}  // namespace
+
+void EnemyS7_SecondBossNormal(Enemy* e) { StepSecondBoss(e); }
+void EnemyS7_SecondBossHard(Enemy* e) { StepSecondBoss(e); }

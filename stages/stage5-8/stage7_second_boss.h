@@ -8,9 +8,12 @@
 
 constexpr int S7B2_UPPER_PILLAR = 5;
 constexpr int S7B2_NORMAL_SHIELD = 22;
+constexpr int S7B2_HARD_UPPER_PILLAR = 4;
+constexpr int S7B2_HARD_SHIELD = 10;
 
 constexpr int16_t S7B2_APPEARING = -3;
 constexpr int16_t S7B2_DOCKING = -1;
+constexpr int16_t S7B2_ORBITING = 2;   // HARD form
 constexpr int16_t S7B2_TIMED_OUT = 100;
 constexpr int16_t S7B2_LEAVING = 101;
 
@@ -18,3 +21,14 @@ constexpr double S7B2_DOCKED_OFFSET = 48.0;
 
 // True while the core fights (its phases 0 to 3): the pieces fire only then.
 inline bool SecondBossFighting(const Enemy* core) { return core != nullptr && core->phase >= 0 && core->phase <= 3; }
+
+// The HARD form's spin step m: the satellites and spokes turn with the core's.
+inline int32_t SecondBossSpinStep(const Enemy* core) { return core->auxA[4]; }
+inline void SetSecondBossSpinStep(Enemy* core, int32_t m) { core->auxA[4] = m; }
+// The turn speed of spin step m, before each piece's own factor: 1.6 growing by `growth`
+// every second turn, alternating in direction.
+inline double SecondBossSpinTarget(int32_t m, double growth)
+{
+    const double s = (m / 2) % 2 == 0 ? 1.0 : -1.0;
+    return s * ((m / 4) * growth + 1.6);
+}

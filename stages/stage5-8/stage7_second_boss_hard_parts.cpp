@@ -1,0 +1,136 @@
+// The second boss's HARD-form structure: three satellites that close in and circle the
+// orbiting core against its turn, their spokes that fire while it orbits, and their core
+// guns that open late and fire faster and faster at the ship.
+#include <cmath>
+
+#include "core/play_state.h"
+#include "playfield/aim_point.h"
+#include "playfield/angles.h"
+#include "playfield/approach.h"
+#include "playfield/balance_access.h"
+#include "playfield/explosions.h"
+#include "playfield/part_placement.h"
+#include "playfield/rotated_offsets.h"
+#include "playfield/spawn_interface.h"
+#include "playfield/truncation.h"
+#include "playfield/view_coordinates.h"
+#include "stages/stage1-4/stage34_pieces.h"
+#include "stages/stage5-8/stage7.h"
+#include "stages/stage5-8/stage7_chain.h"
+#include "stages/stage5-8/stage7_second_boss.h"
+
+namespace {
+
+int32_t& Gap(Part* p) { return p->workInts[0]; }
+int32_t& Interval(Part* p) { return p->workInts[1]; }
+double& OwnAngle(Part* p) { return p->workF[0]; }
+double& SpinSpeed(Part* p) { return p->workF[1]; }
+
+void Shoot(int32_t kind, double x, double y, double speed, double angle)
+{
+    if (gStageCleared == 0) SpawnBullet(kind, 1, 0, 0, 0, x, y, speed, angle, 16.0);
+}
+
+void SetUpHardPart(Part* p)
+{
+    p->state = PART_ACTIVE;
+    p->radius = 48.0;
+    if (p->frame <= 1) {
+        p->radius = 80.0;
+        p->hitRadius[0] = 65;
+        p->hitOffsetX[0] = p->hitOffsetY[0] = 0;
+    }
+    p->hitPoints = p->maxHitPoints = -1;
+    p->collisionMode = 2;
+    p->ownDamage = 1;
+    p->jointAngle = static_cast<int16_t>(TruncToInt32(p->drawAngle));
+    OwnAngle(p) = p->jointAngle;
+    SpinSpeed(p) = 0.0;
+    if (p->parentPart != nullptr) {
+        Gap(p) = 32;
+        Interval(p) = BalancedInterval(2, 32, 0);
+    }
+}
+
+void Spin(Part* p, const Enemy* core, double factor)
+{
+    const double target = SecondBossSpinTarget(SecondBossSpinStep(core), 0.2) * factor;
+    SpinSpeed(p) = Approach(SpinSpeed(p), std::fabs(target) / 100, target);
+    OwnAngle(p) = WrapAngle(OwnAngle(p) + SpinSpeed(p));
+}
+
+void StepSpoke(Part* p, const Enemy* core)
+{
+    Spin(p, core, 1.2);
+    if (core->phase != S7B2_ORBITING) {
+        p->fireClock = 0;
+        return;
+    }
+    if (p->fireClock < Interval(p)) return;
+    p->fireClock = 0;
+    const double x = RotateOffsetX(p->mapX, 67, 0, p->angle), y = RotateOffsetY(p->mapY, 67, 0, p->angle);
+    if (!IsMuzzleOffView(8, x, y)) {
+        Shoot(1, x, y, 2.4, p->angle);
+        p->recoil = 4.0;
+    }
+    // After each change of the core's spin step the spokes slow down, then speed up again.
+    const int32_t goal = core->fireClock < 160 ? 64 : 4;
+    Gap(p) = Gap(p) < goal ? std::min(Gap(p) + 4, goal) : std::max(Gap(p) - 4, goal);
+    Interval(p) = Gap(p) == 0 ? 0 : BalancedInterval(2, Gap(p), 0);
+}
+
+void StepCoreGun(Part* p)
+{
+    if (p->age > 800 && p->age % 4 == 0 && p->frame < 5) ++p->frame;
+    if (p->frame < 5) {
+        p->fireClock = 0;
+        return;
+    }
+    if (p->fireClock < Interval(p)) return;
+    p->fireClock = 0;
+    if (!IsMuzzleOffView(8, p->mapX, p->mapY)) Shoot(2, p->mapX, p->mapY, 1.8, AimAngleFromPoint(p->mapX, p->mapY));
+    if (Gap(p) > 6) --Gap(p);
+    Interval(p) = BalancedInterval(2, Gap(p), 0);
+}
+
+void StepUnderHard(Part* p, Enemy* core)
+{
+    if (p->parentPart == nullptr) {
+        p->viewX = core->viewX + RotateOffsetX(0.0, p->offsetX, p->offsetY, OwnAngle(p));
+        p->viewY = core->viewY + RotateOffsetY(0.0, p->offsetX, p->offsetY, OwnAngle(p));
+        PartMapFromView(p);
+        p->drawAngle = 0.0;
+    } else {
+        PlacePartOnLinkedPart(p);
+        p->drawAngle = p->angle = WrapAngle(p->parentPart->drawAngle + OwnAngle(p));
+    }
+    p->placed = core->phase >= S7B2_DOCKING ? 1 : 0;
+    if (p->parentPart != nullptr && p->parentPart->placed == 0) p->placed = 0;
+    if (core->phase < 0) return;
+    if (p->parentPart == nullptr) {
+        // The satellites close in from 480 to 214 pixels and circle against the core's turn.
+        p->offsetX = Approach(p->offsetX, 4.0, 214.0);
+        Spin(p, core, -1.5);
+    } else if (p->frame == 1) {
+        StepSpoke(p, core);
+    } else {
+        StepCoreGun(p);
+    }
+}
+
+}  // namespace
+
+void PartS7_SecondBossHardPart(Part* p)
+{
+    if (p->state == PART_NEW) {
+        SetUpHardPart(p);
+        return;
+    }
+    if (p->state == PART_DYING) {
+        if (p->parentPart == nullptr && p->frame == 0) SpawnHugeExplosion(1, 1, p->mapX - 40, p->mapY);
+        p->state = PART_REMOVE;
+        return;
+    }
+    if (p->state != PART_ACTIVE || p->owner == nullptr) return;
+    if (p->owner->typeId == S7_SECOND_BOSS_HARD) StepUnderHard(p, p->owner);
+}
