@@ -195,6 +195,41 @@ TEST_F(Stage7SecondBossTest, TheHardFormHandsOverToTheUltraFormOnUltraOnlyAndPay
     }
 }
 
+TEST_F(Stage7SecondBossTest, TheUltraFormEndsTheChainOfFormsAndPaysNothingTimedOut)
+{
+    for (const bool kill : {true, false}) {
+        SCOPED_TRACE(kill);
+        ASSERT_TRUE(StartDataSetStage(7, PLAYMODE_NORMAL, DIFF_ULTRA, 1));
+        gStage7BossPhase = 3;
+        const Outcome o = Play(S7_SECOND_BOSS_ULTRA, kill);
+        ASSERT_TRUE(o.ended);
+        EXPECT_GE(o.arrivalFrames, 54) << "and it glides to its column at view x 192 meanwhile";
+        EXPECT_EQ(o.scoreGained, kill ? 19400 + 50000 : 0);
+        EXPECT_EQ(gStage7BossPhase, 4);
+        EXPECT_EQ(o.nextType, S7_THIRD_BOSS);
+        if (kill) continue;
+        EXPECT_EQ(o.lastPhase, S7B2_LEAVING);
+        // Its tracks lie only 20 pixels off the middle one.
+        EXPECT_EQ(o.highest, -20.0);
+        EXPECT_EQ(o.lowest, 20.0);
+    }
+}
+
+TEST(Stage7SecondBossArms, TheHandsAngleBendsTheArm)
+{
+    struct Case {
+        bool upper;
+        double hand, forearm, shoulder;
+    };
+    for (const Case c : {Case{true, 0, 576, 784}, Case{true, 256, 448, 656}, Case{true, 512, 576, 784},
+                         Case{false, 0, 448, 240}, Case{false, 768, 576, 368}}) {
+        SCOPED_TRACE(c.hand);
+        const ArmTargets t = SecondBossArmTargets(c.upper, c.hand);
+        EXPECT_EQ(t.forearm, c.forearm);
+        EXPECT_EQ(t.shoulder, c.shoulder);
+    }
+}
+
 TEST(Stage7SecondBossSpin, TurnsGrowEverySecondTurnAndAlternateInDirection)
 {
     const double expected[] = {1.2, -1.2, 1.5, -1.5, 1.8, -1.8};

@@ -11,6 +11,5 @@ void BulletS7_BossChargeShot(Bullet*) {}
 void BulletS7_Aimed(Bullet*) {}
 
 void EnemyS7_FourthBoss(Enemy*) {}
-void EnemyS7_SecondBossUltra(Enemy*) {}
 void EnemyS7_RingDrone(Enemy*) {}
 void EnemyS7_RingDroneLarge(Enemy*) {}

@@ -29,7 +29,7 @@ constexpr int32_t TIME_LIMIT = 3600;
 constexpr int32_t KILL_SCORE = 50000;
 constexpr int16_t PIECE = 31, NORMAL_PART = 32, SHIELD = 34;
 constexpr double SLIDE = 2.8;
-constexpr double HARD_GLIDE = 3.2, HARD_DASH = 5.6, ORBIT_RADIUS = 144.0;
+constexpr double ULTRA_GLIDE_X = 4.8, HARD_GLIDE = 3.2, HARD_DASH = 5.6, ORBIT_RADIUS = 144.0;
 
 // The track the core holds: -1 upper, 0 middle, +1 lower.
 int32_t& Track(Enemy* e) { return e->auxA[0]; }
@@ -71,6 +71,22 @@ constexpr PieceRow HARD_PIECES_B[] = {
 
 // A piece the pool could not give leaves its entry empty, and whatever hangs on it is
 // left off too (it would have nothing to be placed on).
+constexpr int16_t HARD_PART = 33;
+
+constexpr PieceRow ULTRA_PIECES[] = {
+    {5, PIECE, 0, -1, 0, -336, 0},       {0, PIECE, 2, 5, -80, 17, 512},      {1, PIECE, 3, 5, -76, -2, 512},
+    {2, PIECE, 3, 5, -69, -16, 512},     {3, PIECE, 3, 5, -62, -30, 512},     {4, NORMAL_PART, 10, 5, 0, -30, 768},
+    {11, PIECE, 1, -1, 0, 336, 0},       {6, PIECE, 2, 11, -80, -17, 512},    {7, PIECE, 3, 11, -76, 2, 512},
+    {8, PIECE, 3, 11, -69, 16, 512},     {9, PIECE, 3, 11, -62, 30, 512},     {10, NORMAL_PART, 10, 11, 0, 30, 256},
+    {18, HARD_PART, 6, 4, 48, 0, 768},   {12, HARD_PART, 9, 18, 14, -21, 748}, {13, HARD_PART, 9, 18, 29, -21, 768},
+    {14, HARD_PART, 9, 18, 44, -21, 788}, {15, HARD_PART, 9, 18, 14, 21, 276}, {16, HARD_PART, 9, 18, 29, 21, 256},
+    {17, HARD_PART, 9, 18, 44, 21, 236}, {19, HARD_PART, 7, 18, 58, 0, 512},  {20, HARD_PART, 8, 19, 58, 0, 512},
+    {27, HARD_PART, 6, 10, 48, 0, 256},  {21, HARD_PART, 9, 27, 14, -21, 748}, {22, HARD_PART, 9, 27, 29, -21, 768},
+    {23, HARD_PART, 9, 27, 44, -21, 788}, {24, HARD_PART, 9, 27, 14, 21, 276}, {25, HARD_PART, 9, 27, 29, 21, 256},
+    {26, HARD_PART, 9, 27, 44, 21, 236}, {28, HARD_PART, 7, 27, 58, 0, 512},  {29, HARD_PART, 8, 28, 58, 0, 512},
+    {30, SHIELD, 0, -1, 0, 0, 0},
+};
+
 template <size_t N>
 void SpawnPiecesB(Enemy* e, const PieceRow (&rows)[N])
 {
@@ -84,7 +100,6 @@ void SpawnPiecesB(Enemy* e, const PieceRow (&rows)[N])
 // Three satellites 341 apart, each with three spokes and a core gun, in list A.
 void SpawnSatellites(Enemy* e)
 {
-    constexpr int16_t HARD_PART = 33;
     for (int k = 0; k < 3; ++k) {
         const int first = k * 5;
         Part* satellite = AttachPieceA(e, first, HARD_PART, 480, 0, k * 341, nullptr, 0);
@@ -100,6 +115,8 @@ void SpawnPieces(Enemy* e)
     if (e->typeId == S7_SECOND_BOSS_HARD) {
         SpawnSatellites(e);
         SpawnPiecesB(e, HARD_PIECES_B);
+    } else if (e->typeId == S7_SECOND_BOSS_ULTRA) {
+        SpawnPiecesB(e, ULTRA_PIECES);
     } else {
         SpawnPiecesB(e, NORMAL_PIECES);
     }
@@ -133,6 +150,10 @@ void SetUp(Enemy* e)
     Track(e) = rand_game() % 3 - 1;
     TrackStep(e) = Track(e) == -1 ? 1 : -1;
     TrackFrames(e) = 0;
+    if (e->typeId == S7_SECOND_BOSS_ULTRA) {
+        e->velX = e->viewX < 192 ? ULTRA_GLIDE_X : e->viewX > 192 ? -ULTRA_GLIDE_X : 0.0;
+        e->velY = TowardCentre(e, HARD_GLIDE);
+    }
 }
 
 void SetBurst(const Enemy* e, int index, int16_t burst)
@@ -158,13 +179,39 @@ bool PillarsDocked(const Enemy* e, int upperPillar)
     return pillar == nullptr || pillar->offsetY == -S7B2_DOCKED_OFFSET;
 }
 
+// Where the NORMAL and ULTRA forms stand and how long: left and right stations, the
+// view x left of which it brakes in phase 1, and the frames of phases 1 and 3.
+struct Stations {
+    double left, brakeLeft, right;
+    int32_t leftFrames, rightFrames;
+    int shield;
+};
+constexpr Stations NORMAL_STATIONS = {192, 192, 320, 192, 96, S7B2_NORMAL_SHIELD};
+constexpr Stations ULTRA_STATIONS = {192, 128, 352, 128, 96, S7B2_ULTRA_SHIELD};
+
+// The ULTRA form glides to view x 192 while it comes in.
+void ToStartColumn(Enemy* e)
+{
+    if ((e->velX > 0 && e->viewX >= 192) || (e->velX < 0 && e->viewX <= 192)) {
+        e->viewX = 192.0;
+        MapFromView(e);
+        e->velX = 0.0;
+    }
+}
+
 void StepNormalPhase(Enemy* e)
 {
+    const bool ultra = e->typeId == S7_SECOND_BOSS_ULTRA;
+    const Stations& st = ultra ? ULTRA_STATIONS : NORMAL_STATIONS;
     switch (e->phase) {
     case S7B2_APPEARING:
-        SetBurst(e, S7B2_NORMAL_SHIELD, 1);
+        if (ultra) {
+            ToStartColumn(e);
+            ToCentreLine(e);
+        }
+        SetBurst(e, st.shield, 1);
         e->hitPoints = ApproachInt(e->hitPoints, e->maxHitPoints, 180);
-        if (e->hitPoints == e->maxHitPoints) {
+        if (e->hitPoints == e->maxHitPoints && (!ultra || (e->velX == 0.0 && e->velY == 0.0))) {
             e->phase = S7B2_DOCKING;
             e->collisionMode = 2;
         }
@@ -172,26 +219,26 @@ void StepNormalPhase(Enemy* e)
     case S7B2_DOCKING:
         if (PillarsDocked(e, S7B2_UPPER_PILLAR)) {
             e->phase = 0;
-            SetBurst(e, S7B2_NORMAL_SHIELD, 0);
+            SetBurst(e, st.shield, 0);
         }
         break;
     case 0:
-        e->velX = e->viewX > 192 ? -SLIDE : 0.0;
+        e->velX = e->viewX > st.left ? -SLIDE : 0.0;
         e->phase = 1;
         e->childCount = 0;
         break;
     case 1:
-        if (e->viewX <= 192) e->velX = Approach(e->velX, 0.25, 0.0);
-        if (++e->childCount > 192) e->phase = 2;
+        if (e->viewX <= st.brakeLeft) e->velX = Approach(e->velX, 0.25, 0.0);
+        if (++e->childCount > st.leftFrames) e->phase = 2;
         break;
     case 2:
-        e->velX = e->viewX < 320 ? SLIDE : 0.0;
+        e->velX = e->viewX < st.right ? SLIDE : 0.0;
         e->phase = 3;
         e->childCount = 0;
         break;
     case 3:
-        if (e->viewX >= 320) e->velX = Approach(e->velX, 0.25, 0.0);
-        if (++e->childCount > 96) e->phase = 0;
+        if (e->viewX >= st.right) e->velX = Approach(e->velX, 0.25, 0.0);
+        if (++e->childCount > st.rightFrames) e->phase = 0;
         break;
     case S7B2_TIMED_OUT:
         e->velY = TowardCentre(e);
@@ -327,7 +374,8 @@ void StepActive(Enemy* e)
         StepHardPhase(e);
     } else {
         StepNormalPhase(e);
-        if (SecondBossFighting(e)) StepTracks(e, 40.0, 80);
+        const bool ultra = e->typeId == S7_SECOND_BOSS_ULTRA;
+        if (SecondBossFighting(e)) StepTracks(e, ultra ? 20.0 : 40.0, ultra ? 120 : 80);
     }
     if (e->state == ENEMY_ACTIVE) AddToBossGauge(hitPoints, maxHitPoints, 1);
 }
@@ -374,3 +422,4 @@ void StepSecondBoss(Enemy* e)
 
 void EnemyS7_SecondBossNormal(Enemy* e) { StepSecondBoss(e); }
 void EnemyS7_SecondBossHard(Enemy* e) { StepSecondBoss(e); }
+void EnemyS7_SecondBossUltra(Enemy* e) { StepSecondBoss(e); }

@@ -10,6 +10,7 @@ constexpr int S7B2_UPPER_PILLAR = 5;
 constexpr int S7B2_NORMAL_SHIELD = 22;
 constexpr int S7B2_HARD_UPPER_PILLAR = 4;
 constexpr int S7B2_HARD_SHIELD = 10;
+constexpr int S7B2_ULTRA_SHIELD = 30;
 
 constexpr int16_t S7B2_APPEARING = -3;
 constexpr int16_t S7B2_DOCKING = -1;
@@ -32,3 +33,14 @@ inline double SecondBossSpinTarget(int32_t m, double growth)
     const double s = (m / 2) % 2 == 0 ? 1.0 : -1.0;
     return s * ((m / 4) * growth + 1.6);
 }
+
+// A laser emitter's step: a warning line, then a beam of the width along the emitter, the
+// shots hung on it at (offsetX, 0); `blend` as the balance table reads it.
+void StepSecondBossLaser(Part* emitter, uint8_t blend, double offsetX, int32_t beamWidth);
+
+// The ULTRA form's arm bends so that its hand can follow the ship: the forearm's and the
+// shoulder's target angles for the hand's drawing angle.
+struct ArmTargets {
+    double forearm, shoulder;
+};
+ArmTargets SecondBossArmTargets(bool upperArm, double handAngle);

@@ -104,27 +104,7 @@ void StartLaser(Part* emitter, int32_t mode, double dx)
     AttachBulletToPart(b, emitter, mode, dx, 0.0);
 }
 
-void StepLaserEmitter(Part* p)
-{
-    p->angle = p->drawAngle;
-    const int32_t length = StretchDelayForEasy(130);
-    if (SecondBossFighting(p->owner) && IsPartFireTime(p, 180, 65, 2, 1) && p->workPhase == 0)
-        p->workPhase = static_cast<int16_t>(length);
-    if (p->workPhase > 0) {
-        if (p->workPhase == length) {
-            RequestSoundEffect(1, SE_CHARGE);
-            StartLaser(p, 0, 16.0);
-        }
-        if (p->workPhase == 90) {
-            CounterD(p) = 1;
-            RequestSoundEffect(1, SE_BEAM);
-            StartLaser(p, 24, 16.0);
-            p->recoil = 16.0;
-        }
-        --p->workPhase;
-    }
-    if (p->workPhase <= 0) CounterD(p) = 0;
-}
+void StepLaserEmitter(Part* p) { StepSecondBossLaser(p, 1, 16.0, 24); }
 
 int32_t GunsStartAge(int32_t easyAndNormal, int32_t harder)
 {
@@ -214,6 +194,28 @@ void SetUpNormalPart(Part* p)
 }
 
 }  // namespace
+
+void StepSecondBossLaser(Part* p, uint8_t blend, double offsetX, int32_t beamWidth)
+{
+    p->angle = p->drawAngle;
+    const int32_t length = StretchDelayForEasy(130);
+    if (SecondBossFighting(p->owner) && IsPartFireTime(p, 180, 65, 2, blend) && p->workPhase == 0)
+        p->workPhase = static_cast<int16_t>(length);
+    if (p->workPhase > 0) {
+        if (p->workPhase == length) {
+            RequestSoundEffect(1, SE_CHARGE);
+            StartLaser(p, 0, offsetX);
+        }
+        if (p->workPhase == 90) {
+            CounterD(p) = 1;
+            RequestSoundEffect(1, SE_BEAM);
+            StartLaser(p, beamWidth, offsetX);
+            p->recoil = 16.0;
+        }
+        --p->workPhase;
+    }
+    if (p->workPhase <= 0) CounterD(p) = 0;
+}
 
 void PartS7_SecondBossPiece(Part* p)
 {
