@@ -92,8 +92,9 @@ TEST_F(Stage7SpawnerTest, APlacementBringsInThePhasesBossOnceTheViewHasReachedIt
                 EXPECT_EQ(e.mapX, 1500.0);
                 EXPECT_EQ(e.mapY, 200.0);
             } else {
-                EXPECT_EQ(e.mapX, ViewToMapX(512.0));
-                EXPECT_EQ(e.mapY, ViewToMapY(0.0));
+                // The ULTRA form glides toward its column from its first active frame.
+                EXPECT_NEAR(e.mapX - e.velX, ViewToMapX(512.0), 1e-9);
+                EXPECT_NEAR(e.mapY - e.velY, ViewToMapY(0.0), 1e-9);
             }
         }
         EXPECT_EQ(found, 1);
