@@ -44,3 +44,7 @@ struct ArmTargets {
     double forearm, shoulder;
 };
 ArmTargets SecondBossArmTargets(bool upperArm, double handAngle);
+
+// A shot of the boss's guns: slot group 1, its speed scaled for the difficulty, none from a
+// point more than 16 pixels outside the view or once the stage is cleared.
+void SecondBossShoot(int32_t kind, double x, double y, double speed, double angle);

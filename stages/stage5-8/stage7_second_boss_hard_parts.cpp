@@ -29,11 +29,6 @@ int32_t& Interval(Part* p) { return p->workInts[1]; }
 double& OwnAngle(Part* p) { return p->workF[0]; }
 double& SpinSpeed(Part* p) { return p->workF[1]; }
 
-void Shoot(int32_t kind, double x, double y, double speed, double angle)
-{
-    if (gStageCleared == 0) SpawnBullet(kind, 1, 0, 0, 0, x, y, speed, angle, 16.0);
-}
-
 void SetUpHardPart(Part* p)
 {
     p->state = PART_ACTIVE;
@@ -105,7 +100,7 @@ void StepShoulderGun(Part* p)
     if (!IsPartFireTime(p, 4, 2, 2, 0)) return;
     const double x = RotateOffsetX(p->mapX, 26, 0, p->angle), y = RotateOffsetY(p->mapY, 26, 0, p->angle);
     if (IsMuzzleOffView(8, x, y)) return;
-    Shoot(3, x, y, 3.0, p->angle);
+    SecondBossShoot(3, x, y, 3.0, p->angle);
     p->recoil = 4.0;
 }
 
@@ -154,7 +149,7 @@ void StepSpoke(Part* p, const Enemy* core)
     p->fireClock = 0;
     const double x = RotateOffsetX(p->mapX, 67, 0, p->angle), y = RotateOffsetY(p->mapY, 67, 0, p->angle);
     if (!IsMuzzleOffView(8, x, y)) {
-        Shoot(1, x, y, 2.4, p->angle);
+        SecondBossShoot(1, x, y, 2.4, p->angle);
         p->recoil = 4.0;
     }
     // After each change of the core's spin step the spokes slow down, then speed up again.
@@ -172,7 +167,7 @@ void StepCoreGun(Part* p)
     }
     if (p->fireClock < Interval(p)) return;
     p->fireClock = 0;
-    if (!IsMuzzleOffView(8, p->mapX, p->mapY)) Shoot(2, p->mapX, p->mapY, 1.8, AimAngleFromPoint(p->mapX, p->mapY));
+    if (!IsMuzzleOffView(8, p->mapX, p->mapY)) SecondBossShoot(2, p->mapX, p->mapY, 1.8, AimAngleFromPoint(p->mapX, p->mapY));
     if (Gap(p) > 6) --Gap(p);
     Interval(p) = BalancedInterval(2, Gap(p), 0);
 }

@@ -28,11 +28,6 @@ int32_t& CounterC(Part* p) { return p->workInts[2]; }
 int32_t& CounterD(Part* p) { return p->workInts[3]; }
 double& DockingSpeed(Part* p) { return p->workF[0]; }
 
-void Shoot(int32_t kind, double x, double y, double speed, double angle)
-{
-    if (gStageCleared == 0) SpawnBullet(kind, 1, 0, 0, 0, x, y, speed, angle, 16.0);
-}
-
 // Pillars hang on the core, everything else on another piece; nothing of the boss is
 // there to touch or be shot while the core comes in.
 void Place(Part* p)
@@ -69,10 +64,10 @@ void FireVolley(Part* p)
     const double y = RotateOffsetY(p->mapY, reach, 0, p->drawAngle);
     if (!IsMuzzleOffView(8, x, y)) {
         if (triple) {
-            for (double speed : {3.2, 2.8, 2.4}) Shoot(2, x, y, speed, p->drawAngle);
+            for (double speed : {3.2, 2.8, 2.4}) SecondBossShoot(2, x, y, speed, p->drawAngle);
             p->recoil = 6.0;
         } else {
-            Shoot(3, x, y, 2.4, p->drawAngle);
+            SecondBossShoot(3, x, y, 2.4, p->drawAngle);
             p->recoil = 4.0;
         }
     }
@@ -129,7 +124,7 @@ void StepAimedGun(Part* p)
     const int32_t interval = BalancedInterval(2, 5, 1);
     if (interval > 0 && Counter(p) % interval == 0) {
         ++CounterB(p);
-        Shoot(2, p->mapX, p->mapY, 1.8, AimAngleFromPoint(p->mapX, p->mapY));
+        SecondBossShoot(2, p->mapX, p->mapY, 1.8, AimAngleFromPoint(p->mapX, p->mapY));
         if (CounterB(p) == 8) p->workPhase = 0;
     }
 }
@@ -161,10 +156,10 @@ void StepSpreadGun(Part* p)
         p->workPhase = 0;
         return;
     }
-    Shoot(1, RotateOffsetX(p->mapX, 9, 5, p->angle), RotateOffsetY(p->mapY, 9, 5, p->angle), 1.2,
+    SecondBossShoot(1, RotateOffsetX(p->mapX, 9, 5, p->angle), RotateOffsetY(p->mapY, 9, 5, p->angle), 1.2,
           p->drawAngle + spread);
     spread -= rate;
-    Shoot(1, RotateOffsetX(p->mapX, 9, -5, p->angle), RotateOffsetY(p->mapY, 9, -5, p->angle), 1.2,
+    SecondBossShoot(1, RotateOffsetX(p->mapX, 9, -5, p->angle), RotateOffsetY(p->mapY, 9, -5, p->angle), 1.2,
           p->drawAngle - spread);
 }
 
@@ -194,6 +189,11 @@ void SetUpNormalPart(Part* p)
 }
 
 }  // namespace
+
+void SecondBossShoot(int32_t kind, double x, double y, double speed, double angle)
+{
+    if (gStageCleared == 0) SpawnBullet(kind, 1, 0, 0, 0, x, y, speed, angle, 16.0);
+}
 
 void StepSecondBossLaser(Part* p, uint8_t blend, double offsetX, int32_t beamWidth)
 {
