@@ -94,7 +94,8 @@ TEST_F(Stage7SpawnerTest, APlacementBringsInThePhasesBossOnceTheViewHasReachedIt
                 EXPECT_LT(e.viewX, -800.0);
                 EXPECT_EQ(e.viewY, 192.0);
             } else {
-                EXPECT_EQ(e.mapX, ViewToMapX(512.0));
+                // The ULTRA form glides toward its column from its first active frame.
+                EXPECT_NEAR(e.mapX, ViewToMapX(512.0), c.type == 30 ? 16.0 : 0.0);
                 EXPECT_EQ(e.mapY, ViewToMapY(0.0));
             }
         }
