@@ -214,13 +214,9 @@ void ApplyBackgroundEvents()
     }
 }
 
-bool IsAnyMusicPlaying()
-{
-    for (int32_t handle : gMusicHandles) {
-        if (handle != 0 && IsSoundPlaying(handle) == 1) return true;
-    }
-    return false;
-}
+// What the game last started, not what the mixer still plays: whether a track is audible
+// hangs on the sound device and the wall clock, and a replay must not.
+bool IsAnyMusicPlaying() { return gMusicSlot >= 0; }
 
 }  // namespace
 

@@ -434,28 +434,35 @@ protected:
 }  // namespace
 
 // After a death has stopped the music, the stage tune starts again on the second frame of
-// the respawn; never over music that still plays, on another frame, or on the last stage.
+// the respawn; never over a track the game chose, on another frame, or on the last stage.
+// A chosen track the mixer no longer plays (no sound device, or its sound has ended) still
+// counts as chosen: the run must not hang on the sound device.
 TEST_F(ScrollMusicTest, TheStageTuneReturnsOnTheSecondFrameWhenNothingPlays)
 {
     const struct {
         int stage, frame;
-        bool clearTunePlaying;
+        int chosenTrack;    // -1: none since the death
+        bool mixerSilent;
         bool starts;
     } cases[] = {
-        {1, 2, false, true},
-        {7, 2, false, true},
-        {8, 2, false, false},
-        {1, 1, false, false},
-        {1, 3, false, false},
-        {1, 2, true, false},
+        {1, 2, -1, false, true},
+        {7, 2, -1, false, true},
+        {8, 2, -1, false, false},
+        {1, 1, -1, false, false},
+        {1, 3, -1, false, false},
+        {1, 2, 3, false, false},
+        {1, 2, 3, true, false},
+        {1, 2, 1, true, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " frame " << c.frame << " clear tune "
-                                        << c.clearTunePlaying);
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " frame " << c.frame << " chosen track "
+                                        << c.chosenTrack << " mixer silent " << c.mixerSilent);
         StopMusic();
-        if (c.clearTunePlaying) {
-            PlayMusic(3);
-            ASSERT_EQ(IsSoundPlaying(gMusicHandles[3]), 1);
+        if (c.chosenTrack >= 0) {
+            PlayMusic(c.chosenTrack);
+            if (c.mixerSilent) {
+                for (int32_t handle : gMusicHandles) HaltSound(handle);
+            }
         }
         started_.clear();
         gStage = static_cast<uint16_t>(c.stage);
@@ -465,7 +472,8 @@ TEST_F(ScrollMusicTest, TheStageTuneReturnsOnTheSecondFrameWhenNothingPlays)
             EXPECT_EQ(started_, (std::vector<StartedSound>{{gMusicHandles[0], KIT_PLAY_LOOP}}));
             EXPECT_EQ(gMusicSlot, 0);
         } else {
-            EXPECT_TRUE(started_.empty());
+            EXPECT_EQ(gMusicSlot, c.chosenTrack);
+            for (const StartedSound& started : started_) EXPECT_NE(started, (StartedSound{gMusicHandles[0], KIT_PLAY_LOOP}));
         }
     }
 }

@@ -93,10 +93,8 @@ TEST_F(RecordedRuns, TheDemoPlaysToItsEndTheSameEachTime)
 }
 
 // The same demo bytes chosen as an ordinary replay play the same stages to the end of the
-// log. The first playback in a process ends stage 1 in another state than every later one:
-// the ship's fly-out afterimages and the music cue are not live in it (score, lives, the
-// generator and positions agree). Not yet traced, so the states are compared from the
-// second playback on.
+// log, each playback ending every stage in the same state as the one before it: the first
+// playback in the process too, which is the one that may run with a sound device open.
 TEST_F(RecordedRuns, TheDemoAsAReplayClearsTheSameStagesInTheSameStates)
 {
     std::vector<StageEndState> ends[3];
@@ -110,7 +108,7 @@ TEST_F(RecordedRuns, TheDemoAsAReplayClearsTheSameStagesInTheSameStates)
         const int logFrames = static_cast<int>(datagen::DemoReplayBytes().size()) - 1 - 7 * (DEMO_STAGES_CLEARED + 1);
         EXPECT_NEAR(p.playFrames, logFrames, 2);
     }
-    EXPECT_EQ(ends[0].size(), ends[1].size());
+    EXPECT_EQ(ends[0], ends[1]);
     EXPECT_EQ(ends[1], ends[2]);
 }
 
