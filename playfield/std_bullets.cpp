@@ -55,23 +55,23 @@ void MoveStraight(Bullet* b)
     b->tailMapY = ViewToMapY(b->tailViewY);
 }
 
-struct StraightSpec {
+struct StraightShot {
     int16_t sound;
     uint16_t radius;
     double size;
     int animEvery;
 };
 
-void Straight(Bullet* b, const StraightSpec& spec, void (*extras)(Bullet*))
+void Straight(Bullet* b, const StraightShot& shot, void (*extras)(Bullet*))
 {
     switch (b->state) {
     case BULLET_NEW:
-        Activate(b, spec.sound, spec.radius, spec.size);
+        Activate(b, shot.sound, shot.radius, shot.size);
         if (extras) extras(b);
         return;
     case BULLET_ACTIVE:
         MoveStraight(b);
-        Animate(b, spec.animEvery);
+        Animate(b, shot.animEvery);
         return;
     case BULLET_DYING:
         StepBulletDying(b);

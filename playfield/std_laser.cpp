@@ -26,7 +26,7 @@ namespace {
 constexpr int32_t LASER_SEGMENT_TYPE = 8;
 constexpr int16_t BULLET_GROUP_SPLIT_SLOT = 128;
 
-struct LaserSpec {
+struct LaserKind {
     double grow;          // per frame
     double shieldStep;
     bool set2;
@@ -139,22 +139,22 @@ void SpawnSegment(Bullet* head, int32_t type)
     s->leader = head;
 }
 
-void LaserHead(Bullet* b, const LaserSpec& spec)
+void LaserHead(Bullet* b, const LaserKind& kind)
 {
     if (b->state == BULLET_NEW) {
         const int32_t m = b->mode;
         b->cullMargin = -1.0;
         b->size = -1.0;
         b->alpha = 255;
-        b->blendMode = spec.set2 ? DRAWBLEND_ALPHA : DRAWBLEND_ADD;
+        b->blendMode = kind.set2 ? DRAWBLEND_ALPHA : DRAWBLEND_ADD;
         b->wallMode = 0;
         b->hurtsPlayer = 1;
         b->attached = 1;
         b->length = 0.0;
         b->beamImage = 0;
-        b->beamWidth = static_cast<int16_t>((spec.set2 || m != 0) ? m : 8);
+        b->beamWidth = static_cast<int16_t>((kind.set2 || m != 0) ? m : 8);
         b->hitRadius[0] = static_cast<uint16_t>(std::max(0, b->beamWidth / 5));
-        const bool sight = !spec.set2 && m == 0;
+        const bool sight = !kind.set2 && m == 0;
         b->animFrame = sight ? -1 : 4;
         b->framesAlive = sight ? 99 : 0;
         if (sight) b->alpha = 64;
@@ -167,7 +167,7 @@ void LaserHead(Bullet* b, const LaserSpec& spec)
     if (b->state == BULLET_ACTIVE) {
         Part* p = b->parentPart;
         b->bounces = firing ? 0 : 9;
-        b->beamImage = firing ? spec.beamImage : static_cast<int16_t>(b->bounces);
+        b->beamImage = firing ? kind.beamImage : static_cast<int16_t>(b->bounces);
         b->workInt = 0;
         if (!p) {
             b->state = BULLET_DYING;
@@ -182,13 +182,13 @@ void LaserHead(Bullet* b, const LaserSpec& spec)
         }
         TakeMuzzleFromPart(b, p);
         StartAtMuzzle(b);
-        GrowBeam(b, spec.grow, w + spec.activeMargin);
+        GrowBeam(b, kind.grow, w + kind.activeMargin);
         if (!firing) {
             if (p->workInts[3] != 0) b->state = BULLET_REMOVE;
             return;
         }
-        if (gStageCleared != 1) SpawnSegment(b, spec.segmentType);
-        CutAtShield(b, spec.shieldStep);
+        if (gStageCleared != 1) SpawnSegment(b, kind.segmentType);
+        CutAtShield(b, kind.shieldStep);
         if (MeetShip(b) && b->hurtsPlayer == 1) HitPlayer(0);
         if (b->age % 2 == 0) {
             b->framesAlive += 1;
@@ -200,8 +200,8 @@ void LaserHead(Bullet* b, const LaserSpec& spec)
         b->mode += 1;
         b->alpha = static_cast<uint16_t>(Approach(b->alpha, 16, 0));
         StartAtMuzzle(b);
-        GrowBeam(b, spec.grow, w + 64);
-        CutAtShield(b, spec.shieldStep);
+        GrowBeam(b, kind.grow, w + 64);
+        CutAtShield(b, kind.shieldStep);
         MeetShip(b);
         if (b->mode >= 3 && b->alpha <= 16) b->state = BULLET_REMOVE;
     }

@@ -80,7 +80,7 @@ TEST_F(DatagenAssets, EveryImageLoadsWithTheCellsItsLoaderCuts)
 {
     KitSession kit;
     SetColorKey(255, 0, 255);
-    for (const datagen::ImageSpec& s : datagen::ImageTable()) {
+    for (const datagen::ImageFile& s : datagen::ImageTable()) {
         const std::string path = "data/" + s.path;
         if (s.count == 0) {
             const int image = LoadImageFile(path.c_str());

@@ -36,7 +36,7 @@ enum class ImageKind : uint8_t {
     Ship, Aim, Enemy, Part, Bullet, Laser, Effect, Flyer, Heart, Medal, Weapon, Font, Screen,
     Strip, RearTiles, Terrain, FarBackground, NearBackground, Arrows, Icon,
 };
-struct ImageSpec {
+struct ImageFile {
     std::string path;       // under data/, e.g. "enemy/standard1/teki01.png"
     int count;              // cells; 0 = one whole image
     int cellWidth;
@@ -48,7 +48,7 @@ struct ImageSpec {
     int Height() const { return count == 0 ? cellHeight : (count + across - 1) / across * cellHeight; }
 };
 // Every image of the set, in a fixed order.
-const std::vector<ImageSpec>& ImageTable();
+const std::vector<ImageFile>& ImageTable();
 
 // ---- Sounds --------------------------------------------------------------------------
 // Every sound-effect WAV and music OGG path under data/.

@@ -11,9 +11,9 @@ namespace {
 
 using K = ImageKind;
 
-std::vector<ImageSpec> MakeTable()
+std::vector<ImageFile> MakeTable()
 {
-    std::vector<ImageSpec> t = {
+    std::vector<ImageFile> t = {
         // The common images.
         {"jiki/jiki.png", 25, 64, 64, 5, K::Ship, -1},
         {"jiki/ude.png", 0, 64, 64, 1, K::Ship, 17},
@@ -478,9 +478,9 @@ std::vector<ImageSpec> MakeTable()
 
 }  // namespace
 
-const std::vector<ImageSpec>& ImageTable()
+const std::vector<ImageFile>& ImageTable()
 {
-    static const std::vector<ImageSpec> table = MakeTable();
+    static const std::vector<ImageFile> table = MakeTable();
     return table;
 }
 

@@ -164,7 +164,7 @@ void DrawFlyer(Canvas& c, int w, int h, int label, int frame)
     LabelNumber(c, w, h, label, fill);
 }
 
-void DrawFontSheet(Canvas& c, const ImageSpec& s)
+void DrawFontSheet(Canvas& c, const ImageFile& s)
 {
     const Rgb colors[5] = {{255, 255, 255}, {255, 220, 80}, {230, 230, 230}, {120, 230, 255}, {255, 255, 255}};
     const Rgb color = colors[s.label % 5];
@@ -176,7 +176,7 @@ void DrawFontSheet(Canvas& c, const ImageSpec& s)
     }
 }
 
-void DrawScreen(Canvas& c, const ImageSpec& s)
+void DrawScreen(Canvas& c, const ImageFile& s)
 {
     std::string name = BaseName(s.path);
     if (s.path == "demo/logo.png" || name.rfind("titlelogo", 0) == 0) name = "TALVORIN";
@@ -195,7 +195,7 @@ void DrawScreen(Canvas& c, const ImageSpec& s)
     c.Text(name, s.cellWidth / 2.0, s.cellHeight / 2.0, size, Rgb{240, 240, 255});
 }
 
-void DrawStrip(Canvas& c, const ImageSpec& s)
+void DrawStrip(Canvas& c, const ImageFile& s)
 {
     const Rgb fill = s.path.find("menu_bg_") != std::string::npos ? Rgb{90, 80, 160} : Rgb{40, 50, 90};
     c.FillRect(0, 0, s.cellWidth, s.cellHeight, fill);
@@ -264,7 +264,7 @@ void DrawNearChip(Canvas& c, int n, int stage)
     c.FillRect(24, 8, 16, 48, color);
 }
 
-void DrawCell(Canvas& c, const ImageSpec& s, int index)
+void DrawCell(Canvas& c, const ImageFile& s, int index)
 {
     const int w = s.cellWidth, h = s.cellHeight;
     switch (s.kind) {
@@ -292,7 +292,7 @@ void DrawCell(Canvas& c, const ImageSpec& s, int index)
     }
 }
 
-bool DrawImage(const ImageSpec& s, const std::string& path)
+bool DrawImage(const ImageFile& s, const std::string& path)
 {
     Canvas c(s.Width(), s.Height());
     switch (s.kind) {
@@ -326,7 +326,7 @@ int WriteImages(const std::string& root)
 {
     if (!StartFonts()) return -1;
     int files = 0;
-    for (const ImageSpec& s : ImageTable()) {
+    for (const ImageFile& s : ImageTable()) {
         if (!DrawImage(s, root + "/" + s.path)) {
             std::fprintf(stderr, "datagen: could not write %s\n", s.path.c_str());
             EndFonts();
