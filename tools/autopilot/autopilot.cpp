@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <system_error>
 
 #include "core/play_state.h"
@@ -47,6 +49,28 @@ constexpr int LONG_WARP_FRAMES = 64;
 constexpr int PARALLEL_PROBES = 3;
 // Distance from the stage's own enemies below which the look-ahead counts the ship crowded.
 constexpr double CLEARANCE = 200.0;
+
+// A run taken up from a checkpoint ends its process with this code when its ship is lost.
+constexpr int EXIT_LOST = 3;
+// Stage 6's boss lets the ship it holds go for good a little after this age: held fire
+// until then loses the rescue.
+constexpr int RESCUE_LOST_AGE = 2300;
+
+// What the processes of one recording share: how deep the checkpoints go, and the
+// finished run's replay, written by whichever process reached the end.
+struct Shared {
+    enum State : int { RUNNING, DONE, FAILED };
+    int deepest;
+    int state;
+    int backoffs;
+    unsigned heartbeat;          // raised by the run being played, each frame
+    int gameEnd, gameOver, shipSaved, programFrames;
+    int stageCount;
+    StageEnd stages[16];
+    size_t replaySize;
+    uint8_t replay[1 << 22];
+};
+Shared* gShared = nullptr;
 
 // The directions tried, in the order ties are broken: standing first; the eight moves with
 // LONG_MOVE are held through the whole look instead of MOVE_FRAMES; last the warps, WARP
@@ -109,6 +133,7 @@ struct ProbeReport {
     int32_t died;          // 1 when the ship was lost
     int32_t frames;        // frames it lived
     int32_t stageEnded;    // 1 when the stage ended well within the look
+    int32_t shieldLost;    // 1 when the shield took a hit for the ship
     double x, y;           // where the ship stood at the end
     double nearest;        // closest the stage's own enemies came to it
 };
@@ -145,8 +170,18 @@ struct Session {
     int stageFrames = 0;
     int stageDeaths = 0;
     uint16_t lives = 0;
-    bool shotToggle = false;
+    int screenFrames = 0;           // frames since play was left (the screens between stages)
+    int skillRow = 0;               // the skill screen's selected row, as the keys moved it
     bool finished = false;
+    int bossFrames = 0;             // frames a boss has been present in this stage
+
+    // Backing off.
+    pid_t rootPid = 0;              // the process that called Record
+    pid_t holderPid = 0;            // the checkpoint this process's run was forked from
+    int depth = 0;                  // checkpoints behind this process's run
+    int attempt = 0;                // tries of the nearest checkpoint before this one
+    int lastCheckpoint = 0;         // stage frame of the nearest checkpoint
+    std::mt19937 shuffle{1};
 
     // Set in a look-ahead child only.
     bool probing = false;
@@ -156,6 +191,7 @@ struct Session {
     int probeLength = 0;
     uint16_t probeLives = 0;
     double probeNearest = 1e9;
+    bool probeShieldFull = false;
 };
 
 Session* gSession = nullptr;
@@ -188,10 +224,12 @@ uint8_t ProbeButtons(const Session& s) { return ButtonsOf(s.probeMove, s.probeFr
 // is over or the look is done.
 void ProbeFrame(Session& s)
 {
-    if (!InPlay()) Report(s, {gEndReason == END_GAME_OVER ? 1 : 0, s.probeFrames, 1, gPlayerX, gPlayerY, 1e9});
+    const int32_t shieldLost = s.probeShieldFull && gShieldPoints < SHIELD_FULL ? 1 : 0;
+    if (!InPlay()) Report(s, {gEndReason == END_GAME_OVER ? 1 : 0, s.probeFrames, 1, 0, gPlayerX, gPlayerY, 1e9});
     s.probeNearest = std::min(s.probeNearest, NearestOwnEnemy());
-    if (gDeathTimer > 0 || gLives < s.probeLives) Report(s, {1, s.probeFrames, 0, gPlayerX, gPlayerY, 0.0});
-    if (s.probeFrames >= s.probeLength) Report(s, {0, s.probeFrames, 0, gPlayerX, gPlayerY, s.probeNearest});
+    if (gDeathTimer > 0 || gLives < s.probeLives) Report(s, {1, s.probeFrames, 0, shieldLost, gPlayerX, gPlayerY, 0.0});
+    if (s.probeFrames >= s.probeLength)
+        Report(s, {0, s.probeFrames, 0, shieldLost, gPlayerX, gPlayerY, s.probeNearest});
     s.probeFrames += 1;
     HoldButtons(ProbeButtons(s));
 }
@@ -230,6 +268,8 @@ double Score(const ProbeReport& r, uint8_t move, uint8_t held)
 {
     if (r.died) return -1e6 + r.frames * 100.0;
     if (r.stageEnded) return 1e6;
+    // The shield is spent only when nothing else lives.
+    const double shield = r.shieldLost ? 5000.0 : 0.0;
     double homeX, homeY;
     TargetPoint(&homeX, &homeY);
     const double dx = r.x - homeX, dy = r.y - homeY;
@@ -237,7 +277,7 @@ double Score(const ProbeReport& r, uint8_t move, uint8_t held)
     const double crowding = std::max(0.0, CLEARANCE - r.nearest) * 3.0;
     const double change = (move & 0x0F) != (held & 0x0F) ? 4.0 : 0.0;
     const double warp = (move & INPUT_WARP) ? 40.0 : 0.0;   // the gauge is kept for need
-    return -std::sqrt(dx * dx + dy * dy) - crowding - change - warp;
+    return -std::sqrt(dx * dx + dy * dy) - crowding - change - warp - shield;
 }
 
 // Forks one child per candidate (up to PARALLEL_PROBES at a time) from the state of this
@@ -252,7 +292,7 @@ bool Probe(Session& s, const uint8_t* candidates, int count, ProbeReport* report
         int reads[PARALLEL_PROBES] = {-1, -1, -1};
         for (int i = first; i < last; ++i) {
             int fds[2];
-            reports[i] = {1, 0, 0, 0.0, 0.0, 0.0};
+            reports[i] = {1, 0, 0, 0, 0.0, 0.0, 0.0};
             if (pipe(fds) != 0) continue;
             const pid_t pid = fork();
             if (pid == 0) {
@@ -261,9 +301,10 @@ bool Probe(Session& s, const uint8_t* candidates, int count, ProbeReport* report
                 s.probeWrite = fds[1];
                 s.probeMove = candidates[i];
                 s.probeFrames = 1;
-                s.probeLength = s.options.lookahead + WarpFramesOf(candidates[i]);
+                s.probeLength = s.options.lookahead + 12 * s.attempt + WarpFramesOf(candidates[i]);
                 s.probeLives = gLives;
                 s.probeNearest = 1e9;
+                s.probeShieldFull = gShieldPoints == SHIELD_FULL;
                 HoldButtons(ProbeButtons(s));
                 return false;
             }
@@ -293,30 +334,132 @@ bool Probe(Session& s, const uint8_t* candidates, int count, ProbeReport* report
 uint8_t Choose(Session& s)
 {
     s.choices += 1;
-    if (s.choices % std::max(1, s.options.searchEvery) != 0) {
+    // A run taken up again searches every choice, with the look's ties shuffled.
+    const int searchEvery = s.attempt > 0 ? 1 : std::max(1, s.options.searchEvery);
+    if (s.choices % searchEvery != 0) {
         ProbeReport held{};
         const uint8_t direction = s.held & 0x0F;
         const uint8_t going = static_cast<uint8_t>(direction != 0 ? direction | LONG_MOVE : 0);
         if (!Probe(s, &going, 1, &held)) return 0;
-        if (!held.died) return going;
+        if (!held.died && !held.shieldLost) return going;
     }
     constexpr int count = static_cast<int>(sizeof kCandidates);
     ProbeReport reports[count] = {};
     if (!Probe(s, kCandidates, count, reports)) return 0;
+    double scores[count];
+    std::uniform_real_distribution<double> noise(0.0, 40.0 * s.attempt);
+    for (int i = 0; i < count; ++i)
+        scores[i] = Score(reports[i], kCandidates[i], s.held) + (s.attempt > 0 ? noise(s.shuffle) : 0.0);
     int best = 0;
     for (int i = 1; i < count; ++i) {
-        if (Score(reports[i], kCandidates[i], s.held) > Score(reports[best], kCandidates[best], s.held)) best = i;
+        if (scores[i] > scores[best]) best = i;
     }
     return kCandidates[best];
 }
 
+// The run is over in this process: its replay and course go where the recording's first
+// process reads them.
 void Capture(Session& s)
 {
-    s.result->replay.clear();
-    const size_t n = std::min(gReplayLog.size(), static_cast<size_t>(std::max(gReplayPos, 0)));
-    for (size_t i = 0; i < n; ++i) s.result->replay.push_back(static_cast<uint8_t>(gReplayLog[i] & 0xFF));
+    Shared& shared = *gShared;
+    const size_t n = std::min({gReplayLog.size(), static_cast<size_t>(std::max(gReplayPos, 0)), sizeof shared.replay});
+    for (size_t i = 0; i < n; ++i) shared.replay[i] = static_cast<uint8_t>(gReplayLog[i] & 0xFF);
+    shared.replaySize = n;
+    shared.gameEnd = s.result->gameEnd;
+    shared.gameOver = s.result->gameOver;
+    shared.shipSaved = gShipSaved != 0;
+    shared.programFrames = s.result->programFrames;
+    shared.stageCount = static_cast<int>(std::min(s.result->stages.size(), std::size(shared.stages)));
+    std::copy_n(s.result->stages.begin(), shared.stageCount, shared.stages);
+    __atomic_store_n(&shared.state, Shared::DONE, __ATOMIC_SEQ_CST);
     s.finished = true;
     KitRequestClose();
+}
+
+// The run could not get on from here: a run taken up from a checkpoint hands back to it;
+// the recording's first process, with nothing to hand back to, ends the recording.
+void Lost(Session& s, const char* why)
+{
+    if (s.options.verbose)
+        std::fprintf(stderr, "autopilot: %s in stage %d frame %d (checkpoint %d, try %d)\n", why, s.stage,
+                     s.stageFrames, s.depth, s.attempt);
+    std::fflush(nullptr);
+    if (getpid() != s.rootPid) _exit(EXIT_LOST);
+    __atomic_store_n(&gShared->state, Shared::FAILED, __ATOMIC_SEQ_CST);
+    s.finished = true;
+    KitRequestClose();
+}
+
+// Forks the run on from here and holds this state while it goes: when the ship is lost
+// before the next checkpoint, the run is taken up again from here, each try with a wider
+// search. Returns in the process that plays on (and in the first process once the
+// recording is over, with `finished` set).
+void Checkpoint(Session& s)
+{
+    Shared& shared = *gShared;
+    const int depth = s.depth + 1;
+    if (__atomic_load_n(&shared.deepest, __ATOMIC_SEQ_CST) < depth) __atomic_store_n(&shared.deepest, depth, __ATOMIC_SEQ_CST);
+    const bool root = getpid() == s.rootPid;
+    const pid_t holder = s.holderPid;
+    for (int attempt = 0; attempt <= s.options.retries; ++attempt) {
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            s.holderPid = getppid();
+            s.depth = depth;
+            s.attempt = attempt;
+            s.shuffle.seed(static_cast<uint32_t>(depth * 1009 + attempt));
+            return;
+        }
+        if (pid < 0) return;   // no checkpoint here: play on without one
+        int status = 0;
+        bool ended = false;
+        unsigned lastBeat = 0;
+        auto lastChange = std::chrono::steady_clock::now();
+        for (;;) {
+            // A run that stopped moving (its process gone with no one left to take it up)
+            // ends the recording.
+            const unsigned beat = __atomic_load_n(&shared.heartbeat, __ATOMIC_RELAXED);
+            if (beat != lastBeat) {
+                lastBeat = beat;
+                lastChange = std::chrono::steady_clock::now();
+            } else if (root && std::chrono::steady_clock::now() - lastChange > std::chrono::minutes(3)) {
+                if (s.options.verbose) std::fprintf(stderr, "autopilot: the run stopped moving\n");
+                __atomic_store_n(&shared.state, Shared::FAILED, __ATOMIC_SEQ_CST);
+            }
+            if (!ended && waitpid(pid, &status, WNOHANG) == pid) ended = true;
+            const int state = __atomic_load_n(&shared.state, __ATOMIC_SEQ_CST);
+            if (ended) {
+                const bool lost = WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == EXIT_LOST);
+                if (lost) break;
+                if (!root) _exit(0);
+            }
+            if (root && state != Shared::RUNNING) {
+                if (!ended) {
+                    kill(pid, SIGKILL);
+                    waitpid(pid, &status, 0);
+                }
+                s.finished = true;
+                KitRequestClose();
+                return;
+            }
+            // Let go of a checkpoint far behind: its run goes on alone.
+            if (!root && __atomic_load_n(&shared.deepest, __ATOMIC_SEQ_CST) >= depth + s.options.keepCheckpoints)
+                _exit(0);
+            usleep(2000);
+        }
+        __atomic_add_fetch(&shared.backoffs, 1, __ATOMIC_SEQ_CST);
+        if (s.options.verbose)
+            std::fprintf(stderr, "autopilot: taken up again at checkpoint %d (stage %d frame %d), try %d\n", depth,
+                         s.stage, s.stageFrames, attempt + 1);
+    }
+    // Every try lost: hand back to the checkpoint before, or, when it was let go, give up.
+    if (!root && getppid() != holder) {
+        if (s.options.verbose) std::fprintf(stderr, "autopilot: every try lost at checkpoint %d, let go\n", depth);
+        __atomic_store_n(&shared.state, Shared::FAILED, __ATOMIC_SEQ_CST);
+        _exit(EXIT_LOST);
+    }
+    Lost(s, "every try lost");
 }
 
 void DumpState(const Session& s, const char* why)
@@ -334,6 +477,9 @@ void DumpState(const Session& s, const char* why)
 
 void EndOfStage(Session& s)
 {
+    using Ending = Options::Ending;
+    if (s.stage == 6 && s.options.ending == Ending::Good && gShipSaved == 0) return Lost(s, "the ship was not saved");
+    if (s.stage == 6 && s.options.ending == Ending::Bad && gShipSaved != 0) return Lost(s, "the ship was saved");
     s.result->stages.push_back({s.stage, s.stageFrames, s.stageDeaths});
     if (s.options.verbose)
         std::fprintf(stderr, "autopilot: stage %d cleared in %d frames, %d lives lost\n", s.stage, s.stageFrames,
@@ -346,12 +492,15 @@ void SteerFrame(Session& s)
 {
     s.result->programFrames += 1;
     if (s.finished) return;
+    __atomic_add_fetch(&gShared->heartbeat, 1u, __ATOMIC_RELAXED);
     if (s.result->programFrames >= s.options.maxFrames) {
         if (s.options.verbose) std::fprintf(stderr, "autopilot: out of frames\n");
         Capture(s);
         return;
     }
     if (InPlay()) {
+        s.screenFrames = 0;
+        s.skillRow = 0;
         if (s.stage != static_cast<int16_t>(gStage)) {
             s.stage = static_cast<int16_t>(gStage);
             s.stageFrames = 0;
@@ -360,8 +509,17 @@ void SteerFrame(Session& s)
             s.sinceDecision = 0;
             s.held = 0;
             s.heldFrames = 0;
+            s.bossFrames = 0;
+            s.lastCheckpoint = -s.options.checkpointEvery;
         }
         s.stageFrames += 1;
+        s.bossFrames = gBossPresent ? s.bossFrames + 1 : 0;
+        // Lives are spent only on a checkpoint's last try (the stage 8 ending is not played).
+        const bool backingOff = s.depth > 0 && s.attempt < s.options.retries && s.stage < 8;
+        if (backingOff && (gDeathTimer > 0 || gLives < s.lives)) {
+            if (s.options.verbose) DumpState(s, "ship lost");
+            return Lost(s, "ship lost");
+        }
         if (gLives < s.lives) {
             s.stageDeaths += 1;
             if (s.options.verbose) DumpState(s, "ship lost");
@@ -372,6 +530,12 @@ void SteerFrame(Session& s)
         if (gStageCleared == 1 && gStageClearTimer == STAGE_END_TIMER) EndOfStage(s);
         const bool steering = gDeathTimer == 0 && gStageCleared == 0;
         const bool warping = gWarpAiming != 0 || s.heldFrames <= WarpFramesOf(s.held);
+        if (steering && !warping && s.options.checkpointEvery > 0 && s.stage < 8 &&
+            s.stageFrames - s.lastCheckpoint >= s.options.checkpointEvery) {
+            s.lastCheckpoint = s.stageFrames;
+            Checkpoint(s);
+            if (s.finished) return;
+        }
         if (steering && !warping && ++s.sinceDecision >= s.options.decisionEvery) {
             s.sinceDecision = 0;
             const uint8_t choice = Choose(s);
@@ -380,7 +544,11 @@ void SteerFrame(Session& s)
             s.heldFrames = 0;
         }
         s.heldFrames += 1;
-        HoldButtons(steering ? ButtonsOf(s.held, s.heldFrames) : INPUT_SHOT);
+        uint8_t buttons = steering ? ButtonsOf(s.held, s.heldFrames) : INPUT_SHOT;
+        // For the bad ending stage 6's boss is left alone until its arm has let go.
+        if (s.options.ending == Options::Ending::Bad && s.stage == 6 && gBossPresent && s.bossFrames < RESCUE_LOST_AGE)
+            buttons = static_cast<uint8_t>(buttons & ~INPUT_SHOT);
+        HoldButtons(buttons);
         return;
     }
     // Between frames of play: a screen.
@@ -390,6 +558,7 @@ void SteerFrame(Session& s)
         return;
     }
     if (gStageEnd == 1 && gEndReason == END_GAME_OVER) {
+        if (s.depth > 0) return Lost(s, "GAME OVER");
         s.result->gameOver = true;
         if (s.options.verbose) std::fprintf(stderr, "autopilot: GAME OVER in stage %d\n", s.stage);
         Capture(s);
@@ -399,9 +568,24 @@ void SteerFrame(Session& s)
         Capture(s);
         return;
     }
-    // SHOT every other frame spends the skill points and leaves the skill screen.
-    s.shotToggle = !s.shotToggle;
-    HoldButtons(s.shotToggle ? INPUT_SHOT : 0);
+    // The screens between stages: keys tapped every fourth frame. On the skill screen the
+    // points go to the shield first (it takes one hit for the ship and comes back), then to
+    // the shot, then to warp recovery; a tap of SHOT also moves the other screens on.
+    s.screenFrames += 1;
+    if (s.screenFrames < 8 || s.screenFrames % 4 != 0) {
+        HoldButtons(0);
+        return;
+    }
+    const int wanted = gSkillLevels[SKILL_SHIELD] < 5 ? SKILL_SHIELD
+                       : gSkillLevels[SKILL_SHOT] < 8 ? SKILL_SHOT
+                       : gSkillLevels[SKILL_WARP] < 5 ? SKILL_WARP
+                                                       : SKILL_SLASH;
+    if (gUpgradePoints > 0 && s.skillRow != wanted) {
+        s.skillRow = (s.skillRow + 1) % SKILL_COUNT;
+        HoldButtons(INPUT_DOWN);
+        return;
+    }
+    HoldButtons(INPUT_SHOT);
 }
 
 void OnSleep(int millis)
@@ -421,7 +605,7 @@ bool StartNormalRun()
     gPractice = 0;
     gContinued = 0;
     gContinues = 0;
-    gStage = 1;
+    gStage = static_cast<uint16_t>(std::clamp(s.options.firstStage, 1, 8));
     return true;
 }
 
@@ -499,15 +683,33 @@ bool Record(const std::string& gameFolder, const Options& options, Result* resul
     *result = Result{};
     ScratchFolder scratch(gameFolder);
     if (!scratch.Ok()) return false;
+    void* mapped = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return false;
+    gShared = new (mapped) Shared{};
     Session session;
     session.options = options;
     session.result = result;
+    session.rootPid = getpid();
     HeadlessProgram program(&session);
     SetTitleMenuForTesting(StartNormalRun);
     gRunning = 1;
     const int code = WinMain();
-    if (session.probing) _exit(1);   // a look-ahead child never returns into the caller
-    return code == 0 && !result->replay.empty();
+    // Look-ahead children and runs taken up from checkpoints never return into the caller.
+    if (session.probing || getpid() != session.rootPid) _exit(code == 0 ? 0 : 1);
+    const Shared& shared = *gShared;
+    const bool done = shared.state == Shared::DONE;
+    if (done) {
+        result->replay.assign(shared.replay, shared.replay + shared.replaySize);
+        result->stages.assign(shared.stages, shared.stages + shared.stageCount);
+        result->gameEnd = shared.gameEnd != 0;
+        result->gameOver = shared.gameOver != 0;
+        result->shipSaved = shared.shipSaved != 0;
+        result->programFrames = shared.programFrames;
+    }
+    result->backoffs = shared.backoffs;
+    munmap(mapped, sizeof(Shared));
+    gShared = nullptr;
+    return code == 0 && done && !result->replay.empty();
 }
 
 // ---- Playback ------------------------------------------------------------------------

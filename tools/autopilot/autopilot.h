@@ -2,8 +2,11 @@
 // frame's keys from the game state, so that the game itself records an ordinary replay.
 // It looks ahead by forking the process: each child holds one candidate direction for a
 // few dozen frames and reports whether the ship lived, so the whole game state is saved
-// and restored without naming any of it. Deterministic: no generator but the game's,
-// candidates tried in a fixed order.
+// and restored without naming any of it. It also backs off: every few seconds of play the
+// process forks a checkpoint that waits while the run goes on, and when the ship is lost
+// the run is taken up again from the checkpoint with a wider, differently shuffled search.
+// Deterministic: the game's generator and one of the tool's own seeded by checkpoint and
+// attempt, candidates tried in a fixed order.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +18,22 @@ namespace autopilot {
 
 struct Options {
     uint16_t difficulty = 1;     // NORMAL
+    int firstStage = 1;          // a run started later than stage 1 (for trying one stage)
     int lastStage = 8;           // the recording stops once this stage is cleared
     int lookahead = 36;          // frames each candidate is tried for
     int decisionEvery = 4;       // frames between choices
     int searchEvery = 4;         // choices between searches of every direction
     int maxFrames = 200000;      // program frames before giving up
     bool verbose = false;        // progress on stderr
+    // Backing off: a checkpoint every this many play frames (0: none, lives are simply
+    // spent), tried again this many times when the ship is lost before the next one; the
+    // last try keeps a loss. Checkpoints older than `keepCheckpoints` are let go.
+    int checkpointEvery = 300;
+    int retries = 5;
+    int keepCheckpoints = 12;
+    // Which ending to steer for: stage 6's boss beaten quickly saves the ship (good), held
+    // fire until its arm has let go does not (bad); any takes what comes.
+    enum class Ending { Any, Good, Bad } ending = Ending::Any;
 };
 
 struct StageEnd {
@@ -35,6 +48,8 @@ struct Result {
     bool gameEnd = false;             // the run reached GAME END
     bool gameOver = false;            // the last life was lost
     int programFrames = 0;
+    bool shipSaved = false;           // the stage 6 rescue succeeded
+    int backoffs = 0;                 // times the run was taken up again from a checkpoint
 };
 
 // Records a run on the data/ folder of gameFolder. The program runs in a scratch working

@@ -1,7 +1,8 @@
 // korvane_autopilot: records a steered run on a game folder's data/ as a replay file, or
 // plays a replay file back and tells how far it goes and how fast.
 //   korvane_autopilot GAME_FOLDER OUT.rpy [--stages N] [--difficulty D] [--lookahead FRAMES]
-//                     [--search-every CHOICES] [--verbose]
+//                     [--search-every CHOICES] [--verbose] [--checkpoint-every FRAMES]
+//                     [--retries N] [--ending good|bad|any]
 //   korvane_autopilot --play GAME_FOLDER FILE.rpy
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@ int Usage()
     std::fprintf(stderr,
                  "usage: korvane_autopilot GAME_FOLDER OUT.rpy [--stages N] [--difficulty D]\n"
                  "                         [--lookahead FRAMES] [--search-every CHOICES] [--verbose]\n"
+                 "                         [--checkpoint-every FRAMES] [--retries N] [--ending good|bad|any]\n"
                  "       korvane_autopilot --play GAME_FOLDER FILE.rpy\n");
     return 2;
 }
@@ -62,6 +64,15 @@ int main(int argc, char** argv)
         else if (arg == "--lookahead" && i + 1 < argc) options.lookahead = std::atoi(argv[++i]);
         else if (arg == "--search-every" && i + 1 < argc) options.searchEvery = std::atoi(argv[++i]);
         else if (arg == "--difficulty" && i + 1 < argc) options.difficulty = static_cast<uint16_t>(std::atoi(argv[++i]));
+        else if (arg == "--checkpoint-every" && i + 1 < argc) options.checkpointEvery = std::atoi(argv[++i]);
+        else if (arg == "--first-stage" && i + 1 < argc) options.firstStage = std::atoi(argv[++i]);
+        else if (arg == "--retries" && i + 1 < argc) options.retries = std::atoi(argv[++i]);
+        else if (arg == "--ending" && i + 1 < argc) {
+            const std::string_view ending = argv[++i];
+            if (ending == "good") options.ending = autopilot::Options::Ending::Good;
+            else if (ending == "bad") options.ending = autopilot::Options::Ending::Bad;
+            else if (ending != "any") return Usage();
+        }
         else return Usage();
     }
     autopilot::Result result;
@@ -76,7 +87,8 @@ int main(int argc, char** argv)
     }
     for (const autopilot::StageEnd& s : result.stages)
         std::printf("stage %d: %d frames, %d lives lost\n", s.stage, s.frames, s.deaths);
-    std::printf("%zu bytes, %s\n", result.replay.size(),
-                result.gameEnd ? "GAME END" : result.gameOver ? "GAME OVER" : "stopped");
+    std::printf("%zu bytes, %s%s, taken up again %d times\n", result.replay.size(),
+                result.gameEnd ? "GAME END" : result.gameOver ? "GAME OVER" : "stopped",
+                result.shipSaved ? " (ship saved)" : "", result.backoffs);
     return 0;
 }

@@ -88,6 +88,9 @@ ChipMap Stage1()
     b.Checkpoint(2, 215, 2, DIR_RIGHT, SPEED_1);
     b.Place(232, 6, MUSIC_CUE, B2, BOSS_TUNE, -1, true);
     b.Place(240, 7, 24, B3, 0);          // boss
+    // The arena is open from the view's top to its bottom: the boss's treads span all but
+    // the outermost rows, and a ship hugging an edge is the way past its sweeps.
+    b.Open(232, 2, 291, 13);
     b.Marker(262, 3, DIR_LEFT);          // arena: view lefts 242-262
     b.Marker(266, 3, DIR_RIGHT);
     return b.Map();
@@ -112,7 +115,10 @@ ChipMap Stage2()
     b.Place(118, 3, 31, B2, 0, 256);     // wall blade under the ceiling
     b.Place(122, 3, 32, B2, 0, 256);     // guillotine from the ceiling
     b.Place(126, 8, 33, B2, 0);          // a turret above EASY
-    b.Marker(128, 4, SPEED_STOP);        // mid-boss 1 turns the scroll down itself
+    // Mid-boss 1 turns the scroll down itself. The stop sits in row 1, which the rightward
+    // scroll reads and the downward one never does: in a lower row the way down would read
+    // it again and stop for good.
+    b.Marker(128, 1, SPEED_STOP);
     b.Place(132, 7, 26, B3, 0);
     b.Marker(127, 30, EVENT_0);
     b.Checkpoint(1, 128, 20, DIR_DOWN, SPEED_1);
