@@ -26,6 +26,7 @@
 #include "playfield/player_ship.h"
 #include "playfield/scroll_state.h"
 #include "playfield/ship_position.h"
+#include "playfield/trig_lookup.h"
 #include "playfield/view_coordinates.h"
 #include "shell/image_assets.h"
 #include "shell/replay_files.h"
@@ -63,6 +64,7 @@ struct Shared {
     int deepest;
     int state;
     int backoffs;
+    int frontierLosses;          // runs lost since the deepest checkpoint was made
     unsigned heartbeat;          // raised by the run being played, each frame
     int gameEnd, gameOver, shipSaved, programFrames;
     int stageCount;
@@ -241,6 +243,15 @@ void TargetPoint(double* x, double* y)
 {
     *x = HOME_X;
     *y = HOME_Y;
+    // A boss or mid-boss come round to the ship's left pins it against the view's edge:
+    // the ship waits on the right until it has gone back.
+    for (const Enemy& e : gEnemies) {
+        if (e.typeId < 24 || e.state >= ENEMY_DESTROYED || e.state == ENEMY_REMOVE) continue;
+        if (e.viewX < gPlayerX + 64.0 && e.viewX > -480.0 && std::abs(e.viewY) < 400.0) {
+            *x = -HOME_X;
+            return;
+        }
+    }
     double bestX = 1e9, bestY = 0.0;
     bool bestOwn = false;
     auto consider = [&](double vx, double vy, bool own) {
@@ -257,6 +268,17 @@ void TargetPoint(double* x, double* y)
     }
     for (const Part& p : gParts) {
         if (p.typeId < 0 || p.hitPoints <= 0 || !p.owner) continue;
+        // Stage 6's boss falls only with its main cannon, and only a quick fall saves the
+        // ship it holds: the cannon before anything else.
+        if (static_cast<int16_t>(gStage) == 6 && p.typeId == 24 && p.owner->typeId == 24 && p.frame >= 0 &&
+            p.frame <= 3) {
+            const double vx = MapToViewX(p.mapX), vy = MapToViewY(p.mapY);
+            if (vx > -384.0 && vx < 384.0 && vy > -208.0 && vy < 208.0) {
+                *y = std::clamp(vy, -176.0, 176.0);
+                *x = std::clamp(vx - 300.0, -340.0, HOME_X);
+                return;
+            }
+        }
         consider(MapToViewX(p.mapX), MapToViewY(p.mapY), p.owner->typeId >= 24);
     }
     if (bestX > 1e8) return;
@@ -277,7 +299,16 @@ double Score(const ProbeReport& r, uint8_t move, uint8_t held)
     const double crowding = std::max(0.0, CLEARANCE - r.nearest) * 3.0;
     const double change = (move & 0x0F) != (held & 0x0F) ? 4.0 : 0.0;
     const double warp = (move & INPUT_WARP) ? 40.0 : 0.0;   // the gauge is kept for need
-    return -std::sqrt(dx * dx + dy * dy) - crowding - change - warp - shield;
+    // New walls come in at the edge the view moves toward: the ship keeps off it, so that
+    // it has time to find their gap.
+    const double dirCos = CosAt(gScrollDir), dirSin = SinAt(gScrollDir);
+    double leading = 1e9;
+    if (gScrollSpeed > 0.0 && dirCos < -0.5) leading = r.x + 384.0;
+    if (gScrollSpeed > 0.0 && dirCos > 0.5) leading = 384.0 - r.x;
+    if (gScrollSpeed > 0.0 && dirSin < -0.5) leading = std::min(leading, r.y + 192.0);
+    if (gScrollSpeed > 0.0 && dirSin > 0.5) leading = std::min(leading, 192.0 - r.y);
+    const double edge = std::max(0.0, 160.0 - leading) * 3.0;
+    return -std::sqrt(dx * dx + dy * dy) - crowding - change - warp - shield - edge;
 }
 
 // Forks one child per candidate (up to PARALLEL_PROBES at a time) from the state of this
@@ -398,7 +429,10 @@ void Checkpoint(Session& s)
 {
     Shared& shared = *gShared;
     const int depth = s.depth + 1;
-    if (__atomic_load_n(&shared.deepest, __ATOMIC_SEQ_CST) < depth) __atomic_store_n(&shared.deepest, depth, __ATOMIC_SEQ_CST);
+    if (__atomic_load_n(&shared.deepest, __ATOMIC_SEQ_CST) < depth) {
+        __atomic_store_n(&shared.deepest, depth, __ATOMIC_SEQ_CST);
+        __atomic_store_n(&shared.frontierLosses, 0, __ATOMIC_SEQ_CST);
+    }
     const bool root = getpid() == s.rootPid;
     const pid_t holder = s.holderPid;
     for (int attempt = 0; attempt <= s.options.retries; ++attempt) {
@@ -514,12 +548,16 @@ void SteerFrame(Session& s)
         }
         s.stageFrames += 1;
         s.bossFrames = gBossPresent ? s.bossFrames + 1 : 0;
-        // Lives are spent only on a checkpoint's last try (the stage 8 ending is not played).
-        const bool backingOff = s.depth > 0 && s.attempt < s.options.retries && s.stage < 8;
+        // A life is spent only once the runs taken up from the checkpoints behind have all
+        // been lost a good many times (the stage 8 ending is not played).
+        const bool backingOff = s.depth > 0 && s.stage < 8 &&
+                                __atomic_load_n(&gShared->frontierLosses, __ATOMIC_SEQ_CST) < s.options.lossBudget;
         if (backingOff && (gDeathTimer > 0 || gLives < s.lives)) {
             if (s.options.verbose) DumpState(s, "ship lost");
+            __atomic_add_fetch(&gShared->frontierLosses, 1, __ATOMIC_SEQ_CST);
             return Lost(s, "ship lost");
         }
+        if (gDeathTimer > 0 && gLives == s.lives) __atomic_store_n(&gShared->frontierLosses, 0, __ATOMIC_SEQ_CST);
         if (gLives < s.lives) {
             s.stageDeaths += 1;
             if (s.options.verbose) DumpState(s, "ship lost");

@@ -26,11 +26,12 @@ struct Options {
     int maxFrames = 200000;      // program frames before giving up
     bool verbose = false;        // progress on stderr
     // Backing off: a checkpoint every this many play frames (0: none, lives are simply
-    // spent), tried again this many times when the ship is lost before the next one; the
-    // last try keeps a loss. Checkpoints older than `keepCheckpoints` are let go.
+    // spent), tried again this many times when the ship is lost before the next one, and
+    // then the one before. Checkpoints older than `keepCheckpoints` are let go.
     int checkpointEvery = 300;
     int retries = 5;
     int keepCheckpoints = 12;
+    int lossBudget = 30;         // runs lost past the deepest checkpoint before a life is spent
     // Which ending to steer for: stage 6's boss beaten quickly saves the ship (good), held
     // fire until its arm has let go does not (bad); any takes what comes.
     enum class Ending { Any, Good, Bad } ending = Ending::Any;

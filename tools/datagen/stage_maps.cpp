@@ -130,6 +130,8 @@ ChipMap Stage2()
     b.Marker(129, 84, DIR_RIGHT);        // the shaft's foot
     b.Checkpoint(3, 140, 84, DIR_RIGHT, SPEED_1);
     b.Place(160, 89, MUSIC_CUE, B2, BOSS_TUNE);
+    // The boss's chase runs from the view's top to its bottom, as stage 1's arena does.
+    b.Open(150, 84, 271, 95);
     b.Marker(240, 86, LOOP0_START);      // loop 0 holds view lefts 176-216 leftward
     b.Marker(200, 86, LOOP0_END);
     b.Place(264, 89, 24, B3, 0);         // boss, spawned once the view's left reaches 240
