@@ -2,9 +2,8 @@
 
 #include <vector>
 
-#include "playfield/object_pools.h"
-#include "playfield/obstacle_table.h"
 #include "playfield/player_shots.h"
+#include "tests/obstacle_enemy.h"
 #include "tests/play_fixture.h"
 
 namespace {
@@ -209,21 +208,9 @@ TEST_F(PlayerShotsTest, ShotsLeavingTheViewEndOrVanish)
 Enemy* AddSolidEnemy(double x, double y, int32_t hitPoints)
 {
     constexpr int SLOT = ENEMY_POOL_SIZE - 1;
-    Enemy* e = &gEnemies[SLOT];
-    EXPECT_LT(e->typeId, 0) << "the fixture's stage left the slot in use";
-    InitEnemy(e);
-    e->typeId = 0;
-    e->state = ENEMY_ACTIVE;
-    e->isObstacle = 1;
-    e->collisionMode = 2;
-    e->mapX = x;
-    e->mapY = y;
-    e->sizeA = 32;
-    e->sizeB = 16;
-    e->sizeC = 16;
+    EXPECT_LT(gEnemies[SLOT].typeId, 0) << "the fixture's stage left the slot in use";
+    Enemy* e = AddObstacleEnemy(SLOT, x, y, 32, 16, 16);
     e->hitPoints = hitPoints;
-    gObstacleTable[gObstacleCount] = static_cast<uint16_t>(SLOT);
-    e->obstacleIndex = gObstacleCount++;
     return e;
 }
 

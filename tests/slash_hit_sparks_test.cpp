@@ -1,7 +1,6 @@
 // Where a slash meets an enemy or a part, its spark (whose angle is the one random draw of
 // the hit) appears only on a target that has hit points: an invulnerable target (-1) stops
-// the cut without a spark and without a draw, so that such a target cannot move the
-// generator of a replay.
+// the cut without a spark and without a draw.
 #include <gtest/gtest.h>
 
 #include "playfield/part_update.h"
@@ -13,21 +12,6 @@ namespace {
 class SlashHitSparksTest : public ObjectsTest {
 protected:
     static constexpr int SLOT = SLASH_SLOT_FIRST;
-
-    // A level-3 slash in its cutting frame, from (300, 100) down to (300, 300).
-    static void MakeSlash()
-    {
-        gPlayerShots.state[SLOT] = SHOT_FLYING;
-        gPlayerShots.kind[SLOT] = SHOT_KIND_SLASH;
-        gPlayerShots.level[SLOT] = 3;
-        gPlayerShots.mapX[SLOT] = 300;
-        gPlayerShots.mapY[SLOT] = 300;
-        gPlayerShots.endX[SLOT] = 300;
-        gPlayerShots.endY[SLOT] = 100;
-        gPlayerShots.hitRadius[SLOT][0] = 9;
-        gPlayerShots.power[SLOT] = 30;
-        gPlayerShots.damaging[SLOT] = 1;
-    }
 
     static int Sparks()
     {
@@ -74,7 +58,7 @@ TEST_F(SlashHitSparksTest, OnlyATargetWithHitPointsDrawsForASpark)
         } else {
             owner->hitPoints = c.hitPoints;
         }
-        MakeSlash();
+        MakeSlash(SLOT, 3, 300, 300, 300, 100);   // down through both targets
         const int draws = DrawsMadeBy([&] {
             if (part != nullptr) UpdatePart(part);
             else UpdateEnemy(owner, 200);
