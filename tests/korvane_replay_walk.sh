@@ -4,7 +4,8 @@
 # title's REPLAY list and the replay itself with SHOT held (fast-forward) until the GAME
 # END (or GAME OVER) screen shows; EXIT there, the logo again, QUIT on the title, and the
 # program must end by itself with exit code 0. The X screen is read back on the title,
-# during the replay and on the end screen: none may be black, no two alike.
+# during the replay and on the end screen: none may be black, no two alike (nor the one
+# during the replay alike the replay list).
 #   korvane_replay_walk.sh PATH/TO/korvane PATH/TO/korvane_datagen PATH/TO/RUN.rpy
 # Exit code 77 (reported as skipped) when xvfb-run, xdotool, xwd or python3 is missing.
 # KEEP_WALK=1 keeps the game folder and its screen pictures (walk/*.xwd).
@@ -119,9 +120,19 @@ shoot() { xwd -silent -id "$window" > "$1" 2>/dev/null; }
 give_up() { echo "$1"; xdotool keyup z 2>/dev/null; kill -TERM $child; wait $child; exit 1; }
 sleep 1
 tap Return 6                  # the logo skipped; the title's intro plays out
+# The title's picture once it stands still, to know it again after the run.
 shoot "$shots/title.xwd"
+settled=
+for _ in $(seq 1 30); do
+  sleep 1
+  shoot "$shots/now.xwd"
+  if look alike "$shots/now.xwd" "$shots/title.xwd"; then settled=1; break; fi
+  mv "$shots/now.xwd" "$shots/title.xwd"
+done
+[ -n "$settled" ] || give_up "the title does not stand still"
 note "title"
 tap Down; tap Down; tap Return 2   # REPLAY: the list of replay/ shows
+shoot "$shots/list.xwd"
 tap Return 1                  # its only entry: the replay starts on stage 1
 note "replay chosen; SHOT held down"
 xdotool keydown z             # SHOT held: fast-forward
@@ -197,7 +208,7 @@ failed=0
 for shot in title play end; do
   look lit "$game/walk/$shot.xwd" || { echo "the picture of the $shot is black"; failed=1; }
 done
-for pair in "title play" "title end" "play end"; do
+for pair in "title play" "title end" "play end" "list play"; do
   set -- $pair
   if look alike "$game/walk/$1.xwd" "$game/walk/$2.xwd"; then
     echo "the pictures of the $1 and of the $2 are alike"
