@@ -2,17 +2,19 @@
 # A recorded run watched whole in the program under Xvfb: the stand-in data set, the replay
 # put in the game folder's replay/ folder, and keys sent to the window walk the logo, the
 # title's REPLAY list and the replay itself with SHOT held (fast-forward) until the GAME
-# END (or GAME OVER) screen shows; EXIT there, the logo again, QUIT on the title, and the
-# program must end by itself with exit code 0. The X screen is read back on the title,
+# END screen shows (GAME OVER, when the last argument says so); EXIT (or QUIT) there, the
+# logo again, QUIT on the title, and the program must end by itself with exit code 0. The X screen is read back on the title,
 # during the replay and on the end screen: none may be black, no two alike (nor the one
 # during the replay alike the replay list).
-#   korvane_replay_walk.sh PATH/TO/korvane PATH/TO/korvane_datagen PATH/TO/RUN.rpy
+#   korvane_replay_walk.sh PATH/TO/korvane PATH/TO/korvane_datagen PATH/TO/RUN.rpy [over]
 # Exit code 77 (reported as skipped) when xvfb-run, xdotool, xwd or python3 is missing.
 # KEEP_WALK=1 keeps the game folder and its screen pictures (walk/*.xwd).
 set -u
 korvane=$(realpath "$1")
 datagen=$(realpath "$2")
 run=$(realpath "$3")
+ending=${4:-end}
+case "$ending" in end | over) ;; *) echo "the run's end is 'end' (GAME END) or 'over' (GAME OVER)"; exit 2 ;; esac
 here=$(cd "$(dirname "$0")" && pwd)
 for tool in xvfb-run xdotool xwd python3; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -41,9 +43,10 @@ frames=$(stat -c %s "$run")
 budget=$((60 + frames * 17 * 3 / 8 / 1000))
 
 # Reads the game's picture in a window picture taken by `xwd -id` (the whole window at this
-# screen size). end FILE: the GAME END / GAME OVER screen (black but for its lines of text
-# on the left and the score at the top); lit FILE: not black; alike A B: the same picture;
-# what FILE TITLE: "end", "title" (alike the picture TITLE) or "other".
+# screen size). what FILE TITLE: "end" (the GAME END screen: black but for its lines of
+# text on the left and the score at the top), "over" (the GAME OVER screen: the same with a
+# third row), "title" (alike the picture TITLE) or "other"; lit FILE: not black; alike A
+# B: the same picture.
 cat > "$game/walk/look.py" <<'PY'
 import sys
 from xwd_screen import XwdScreen
@@ -70,14 +73,16 @@ def is_end(p):
     return (lit_share(p, 45, 136, 400, 160) > 0.03 and lit_share(p, 0, 300, 768, 432) < 0.002
             and lit_share(p, 460, 48, 768, 300) < 0.002)
 
+def has_third_row(p):
+    # "QUIT" at (45, 262): GAME END has two rows, SAVE REPLAY and EXIT.
+    return lit_share(p, 45, 262, 200, 284) > 0.03
+
 def alike(a, b):
     differ = sum(1 for k in a if max(abs(u - v) for u, v in zip(a[k], b[k])) > 48)
     return differ < len(a) // 100
 
 try:
     what = sys.argv[1]
-    if what == 'end':
-        sys.exit(0 if is_end(picture(sys.argv[2])) else 1)
     if what == 'lit':
         share = lit_share(picture(sys.argv[2]), 0, 0, 768, 432)
         print(f"{sys.argv[2]}: {share:.1%} of the picture not black")
@@ -86,7 +91,10 @@ try:
         sys.exit(0 if alike(picture(sys.argv[2]), picture(sys.argv[3])) else 1)
     if what == 'what':
         p = picture(sys.argv[2])
-        print('end' if is_end(p) else 'title' if alike(p, picture(sys.argv[3])) else 'other')
+        if is_end(p):
+            print('over' if has_third_row(p) else 'end')
+        else:
+            print('title' if alike(p, picture(sys.argv[3])) else 'other')
         sys.exit(0)
 except (OSError, ValueError) as e:
     print(e)
@@ -102,6 +110,7 @@ korvane=$1
 game=$2
 budget=$3
 here=$4
+ending=$5
 shots=$game/walk
 note() { echo "[$(date +%T)] $*"; }
 tap() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep "${2:-0.3}"; }
@@ -145,7 +154,7 @@ while :; do
   kill -0 $child 2>/dev/null || give_up "the program ended during the replay"
   shoot "$shots/now.xwd"
   seen=$(look what "$shots/now.xwd" "$shots/title.xwd")
-  if [ "$seen" = end ]; then
+  if [ "$seen" = end ] || [ "$seen" = over ]; then
     ends_seen=$((ends_seen + 1))
     # Twice and standing still, two seconds apart: the screen waits there for a choice.
     [ $ends_seen -ge 2 ] && look alike "$shots/now.xwd" "$shots/before.xwd" && break
@@ -165,13 +174,16 @@ while :; do
 done
 xdotool keyup z
 mv "$shots/now.xwd" "$shots/end.xwd"
-note "the end screen shows, after $elapsed s of the replay"
+shown="GAME END"
+[ "$seen" = over ] && shown="GAME OVER"
+note "$shown shows, after $elapsed s of the replay"
+[ "$seen" = "$ending" ] || give_up "the run ended with $shown"
 [ -n "$shot_in_play" ] || give_up "the replay ended before a picture of it was taken"
-# EXIT (the only choice in a replay), then the logo plays out and the title comes back.
+# EXIT or QUIT (a replay's only choice), then the logo plays out and the title comes back.
 for _ in 1 2 3; do
   tap Return 3
   shoot "$shots/now.xwd"
-  look end "$shots/now.xwd" || break
+  [ "$(look what "$shots/now.xwd" "$shots/title.xwd")" = "$seen" ] || break
 done
 back=
 for _ in $(seq 1 60); do
@@ -194,7 +206,7 @@ note "the program ended"
 WALK
 
 start=$(date +%s)
-(cd "$game" && xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/walk/walk.sh" "$korvane" "$game" "$budget" "$here")
+(cd "$game" && xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/walk/walk.sh" "$korvane" "$game" "$budget" "$here" "$ending")
 walk_rc=$?
 echo "the walk took $(( $(date +%s) - start )) s for a run of $frames bytes"
 rc=$(cat "$game/rc" 2>/dev/null || echo missing)
