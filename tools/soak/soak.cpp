@@ -17,7 +17,6 @@
 #include "core/run_state.h"
 #include "kit/kit.h"
 #include "playfield/play_frame.h"
-#include "playfield/scroll_state.h"
 #include "shell/save_load_screens.h"
 #include "shell/save_slot_file.h"
 #include "shell/stage_frame_step.h"
@@ -107,9 +106,11 @@ struct Session {
 
 Session* gSession = nullptr;
 
+// Drawn straight from the generator's output (the standard's distributions differ from one
+// library to another), so a seed plays the same run wherever the soak is built.
 uint32_t Uniform(uint32_t low, uint32_t high)
 {
-    return std::uniform_int_distribution<uint32_t>(low, high)(gSession->rng);
+    return low + static_cast<uint32_t>(gSession->rng() % (static_cast<uint64_t>(high) - low + 1));
 }
 
 bool Chance(uint32_t inOdds) { return Uniform(0, inOdds - 1) == 0; }
@@ -299,6 +300,14 @@ bool SlotExists(int slot)
     return fs::exists(SlotPath(slot), ec);
 }
 
+// When the slot's file was last written; the clock's earliest time when there is none.
+fs::file_time_type SlotWritten(int slot)
+{
+    std::error_code ec;
+    const fs::file_time_type written = fs::last_write_time(SlotPath(slot), ec);
+    return ec ? fs::file_time_type::min() : written;
+}
+
 // The pause menu opened, its cursor moved to the item, and the item chosen.
 // The confirming press is let go at the next step when `letGo` is false.
 void OpenPauseMenuAt(uint16_t item, bool letGo = true)
@@ -338,6 +347,7 @@ void PauseAndSave()
     Session& s = *gSession;
     const int slot = static_cast<int>(Uniform(1, SAVE_SLOTS_USED));
     const bool overwrite = SlotExists(slot);
+    const fs::file_time_type before = SlotWritten(slot);
     OpenPauseMenuAt(ITEM_SAVE);
     s.script.push_back(Wait(4));
     Tap(s.script, K_DOWN, slot - 1);   // row r is slot r + 1
@@ -349,8 +359,8 @@ void PauseAndSave()
         Tap(s.script, K_RETURN);
     }
     s.script.push_back(Wait(SAVED_SHOWN_FRAMES));
-    s.script.push_back(Do([slot] {
-        if (SlotExists(slot)) gSession->result->saves += 1;
+    s.script.push_back(Do([slot, before] {
+        if (SlotWritten(slot) != before) gSession->result->saves += 1;
         Unwind();
     }));
 }
@@ -488,7 +498,9 @@ void OnFrameEnd()
         StepScript();
         return;
     }
-    if (!s.played) {
+    // Warp-aiming frames play on with the burst that holds WARP.
+    const bool aiming = gWarpAiming != 0 && gPaused == 0 && gStageEnd == 0;
+    if (!s.played && !aiming) {
         Hold(ScreenKeys());
         return;
     }
@@ -547,7 +559,7 @@ bool StartSegment()
     Hold(0);
     if (s.finished || r.playFrames >= s.options.frames) return false;
     if (s.orderPos >= s.order.size()) {
-        std::shuffle(s.order.begin(), s.order.end(), s.rng);
+        for (size_t i = s.order.size() - 1; i > 0; --i) std::swap(s.order[i], s.order[Uniform(0, static_cast<uint32_t>(i))]);
         s.orderPos = 0;
     }
     const auto [stage, difficulty] = s.order[s.orderPos++];
