@@ -559,7 +559,8 @@ bool StartSegment()
     Hold(0);
     if (s.finished || r.playFrames >= s.options.frames) return false;
     if (s.orderPos >= s.order.size()) {
-        for (size_t i = s.order.size() - 1; i > 0; --i) std::swap(s.order[i], s.order[Uniform(0, static_cast<uint32_t>(i))]);
+        for (size_t i = s.order.size() - 1; i > 0; --i)
+            std::swap(s.order[i], s.order[Uniform(0, static_cast<uint32_t>(i))]);
         s.orderPos = 0;
     }
     const auto [stage, difficulty] = s.order[s.orderPos++];
@@ -709,7 +710,8 @@ bool Run(const std::string& gameFolder, const Options& options, Result* result)
     session.result = result;
     session.rng.seed(options.seed);
     for (int stage = 1; stage <= STAGE_COUNT; ++stage)
-        for (int difficulty = 0; difficulty < DIFFICULTY_COUNT; ++difficulty) session.order.push_back({stage, difficulty});
+        for (int difficulty = 0; difficulty < DIFFICULTY_COUNT; ++difficulty)
+            session.order.push_back({stage, difficulty});
     session.orderPos = session.order.size();   // shuffled before the first segment
 
     const auto start = std::chrono::steady_clock::now();
