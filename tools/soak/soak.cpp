@@ -17,6 +17,7 @@
 #include "core/run_state.h"
 #include "kit/kit.h"
 #include "playfield/play_frame.h"
+#include "playfield/player_ship.h"
 #include "shell/save_load_screens.h"
 #include "shell/save_slot_file.h"
 #include "shell/stage_frame_step.h"
@@ -96,6 +97,7 @@ struct Session {
     size_t orderPos = 0;
     long segmentBudget = 0;
     long segmentFrames = 0;
+    bool shielded = false;            // the ship cannot be hit in this segment
 
     // Random play: keys held for a burst of frames.
     int burstLeft = 0;
@@ -202,6 +204,7 @@ void WatchPlayFrame()
         const std::string fault = PoolLinkFault();
         if (!fault.empty()) Finding(fault);
     }
+    if (s.shielded) gShieldGrace = 2;
     kPlayFrameServices.updateScroll();
 }
 
@@ -389,7 +392,9 @@ void StartPauseAction()
     const uint32_t roll = Uniform(0, 99);
     if (gSession->options.verbose)
         std::fprintf(stderr, "soak: pause menu at play frame %ld\n", gSession->result->playFrames);
-    if (roll < 20) PauseAndResume();
+    // A shielded segment keeps its way into the stage: it only resumes or saves.
+    if (roll < 20 || (gSession->shielded && gPractice != 0)) PauseAndResume();
+    else if (gSession->shielded) PauseAndSave();
     else if (roll < 40) PauseAndRestart();
     else if (roll < 75 && gPractice == 0) PauseAndSave();
     else PauseAndLoad();
@@ -487,7 +492,9 @@ void OnFrameEnd()
         s.outOfLoop = true;
     if (s.played && gDeathTimer > 0 && s.lastDeathTimer == 0) r.deaths += 1;
     if (s.played) s.lastDeathTimer = gDeathTimer;
-    if (s.played && gStageCleared == 1 && gStageClearTimer == STAGE_END_TIMER) r.clears += 1;
+    // The last frame of a cleared stage (the result screen's, not a play frame): the clear
+    // timer passes the end after it.
+    if (gStageCleared == 1 && gStageClearTimer == STAGE_END_TIMER && gStageEnd == 0) r.clears += 1;
 
     if (StepScript()) return;
     const bool inGameOver = gStageEnd == 1 && gEndReason == END_GAME_OVER && static_cast<int16_t>(gStage) >= 1;
@@ -570,6 +577,9 @@ bool StartSegment()
     const long longest = std::max(600L, s.options.frames / 45);
     s.segmentBudget = static_cast<long>(Uniform(static_cast<uint32_t>(longest / 2), static_cast<uint32_t>(longest)));
     s.segmentFrames = 0;
+    // One segment in three the ship cannot be hit, so that the soak also reaches the
+    // bosses, the clears and the stages after them.
+    s.shielded = Chance(3);
     s.script.clear();
     s.burstLeft = 0;
     s.outOfLoop = true;
@@ -601,8 +611,8 @@ bool StartSegment()
         gStage = static_cast<uint16_t>(stage);
     }
     if (s.options.verbose)
-        std::fprintf(stderr, "soak: segment %d: stage %d, difficulty %d, %s, %ld play frames\n", r.segments, stage,
-                     difficulty, how, s.segmentBudget);
+        std::fprintf(stderr, "soak: segment %d: stage %d, difficulty %d, %s%s, %ld play frames\n", r.segments, stage,
+                     difficulty, how, s.shielded ? ", shielded" : "", s.segmentBudget);
     return true;
 }
 
