@@ -68,6 +68,10 @@ ISteamApps* SteamApps();
 // else ~/.local/share/korvane. Tests point it at a temporary folder.
 void StoreSetFolder(const std::string& folder);
 
+// The language AppsGetLanguage reports in place of the one it reads from the locale, so
+// tests can hand the game any answer a store may give; null goes back to the locale.
+void StoreSetLanguageForTesting(const char* language);
+
 // Binds one pending call's result to a member function of an object. Setting it to a
 // new call first drops the pending one, so an outstanding result is never delivered;
 // it also drops it when destroyed.

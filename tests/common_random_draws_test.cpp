@@ -18,6 +18,7 @@
 #include "playfield/std_bullets.h"
 #include "playfield/std_parts.h"
 #include "tests/objects_fixture.h"
+#include "tests/random_draws.h"
 
 namespace {
 
@@ -29,21 +30,6 @@ protected:
         ObjectsTest::TearDown();
     }
 };
-
-// How many random numbers `action` draws (as explosions_test.cpp counts them).
-int DrawsMadeBy(const std::function<void()>& action)
-{
-    const uint32_t seed = 4242;
-    srand_game(seed);
-    action();
-    const uint32_t after = GameRandomSeed();
-    srand_game(seed);
-    for (int n = 0; n <= 1000; ++n) {
-        if (GameRandomSeed() == after) return n;
-        rand_game();
-    }
-    return -1;
-}
 
 void FillPools()
 {

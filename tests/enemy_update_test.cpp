@@ -370,16 +370,7 @@ TEST_F(ShotsOnEnemiesTest, ASlashStopsAtTheContactPointAndDamages)
 {
     Enemy* e = MakeEnemy(200, 300, 200, 11);
     const int s = 61;
-    gPlayerShots.state[s] = SHOT_FLYING;
-    gPlayerShots.mapX[s] = 300;
-    gPlayerShots.mapY[s] = 300;
-    gPlayerShots.endX[s] = 300;
-    gPlayerShots.endY[s] = 100;
-    gPlayerShots.hitRadius[s][0] = 9;
-    gPlayerShots.power[s] = 30;
-    gPlayerShots.damaging[s] = 1;
-    gPlayerShots.kind[s] = SHOT_KIND_SLASH;
-    gPlayerShots.level[s] = 1;
+    MakeSlash(s, 1, 300, 300, 300, 100);
     UpdateEnemy(e, 200);
     EXPECT_EQ(e->hitPoints, 70);
     EXPECT_EQ(gPlayerShots.endY[s], 200.0);

@@ -11,6 +11,7 @@
 #include "playfield/explosions.h"
 #include "tests/effect_fixture.h"
 #include "tests/map_fixture.h"
+#include "tests/random_draws.h"
 
 using Explosions = QuietPlayField;
 
@@ -43,22 +44,6 @@ const Spawner& SpawnerNamed(const std::string& name)
     for (const Spawner& s : Spawners())
         if (name == s.name) return s;
     throw std::invalid_argument(name);
-}
-
-// How many random numbers `action` draws, found by stepping a second copy of the generator
-// from the same seed until the two agree.
-int DrawsMadeBy(const std::function<void()>& action)
-{
-    const uint32_t seed = 12345;
-    srand_game(seed);
-    action();
-    uint32_t after = GameRandomSeed();
-    srand_game(seed);
-    for (int n = 0; n <= 1000; ++n) {
-        if (GameRandomSeed() == after) return n;
-        rand_game();
-    }
-    return -1;
 }
 
 void FillEffectsAndBullets()

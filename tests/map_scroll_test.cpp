@@ -155,6 +155,108 @@ TEST_F(ScrollTest, DiagonalScrollSpawnsTheLeadingColumnAndRowWithTheCornerOnce)
     }
 }
 
+// Toward -x the view's left column is the leading one and its right column + 1 the
+// trailing one; toward -y its top row leads and its bottom row + 1 trails. The view starts
+// 2 pixels off the tile grid, so no crossing falls on a frame's edge.
+TEST_F(ScrollTest, LeftwardAndUpwardScrollsSpawnAtTheLeadingEdgeAndReadChipsAtTheTrailingOne)
+{
+    const struct {
+        const char* name;
+        int columns, rows;
+        double left, top;
+        uint16_t dir;
+        int placeColumn, placeRow;   // enters at the leading edge
+        int chipColumn, chipRow;     // passes the trailing edge in the same frame
+        int frame;
+        int32_t viewLeft, viewTop;   // in that frame
+        int angle;                   // against the scroll
+    } cases[] = {
+        {"leftward", 64, 12, 1002, 0, 512, 20, 5, 44, 3, 83, 670, 0, 0},
+        {"upward", 30, 40, 0, 602, 768, 5, 10, 7, 22, 63, 0, 350, 256},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        FmfFixture map = Map(c.columns, c.rows);
+        map.At(PLACEMENT, c.placeColumn, c.placeRow) = ChipValue(CODE + 1);
+        map.At(MARKERS, c.chipColumn, c.chipRow) = ChipValue(20);   // speed 2.0
+        Load(map);
+        StartAt(c.left, c.top, c.dir, 4.0);
+
+        EXPECT_TRUE(Run(c.frame - 1).empty());
+        EXPECT_EQ(gScrollSpeed, 4.0);
+        const std::vector<Spawn> spawns = Run(1);
+        EXPECT_EQ(gViewLeft, c.viewLeft) << "the view moves against the map's +x and +y";
+        EXPECT_EQ(gViewTop, c.viewTop);
+        EXPECT_EQ(gScrollSpeed, 2.0);
+        ASSERT_EQ(spawns.size(), 1u);
+        EXPECT_EQ(spawns[0].column, c.placeColumn);
+        EXPECT_EQ(spawns[0].row, c.placeRow);
+        EXPECT_EQ(spawns[0].x, c.placeColumn * 32 + 16);
+        EXPECT_EQ(spawns[0].y, c.placeRow * 32 + 16);
+        EXPECT_EQ(spawns[0].angle, c.angle);
+        EXPECT_TRUE(Run(100).empty()) << "each placement once";
+    }
+}
+
+// A loop whose start and end lie in one column: scrolling down, the trailing edge is the
+// top row and the view jumps up; scrolling up, it is the bottom row + 1 and the view jumps
+// down. The row entering at the leading edge in the jump's frame is the one the jump
+// brings in, so the section's placements repeat and the row beyond is never spawned.
+TEST_F(ScrollTest, ALoopOnAVerticalEdgeJumpsTheViewBackAndSpawnsTheRowItBringsIn)
+{
+    const struct {
+        const char* name;
+        double top;
+        uint16_t dir;
+        int loopStartRow, loopEndRow;
+        int repeatedRow, beyondRow;
+        int firstPass, jump;         // frames
+        int32_t topBeforeJump, topAfterJump;
+    } cases[] = {
+        {"down", 2, 256, 5, 15, 17, 27, 40, 120, 482, 162},
+        {"up", 1218, 768, 40, 30, 28, 18, 73, 153, 606, 926},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        frame_ = 0;
+        FmfFixture map = Map(30, 60);
+        map.At(MARKERS, 4, c.loopStartRow) = ChipValue(MARKER_LOOP0_START);
+        map.At(MARKERS, 4, c.loopEndRow) = ChipValue(MARKER_LOOP0_END);
+        map.At(PLACEMENT, 10, c.repeatedRow) = ChipValue(CODE + 1);
+        map.At(PLACEMENT, 11, c.beyondRow) = ChipValue(CODE + 1);
+        Load(map);
+        StartAt(0, c.top, c.dir, 4.0);
+
+        const std::vector<Spawn> firstPass = Run(c.jump - 1);
+        EXPECT_EQ(gLoopIndex, 0);
+        ASSERT_EQ(firstPass.size(), 1u);
+        EXPECT_EQ(firstPass[0].frame, c.firstPass);
+        EXPECT_EQ(firstPass[0].row, c.repeatedRow);
+        EXPECT_EQ(gViewTop, c.topBeforeJump + (c.dir == 256 ? -4 : 4));
+
+        const std::vector<Spawn> atJump = Run(1);
+        EXPECT_EQ(gViewMoved, 1);
+        EXPECT_EQ(gViewTop, c.topAfterJump);
+        EXPECT_EQ(gViewLeft, 0);
+        ASSERT_EQ(atJump.size(), 1u);
+        EXPECT_EQ(atJump[0].row, c.repeatedRow);
+        EXPECT_EQ(atJump[0].column, 10);
+
+        const std::vector<Spawn> secondPass = Run(c.jump - c.firstPass);
+        EXPECT_EQ(gViewMoved, 1) << "the next jump, a section later";
+        ASSERT_EQ(secondPass.size(), 1u);
+        EXPECT_EQ(secondPass[0].row, c.repeatedRow);
+
+        gLoopDone[0] = 1;
+        const std::vector<Spawn> released = Run(c.jump - c.firstPass);
+        ASSERT_EQ(released.size(), 1u) << "released: the row beyond the section enters";
+        EXPECT_EQ(released[0].row, c.beyondRow);
+        EXPECT_EQ(gViewMoved, 0);
+    }
+}
+
 TEST_F(ScrollTest, ALoopRepeatsItsSectionAndItsPlacementsUntilReleased)
 {
     FmfFixture map = Map(80, 12);

@@ -157,6 +157,22 @@ protected:
         gPlayerShots.damaging[slot] = 1;
     }
 
+    // A slash in its cutting frame, its segment from (endX, endY) to (x, y); radius 9,
+    // power 30.
+    static void MakeSlash(int slot, uint16_t level, double x, double y, double endX, double endY)
+    {
+        gPlayerShots.state[slot] = SHOT_FLYING;
+        gPlayerShots.kind[slot] = SHOT_KIND_SLASH;
+        gPlayerShots.level[slot] = level;
+        gPlayerShots.mapX[slot] = x;
+        gPlayerShots.mapY[slot] = y;
+        gPlayerShots.endX[slot] = endX;
+        gPlayerShots.endY[slot] = endY;
+        gPlayerShots.hitRadius[slot][0] = 9;
+        gPlayerShots.power[slot] = 30;
+        gPlayerShots.damaging[slot] = 1;
+    }
+
     TempFolder store;
 };
 

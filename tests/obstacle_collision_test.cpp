@@ -11,6 +11,7 @@
 #include "core/run_state.h"
 #include "core/trig_tables.h"
 #include "tests/map_fixture.h"
+#include "tests/obstacle_enemy.h"
 
 namespace {
 
@@ -42,33 +43,13 @@ protected:
         for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
         gObstacleCount = 0;
     }
-
-    // A registered obstacle at (x, y); with sizes it is a box 2a long and b + c across.
-    static Enemy* AddObstacle(int slot, double x, double y, int16_t a, int16_t b, int16_t c, int16_t angle = 0)
-    {
-        Enemy* e = &gEnemies[slot];
-        e->slotIndex = static_cast<uint16_t>(slot);
-        e->typeId = 0;
-        e->state = ENEMY_ACTIVE;
-        e->isObstacle = 1;
-        e->collisionMode = 2;
-        e->mapX = x;
-        e->mapY = y;
-        e->sizeA = a;
-        e->sizeB = b;
-        e->sizeC = c;
-        e->angle = angle;
-        gObstacleTable[gObstacleCount] = static_cast<uint16_t>(slot);
-        e->obstacleIndex = gObstacleCount++;
-        return e;
-    }
 };
 
 }  // namespace
 
 TEST_F(ObstacleTest, BoxesAnswerTheSideTheProbeMeets)
 {
-    AddObstacle(300, 200, 200, 32, 16, 16);   // x 168..232, y 184..216
+    AddObstacleEnemy(300, 200, 200, 32, 16, 16);   // x 168..232, y 184..216
     struct Case {
         const char* name;
         int16_t radius;
@@ -90,7 +71,7 @@ TEST_F(ObstacleTest, BoxesAnswerTheSideTheProbeMeets)
 
 TEST_F(ObstacleTest, ATurnedBoxTurnsItsSurfaceAngles)
 {
-    AddObstacle(300, 200, 200, 32, 16, 16, 256);   // now x 184..216, y 168..232
+    AddObstacleEnemy(300, 200, 200, 32, 16, 16, 256);   // now x 184..216, y 168..232
     EXPECT_EQ(CollideSegmentWithObstacles(0, 190, 200, 180, 200), 768);
     EXPECT_EQ(CollideSegmentWithObstacles(0, 200, 171, 200, 160), 0);
     EXPECT_EQ(CollideSegmentWithObstacles(0, 180, 200, 175, 200), -1);
@@ -98,7 +79,7 @@ TEST_F(ObstacleTest, ATurnedBoxTurnsItsSurfaceAngles)
 
 TEST_F(ObstacleTest, TheReachTestSkipsFarBoxesUnlessTheCallerSkipsIt)
 {
-    AddObstacle(300, 200, 200, 32, 16, 16);
+    AddObstacleEnemy(300, 200, 200, 32, 16, 16);
     // A fast move straight through the box that ends beyond its reach.
     EXPECT_EQ(CollideSegmentWithObstacles(0, 200, 250, 200, 150), -1);
     EXPECT_EQ(CollideProbeWithObstacles(0, 1, 0, 0, NO_SHOT_SLOT, 200, 250, 200, 150), 0);
@@ -107,7 +88,7 @@ TEST_F(ObstacleTest, TheReachTestSkipsFarBoxesUnlessTheCallerSkipsIt)
 
 TEST_F(ObstacleTest, CirclesAnswerTheFoldedDirectionToTheirCentre)
 {
-    Enemy* e = AddObstacle(300, 200, 200, 0, 0, 0);
+    Enemy* e = AddObstacleEnemy(300, 200, 200, 0, 0, 0);
     e->hitRadius[0] = 10;
     e->hitOffsetX[0] = 20;   // centre (220, 200) at angle 0
     EXPECT_EQ(CollideSegmentWithObstacles(0, 220, 195, 220, 180), 255);
@@ -121,7 +102,7 @@ TEST_F(ObstacleTest, CirclesAnswerTheFoldedDirectionToTheirCentre)
 
 TEST_F(ObstacleTest, OnlyActiveSolidRegisteredBodiesAndLivingPartsCount)
 {
-    Enemy* e = AddObstacle(300, 200, 200, 32, 16, 16);
+    Enemy* e = AddObstacleEnemy(300, 200, 200, 32, 16, 16);
     Part& part = gParts[7];
     part.typeId = 0;
     part.state = PART_ACTIVE;
@@ -159,7 +140,7 @@ TEST_F(ObstacleTest, OnlyActiveSolidRegisteredBodiesAndLivingPartsCount)
 
 TEST_F(ObstacleTest, PlayerShotsPassEnemiesImmuneToTheBasicWeaponFromSlot60)
 {
-    Enemy* e = AddObstacle(300, 200, 200, 32, 16, 16);
+    Enemy* e = AddObstacleEnemy(300, 200, 200, 32, 16, 16);
     e->basicShotImmune = 1;
     EXPECT_EQ(CollideLineShotWithObstacles(0, 0, 0, 10, 200, 186, 200, 180), 0);
     EXPECT_EQ(CollideLineShotWithObstacles(0, 0, 0, 60, 200, 186, 200, 180), -1);
@@ -169,7 +150,7 @@ TEST_F(ObstacleTest, PlayerShotsPassEnemiesImmuneToTheBasicWeaponFromSlot60)
 
 TEST_F(ObstacleTest, TouchingDeadlyMachineryIsRecordedOutsidePlayback)
 {
-    Enemy* e = AddObstacle(300, 200, 200, 32, 16, 16);
+    Enemy* e = AddObstacleEnemy(300, 200, 200, 32, 16, 16);
     struct Case {
         int stage, type, kind;
     };
@@ -195,7 +176,7 @@ TEST_F(ObstacleTest, TouchingDeadlyMachineryIsRecordedOutsidePlayback)
 
 TEST_F(ObstacleTest, RaysStopAtObstacles)
 {
-    AddObstacle(300, 200, 48, 8, 8, 8);   // x 192..208
+    AddObstacleEnemy(300, 200, 48, 8, 8, 8);   // x 192..208
     double x = 100, y = 48, length = 300;
     CastRayToWall(&x, &y, &length, 0);
     EXPECT_DOUBLE_EQ(x, 196);
@@ -242,7 +223,7 @@ TEST_F(ObstacleTest, ShotsDamageTheObstacleOrPartTheyMeetAndSlashesLeaveASpark)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        Enemy* e = AddObstacle(300, 200, 200, 32, 16, 16);   // x 168..232, y 184..216
+        Enemy* e = AddObstacleEnemy(300, 200, 200, 32, 16, 16);   // x 168..232, y 184..216
         e->hitPoints = c.enemyHp;
         e->drawOffsetY = 7;
         Part& part = gParts[7];

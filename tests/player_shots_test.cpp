@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "playfield/player_shots.h"
+#include "tests/obstacle_enemy.h"
 #include "tests/play_fixture.h"
 
 namespace {
@@ -201,6 +202,85 @@ TEST_F(PlayerShotsTest, ShotsLeavingTheViewEndOrVanish)
     UpdatePlayerShots();
     UpdatePlayerShots();
     EXPECT_EQ(gPlayerShots.state[0], SHOT_FREE);
+}
+
+// A solid enemy of the obstacle table: a box 64 long and 32 across around (x, y).
+Enemy* AddSolidEnemy(double x, double y, int32_t hitPoints)
+{
+    constexpr int SLOT = ENEMY_POOL_SIZE - 1;
+    EXPECT_LT(gEnemies[SLOT].typeId, 0) << "the fixture's stage left the slot in use";
+    Enemy* e = AddObstacleEnemy(SLOT, x, y, 32, 16, 16);
+    e->hitPoints = hitPoints;
+    return e;
+}
+
+// A main shot flying toward +x from x 560 (16 pixels a frame from its second frame): the
+// fixture's pillars fill columns 20 and 21 (x 640 on) from row 8 down; row 6 is open. It
+// stops in the frame its move first touches the wall or the solid enemy, and a solid enemy
+// takes its power once.
+TEST_F(PlayerShotsTest, ABasicShotStopsAtAWallOrASolidEnemyAndOtherwiseFliesOn)
+{
+    const struct {
+        const char* name;
+        double y;
+        bool solidEnemy;      // at x 680: its box from x 648
+        bool stops;
+        double stopX;
+        int32_t enemyHpAfter;
+    } cases[] = {
+        {"into a pillar", 336, false, true, 640, 0},
+        {"over the pillars", 208, false, false, 0, 0},
+        {"into a solid enemy", 208, true, true, 656, 1000 - 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Enemy* solid = c.solidEnemy ? AddSolidEnemy(680, c.y, 1000) : nullptr;
+        SpawnPlayerShot(SHOT_KIND_MAIN_2, 4, 0, 560, c.y, 0.0);
+        double lastFlyingX = 0;
+        for (int frame = 0; frame < 10 && gPlayerShots.state[4] != SHOT_ENDING; ++frame) {
+            UpdatePlayerShots();
+            if (gPlayerShots.state[4] == SHOT_FLYING) lastFlyingX = gPlayerShots.mapX[4];
+        }
+        EXPECT_EQ(gPlayerShots.state[4], c.stops ? SHOT_ENDING : SHOT_FLYING);
+        if (c.stops) {
+            EXPECT_EQ(gPlayerShots.mapX[4], c.stopX);
+            EXPECT_EQ(lastFlyingX, c.stopX - 16.0) << "flying up to the move that touched";
+        } else {
+            EXPECT_EQ(gPlayerShots.mapX[4], 560.0 + 16.0 * 9) << "through the columns of the pillars";
+        }
+        if (solid != nullptr) {
+            for (int frame = 0; frame < 5; ++frame) UpdatePlayerShots();
+            EXPECT_EQ(solid->hitPoints, c.enemyHpAfter);
+        }
+        InitEnemy(&gEnemies[ENEMY_POOL_SIZE - 1]);
+    }
+}
+
+// A slash passes through everything: across a pillar it flies on; across a solid enemy
+// (the warp ending close past it) it cuts it with its whole segment, in its first flying
+// frame only.
+TEST_F(PlayerShotsTest, ASlashCutsASolidEnemyInItsFirstFrameAndPassesWalls)
+{
+    for (const bool solidEnemy : {false, true}) {
+        SCOPED_TRACE(solidEnemy ? "across a solid enemy" : "across a pillar");
+        SetUp();
+        const double y = solidEnemy ? 208 : 336;
+        Enemy* solid = solidEnemy ? AddSolidEnemy(680, y, 1000) : nullptr;
+        // Its position lies just beyond a corner of the box: only the segment meets it.
+        SpawnPlayerShotInSlot(SLASH_SLOT_FIRST, SHOT_KIND_SLASH, 2, 710, y + 22, 500, y);
+        UpdatePlayerShots();
+        EXPECT_EQ(gPlayerShots.state[SLASH_SLOT_FIRST], SHOT_FLYING);
+        if (solid != nullptr) {
+            EXPECT_EQ(solid->hitPoints, 1000 - 450);
+        }
+        for (int frame = 0; frame < 3; ++frame) UpdatePlayerShots();
+        EXPECT_EQ(gPlayerShots.state[SLASH_SLOT_FIRST], SHOT_FLYING);
+        if (solid != nullptr) {
+            EXPECT_EQ(solid->hitPoints, 1000 - 450) << "one cut";
+        }
+        InitEnemy(&gEnemies[ENEMY_POOL_SIZE - 1]);
+    }
 }
 
 }  // namespace

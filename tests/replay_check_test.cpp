@@ -137,14 +137,14 @@ protected:
     }
 
     // The checker's core on a replay file, in this test's kit.
-    static CheckRun Check(const std::string& replayPath, bool draw)
+    static CheckRun Check(const std::string& replayPath, bool draw, int drawnStage = 0)
     {
         CheckRun run;
         if (!LoadReplayFromPath(replayPath)) {
             run.error = "not loaded";
             return run;
         }
-        return replay_check::PlayLoadedReplay(draw);
+        return replay_check::PlayLoadedReplay(draw, false, drawnStage);
     }
 
     static TempFolder* game_;
@@ -167,6 +167,21 @@ TEST_F(ReplayCheckTest, RecordedRunPlaysBackToTheSameHashesWithAndWithoutDrawing
     const CheckRun drawn = Check(replay, true);
     ASSERT_EQ(drawn.error, "");
     EXPECT_EQ(drawn.points, expected) << replay_check::FormatCheckPoints(drawn.points);
+}
+
+// Drawing one stage of a long run keeps a drawn check affordable; a stage the run never
+// reaches would leave the check drawing nothing while it says it drew.
+TEST_F(ReplayCheckTest, DrawingOneStageGivesTheSameHashesAndAStageNotPlayedIsAnError)
+{
+    std::string replay;
+    const uint64_t recorded = RecordRun(120, &replay);
+    const std::vector<CheckPoint> expected = {{"stage 1 log ran out", recorded}, {"last frame 120", recorded}};
+
+    const CheckRun drawn = Check(replay, true, 1);
+    ASSERT_EQ(drawn.error, "");
+    EXPECT_EQ(drawn.points, expected) << replay_check::FormatCheckPoints(drawn.points);
+
+    EXPECT_NE(Check(replay, true, 2).error, "");
 }
 
 TEST_F(ReplayCheckTest, ChangedInputIsReportedAgainstTheList)

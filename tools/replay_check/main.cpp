@@ -1,11 +1,14 @@
-// replay_check <game folder> <replay file> [--expect list] [--draw] [--demo]
+// replay_check <game folder> <replay file> [--expect list] [--draw | --draw-stage N] [--demo]
 //
 // Plays a replay headless as fast as the machine allows and prints the state hash of every
 // stage end and of the last frame. With --expect the hashes are compared with a list this
 // tool printed before: exit code 1 on any difference, 2 when the replay cannot be played.
-// --draw draws every frame as in play (the hashes must not change); --demo plays the file
-// as the title's attract demo (data/mihon.rpy) is played.
+// --draw draws every frame as in play (the hashes must not change); --draw-stage N draws
+// stage N only, for a check with drawing that costs one stage's time (exit code 2 when the
+// run never plays it); --demo plays the file as the title's attract demo (data/mihon.rpy)
+// is played.
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,12 +21,22 @@ int main(int argc, char** argv)
 {
     std::string gameFolder, replayPath, expectPath;
     bool draw = false;
+    int drawnStage = 0;
     bool demo = false;
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--draw") {
             draw = true;
+        } else if (arg == "--draw-stage" && i + 1 < argc) {
+            char* end = nullptr;
+            const long stage = std::strtol(argv[++i], &end, 10);
+            if (*argv[i] == '\0' || *end != '\0' || stage < 1 || stage > INT_MAX) {
+                positional = -1;
+                break;
+            }
+            draw = true;
+            drawnStage = static_cast<int>(stage);
         } else if (arg == "--demo") {
             demo = true;
         } else if (arg == "--expect" && i + 1 < argc) {
@@ -40,7 +53,7 @@ int main(int argc, char** argv)
         }
     }
     if (positional != 2) {
-        std::fprintf(stderr, "usage: replay_check <game folder> <replay file> [--expect list] [--draw] [--demo]\n");
+        std::fprintf(stderr, "usage: replay_check <game folder> <replay file> [--expect list] [--draw | --draw-stage N] [--demo]\n");
         return 2;
     }
     // Headless unless told otherwise: no window, no sound device.
@@ -59,7 +72,7 @@ int main(int argc, char** argv)
     }
 
     const auto start = std::chrono::steady_clock::now();
-    const replay_check::CheckRun run = replay_check::CheckReplayFile(gameFolder, replayPath, draw, demo);
+    const replay_check::CheckRun run = replay_check::CheckReplayFile(gameFolder, replayPath, draw, demo, drawnStage);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!run.error.empty()) {
         std::fprintf(stderr, "replay_check: %s\n", run.error.c_str());
@@ -67,9 +80,10 @@ int main(int argc, char** argv)
     }
     std::fputs(replay_check::FormatCheckPoints(run.points).c_str(), stdout);
     // A frame lasts 17 ms in play.
+    const std::string drawn = !draw ? "" : drawnStage > 0 ? ", stage " + std::to_string(drawnStage) + " drawn" : ", drawn";
     std::printf("# %lld frames in %.2f s (%.2f s of play), %.0f times real time (%.0f in play)%s\n",
                 static_cast<long long>(run.frames), seconds, run.playSeconds, run.frames * 0.017 / seconds,
-                run.frames * 0.017 / run.playSeconds, draw ? ", drawn" : "");
+                run.frames * 0.017 / run.playSeconds, drawn.c_str());
     if (expectPath.empty()) return 0;
     const std::vector<std::string> differences = replay_check::CompareCheckPoints(expected, run.points);
     for (const std::string& d : differences) std::printf("DIFFERENT: %s\n", d.c_str());

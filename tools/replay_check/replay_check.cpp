@@ -85,11 +85,12 @@ std::string EndLabel(int stage)
 
 }  // namespace
 
-CheckRun PlayLoadedReplay(bool draw, bool demo)
+CheckRun PlayLoadedReplay(bool draw, bool demo, int drawnStage)
 {
     CheckRun run;
     const std::vector<int32_t> log = gReplayLog;
-    KitSetDrawingEnabled(draw);
+    KitSetDrawingEnabled(draw && drawnStage <= 0);
+    bool drawnStagePlayed = false;
     StartUpAsTheProgramDoes();
 
     // The outer loop's new run, with the title menu's choices for a replay or the demo.
@@ -114,6 +115,10 @@ CheckRun PlayLoadedReplay(bool draw, bool demo)
     // GAME OVER / GAME END screen at the end (in a replay it only waits for EXIT).
     while (static_cast<int16_t>(gStage) >= 1) {
         const int stage = static_cast<int16_t>(gStage);
+        if (draw && drawnStage > 0) {
+            KitSetDrawingEnabled(stage == drawnStage);
+            drawnStagePlayed = drawnStagePlayed || stage == drawnStage;
+        }
         gStageEnd = 0;
         gShipSavedAtStageStart = gShipSaved;
         if (stage <= 7) RunSkillScreen();
@@ -143,13 +148,16 @@ CheckRun PlayLoadedReplay(bool draw, bool demo)
         if (gEndReason == END_GAME_OVER || gEndReason == END_GAME_END) break;
     }
     run.points.push_back({"last frame " + std::to_string(run.frames), GameStateHash()});
+    if (draw && drawnStage > 0 && !drawnStagePlayed && run.error.empty())
+        run.error = "stage " + std::to_string(drawnStage) + " is not played, so nothing was drawn";
     run.playSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
     ShutDown();
     KitSetDrawingEnabled(true);
     return run;
 }
 
-CheckRun CheckReplayFile(const std::string& gameFolder, const std::string& replayPath, bool draw, bool demo)
+CheckRun CheckReplayFile(const std::string& gameFolder, const std::string& replayPath, bool draw, bool demo,
+                         int drawnStage)
 {
     CheckRun run;
     std::error_code ec;
@@ -166,7 +174,7 @@ CheckRun CheckReplayFile(const std::string& gameFolder, const std::string& repla
     } else if (InitKit() != 0) {
         run.error = "the kit did not start";
     } else {
-        run = PlayLoadedReplay(draw, demo);
+        run = PlayLoadedReplay(draw, demo, drawnStage);
         EndKit();
     }
     std::filesystem::current_path(previous, ec);

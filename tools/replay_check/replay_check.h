@@ -26,13 +26,16 @@ struct CheckRun {
 
 // Plays the replay in gReplayLog (as its loader leaves it) from its first stage. The
 // working folder must be the game folder and the kit started. With draw the frames are
-// drawn into the game screen as in play (nothing is shown, nothing waited for). With demo
-// it plays as the title's attract demo does (three stages at most).
-CheckRun PlayLoadedReplay(bool draw, bool demo = false);
+// drawn into the game screen as in play (nothing is shown, nothing waited for); a
+// drawnStage above 0 limits the drawing to that stage, and a run that never plays it is
+// an error (nothing would have been drawn). With demo it plays as the title's attract
+// demo does (three stages at most).
+CheckRun PlayLoadedReplay(bool draw, bool demo = false, int drawnStage = 0);
 
 // Starts the kit headless, loads replayPath (relative to the folder the call starts in),
 // plays it from gameFolder and ends the kit; the working folder is put back afterwards.
-CheckRun CheckReplayFile(const std::string& gameFolder, const std::string& replayPath, bool draw, bool demo = false);
+CheckRun CheckReplayFile(const std::string& gameFolder, const std::string& replayPath, bool draw, bool demo = false,
+                         int drawnStage = 0);
 
 // One "label: hash" line per point (16 hexadecimal digits).
 std::string FormatCheckPoints(const std::vector<CheckPoint>& points);
