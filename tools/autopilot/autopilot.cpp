@@ -32,7 +32,7 @@
 #include "shell/replay_files.h"
 #include "shell/stage_frame_step.h"
 #include "shell/win_main.h"
-#include "store/steam_api.h"
+#include "tools/headless/headless_program.h"
 
 namespace autopilot {
 namespace {
@@ -151,16 +151,9 @@ double NearestOwnEnemy()
     return nearest;
 }
 
-// A free-running clock: 1 ms a reading, sleeps add their length, so the frame end never
-// waits in earnest.
-struct Clock {
-    uint64_t micros = 1'000'000;
-};
-
 struct Session {
     Options options;
     Result* result = nullptr;
-    Clock clock;
     int titleVisits = 0;
 
     // The run being steered.
@@ -626,10 +619,9 @@ void SteerFrame(Session& s)
     HoldButtons(INPUT_SHOT);
 }
 
-void OnSleep(int millis)
+void OnFrameEnd()
 {
     Session& s = *gSession;
-    if (millis > 0) s.clock.micros += static_cast<uint64_t>(millis) * 1000u;
     if (s.probing) ProbeFrame(s);
     else SteerFrame(s);
 }
@@ -647,71 +639,24 @@ bool StartNormalRun()
     return true;
 }
 
-// A scratch working folder whose data/ is the game folder's.
-class ScratchFolder {
+// The hooks of one headless run steered by this tool, and its title hook, put back afterwards.
+class SteeredProgram {
 public:
-    explicit ScratchFolder(const std::string& gameFolder)
+    SteeredProgram(Session* session, bool (*startRun)(), void (*onFrameEnd)()) : hooks_(onFrameEnd)
     {
-        std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "korvane-autopilot-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) return;
-        path_ = pattern;
-        previous_ = fs::current_path(ec);
-        fs::create_directory_symlink(fs::absolute(fs::path(gameFolder) / "data", ec), path_ / "data", ec);
-        if (ec) return;
-        fs::current_path(path_, ec);
-        ok_ = !ec;
-        StoreSetFolder((path_ / "store").string());
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        StoreSetFolder("");
-        if (!previous_.empty()) fs::current_path(previous_, ec);
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    bool Ok() const { return ok_; }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_, previous_;
-    bool ok_ = false;
-};
-
-// The kit's clock, sleep and drawing hooks for one headless program run.
-class HeadlessProgram {
-public:
-    explicit HeadlessProgram(Session* session)
-    {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        // No sound device: nothing of the game's state hangs on sound, and a mixer thread
-        // would not survive the look-ahead's forks.
-        if (const char* audio = std::getenv("SDL_AUDIODRIVER")) audioDriver_ = audio;
-        setenv("SDL_AUDIODRIVER", "korvane-none", 1);
         gSession = session;
-        KitSetClockForTesting([] {
-            const int now = static_cast<int>((gSession->clock.micros / 1000u) & 0x7FFFFFFFu);
-            gSession->clock.micros += 1000u;
-            return now;
-        });
-        KitSetSleepForTesting(OnSleep);
-        KitSetDrawingEnabled(false);
+        SetTitleMenuForTesting(startRun);
     }
-    ~HeadlessProgram()
+    ~SteeredProgram()
     {
         SetTitleMenuForTesting(nullptr);
-        KitSetClockForTesting(nullptr);
-        KitSetSleepForTesting(nullptr);
-        KitSetDrawingEnabled(true);
         gSession = nullptr;
-        if (audioDriver_.empty()) unsetenv("SDL_AUDIODRIVER");
-        else setenv("SDL_AUDIODRIVER", audioDriver_.c_str(), 1);
     }
-    HeadlessProgram(const HeadlessProgram&) = delete;
-    HeadlessProgram& operator=(const HeadlessProgram&) = delete;
+    SteeredProgram(const SteeredProgram&) = delete;
+    SteeredProgram& operator=(const SteeredProgram&) = delete;
 
 private:
-    std::string audioDriver_;
+    headless::KitHooks hooks_;
 };
 
 }  // namespace
@@ -719,7 +664,7 @@ private:
 bool Record(const std::string& gameFolder, const Options& options, Result* result)
 {
     *result = Result{};
-    ScratchFolder scratch(gameFolder);
+    headless::ScratchFolder scratch(gameFolder, "korvane-autopilot");
     if (!scratch.Ok()) return false;
     void* mapped = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) return false;
@@ -728,8 +673,7 @@ bool Record(const std::string& gameFolder, const Options& options, Result* resul
     session.options = options;
     session.result = result;
     session.rootPid = getpid();
-    HeadlessProgram program(&session);
-    SetTitleMenuForTesting(StartNormalRun);
+    SteeredProgram program(&session, StartNormalRun, OnFrameEnd);
     gRunning = 1;
     const int code = WinMain();
     // Look-ahead children and runs taken up from checkpoints never return into the caller.
@@ -757,10 +701,8 @@ namespace {
 Playback* gPlayback = nullptr;
 std::function<void(int)> gOnStageEnd;
 
-void WatchPlayback(int millis)
+void WatchPlayback()
 {
-    Session& s = *gSession;
-    if (millis > 0) s.clock.micros += static_cast<uint64_t>(millis) * 1000u;
     if (InPlay()) {
         gPlayback->playFrames += 1;
         // The last frame of a cleared stage: the clear timer passes the end after it.
@@ -798,7 +740,7 @@ bool PlayBack(const std::string& gameFolder, const std::vector<uint8_t>& replay,
               std::function<void(int stage)> onStageEnd)
 {
     *playback = Playback{};
-    ScratchFolder scratch(gameFolder);
+    headless::ScratchFolder scratch(gameFolder, "korvane-autopilot");
     if (!scratch.Ok()) return false;
     {
         std::error_code ec;
@@ -810,11 +752,9 @@ bool PlayBack(const std::string& gameFolder, const std::vector<uint8_t>& replay,
     Session session;
     Result unused;
     session.result = &unused;
-    HeadlessProgram program(&session);
-    KitSetSleepForTesting(WatchPlayback);
     gPlayback = playback;
     gOnStageEnd = std::move(onStageEnd);
-    SetTitleMenuForTesting(StartReplay);
+    SteeredProgram program(&session, StartReplay, WatchPlayback);
     gRunning = 1;
     const auto start = std::chrono::steady_clock::now();
     const int code = WinMain();

@@ -23,7 +23,7 @@
 #include "shell/stage_frame_step.h"
 #include "shell/win_main.h"
 #include "shell/write_whole_file.h"
-#include "store/steam_api.h"
+#include "tools/headless/headless_program.h"
 #include "tools/replay_check/game_state_hash.h"
 #include "tools/soak/map_census.h"
 #include "tools/soak/pool_census.h"
@@ -77,7 +77,6 @@ struct Session {
     Result* result = nullptr;
     std::mt19937 rng;
     MapCensus census;
-    uint64_t clockMicros = 1'000'000;
     uint32_t held = 0;
     bool finished = false;
 
@@ -627,58 +626,13 @@ void TellWhereOnDeath()
 }
 #endif
 
-// A working folder of its own for one soak, whose data/ is the game folder's.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const std::string& gameFolder)
-    {
-        std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "korvane-soak-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) return;
-        path_ = pattern;
-        previous_ = fs::current_path(ec);
-        fs::create_directory_symlink(fs::absolute(fs::path(gameFolder) / "data", ec), path_ / "data", ec);
-        if (!ec) fs::current_path(path_, ec);
-        ok_ = !ec;
-    }
-    ~WorkingFolder()
-    {
-        std::error_code ec;
-        if (!previous_.empty()) fs::current_path(previous_, ec);
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-    bool Ok() const { return ok_; }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_, previous_;
-    bool ok_ = false;
-};
-
 // The kit's hooks, the play frame's watchers and the title's hook for one run, all put
-// back afterwards. No sound device is opened: nothing of the game's state hangs on sound,
-// and a mixer thread would take time the soak is better given.
+// back afterwards.
 class Harness {
 public:
-    Harness(Session* session, const fs::path& folder)
+    explicit Harness(Session* session) : hooks_(OnFrameEnd)
     {
         gSession = session;
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        if (const char* audio = std::getenv("SDL_AUDIODRIVER")) audioDriver_ = audio;
-        setenv("SDL_AUDIODRIVER", "korvane-none", 1);
-        StoreSetFolder((folder / "store").string());
-        KitSetClockForTesting([] {
-            const int now = static_cast<int>((gSession->clockMicros / 1000u) & 0x7FFFFFFFu);
-            gSession->clockMicros += 1000u;
-            return now;
-        });
-        KitSetSleepForTesting([](int millis) {
-            if (millis > 0) gSession->clockMicros += static_cast<uint64_t>(millis) * 1000u;
-            OnFrameEnd();
-        });
-        KitSetDrawingEnabled(false);
         gPlayFrameServices.updateScroll = WatchPlayFrame;
         gPlayFrameServices.startStageAtCheckpoint = WatchRespawn;
         SetTitleMenuForTesting(StartSegment);
@@ -693,19 +647,13 @@ public:
 #endif
         SetTitleMenuForTesting(nullptr);
         gPlayFrameServices = kPlayFrameServices;
-        KitSetDrawingEnabled(true);
-        KitSetSleepForTesting(nullptr);
-        KitSetClockForTesting(nullptr);
-        StoreSetFolder("");
-        if (audioDriver_.empty()) unsetenv("SDL_AUDIODRIVER");
-        else setenv("SDL_AUDIODRIVER", audioDriver_.c_str(), 1);
         gSession = nullptr;
     }
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
 private:
-    std::string audioDriver_;
+    headless::KitHooks hooks_;
 };
 
 }  // namespace
@@ -713,7 +661,7 @@ private:
 bool Run(const std::string& gameFolder, const Options& options, Result* result)
 {
     *result = Result{};
-    WorkingFolder folder(gameFolder);
+    headless::ScratchFolder folder(gameFolder, "korvane-soak");
     if (!folder.Ok()) return false;
     Session session;
     session.options = options;
@@ -730,7 +678,7 @@ bool Run(const std::string& gameFolder, const Options& options, Result* result)
         result->finding = "the maps: " + error;
         return true;
     }
-    Harness harness(&session, folder.Path());
+    Harness harness(&session);
     gRunning = 1;
     const int code = WinMain();
     result->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
