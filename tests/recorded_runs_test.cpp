@@ -28,9 +28,8 @@ struct StageEndState {
 
 void PrintTo(const StageEndState& s, std::ostream* os) { *os << "{stage " << s.stage << ", " << s.hash << "}"; }
 
-// Stages the recorded demo clears: it was recorded on the stand-in set as far as the
-// autopilot got, and the demo's log runs out (or its last ship is lost) after them.
-constexpr int DEMO_STAGES_CLEARED = 1;
+// Stages the recorded demo clears: the three the title's demo plays before it ends.
+constexpr int DEMO_STAGES_CLEARED = 3;
 
 // The last play frame of a cleared stage: the clear timer passes the end after it.
 bool LastFrameOfClearedStage()
