@@ -561,11 +561,8 @@ void SteerFrame(Session& s)
         if (gStageCleared == 1 && gStageClearTimer == STAGE_END_TIMER) EndOfStage(s);
         const bool steering = gDeathTimer == 0 && gStageCleared == 0;
         const bool warping = gWarpAiming != 0 || s.heldFrames <= WarpFramesOf(s.held);
-        // Checkpoints close together while a boss is in play: its attacks are dodged by a
-        // few frames' difference, and the search backs off by one checkpoint at a time.
-        const int every = gBossPresent ? std::max(1, s.options.checkpointEvery / 5) : s.options.checkpointEvery;
         if (steering && !warping && s.options.checkpointEvery > 0 && s.stage < 8 &&
-            s.stageFrames - s.lastCheckpoint >= every) {
+            s.stageFrames - s.lastCheckpoint >= s.options.checkpointEvery) {
             s.lastCheckpoint = s.stageFrames;
             Checkpoint(s);
             if (s.finished) return;
