@@ -11,12 +11,8 @@ korvane=$(realpath "$1")
 datagen=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in xvfb-run xwd xwininfo python3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "$tool is not installed: skipped"
-    exit 77
-  fi
-done
+. "$here/xvfb_helpers.sh"
+require_tools xvfb-run xwd xwininfo python3
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvane-letterbox-XXXXXX")
 trap '[ -n "${KEEP_SMOKE:-}" ] || rm -rf "$work"' EXIT

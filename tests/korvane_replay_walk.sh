@@ -16,12 +16,8 @@ run=$(realpath "$3")
 ending=${4:-end}
 case "$ending" in end | over) ;; *) echo "the run's end is 'end' (GAME END) or 'over' (GAME OVER)"; exit 2 ;; esac
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in xvfb-run xdotool xwd python3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "$tool is not installed: skipped"
-    exit 77
-  fi
-done
+. "$here/xvfb_helpers.sh"
+require_tools xvfb-run xdotool xwd python3
 [ -s "$run" ] || { echo "$run: no replay there"; exit 1; }
 
 game=$(mktemp -d "${TMPDIR:-/tmp}/korvane-replay-walk-XXXXXX")
@@ -112,19 +108,14 @@ budget=$3
 here=$4
 ending=$5
 shots=$game/walk
+. "$here/xvfb_helpers.sh"
 note() { echo "[$(date +%T)] $*"; }
 tap() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep "${2:-0.3}"; }
 look() { PYTHONPATH="$here" python3 "$shots/look.py" "$@"; }
 "$korvane" & child=$!
 echo 'killed' > "$game/rc"
-window=
-for _ in $(seq 1 300); do
-  window=$(xdotool search --name '^TALVORIN$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+find_game_window
 if [ -z "$window" ]; then echo "no window captioned TALVORIN"; kill -TERM $child; wait $child; exit 1; fi
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 shoot() { xwd -silent -id "$window" > "$1" 2>/dev/null; }
 give_up() { echo "$1"; xdotool keyup z 2>/dev/null; kill -TERM $child; wait $child; exit 1; }
 sleep 1

@@ -8,12 +8,9 @@
 set -u
 korvane=$1
 datagen=$2
-for tool in xvfb-run xdotool python3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "$tool is not installed: skipped"
-    exit 77
-  fi
-done
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb_helpers.sh"
+require_tools xvfb-run xdotool python3
 
 game=$(mktemp -d "${TMPDIR:-/tmp}/korvane-walk-XXXXXX")
 trap '[ -n "${KEEP_WALK:-}" ] || rm -rf "$game"' EXIT
@@ -28,16 +25,11 @@ cat > "$game/walk.sh" <<'WALK'
 set -u
 korvane=$1
 game=$2
+. "$3/xvfb_helpers.sh"
 tap() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep "${2:-0.3}"; }
 "$korvane" & child=$!
-window=
-for _ in $(seq 1 300); do
-  window=$(xdotool search --name '^TALVORIN$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+find_game_window
 if [ -z "$window" ]; then echo "no window captioned TALVORIN"; kill -TERM $child; wait $child; exit 1; fi
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 sleep 1
 # Generous waits: a busy or sanitized machine may run well below 60 frames a second.
 tap Return 6          # the logo skipped; the title's intro plays out
@@ -50,7 +42,7 @@ kill -TERM $child
 wait $child
 echo $? > "$game/rc"
 WALK
-(cd "$game" && xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/walk.sh" "$korvane" "$game")
+(cd "$game" && xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/walk.sh" "$korvane" "$game" "$here")
 rc=$(cat "$game/rc" 2>/dev/null || echo missing)
 if [ "$rc" != 0 ]; then
   echo "korvane ended with exit code $rc, not 0"
