@@ -40,7 +40,9 @@ int PositiveMod(int v, int n) { return ((v % n) + n) % n; }
 
 void DrawBackgroundLayer(int16_t layer)
 {
-    if (layer < 0 || layer > 1 || gFastForwardPhase != 0 || gBgVisible[layer] != 1) return;
+    // Walking the grid changes nothing: with drawing off (replays checked headless) it is
+    // a fifth of a frame's time for no picture.
+    if (layer < 0 || layer > 1 || gFastForwardPhase != 0 || gBgVisible[layer] != 1 || !KitDrawingEnabled()) return;
     const int rows = gBgRows;
     const int columns = gBgColumns[layer];
     // An empty grid has no rows or columns to wrap by.
@@ -99,7 +101,7 @@ void DrawBackgroundLayer(int16_t layer)
 
 void DrawMapTileLayer(uint8_t grid, uint16_t pass)
 {
-    if (gFastForwardPhase != 0) return;
+    if (gFastForwardPhase != 0 || !KitDrawingEnabled()) return;
     const bool terrain = grid == 1;
     const int16_t threshold = terrain ? gTerrainSplitChip : gBackTileSplitChip;
     if (pass == 0 && threshold == 256) return;
