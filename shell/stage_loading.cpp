@@ -30,6 +30,22 @@ constexpr int LAST_RECORDED_STAGE = 7;
 constexpr int LAST_STAGE_WITH_TUNE = 7;
 constexpr int STAGE_TUNE_SLOT = 0;
 
+}  // namespace
+
+bool StageMapIntoGrids(FmfMap* map, int stage)
+{
+    ResetStageState();
+    const bool converted = ConvertStageMap(map);
+    FreeFmfData(map);
+    if (!converted) return false;
+    SetStageScrollParameters(stage);
+    // A map without quota chips still ends at its boss.
+    if (gKillQuota == 0) gKillQuota = 1;
+    return true;
+}
+
+namespace {
+
 // A map that cannot be used ends the program; the player is told which file it was.
 bool ReadMapOrSay(FmfMap* map, const std::string& path)
 {
@@ -171,15 +187,11 @@ bool LoadStage()
     if (!ReadMapOrSay(&map, stagePath)) return false;
 
     ShowLoadingFrame();
-    ResetStageState();
-    const bool converted = ConvertStageMap(&map);
-    FreeFmfData(&map);
-    if (!converted) {
+    if (!StageMapIntoGrids(&map, stage)) {
         std::fprintf(stderr, "korvane: the stage map %s is larger than %dx%d tiles or has fewer than %d layers\n",
                      stagePath.c_str(), MAP_GRID_COLUMNS, MAP_GRID_ROWS, STAGE_MAP_LAYERS);
         return false;
     }
-    SetStageScrollParameters(stage);
 
     if (gRetry == 0) LoadStageAssets(stage);
     if (stage >= 1 && stage <= 8) LoadMusicSet(stage);
@@ -187,7 +199,6 @@ bool LoadStage()
 
     gStageAssetsLoaded = 1;
     gRetry = 0;
-    if (gKillQuota == 0) gKillQuota = 1;
     ResetMusicVolumes();
     return true;
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "playfield/fmf_reader.h"
+
 // Prepares gStage for play. False when its background map or its stage map cannot be
 // read or is refused (too large, too few layers); the program then shuts down, and a
 // message naming the file goes to standard error.
@@ -14,6 +16,10 @@ bool LoadStage();
 // with their conversion. Test fixtures that set up a stage without map files can call it.
 void ResetStageState();
 
+// A stage map read from its file turned into the grids, from the per-stage reset, with the
+// stage's drawing parameters; the map's data is freed either way. False when the map is
+// refused (too large, too few layers).
+bool StageMapIntoGrids(FmfMap* map, int stage);
 // The per-stage drawing parameters: tile splits, parallax, background columns and modes.
 void SetStageScrollParameters(int stage);
 

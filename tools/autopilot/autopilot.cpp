@@ -279,14 +279,14 @@ void TargetPoint(double* x, double* y)
     *x = std::clamp(bestX - 300.0, -340.0, HOME_X);
 }
 
-double Score(const ProbeReport& r, uint8_t move, uint8_t held)
+// A candidate's worth, against where the ship wants to be (TargetPoint, the same for
+// every candidate of one choice).
+double Score(const ProbeReport& r, uint8_t move, uint8_t held, double homeX, double homeY)
 {
     if (r.died) return -1e6 + r.frames * 100.0;
     if (r.stageEnded) return 1e6;
     // The shield is spent only when nothing else lives.
     const double shield = r.shieldLost ? 5000.0 : 0.0;
-    double homeX, homeY;
-    TargetPoint(&homeX, &homeY);
     const double dx = r.x - homeX, dy = r.y - homeY;
     // A boss sweeping the screen is passed well clear, not grazed.
     const double crowding = std::max(0.0, CLEARANCE - r.nearest) * 3.0;
@@ -370,10 +370,12 @@ uint8_t Choose(Session& s)
     constexpr int count = static_cast<int>(sizeof kCandidates);
     ProbeReport reports[count] = {};
     if (!Probe(s, kCandidates, count, reports)) return 0;
+    double homeX, homeY;
+    TargetPoint(&homeX, &homeY);
     double scores[count];
     std::uniform_real_distribution<double> noise(0.0, 40.0 * s.attempt);
     for (int i = 0; i < count; ++i)
-        scores[i] = Score(reports[i], kCandidates[i], s.held) + (s.attempt > 0 ? noise(s.shuffle) : 0.0);
+        scores[i] = Score(reports[i], kCandidates[i], s.held, homeX, homeY) + (s.attempt > 0 ? noise(s.shuffle) : 0.0);
     int best = 0;
     for (int i = 1; i < count; ++i) {
         if (scores[i] > scores[best]) best = i;

@@ -19,18 +19,17 @@ constexpr int STAGE_COUNT = 8;
 // start reads near its checkpoint is the map's, not one left by an earlier start.
 bool LoadMap(int stage, int difficulty, std::string* error)
 {
-    ResetStageState();
     FmfMap map{};
     const std::string path = StageMapPath(stage, difficulty);
-    const bool loaded = LoadFmfFile(&map, path.c_str()) == 1;
-    const bool converted = loaded && ConvertStageMap(&map);
-    FreeFmfData(&map);
-    if (!converted) {
+    if (LoadFmfFile(&map, path.c_str()) != 1) {
+        FreeFmfData(&map);
         *error = "cannot read " + path;
         return false;
     }
-    SetStageScrollParameters(stage);
-    if (gKillQuota == 0) gKillQuota = 1;
+    if (!StageMapIntoGrids(&map, stage)) {
+        *error = "cannot convert " + path;
+        return false;
+    }
     return true;
 }
 
