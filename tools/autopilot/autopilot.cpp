@@ -16,6 +16,7 @@
 #include <random>
 #include <system_error>
 
+#include "core/achievements.h"
 #include "core/play_state.h"
 #include "core/replay_log.h"
 #include "core/run_state.h"
@@ -47,7 +48,8 @@ constexpr double HOME_Y = 0.0;
 constexpr int MOVE_FRAMES = 12;
 constexpr int WARP_FRAMES = 16;
 constexpr int LONG_WARP_FRAMES = 64;
-constexpr int PARALLEL_PROBES = 3;
+// Frames a LONG_MOVE candidate is held before the look may branch away from it.
+constexpr int LONG_COMMIT_FRAMES = 24;
 // Distance from the stage's own enemies below which the look-ahead counts the ship crowded.
 constexpr double CLEARANCE = 200.0;
 
@@ -66,6 +68,7 @@ struct Shared {
     int backoffs;
     int frontierLosses;          // runs lost since the deepest checkpoint was made
     unsigned heartbeat;          // raised by the run being played, each frame
+    int escapeForks;             // branches the looks of the current choice have made
     int gameEnd, gameOver, shipSaved, programFrames;
     int stageCount;
     StageEnd stages[16];
@@ -80,6 +83,12 @@ Shared* gShared = nullptr;
 // while the field stands) and let go, which puts the ship where the target went: the way
 // past what fills a tunnel.
 constexpr uint8_t LONG_MOVE = 0x80;
+// A warp aimed twice as long as a long one: across a boss whose reach fills the screen.
+constexpr uint8_t FAR_WARP = 0x40;
+constexpr uint8_t KEY_BITS = 0x3F & ~FAR_WARP;
+constexpr int FAR_WARP_FRAMES = 144;
+constexpr int MID_WARP_FRAMES = 104;   // FAR_WARP with LONG_MOVE
+constexpr int FAR_WARP_CANDIDATES = 12;   // the last of kCandidates
 constexpr uint8_t kCandidates[] = {0,
                                    INPUT_UP,
                                    INPUT_DOWN,
@@ -101,7 +110,19 @@ constexpr uint8_t kCandidates[] = {0,
                                    INPUT_WARP | LONG_MOVE | INPUT_RIGHT,
                                    INPUT_WARP | LONG_MOVE | INPUT_UP | INPUT_RIGHT,
                                    INPUT_WARP | LONG_MOVE | INPUT_DOWN | INPUT_RIGHT,
-                                   INPUT_WARP | LONG_MOVE | INPUT_LEFT};
+                                   INPUT_WARP | LONG_MOVE | INPUT_LEFT,
+                                   INPUT_WARP | FAR_WARP | INPUT_RIGHT,
+                                   INPUT_WARP | FAR_WARP | INPUT_LEFT,
+                                   INPUT_WARP | FAR_WARP | INPUT_UP | INPUT_RIGHT,
+                                   INPUT_WARP | FAR_WARP | INPUT_DOWN | INPUT_RIGHT,
+                                   INPUT_WARP | FAR_WARP | INPUT_UP | INPUT_LEFT,
+                                   INPUT_WARP | FAR_WARP | INPUT_DOWN | INPUT_LEFT,
+                                   INPUT_WARP | FAR_WARP | LONG_MOVE | INPUT_RIGHT,
+                                   INPUT_WARP | FAR_WARP | LONG_MOVE | INPUT_LEFT,
+                                   INPUT_WARP | FAR_WARP | LONG_MOVE | INPUT_UP | INPUT_RIGHT,
+                                   INPUT_WARP | FAR_WARP | LONG_MOVE | INPUT_DOWN | INPUT_RIGHT,
+                                   INPUT_WARP | FAR_WARP | LONG_MOVE | INPUT_UP | INPUT_LEFT,
+                                   INPUT_WARP | FAR_WARP | LONG_MOVE | INPUT_DOWN | INPUT_LEFT};
 
 void SetKey(SDL_Scancode code, bool down)
 {
@@ -123,6 +144,25 @@ void HoldButtons(uint8_t buttons)
     SetKey(SDL_SCANCODE_Z, (buttons & INPUT_SHOT) != 0);
     SetKey(SDL_SCANCODE_X, (buttons & INPUT_WARP) != 0);
     PumpMessages();
+}
+
+// Stage 5's boss fills the screen with its chains: the fight is played its own way, with
+// a longer look that searches for ways out, far warps kept for crossing the boss (one a
+// dash), and fire held, which refills the gauge twice as fast. The other bosses are
+// played as the rest of the stages.
+bool StageFiveBossFight()
+{
+    if (static_cast<int16_t>(gStage) != 5 || !gBossPresent) return false;
+    for (const Enemy& e : gEnemies) {
+        if (e.typeId == 24 && e.state == ENEMY_ACTIVE) return true;
+    }
+    return false;
+}
+
+// The keys of a play frame.
+void HoldPlayButtons(uint8_t buttons)
+{
+    HoldButtons(StageFiveBossFight() ? static_cast<uint8_t>(buttons & ~INPUT_SHOT) : buttons);
 }
 
 bool InPlay()
@@ -187,6 +227,10 @@ struct Session {
     uint16_t probeLives = 0;
     double probeNearest = 1e9;
     bool probeShieldFull = false;
+    uint8_t probeEscape = 0;        // the direction held once the candidate's own moves end
+    int probeCommit = 0;            // the candidate's own frames
+    int probeNextBranch = 0;        // the frame of the look's next branch
+    bool probeBranches = false;     // the look searches for ways out (costly: bosses, retries)
 };
 
 Session* gSession = nullptr;
@@ -195,6 +239,8 @@ Session* gSession = nullptr;
 int WarpFramesOf(uint8_t candidate)
 {
     if (!(candidate & INPUT_WARP)) return 0;
+    if ((candidate & FAR_WARP) && (candidate & LONG_MOVE)) return MID_WARP_FRAMES;
+    if (candidate & FAR_WARP) return FAR_WARP_FRAMES;
     return (candidate & LONG_MOVE) ? LONG_WARP_FRAMES : WARP_FRAMES;
 }
 
@@ -202,17 +248,92 @@ int WarpFramesOf(uint8_t candidate)
 uint8_t ButtonsOf(uint8_t candidate, int frame)
 {
     if (candidate & INPUT_WARP)
-        return static_cast<uint8_t>(frame <= WarpFramesOf(candidate) ? candidate & ~LONG_MOVE : INPUT_SHOT);
+        return static_cast<uint8_t>(frame <= WarpFramesOf(candidate) ? candidate & KEY_BITS : INPUT_SHOT);
     const bool moving = (candidate & LONG_MOVE) != 0 || frame < MOVE_FRAMES;
-    return static_cast<uint8_t>((moving ? candidate & ~LONG_MOVE : 0) | INPUT_SHOT);
+    return static_cast<uint8_t>((moving ? candidate & KEY_BITS : 0) | INPUT_SHOT);
 }
 
-uint8_t ProbeButtons(const Session& s) { return ButtonsOf(s.probeMove, s.probeFrames); }
+// The frames of a candidate that the look keeps to before it may branch.
+int CommitFramesOf(uint8_t candidate)
+{
+    if (candidate & INPUT_WARP) return WarpFramesOf(candidate) + 4;
+    return (candidate & LONG_MOVE) ? LONG_COMMIT_FRAMES : MOVE_FRAMES;
+}
+
+uint8_t ProbeButtons(const Session& s)
+{
+    if (s.probeFrames <= s.probeCommit) return ButtonsOf(s.probeMove, s.probeFrames);
+    return static_cast<uint8_t>(s.probeEscape | INPUT_SHOT);
+}
+
+// Which of two looks went better: alive beats lost, the shield kept beats it spent, and
+// of two lost the one that lived longer.
+bool Better(const ProbeReport& a, const ProbeReport& b)
+{
+    if (a.died != b.died) return !a.died;
+    if (a.died) return a.frames > b.frames;
+    return a.shieldLost < b.shieldLost;
+}
 
 [[noreturn]] void Report(Session& s, const ProbeReport& r)
 {
     const ssize_t written = write(s.probeWrite, &r, sizeof r);
     _exit(written == static_cast<ssize_t>(sizeof r) ? 0 : 1);
+}
+
+// A branch of the look: each way out is played on in a child of its own, in order, until
+// one keeps the ship alive (and its shield); this process reports the best and ends. In a
+// child it returns, with the child's way out set. With the choice's branches used up, the
+// look plays on as it is.
+void Branch(Session& s)
+{
+    s.probeNextBranch += s.options.branchEvery;
+    uint8_t ways[9] = {s.probeEscape};
+    int count = 1;
+    constexpr uint8_t kWays[] = {0,
+                                 INPUT_UP,
+                                 INPUT_DOWN,
+                                 INPUT_LEFT,
+                                 INPUT_RIGHT,
+                                 INPUT_UP | INPUT_LEFT,
+                                 INPUT_UP | INPUT_RIGHT,
+                                 INPUT_DOWN | INPUT_LEFT,
+                                 INPUT_DOWN | INPUT_RIGHT};
+    for (uint8_t way : kWays) {
+        if (way != s.probeEscape) ways[count++] = way;
+    }
+    ProbeReport best{1, 0, 0, 0, gPlayerX, gPlayerY, 0.0};
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+        if (__atomic_fetch_add(&gShared->escapeForks, 1, __ATOMIC_SEQ_CST) >= s.options.escapeBudget) break;
+        int fds[2];
+        if (pipe(fds) != 0) break;
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            close(s.probeWrite);
+            s.probeWrite = fds[1];
+            s.probeEscape = ways[i];
+            return;
+        }
+        close(fds[1]);
+        if (pid < 0) {
+            close(fds[0]);
+            break;
+        }
+        ProbeReport r{1, 0, 0, 0, 0.0, 0.0, 0.0};
+        const bool read_ = read(fds[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!read_) continue;
+        if (!any || Better(r, best)) best = r;
+        any = true;
+        if (!r.died && !r.shieldLost) break;
+    }
+    if (!any) return;   // no branch could be made: the look plays on as it is
+    Report(s, best);
 }
 
 // A child's frame end: hold its candidate, and report once the ship is lost, the stage
@@ -226,7 +347,32 @@ void ProbeFrame(Session& s)
     if (s.probeFrames >= s.probeLength)
         Report(s, {0, s.probeFrames, 0, shieldLost, gPlayerX, gPlayerY, s.probeNearest});
     s.probeFrames += 1;
-    HoldButtons(ProbeButtons(s));
+    if (s.probeBranches && s.probeFrames == s.probeNextBranch &&
+        s.probeFrames + s.options.branchEvery / 2 < s.probeLength)
+        Branch(s);
+    HoldPlayButtons(ProbeButtons(s));
+}
+
+// Stage 5's boss dashes from side to side spinning two chains that reach across the
+// whole height of the view: the ship keeps to the other half from the body, in the corner
+// away from where the body is heading, and crosses (by warp, or between the chains' sweeps)
+// as the body passes the middle.
+bool StageFiveBossTarget(double* x, double* y)
+{
+    if (static_cast<int16_t>(gStage) != 5) return false;
+    for (const Enemy& e : gEnemies) {
+        if (e.typeId != 24 || e.state != ENEMY_ACTIVE) continue;
+        // Where the body heads vertically: set at a dash's first frame, toward the ship.
+        double toY = e.viewY;
+        if (e.phase == 0 || e.phase == 2)
+            toY = e.childCount != 0 ? e.scratch6 : (e.viewY <= gPlayerY ? 160.0 : -160.0);
+        *x = e.viewX > 0.0 ? -360.0 : 360.0;
+        if (toY > 1.0) *y = -176.0;
+        else if (toY < -1.0) *y = 176.0;
+        else *y = gPlayerY >= 0.0 ? 176.0 : -176.0;
+        return true;
+    }
+    return false;
 }
 
 // Where the ship wants to be: level with something that can be shot on screen, a part or
@@ -236,6 +382,7 @@ void TargetPoint(double* x, double* y)
 {
     *x = HOME_X;
     *y = HOME_Y;
+    if (StageFiveBossTarget(x, y)) return;
     // A boss or mid-boss come round to the ship's left pins it against the view's edge:
     // the ship waits on the right until it has gone back.
     for (const Enemy& e : gEnemies) {
@@ -291,7 +438,8 @@ double Score(const ProbeReport& r, uint8_t move, uint8_t held, double homeX, dou
     // A boss sweeping the screen is passed well clear, not grazed.
     const double crowding = std::max(0.0, CLEARANCE - r.nearest) * 3.0;
     const double change = (move & 0x0F) != (held & 0x0F) ? 4.0 : 0.0;
-    const double warp = (move & INPUT_WARP) ? 40.0 : 0.0;   // the gauge is kept for need
+    // The gauge is kept for need, above all while a boss is present.
+    const double warp = (move & INPUT_WARP) ? (StageFiveBossFight() ? 300.0 : 40.0) : 0.0;
     // New walls come in at the edge the view moves toward: the ship keeps off it, so that
     // it has time to find their gap.
     const double dirCos = CosAt(gScrollDir), dirSin = SinAt(gScrollDir);
@@ -310,10 +458,17 @@ double Score(const ProbeReport& r, uint8_t move, uint8_t held, double homeX, dou
 bool Probe(Session& s, const uint8_t* candidates, int count, ProbeReport* reports)
 {
     std::fflush(nullptr);
-    for (int first = 0; first < count; first += PARALLEL_PROBES) {
-        const int last = std::min(count, first + PARALLEL_PROBES);
-        pid_t pids[PARALLEL_PROBES] = {};
-        int reads[PARALLEL_PROBES] = {-1, -1, -1};
+    __atomic_store_n(&gShared->escapeForks, 0, __ATOMIC_SEQ_CST);
+    const int jobs = std::max(1, s.options.jobs);
+    const bool bossFight = StageFiveBossFight();
+    const int look = bossFight ? s.options.bossLookahead : s.options.lookahead;
+    const bool branches = bossFight || s.attempt > 0;
+    std::vector<pid_t> pids(static_cast<size_t>(jobs));
+    std::vector<int> reads(static_cast<size_t>(jobs));
+    for (int first = 0; first < count; first += jobs) {
+        const int last = std::min(count, first + jobs);
+        std::fill(pids.begin(), pids.end(), 0);
+        std::fill(reads.begin(), reads.end(), -1);
         for (int i = first; i < last; ++i) {
             int fds[2];
             reports[i] = {1, 0, 0, 0, 0.0, 0.0, 0.0};
@@ -325,11 +480,15 @@ bool Probe(Session& s, const uint8_t* candidates, int count, ProbeReport* report
                 s.probeWrite = fds[1];
                 s.probeMove = candidates[i];
                 s.probeFrames = 1;
-                s.probeLength = s.options.lookahead + 12 * s.attempt + WarpFramesOf(candidates[i]);
+                s.probeLength = look + 12 * s.attempt + WarpFramesOf(candidates[i]);
+                s.probeCommit = CommitFramesOf(candidates[i]);
+                s.probeEscape = 0;
+                s.probeNextBranch = s.probeCommit + 1;
+                s.probeBranches = branches;
                 s.probeLives = gLives;
                 s.probeNearest = 1e9;
                 s.probeShieldFull = gShieldPoints == SHIELD_FULL;
-                HoldButtons(ProbeButtons(s));
+                HoldPlayButtons(ProbeButtons(s));
                 return false;
             }
             close(fds[1]);
@@ -367,18 +526,36 @@ uint8_t Choose(Session& s)
         if (!Probe(s, &going, 1, &held)) return 0;
         if (!held.died && !held.shieldLost) return going;
     }
-    constexpr int count = static_cast<int>(sizeof kCandidates);
-    ProbeReport reports[count] = {};
+    // The far warps are for stage 5's boss only.
+    constexpr int all = static_cast<int>(sizeof kCandidates);
+    const int count = StageFiveBossFight() ? all : all - FAR_WARP_CANDIDATES;
+    ProbeReport reports[all] = {};
     if (!Probe(s, kCandidates, count, reports)) return 0;
     double homeX, homeY;
     TargetPoint(&homeX, &homeY);
-    double scores[count];
+    double scores[all];
     std::uniform_real_distribution<double> noise(0.0, 40.0 * s.attempt);
     for (int i = 0; i < count; ++i)
         scores[i] = Score(reports[i], kCandidates[i], s.held, homeX, homeY) + (s.attempt > 0 ? noise(s.shuffle) : 0.0);
     int best = 0;
     for (int i = 1; i < count; ++i) {
         if (scores[i] > scores[best]) best = i;
+    }
+    if (s.options.trace && gBossPresent) {
+        int alive = 0;
+        for (int i = 0; i < count; ++i) alive += reports[i].died ? 0 : 1;
+        double bx = 0.0, by = 0.0;
+        int phase = 0;
+        for (const Enemy& e : gEnemies) {
+            if (e.typeId == 24 && e.state == ENEMY_ACTIVE) {
+                bx = e.viewX;
+                by = e.viewY;
+                phase = e.phase;
+            }
+        }
+        std::fprintf(stderr, "trace: f %d ship %.0f,%.0f gauge %d boss %.0f,%.0f ph %d target %.0f,%.0f pick %02x alive %d/%d forks %d\n",
+                     s.stageFrames, gPlayerX, gPlayerY, gWarpGauge, bx, by, phase, homeX, homeY, kCandidates[best], alive,
+                     count, __atomic_load_n(&gShared->escapeForks, __ATOMIC_SEQ_CST));
     }
     return kCandidates[best];
 }
@@ -502,6 +679,18 @@ void DumpState(const Session& s, const char* why)
         std::fprintf(stderr, "    enemy type %d quota %d at %.0f,%.0f hp %d state %d\n", e.typeId, e.countsForQuota,
                      e.viewX, e.viewY, e.hitPoints, e.state);
     }
+    // What stood close to the ship: the likely cause of a loss.
+    for (const Part& p : gParts) {
+        if (p.typeId < 0 || p.collisionMode == 0) continue;
+        const double d = std::hypot(MapToViewX(p.mapX) - gPlayerX, MapToViewY(p.mapY) - gPlayerY);
+        if (d < 96.0)
+            std::fprintf(stderr, "    part type %d frame %d at distance %.0f state %d\n", p.typeId, p.frame, d, p.state);
+    }
+    for (const Bullet& b : gBullets) {
+        if (b.typeId < 0 || !b.hurtsPlayer) continue;
+        const double d = std::hypot(b.viewX - gPlayerX, b.viewY - gPlayerY);
+        if (d < 48.0) std::fprintf(stderr, "    bullet type %d at distance %.0f state %d\n", b.typeId, d, b.state);
+    }
 }
 
 void EndOfStage(Session& s)
@@ -540,6 +729,11 @@ void SteerFrame(Session& s)
             s.heldFrames = 0;
             s.bossFrames = 0;
             s.lastCheckpoint = -s.options.checkpointEvery;
+            if (s.stage == s.options.firstStage && !s.options.skills.empty()) {
+                for (size_t i = 0; i < s.options.skills.size() && i < SKILL_COUNT; ++i)
+                    gSkillLevels[i] = static_cast<uint16_t>(s.options.skills[i]);
+                UpdateMaxPowerStats();
+            }
         }
         s.stageFrames += 1;
         s.bossFrames = gBossPresent ? s.bossFrames + 1 : 0;
@@ -581,7 +775,7 @@ void SteerFrame(Session& s)
         // For the bad ending stage 6's boss is left alone until its arm has let go.
         if (s.options.ending == Options::Ending::Bad && s.stage == 6 && gBossPresent && s.bossFrames < RESCUE_LOST_AGE)
             buttons = static_cast<uint8_t>(buttons & ~INPUT_SHOT);
-        HoldButtons(buttons);
+        HoldPlayButtons(buttons);
         return;
     }
     // Between frames of play: a screen.
@@ -603,13 +797,17 @@ void SteerFrame(Session& s)
     }
     // The screens between stages: keys tapped every fourth frame. On the skill screen the
     // points go to the shield first (it takes one hit for the ship and comes back), then to
-    // the shot, then to warp recovery; a tap of SHOT also moves the other screens on.
+    // warp recovery (the warp is the way past what fills the screen: stage 5's boss is
+    // crossed by one warp a dash), the shield's refill, the shot, and the rest of the warp;
+    // a tap of SHOT also moves the other screens on.
     s.screenFrames += 1;
     if (s.screenFrames < 8 || s.screenFrames % 4 != 0) {
         HoldButtons(0);
         return;
     }
-    const int wanted = gSkillLevels[SKILL_SHIELD] < 5 ? SKILL_SHIELD
+    const int wanted = gSkillLevels[SKILL_SHIELD] < 3 ? SKILL_SHIELD
+                       : gSkillLevels[SKILL_WARP] < 3 ? SKILL_WARP
+                       : gSkillLevels[SKILL_SHIELD] < 5 ? SKILL_SHIELD
                        : gSkillLevels[SKILL_SHOT] < 8 ? SKILL_SHOT
                        : gSkillLevels[SKILL_WARP] < 5 ? SKILL_WARP
                                                        : SKILL_SLASH;

@@ -19,12 +19,22 @@ namespace autopilot {
 struct Options {
     uint16_t difficulty = 1;     // NORMAL
     int firstStage = 1;          // a run started later than stage 1 (for trying one stage)
+    std::vector<int> skills;     // levels the skills take as that stage starts (trying only)
     int lastStage = 8;           // the recording stops once this stage is cleared
     int lookahead = 36;          // frames each candidate is tried for
+    int bossLookahead = 60;      // the same in stage 5's boss fight
+    int jobs = 3;                // look-ahead children run at once
+    // In stage 5's boss fight and in runs taken up again, a candidate counts as lost only
+    // when no way out of it is found: after its own moves the look branches every
+    // `branchEvery` frames into the other directions, at most `escapeBudget` branches for
+    // one choice.
+    int branchEvery = 8;
+    int escapeBudget = 400;
     int decisionEvery = 4;       // frames between choices
     int searchEvery = 4;         // choices between searches of every direction
     int maxFrames = 200000;      // program frames before giving up
     bool verbose = false;        // progress on stderr
+    bool trace = false;          // each choice while a boss is present, on stderr
     // Backing off: a checkpoint every this many play frames (0: none, lives are simply
     // spent), tried again this many times when the ship is lost before the next one, and
     // then the one before. Checkpoints older than `keepCheckpoints` are let go.

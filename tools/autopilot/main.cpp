@@ -1,6 +1,8 @@
 // korvane_autopilot: records a steered run on a game folder's data/ as a replay file, or
 // plays a replay file back and tells how far it goes and how fast.
 //   korvane_autopilot GAME_FOLDER OUT.rpy [--stages N] [--difficulty D] [--lookahead FRAMES]
+//                     [--boss-lookahead FRAMES] [--jobs N] [--escape-budget N] [--first-stage N]
+//                     [--trace] [--skills L0,L1,...]
 //                     [--search-every CHOICES] [--verbose] [--checkpoint-every FRAMES]
 //                     [--retries N] [--ending good|bad|any]
 //   korvane_autopilot --play GAME_FOLDER FILE.rpy
@@ -23,6 +25,8 @@ int Usage()
     std::fprintf(stderr,
                  "usage: korvane_autopilot GAME_FOLDER OUT.rpy [--stages N] [--difficulty D]\n"
                  "                         [--lookahead FRAMES] [--search-every CHOICES] [--verbose]\n"
+                 "                         [--boss-lookahead FRAMES] [--jobs N] [--escape-budget N] [--first-stage N]\n"
+                 "                         [--trace] [--skills L0,L1,...]\n"
                  "                         [--checkpoint-every FRAMES] [--retries N] [--ending good|bad|any]\n"
                  "       korvane_autopilot --play GAME_FOLDER FILE.rpy\n");
     return 2;
@@ -60,8 +64,21 @@ int main(int argc, char** argv)
     for (int i = 3; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--verbose") options.verbose = true;
+        else if (arg == "--trace") options.trace = true;
+        else if (arg == "--skills" && i + 1 < argc) {
+            // Comma-separated levels in the skill screen's order, for trying one stage.
+            for (const char* p = argv[++i]; *p;) {
+                char* end = nullptr;
+                options.skills.push_back(static_cast<int>(std::strtol(p, &end, 10)));
+                if (end == p) break;
+                p = *end == ',' ? end + 1 : end;
+            }
+        }
         else if (arg == "--stages" && i + 1 < argc) options.lastStage = std::atoi(argv[++i]);
         else if (arg == "--lookahead" && i + 1 < argc) options.lookahead = std::atoi(argv[++i]);
+        else if (arg == "--boss-lookahead" && i + 1 < argc) options.bossLookahead = std::atoi(argv[++i]);
+        else if (arg == "--jobs" && i + 1 < argc) options.jobs = std::atoi(argv[++i]);
+        else if (arg == "--escape-budget" && i + 1 < argc) options.escapeBudget = std::atoi(argv[++i]);
         else if (arg == "--search-every" && i + 1 < argc) options.searchEvery = std::atoi(argv[++i]);
         else if (arg == "--difficulty" && i + 1 < argc) options.difficulty = static_cast<uint16_t>(std::atoi(argv[++i]));
         else if (arg == "--checkpoint-every" && i + 1 < argc) options.checkpointEvery = std::atoi(argv[++i]);
