@@ -462,7 +462,7 @@ bool Probe(Session& s, const uint8_t* candidates, int count, ProbeReport* report
     const int jobs = std::max(1, s.options.jobs);
     const bool bossFight = StageFiveBossFight();
     const int look = bossFight ? s.options.bossLookahead : s.options.lookahead;
-    const bool branches = bossFight || s.attempt > 0;
+    const bool branches = bossFight;
     std::vector<pid_t> pids(static_cast<size_t>(jobs));
     std::vector<int> reads(static_cast<size_t>(jobs));
     for (int first = 0; first < count; first += jobs) {

@@ -5,8 +5,10 @@
 // and restored without naming any of it. It also backs off: every few seconds of play the
 // process forks a checkpoint that waits while the run goes on, and when the ship is lost
 // the run is taken up again from the checkpoint with a wider, differently shuffled search.
-// Deterministic: the game's generator and one of the tool's own seeded by checkpoint and
-// attempt, candidates tried in a fixed order.
+// Deterministic where it only looks: the game's generator and one of the tool's own seeded
+// by checkpoint and attempt, candidates tried in a fixed order. The searches for ways out
+// in stage 5's boss fight share one budget among the looks running at once, so there the
+// course may vary with the machine's timing.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +26,9 @@ struct Options {
     int lookahead = 36;          // frames each candidate is tried for
     int bossLookahead = 60;      // the same in stage 5's boss fight
     int jobs = 3;                // look-ahead children run at once
-    // In stage 5's boss fight and in runs taken up again, a candidate counts as lost only
-    // when no way out of it is found: after its own moves the look branches every
-    // `branchEvery` frames into the other directions, at most `escapeBudget` branches for
-    // one choice.
+    // In stage 5's boss fight a candidate counts as lost only when no way out of it is
+    // found: after its own moves the look branches every `branchEvery` frames into the
+    // other directions, at most `escapeBudget` branches for one choice.
     int branchEvery = 8;
     int escapeBudget = 400;
     int decisionEvery = 4;       // frames between choices
