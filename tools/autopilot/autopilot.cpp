@@ -89,6 +89,7 @@ constexpr uint8_t KEY_BITS = 0x3F & ~FAR_WARP;
 constexpr int FAR_WARP_FRAMES = 144;
 constexpr int MID_WARP_FRAMES = 104;   // FAR_WARP with LONG_MOVE
 constexpr int FAR_WARP_CANDIDATES = 12;   // the last of kCandidates
+constexpr int WAYS_OUT = 9;                // the first of kCandidates: standing, the eight moves
 constexpr uint8_t kCandidates[] = {0,
                                    INPUT_UP,
                                    INPUT_DOWN,
@@ -288,19 +289,11 @@ bool Better(const ProbeReport& a, const ProbeReport& b)
 void Branch(Session& s)
 {
     s.probeNextBranch += s.options.branchEvery;
-    uint8_t ways[9] = {s.probeEscape};
+    // The ways out: the one held, then standing and the eight moves (kCandidates' first).
+    uint8_t ways[WAYS_OUT] = {s.probeEscape};
     int count = 1;
-    constexpr uint8_t kWays[] = {0,
-                                 INPUT_UP,
-                                 INPUT_DOWN,
-                                 INPUT_LEFT,
-                                 INPUT_RIGHT,
-                                 INPUT_UP | INPUT_LEFT,
-                                 INPUT_UP | INPUT_RIGHT,
-                                 INPUT_DOWN | INPUT_LEFT,
-                                 INPUT_DOWN | INPUT_RIGHT};
-    for (uint8_t way : kWays) {
-        if (way != s.probeEscape) ways[count++] = way;
+    for (int i = 0; i < WAYS_OUT; ++i) {
+        if (kCandidates[i] != s.probeEscape && count < WAYS_OUT) ways[count++] = kCandidates[i];
     }
     ProbeReport best{1, 0, 0, 0, gPlayerX, gPlayerY, 0.0};
     bool any = false;
