@@ -474,7 +474,8 @@ bool Probe(Session& s, const uint8_t* candidates, int count, ProbeReport* report
                 s.probeMove = candidates[i];
                 s.probeFrames = 1;
                 s.probeLength = look + 12 * s.attempt + WarpFramesOf(candidates[i]);
-                s.probeCommit = CommitFramesOf(candidates[i]);
+                // Without the search for ways out the candidate is played through the look.
+                s.probeCommit = branches ? CommitFramesOf(candidates[i]) : s.probeLength;
                 s.probeEscape = 0;
                 s.probeNextBranch = s.probeCommit + 1;
                 s.probeBranches = branches;
