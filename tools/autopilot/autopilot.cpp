@@ -179,7 +179,20 @@ struct ProbeReport {
     int32_t shieldLost;    // 1 when the shield took a hit for the ship
     double x, y;           // where the ship stood at the end
     double nearest;        // closest the stage's own enemies came to it
+    double damage;         // hit points stage 6's main cannon lost in the look
 };
+
+// Stage 6's boss falls only with its main cannon, and the ship it holds is saved only when
+// it falls soon: the cannon's hit points while it is open, else 0.
+int32_t StageSixCannonHitPoints()
+{
+    if (static_cast<int16_t>(gStage) != 6) return 0;
+    for (const Part& p : gParts) {
+        if (p.typeId == 24 && p.owner && p.owner->typeId == 24 && p.frame >= 0 && p.frame <= 3 && p.hitPoints > 0)
+            return p.hitPoints;
+    }
+    return 0;
+}
 
 // How close the stage's own enemies (mid-bosses, bosses, their machinery) are to the ship.
 double NearestOwnEnemy()
@@ -232,6 +245,7 @@ struct Session {
     int probeCommit = 0;            // the candidate's own frames
     int probeNextBranch = 0;        // the frame of the look's next branch
     bool probeBranches = false;     // the look searches for ways out (costly: bosses, retries)
+    int32_t probeCannonHitPoints = 0;   // stage 6's main cannon as the look began
 };
 
 Session* gSession = nullptr;
@@ -295,7 +309,7 @@ void Branch(Session& s)
     for (int i = 0; i < WAYS_OUT; ++i) {
         if (kCandidates[i] != s.probeEscape && count < WAYS_OUT) ways[count++] = kCandidates[i];
     }
-    ProbeReport best{1, 0, 0, 0, gPlayerX, gPlayerY, 0.0};
+    ProbeReport best{1, 0, 0, 0, gPlayerX, gPlayerY, 0.0, 0.0};
     bool any = false;
     for (int i = 0; i < count; ++i) {
         if (__atomic_fetch_add(&gShared->escapeForks, 1, __ATOMIC_SEQ_CST) >= s.options.escapeBudget) break;
@@ -315,7 +329,7 @@ void Branch(Session& s)
             close(fds[0]);
             break;
         }
-        ProbeReport r{1, 0, 0, 0, 0.0, 0.0, 0.0};
+        ProbeReport r{1, 0, 0, 0, 0.0, 0.0, 0.0, 0.0};
         const bool read_ = read(fds[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
         close(fds[0]);
         int status = 0;
@@ -329,16 +343,24 @@ void Branch(Session& s)
     Report(s, best);
 }
 
+// A look's end as seen from its last frame: what it did to stage 6's cannon added.
+ProbeReport Ended(const Session& s, ProbeReport r)
+{
+    if (s.probeCannonHitPoints > 0) r.damage = s.probeCannonHitPoints - StageSixCannonHitPoints();
+    return r;
+}
+
 // A child's frame end: hold its candidate, and report once the ship is lost, the stage
 // is over or the look is done.
 void ProbeFrame(Session& s)
 {
     const int32_t shieldLost = s.probeShieldFull && gShieldPoints < SHIELD_FULL ? 1 : 0;
-    if (!InPlay()) Report(s, {gEndReason == END_GAME_OVER ? 1 : 0, s.probeFrames, 1, 0, gPlayerX, gPlayerY, 1e9});
+    if (!InPlay()) Report(s, Ended(s, {gEndReason == END_GAME_OVER ? 1 : 0, s.probeFrames, 1, 0, gPlayerX, gPlayerY, 1e9, 0.0}));
     s.probeNearest = std::min(s.probeNearest, NearestOwnEnemy());
-    if (gDeathTimer > 0 || gLives < s.probeLives) Report(s, {1, s.probeFrames, 0, shieldLost, gPlayerX, gPlayerY, 0.0});
+    if (gDeathTimer > 0 || gLives < s.probeLives)
+        Report(s, Ended(s, {1, s.probeFrames, 0, shieldLost, gPlayerX, gPlayerY, 0.0, 0.0}));
     if (s.probeFrames >= s.probeLength)
-        Report(s, {0, s.probeFrames, 0, shieldLost, gPlayerX, gPlayerY, s.probeNearest});
+        Report(s, Ended(s, {0, s.probeFrames, 0, shieldLost, gPlayerX, gPlayerY, s.probeNearest, 0.0}));
     s.probeFrames += 1;
     if (s.probeBranches && s.probeFrames == s.probeNextBranch &&
         s.probeFrames + s.options.branchEvery / 2 < s.probeLength)
@@ -442,7 +464,8 @@ double Score(const ProbeReport& r, uint8_t move, uint8_t held, double homeX, dou
     if (gScrollSpeed > 0.0 && dirSin < -0.5) leading = std::min(leading, r.y + 192.0);
     if (gScrollSpeed > 0.0 && dirSin > 0.5) leading = std::min(leading, 192.0 - r.y);
     const double edge = std::max(0.0, 160.0 - leading) * 3.0;
-    return -std::sqrt(dx * dx + dy * dy) - crowding - change - warp - shield - edge;
+    // Stage 6's cannon wants hitting hard and soon: a warp's slash through it counts.
+    return -std::sqrt(dx * dx + dy * dy) - crowding - change - warp - shield - edge + r.damage;
 }
 
 // Forks one child per candidate (up to PARALLEL_PROBES at a time) from the state of this
@@ -464,7 +487,7 @@ bool Probe(Session& s, const uint8_t* candidates, int count, ProbeReport* report
         std::fill(reads.begin(), reads.end(), -1);
         for (int i = first; i < last; ++i) {
             int fds[2];
-            reports[i] = {1, 0, 0, 0, 0.0, 0.0, 0.0};
+            reports[i] = {1, 0, 0, 0, 0.0, 0.0, 0.0, 0.0};
             if (pipe(fds) != 0) continue;
             const pid_t pid = fork();
             if (pid == 0) {
@@ -479,6 +502,7 @@ bool Probe(Session& s, const uint8_t* candidates, int count, ProbeReport* report
                 s.probeEscape = 0;
                 s.probeNextBranch = s.probeCommit + 1;
                 s.probeBranches = branches;
+                s.probeCannonHitPoints = StageSixCannonHitPoints();
                 s.probeLives = gLives;
                 s.probeNearest = 1e9;
                 s.probeShieldFull = gShieldPoints == SHIELD_FULL;
@@ -547,9 +571,20 @@ uint8_t Choose(Session& s)
                 phase = e.phase;
             }
         }
-        std::fprintf(stderr, "trace: f %d ship %.0f,%.0f gauge %d boss %.0f,%.0f ph %d target %.0f,%.0f pick %02x alive %d/%d forks %d\n",
-                     s.stageFrames, gPlayerX, gPlayerY, gWarpGauge, bx, by, phase, homeX, homeY, kCandidates[best], alive,
-                     count, __atomic_load_n(&gShared->escapeForks, __ATOMIC_SEQ_CST));
+        // The weakest of the boss's parts that can be hurt: where it is and what it has left.
+        double px = 0.0, py = 0.0;
+        int hp = 0;
+        for (const Part& p : gParts) {
+            if (p.typeId < 0 || p.hitPoints <= 0 || !p.owner || p.owner->typeId != 24) continue;
+            px = MapToViewX(p.mapX);
+            py = MapToViewY(p.mapY);
+            hp = p.hitPoints;
+        }
+        std::fprintf(stderr,
+                     "trace: f %d ship %.0f,%.0f gauge %d boss %.0f,%.0f ph %d part %.0f,%.0f hp %d target %.0f,%.0f pick "
+                     "%02x alive %d/%d forks %d\n",
+                     s.stageFrames, gPlayerX, gPlayerY, gWarpGauge, bx, by, phase, px, py, hp, homeX, homeY,
+                     kCandidates[best], alive, count, __atomic_load_n(&gShared->escapeForks, __ATOMIC_SEQ_CST));
     }
     return kCandidates[best];
 }
@@ -799,8 +834,13 @@ void SteerFrame(Session& s)
         HoldButtons(0);
         return;
     }
+    // Steering for the good ending, the slash comes before the rest of the shield: stage
+    // 6's cannon must fall soon, and a warp's slash cuts deep.
+    const bool slashEarly = s.options.ending == Options::Ending::Good;
     const int wanted = gSkillLevels[SKILL_SHIELD] < 3 ? SKILL_SHIELD
                        : gSkillLevels[SKILL_WARP] < 3 ? SKILL_WARP
+                       : slashEarly && gSkillLevels[SKILL_SHOT] < 4 ? SKILL_SHOT
+                       : slashEarly && gSkillLevels[SKILL_SLASH] < 3 ? SKILL_SLASH
                        : gSkillLevels[SKILL_SHIELD] < 5 ? SKILL_SHIELD
                        : gSkillLevels[SKILL_SHOT] < 8 ? SKILL_SHOT
                        : gSkillLevels[SKILL_WARP] < 5 ? SKILL_WARP
