@@ -390,6 +390,24 @@ bool StageFiveBossTarget(double* x, double* y)
     return false;
 }
 
+// Stage 6's boss falls only with its main cannon, and only a quick fall saves the ship it
+// holds: once open and in view, the cannon before anything else, the boss's body and arms
+// on the ship's side or not.
+bool StageSixCannonTarget(double* x, double* y)
+{
+    if (static_cast<int16_t>(gStage) != 6) return false;
+    for (const Part& p : gParts) {
+        if (p.typeId != 24 || p.hitPoints <= 0 || !p.owner || p.owner->typeId != 24 || p.frame < 0 || p.frame > 3)
+            continue;
+        const double vx = MapToViewX(p.mapX), vy = MapToViewY(p.mapY);
+        if (vx <= -384.0 || vx >= 384.0 || vy <= -208.0 || vy >= 208.0) continue;
+        *y = std::clamp(vy, -176.0, 176.0);
+        *x = std::clamp(vx - 300.0, -340.0, HOME_X);
+        return true;
+    }
+    return false;
+}
+
 // Where the ship wants to be: level with something that can be shot on screen, a part or
 // body of the stage's own enemies (mid-bosses and bosses hold the scroll until they fall)
 // before the standard ones, nearest first; else at home.
@@ -397,7 +415,7 @@ void TargetPoint(double* x, double* y)
 {
     *x = HOME_X;
     *y = HOME_Y;
-    if (StageFiveBossTarget(x, y)) return;
+    if (StageFiveBossTarget(x, y) || StageSixCannonTarget(x, y)) return;
     // A boss or mid-boss come round to the ship's left pins it against the view's edge:
     // the ship waits on the right until it has gone back.
     for (const Enemy& e : gEnemies) {
@@ -423,17 +441,6 @@ void TargetPoint(double* x, double* y)
     }
     for (const Part& p : gParts) {
         if (p.typeId < 0 || p.hitPoints <= 0 || !p.owner) continue;
-        // Stage 6's boss falls only with its main cannon, and only a quick fall saves the
-        // ship it holds: the cannon before anything else.
-        if (static_cast<int16_t>(gStage) == 6 && p.typeId == 24 && p.owner->typeId == 24 && p.frame >= 0 &&
-            p.frame <= 3) {
-            const double vx = MapToViewX(p.mapX), vy = MapToViewY(p.mapY);
-            if (vx > -384.0 && vx < 384.0 && vy > -208.0 && vy < 208.0) {
-                *y = std::clamp(vy, -176.0, 176.0);
-                *x = std::clamp(vx - 300.0, -340.0, HOME_X);
-                return;
-            }
-        }
         consider(MapToViewX(p.mapX), MapToViewY(p.mapY), p.owner->typeId >= 24);
     }
     if (bestX > 1e8) return;
