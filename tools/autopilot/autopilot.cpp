@@ -183,15 +183,21 @@ struct ProbeReport {
 };
 
 // Stage 6's boss falls only with its main cannon, and the ship it holds is saved only when
-// it falls soon: the cannon's hit points while it is open, else 0.
-int32_t StageSixCannonHitPoints()
+// it falls soon: the cannon while it is open (it can be hurt), else null.
+const Part* StageSixOpenCannon()
 {
-    if (static_cast<int16_t>(gStage) != 6) return 0;
+    if (static_cast<int16_t>(gStage) != 6) return nullptr;
     for (const Part& p : gParts) {
         if (p.typeId == 24 && p.owner && p.owner->typeId == 24 && p.frame >= 0 && p.frame <= 3 && p.hitPoints > 0)
-            return p.hitPoints;
+            return &p;
     }
-    return 0;
+    return nullptr;
+}
+
+int32_t StageSixCannonHitPoints()
+{
+    const Part* cannon = StageSixOpenCannon();
+    return cannon ? cannon->hitPoints : 0;
 }
 
 // How close the stage's own enemies (mid-bosses, bosses, their machinery) are to the ship.
@@ -395,17 +401,13 @@ bool StageFiveBossTarget(double* x, double* y)
 // on the ship's side or not.
 bool StageSixCannonTarget(double* x, double* y)
 {
-    if (static_cast<int16_t>(gStage) != 6) return false;
-    for (const Part& p : gParts) {
-        if (p.typeId != 24 || p.hitPoints <= 0 || !p.owner || p.owner->typeId != 24 || p.frame < 0 || p.frame > 3)
-            continue;
-        const double vx = MapToViewX(p.mapX), vy = MapToViewY(p.mapY);
-        if (vx <= -384.0 || vx >= 384.0 || vy <= -208.0 || vy >= 208.0) continue;
-        *y = std::clamp(vy, -176.0, 176.0);
-        *x = std::clamp(vx - 300.0, -340.0, HOME_X);
-        return true;
-    }
-    return false;
+    const Part* cannon = StageSixOpenCannon();
+    if (!cannon) return false;
+    const double vx = MapToViewX(cannon->mapX), vy = MapToViewY(cannon->mapY);
+    if (vx <= -384.0 || vx >= 384.0 || vy <= -208.0 || vy >= 208.0) return false;
+    *y = std::clamp(vy, -176.0, 176.0);
+    *x = std::clamp(vx - 300.0, -340.0, HOME_X);
+    return true;
 }
 
 // Where the ship wants to be: level with something that can be shot on screen, a part or
