@@ -128,6 +128,21 @@ TEST_F(BitmapText, MedalsShowOneRankDigitEachAndNothingForADigitWithoutAMedal)
     }
 }
 
+// The 24-pixel medals stand 22 pixels apart, each drawn over the last two columns of the
+// one before: every medal's first column is its own and the column before it still shows
+// the previous medal.
+TEST_F(BitmapText, MedalsStandTwentyTwoPixelsApart)
+{
+    DrawMedalDigits(10, 20, 6543210);
+    for (int k = 0; k < 7; ++k) {
+        const int left = 10 + 22 * k;
+        EXPECT_EQ(Pixel(left, 32)[0], 30 * (k + 1)) << "first column of place " << k;
+        EXPECT_EQ(Pixel(left - 1, 32)[0], k == 0 ? 0 : 30 * k) << "column before place " << k;
+    }
+    EXPECT_EQ(Pixel(10 + 22 * 6 + 23, 32)[0], 30 * 7) << "last column of the row";
+    EXPECT_EQ(Pixel(10 + 22 * 6 + 24, 32)[2], 0) << "nothing after the row";
+}
+
 TEST_F(BitmapText, KeyNamesByScanCode)
 {
     const struct {

@@ -2,6 +2,9 @@
 // with the ship, the water shooter's float and burst, and the silent removal off view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "core/balance_table.h"
@@ -157,4 +160,48 @@ TEST_F(FlyersTest, FarOffViewIsRemovedSilentlyAndKindOneOnSetOneIsNeverActive)
     SpawnFlyer(1, 300, 200, 0);
     for (int i = 0; i < 5; ++i) UpdateFlyers();
     EXPECT_EQ(gFlyers[0].state, FLYER_NEW);
+}
+
+// A homing flyer turns by its full rate for 80 frames; from age 81 the rate falls by a
+// 160th of its start each frame, so from age 240 on it flies straight. The start rate is
+// 8000 over the difficulty's second balance column on the first set, 16000 over the
+// third on the second. The flyer is held at the view's centre with the ship always well
+// round to its left, so that it turns by all its rate allows.
+TEST_F(FlyersTest, HomingFlyerTurnsAtItsFullRateForEightyFramesThenItsTurnDiesAwayOver160)
+{
+    const struct {
+        uint16_t set;
+        uint16_t difficulty;
+        double rate;
+    } cases[] = {
+        {STDSET_1, DIFF_NORMAL, 8000.0 / kBuiltInBalance.values[DIFF_NORMAL][1]},
+        {STDSET_1, DIFF_EASY, 8000.0 / kBuiltInBalance.values[DIFF_EASY][1]},
+        {STDSET_2, DIFF_HARD, 16000.0 / kBuiltInBalance.values[DIFF_HARD][2]},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "set " << c.set << " difficulty " << c.difficulty);
+        InitAllFlyers();
+        gStandardSet = c.set;
+        gDifficulty = c.difficulty;
+        SpawnFlyer(0, 384, 192, 0);
+        Flyer* f = &gFlyers[0];
+        UpdateFlyers();
+        ASSERT_EQ(f->state, FLYER_ACTIVE);
+        for (int frame = 0; frame < 260; ++frame) {
+            f->viewX = f->viewY = 0.0;
+            f->mapX = 384.0;
+            f->mapY = 192.0;
+            const double heading = f->angle;
+            const int ahead = (static_cast<int>(heading) + 480) % 1024;
+            gPlayerMapX = 384.0 + 300.0 * std::cos(ahead * 2.0 * std::numbers::pi / 1024.0);
+            gPlayerMapY = 192.0 + 300.0 * std::sin(ahead * 2.0 * std::numbers::pi / 1024.0);
+            const int32_t age = f->age;
+            UpdateFlyers();
+            ASSERT_EQ(f->state, FLYER_ACTIVE) << "age " << age;
+            const double turned = std::fmod(f->angle - heading + 1536.0, 1024.0) - 512.0;
+            const double want = age <= 80 ? c.rate : std::max(0.0, c.rate - (age - 80) * c.rate / 160.0);
+            EXPECT_NEAR(turned, want, 1e-9) << "age " << age;
+        }
+    }
+    gDifficulty = DIFF_NORMAL;
 }

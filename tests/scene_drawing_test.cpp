@@ -144,6 +144,50 @@ TEST_F(SceneDrawing, TheHitFlashAddsThePictureOnceOrTwiceAndFallsBy16PerDrawing)
     EXPECT_NEAR(Pixel(335, 200)[0], std::min(255, 60 + 2 * (60 * 200 / 255)), 4);
 }
 
+// A part's own flash falls by 16 each time the part is drawn and flashes at the fallen
+// value; it stops at 0.
+TEST_F(SceneDrawing, APartsOwnFlashFallsBy16PerDrawingAndFlashesAtTheFallenValue)
+{
+    gPartImages[2][0] = MakeSolid(80, 10, Rgba{60, 30, 10, 255});
+    Enemy* e = PlaceEnemy(300, 200);
+    Part* p = AddPart(e, 13, false, 0);
+    p->flashTimer = 116;
+    for (const int timer : {100, 84, 68}) {
+        ClearTarget();
+        DrawEnemy(e);
+        EXPECT_EQ(p->flashTimer, timer);
+        EXPECT_NEAR(Pixel(335, 200)[0], 60 + 60 * timer / 255, 3) << "flash " << timer;
+    }
+    p->flashTimer = 10;
+    ClearTarget();
+    DrawEnemy(e);
+    EXPECT_EQ(p->flashTimer, 0);
+    EXPECT_NEAR(Pixel(335, 200)[0], 60, 3) << "no flash once it has run out";
+}
+
+// The ship's body picture is the bank frame divided by 5: ten pictures over bank frames 0
+// to 49, 24 (level flight) showing picture 4.
+TEST_F(SceneDrawing, TheShipShowsThePictureOfItsBankFrameOverFive)
+{
+    for (int i = 0; i < 10; ++i) gShipImages[i] = MakeSolid(20, 20, Rgba{uint8_t(20 * (i + 1)), 100, 50, 255});
+    gDeathTimer = 0;
+    gShieldPoints = 0;
+    gPlayerRecoil = 0;
+    gPlayerMapX = 300.0;
+    gPlayerMapY = 200.0;
+    const struct {
+        int16_t bank;
+        int picture;
+    } cases[] = {{0, 0}, {4, 0}, {5, 1}, {19, 3}, {24, 4}, {25, 5}, {44, 8}, {49, 9}};
+    for (const auto& c : cases) {
+        ClearTarget();
+        gPlayerBankFrame = c.bank;
+        DrawPlayerShip();
+        EXPECT_EQ(Pixel(300, 200)[0], 20 * (c.picture + 1)) << "bank frame " << c.bank;
+    }
+    gPlayerBankFrame = 24;
+}
+
 TEST_F(SceneDrawing, AnEffectIsTintedAndBlendedAsItsRecordSays)
 {
     gEffectImages[4][2] = MakeSolid(20, 20, Rgba{200, 200, 200, 255});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "core/game_random.h"
 #include "playfield/bullet_update.h"
@@ -126,6 +127,39 @@ TEST_F(Stage1BossesTest, TimeOutClosesTheCoresAndTheEscapedBossClearsTheStageWit
     EXPECT_EQ(gBossInTime, 0);
     EXPECT_EQ(gScore, 0);
     EXPECT_FALSE(Unlocked(KILLBOSS_1_2));
+}
+
+// At each end of its sweep the boss stands until its phase timer has reached the phase's
+// length and then holds 80 frames more: it turns on frame length + 80 of the phase. The
+// lengths halve with the cores that set them destroyed (540 or 270 for the right end by
+// the large core, 270 or 135 for the left end by the small ones).
+TEST_F(Stage1BossesTest, BossTurnsEightyFramesAfterItsPhaseLengthAtEachEnd)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> destroyed;   // core list entries shot down before the timing
+        int rightEnd, leftEnd;        // frames of phase 0, of phase 1
+    };
+    const Case cases[] = {
+        {"all cores", {}, 540 + 80, 270 + 80},
+        {"large core down", {0}, 270 + 80, 270 + 80},
+        {"small cores down", {1, 2}, 540 + 80, 135 + 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Enemy* boss = Spawn(CODE_S1_BOSS, 300.0);
+        ASSERT_GT(RunUntil(boss, [&] { return boss->phase == 0; }, 600), 0);
+        ASSERT_GT(RunUntil(boss, [&] { return A(boss, 1)->hitPoints > 0 && A(boss, 0)->hitPoints > 0; }, 20), 0);
+        for (int core : c.destroyed) DamagePart(A(boss, core), A(boss, core)->hitPoints);
+        ASSERT_GT(RunUntil(boss, [&] { return boss->phase == 1; }, 700), 0);
+        EXPECT_EQ(RunUntil(boss, [&] { return boss->phase != 1; }, 700), c.leftEnd);
+        EXPECT_EQ(boss->phase, 0);
+        EXPECT_EQ(RunUntil(boss, [&] { return boss->phase != 0; }, 700), c.rightEnd);
+        EXPECT_EQ(boss->phase, 1);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
 }
 
 TEST_F(Stage1BossesTest, MidBossTimeOutLeavesAndResumesTheScroll)

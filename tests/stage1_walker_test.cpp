@@ -2,6 +2,8 @@
 // while it fires, and which of its leg segments a shot can hurt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "playfield/enemy_update.h"
@@ -79,6 +81,29 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, Stage1WalkerBursts,
                          testing::Values(BurstCase{DIFF_EASY, 576}, BurstCase{DIFF_NORMAL, 452},
                                          BurstCase{DIFF_HARD, 328}, BurstCase{DIFF_INSANE, 204},
                                          BurstCase{DIFF_ULTRA, 156}));
+
+// The walking speed depends on the slot: 2.8, 3.2 and 3.6 pixels a frame for slots whose
+// index leaves 0, 1 and 2 over three.
+TEST_F(Stage1Walker, ThreeWalkersInConsecutiveSlotsWalkAtTheirSlotsSpeed)
+{
+    gPlayerMapX = 100.0;   // far to their left: each walks the whole time
+    gPlayerMapY = 250.0;
+    Enemy* walkers[3];
+    for (int i = 0; i < 3; ++i) walkers[i] = SpawnWalker();
+    ASSERT_EQ(walkers[1]->slotIndex, walkers[0]->slotIndex + 1);
+    ASSERT_EQ(walkers[2]->slotIndex, walkers[0]->slotIndex + 2);
+    double fastest[3] = {0.0, 0.0, 0.0};
+    for (int f = 0; f < 40; ++f) {
+        for (Enemy* w : walkers) UpdateEnemy(w, w->slotIndex);
+        for (int i = 0; i < 3; ++i) fastest[i] = std::max(fastest[i], std::fabs(walkers[i]->velX));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int slot = walkers[i]->slotIndex;
+        const double want = slot % 3 == 0 ? 2.8 : slot % 3 == 1 ? 3.2 : 3.6;
+        EXPECT_DOUBLE_EQ(fastest[i], want) << "slot " << slot;
+        EXPECT_LT(walkers[i]->mapX, 500.0 - 10 * want) << "it walked toward its stand point";
+    }
+}
 
 TEST_F(Stage1Walker, OnlyTheLegTipsCollideAndAShotOnATipHurtsTheWalkerWhoseKillPays8000)
 {

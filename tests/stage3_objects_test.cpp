@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/achievements.h"
 #include "playfield/fmf_reader.h"
@@ -561,6 +562,62 @@ TEST_F(Stage3ObjectsTest, RingModeFollowsTheDistanceOnlyAtItsEndsAndGatesEndAtTh
     for (int i = 0; i < 64 + 21; ++i) Step();
     EXPECT_EQ(static_cast<int32_t>(r->childrenEnded), 32);
     EXPECT_EQ(gate->frame, 7) << "inside: gates at 7, 20 frames after c arrived";
+}
+
+// Once the ring mode has reached an end, a gate steps one frame on every fifth frame
+// (counting the frame the mode arrived): 3 to 7 inside, 7 to 3 outside, 20 frames each way.
+TEST_F(Stage3ObjectsTest, GatesStepOnEveryFifthFrameOnceTheRingModeHasArrived)
+{
+    Enemy* r = Place(CODE_RING_B, 1, -96.0, 0.0);
+    Step();
+    ASSERT_EQ(r->state, ENEMY_ACTIVE);
+    const double R = 88.0;
+    gPlayerMapX = r->mapX + R + 40.0;
+    gPlayerMapY = r->mapY;
+    for (int i = 0; i < 30; ++i) Step();
+    const Part* gate = PieceB(r, 2);
+    ASSERT_EQ(gate->frame, 3);
+    for (const int32_t end : {32, -32}) {
+        SCOPED_TRACE(end);
+        gPlayerMapX = r->mapX + (end > 0 ? R - 40.0 : R + 40.0);
+        int arrived = -1;
+        std::vector<int> steps;
+        int16_t last = gate->frame;
+        for (int f = 0; f < 64 + 30; ++f) {
+            Step();
+            if (arrived < 0 && static_cast<int32_t>(r->childrenEnded) == end) arrived = f;
+            if (gate->frame != last) steps.push_back(arrived < 0 ? -1 : f - arrived + 1);
+            last = gate->frame;
+        }
+        ASSERT_GE(arrived, 0);
+        EXPECT_EQ(steps, (std::vector<int>{5, 10, 15, 20}));
+        EXPECT_EQ(gate->frame, end > 0 ? 7 : 3);
+    }
+}
+
+// The ring's starting angle: on EASY and NORMAL 768 for a turn factor of -1 (sub-type 0)
+// and 256 for a positive one; on the harder difficulties 0.
+TEST_F(Stage3ObjectsTest, RingStartAngleFollowsDifficultyAndTurnDirection)
+{
+    struct Case {
+        uint16_t difficulty;
+        int16_t subType;
+        int16_t angle;
+    };
+    const Case cases[] = {
+        {DIFF_EASY, 0, 768},  {DIFF_EASY, 2, 256},  {DIFF_NORMAL, 0, 768}, {DIFF_NORMAL, 1, 256},
+        {DIFF_HARD, 0, 0},    {DIFF_HARD, 1, 0},    {DIFF_INSANE, 0, 0},   {DIFF_ULTRA, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " sub-type " << c.subType);
+        InitAllEnemies();
+        InitAllParts();
+        gDifficulty = c.difficulty;
+        Enemy* r = Place(CODE_RING_A, c.subType, -208.0, 0.0);
+        Step();
+        ASSERT_EQ(r->state, ENEMY_ACTIVE);
+        EXPECT_EQ(r->angle, c.angle);
+    }
 }
 
 TEST_F(Stage3ObjectsTest, BrokenKeyStopsTheRingAndBreaksEveryGateAndOneShotGateHidesOnlyItsGun)

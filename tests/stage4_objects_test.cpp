@@ -380,6 +380,45 @@ TEST_F(Stage4ObjectsTest, BossFirstHoverEndsInADashNeverThreeHoversAndDashSpeedF
     }
 }
 
+// A charge that begins late in a hover pattern winds the pattern timer back: to 558 in the
+// pattern facing left (which ends above 580), to 578 in the one facing the aim point (ends
+// above 600). Either way the pattern ends 23 frames after the charge is over.
+TEST_F(Stage4ObjectsTest, BossChargeLateInAHoverWindsItsTimerBackToTheHoverHold)
+{
+    struct Case {
+        int16_t phase;
+        int32_t end, hold;
+    };
+    for (const Case c : {Case{0, 580, 558}, Case{1, 600, 578}}) {
+        SCOPED_TRACE(c.phase);
+        SetUp();
+        Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+        Step();
+        b->timeLimit = 1000000;
+        int frame = 0;
+        for (; frame < 20000 && !(b->phase == c.phase && b->childrenEnded == 0); ++frame) Step();
+        ASSERT_EQ(b->phase, c.phase);
+        // Keep the timer ten short of the end until a charge begins.
+        for (; frame < 20000 && b->childrenEnded == 0; ++frame) {
+            ASSERT_EQ(b->phase, c.phase);
+            b->childCount = c.end - 10;
+            Step();
+        }
+        ASSERT_GT(b->childrenEnded, 0u);
+        EXPECT_EQ(b->childCount, c.hold) << "wound back when the charge began";
+        for (int i = 0; i < 200 && b->childrenEnded > 0; ++i) Step();
+        ASSERT_EQ(b->childrenEnded, 0u);
+        int rest = 0;
+        while (b->phase == c.phase && rest < 100) {
+            Step();
+            ++rest;
+        }
+        EXPECT_EQ(rest, c.end + 1 - c.hold) << "frames from the charge's end to the pattern's end";
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
 TEST_F(Stage4ObjectsTest, BossTimeOutWaitsForItsChargeAndTheChargeCounterIsResetOnEveryEnd)
 {
     Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);

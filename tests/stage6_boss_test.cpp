@@ -217,6 +217,27 @@ TEST_F(Stage6BossTest, BladePauseShortensWithEachRailEndDestroyed)
     }
 }
 
+// Once the left blade stands straight the attack runs for 140 frames, counting the frame
+// it arrived, however often the cannon's charge shots reset the attack state in between;
+// then the blades swing out and the blade clock starts again.
+TEST_F(Stage6BossTest, BladesHoldTheAttackFor140FramesThenSwingOut)
+{
+    Enemy* boss = PlayUntilPhase(0);
+    ASSERT_NE(boss, nullptr);
+    int running = -1, over = -1;
+    for (int frame = 0; frame < 2000 && over < 0; ++frame) {
+        Step();
+        if (running < 0 && boss->childrenEnded == 2) running = frame;
+        if (running >= 0 && boss->childCount == 0) over = frame;
+    }
+    ASSERT_GE(running, 0);
+    ASSERT_GT(over, running);
+    EXPECT_EQ(over - running + 1, 140);
+    Step();
+    EXPECT_EQ(boss->childrenEnded, 0u) << "the attack is over";
+    EXPECT_EQ(boss->childCount, 1) << "and the blade clock runs again";
+}
+
 TEST_F(Stage6BossTest, FansAlternateByDifficulty)
 {
     // Difficulty -> charge shots in the first and second fan of an attack.

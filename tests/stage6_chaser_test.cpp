@@ -2,6 +2,9 @@
 // leaving the wall starts the hunt, and standing still on a still screen bursts it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "playfield/enemy_update.h"
 #include "playfield/spawn_interface.h"
 #include "stages/stage5-8/stage6.h"
 #include "tests/map_fixture.h"
@@ -83,6 +86,42 @@ TEST_F(Stage6ChaserTest, StandingStillOnAStillScreenBurstsOnTheFifthFrame)
     }
     EXPECT_EQ(e->state, ENEMY_DYING);
     EXPECT_EQ(frames, 5);
+}
+
+// After a re-aim the chaser runs at up to 2.0 + 0.7 x difficulty pixels a frame (2.0 on
+// EASY to 4.8 on ULTRA). The view keeps moving so that its waits do not burst it.
+TEST_F(Stage6ChaserTest, ARunAfterAReAimTopsOutAtTheDifficultysSpeed)
+{
+    const struct {
+        uint16_t difficulty;
+        double top;
+    } cases[] = {{DIFF_EASY, 2.0}, {DIFF_NORMAL, 2.7}, {DIFF_HARD, 3.4}, {DIFF_INSANE, 4.1}, {DIFF_ULTRA, 4.8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        InitAllEnemies();
+        InitAllParts();
+        gScrollX = 0.0;
+        gDifficulty = c.difficulty;
+        gPlayerMapX = 600.0;   // far along the open rows above the wall
+        gPlayerMapY = 80.0;
+        Enemy* e = SpawnEnemy(64 + 31, 0, 0, nullptr, 0, 0, 0, 48.0, 80.0);
+        ASSERT_NE(e, nullptr);
+        UpdateEnemy(e, e->slotIndex);
+        bool reAimed = false;
+        double fastest = 0.0;
+        for (int f = 0; f < 200 && e->state == ENEMY_ACTIVE; ++f) {
+            gScrollX += 1.0;
+            const int16_t before = e->phase;
+            UpdateEnemy(e, e->slotIndex);
+            if (before == 12 && e->phase == 10) reAimed = true;
+            if (reAimed && e->phase == 10) fastest = std::max(fastest, e->speed);
+            if (reAimed && e->phase != 10) break;
+        }
+        ASSERT_TRUE(reAimed);
+        EXPECT_NEAR(fastest, c.top, 1e-9);
+    }
+    gScrollX = 0.0;
+    gDifficulty = DIFF_NORMAL;
 }
 
 }  // namespace

@@ -206,4 +206,33 @@ TEST_F(Stage7FourthBossShotsTest, AnAimedShotStopsAndRestartsThreeTimesThenFlies
     EXPECT_EQ(restarts, 3);
 }
 
+// Shuttling, the boss brakes once past its turning line and holds still for 400 frames at
+// each end; the frame after the 400th still one it sets off the other way.
+TEST_F(Stage7FourthBossShotsTest, ItHoldsStill400FramesAtEachEndOfItsShuttle)
+{
+    UseStage(7);
+    gDifficulty = DIFF_INSANE;
+    gCeaseFire = 1;
+    gPlayerMapX = ViewToMapX(-300.0);
+    gPlayerMapY = ViewToMapY(0.0);
+    Enemy* boss = SpawnEnemy(137, 0, 0, nullptr, 0, 0, 0, 0.0, 0.0);
+    ASSERT_NE(boss, nullptr);
+    Step();
+    ASSERT_LT(boss->phase, 0) << "flying in";
+    int frame = 0;
+    for (; frame < 2000 && boss->phase != S7B4_RIGHT; ++frame) Step();
+    ASSERT_EQ(boss->phase, S7B4_RIGHT);
+    for (const int16_t phase : {S7B4_RIGHT, S7B4_LEFT, S7B4_RIGHT}) {
+        SCOPED_TRACE(phase);
+        int still = 0;
+        for (; frame < 4000 && boss->phase == phase; ++frame) {
+            Step();
+            if (boss->phase == phase && boss->velX == 0.0) ++still;
+        }
+        ASSERT_NE(boss->phase, phase);
+        EXPECT_EQ(still, 400);
+        EXPECT_DOUBLE_EQ(boss->velX, phase == S7B4_RIGHT ? -6.4 : 6.4) << "it sets off at once";
+    }
+}
+
 }  // namespace

@@ -5,9 +5,11 @@
 // eight shots leave at ages 40 to 96.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "core/game_random.h"
+#include "playfield/effect_pool.h"
 #include "playfield/view_coordinates.h"
 #include "stages/stage5-8/stage8_ending.h"
 #include "tests/objects_fixture.h"
@@ -71,6 +73,65 @@ TEST_F(Stage8SceneryTest, TheStormBurstsOnceAndGoesWhenTheFlashIsFull)
     // Frames: the set-up, the burst (the flash sets itself up in the same update), 64
     // frames of fading in, the storm's removal and its freeing.
     EXPECT_EQ(60 + frames, 1 + 1 + 64 + 1 + 1);
+}
+
+// Every effect the storm throws draws five numbers in the order speed, y, x, move angle,
+// draw angle: a storm frame played from a known seed throws exactly these effects. Kinds 0
+// and 2 go to layer 1, the others and the whole burst to layer 0.
+TEST_F(Stage8SceneryTest, TheStormThrowsItsEffectsFromItsDrawsInTheirOrder)
+{
+    struct Throw {
+        int16_t kind;
+        uint16_t layer;
+        bool burst;
+    };
+    for (const bool burst : {false, true}) {
+        SCOPED_TRACE(burst ? "burst frame" : "plain frame");
+        InitAllEnemies();
+        InitAllParts();
+        gScrollX = burst ? -(2624.0 - 768.0) : 0.0;
+        Enemy* storm = AllocateEnemyAt(STORM_CODE, 1, 0.0, 0.0);
+        ASSERT_NE(storm, nullptr);
+        Frame();   // the set-up
+        while (!burst && storm->age % 4 != 0) Frame();
+        std::vector<Throw> throws;
+        if (burst) {
+            for (const auto& [kind, count] : {std::pair<int16_t, int>{0, 6}, {1, 5}, {2, 6}, {3, 5}})
+                for (int i = 0; i < count; ++i) throws.push_back({kind, 0, true});
+        }
+        if (storm->age % 4 == 0) throws.push_back({0, 1, false});
+        if (storm->age % 2 == 0) throws.push_back({1, 0, false});
+        throws.push_back({2, 1, false});
+        throws.push_back({3, 0, false});
+        InitAllEffects();
+        srand_game(4242);
+        Frame();
+        ASSERT_EQ(storm->phase, burst ? 1 : 0);
+        srand_game(4242);
+        std::vector<const Effect*> layers[2];
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i)
+            if (gEffects[i].state != EFFECT_FREE) layers[i < EFFECT_LAYER1_FIRST ? 0 : 1].push_back(&gEffects[i]);
+        size_t next[2] = {0, 0};
+        for (const Throw& t : throws) {
+            const int s = rand_game() % 32 + 32;
+            const double speed = t.burst ? s / 3 + 8 : s / 6 + 6;
+            const double y = storm->mapY - 192 + rand_game() % 385;
+            const double x = storm->mapX - 32 + rand_game() % 65;
+            const int move = (rand_game() % 65 - 32 + 1024) % 1024;
+            const int draw = rand_game() % 1024;
+            ASSERT_LT(next[t.layer], layers[t.layer].size()) << "kind " << t.kind;
+            const Effect* fx = layers[t.layer][next[t.layer]++];
+            EXPECT_EQ(fx->kind, t.kind);
+            EXPECT_DOUBLE_EQ(fx->speed, speed) << "kind " << t.kind;
+            EXPECT_DOUBLE_EQ(fx->mapY, y) << "kind " << t.kind;
+            EXPECT_DOUBLE_EQ(fx->mapX, x) << "kind " << t.kind;
+            EXPECT_EQ(fx->moveAngle, move) << "kind " << t.kind;
+            EXPECT_EQ(fx->drawAngle, draw) << "kind " << t.kind;
+        }
+        EXPECT_EQ(next[0], layers[0].size()) << "nothing more in layer 0";
+        EXPECT_EQ(next[1], layers[1].size()) << "nothing more in layer 1";
+    }
+    gScrollX = 0.0;
 }
 
 TEST_F(Stage8SceneryTest, TheBombardmentQuickensAndTheDamageFadesIn)

@@ -2,6 +2,8 @@
 // menu, and the stage-result timeline stepped frame by frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -76,6 +78,35 @@ TEST_F(StatusOverlays, TheStripShowsHeartsScoreAndBestScoreInTheSmallFont)
     gPlayerY = -96.5;
     DrawStatusAndOverlays();
     EXPECT_NEAR(Pixel(5 + 5, 13)[1], kFontSmallMark / 2, 3);
+}
+
+// HI-SCORE shows the difficulty's record, or the score once the score has passed it.
+TEST_F(StatusOverlays, HiScoreFollowsAScoreBeyondTheRecordOfTheDifficulty)
+{
+    const struct {
+        uint16_t difficulty;
+        int32_t score, record;
+        const char* shown;   // the last six places of HI-SCORE
+    } cases[] = {
+        {DIFF_NORMAL, 1234, 50000, ".50000"},
+        {DIFF_NORMAL, 73000, 50000, ".73000"},
+        {DIFF_NORMAL, 50000, 50000, ".50000"},
+        {DIFF_HARD, 123456, 99999, "123456"},
+        {DIFF_HARD, 1234, 99999, ".99999"},
+    };
+    int32_t kept[DIFFICULTY_COUNT];
+    std::copy(std::begin(gHiScores), std::end(gHiScores), kept);
+    for (const auto& c : cases) {
+        ClearTarget();
+        gDifficulty = c.difficulty;
+        gScore = c.score;
+        for (int32_t& record : gHiScores) record = 7;
+        gHiScores[c.difficulty] = c.record;
+        DrawStatusAndOverlays();
+        EXPECT_EQ(SmallNumberAt(240, 5, 17).substr(12), c.shown) << c.score << " against " << c.record;
+    }
+    std::copy(std::begin(kept), std::end(kept), gHiScores);
+    gDifficulty = DIFF_NORMAL;
 }
 
 TEST_F(StatusOverlays, ShieldAndWarpBarsStayInsideTheirBoxes)

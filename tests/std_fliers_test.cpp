@@ -60,6 +60,33 @@ TEST_F(StdFliersTest, JetEmitterReleasesThreeJets12FramesApartAndEndsAfterTheLas
     EXPECT_EQ(gEnemies[169].typeId, -1);
 }
 
+// Past view x -120 the jet brakes to a stop, then dashes up or down toward the ship's
+// side for 41 frames (its count passes 40) before it brakes again and leaves to the left.
+TEST_F(StdFliersTest, JetDashesFortyOneFramesAfterItStops)
+{
+    for (const double shipY : {-5000.0, 5000.0}) {
+        SCOPED_TRACE(shipY);
+        InitAllEnemies();
+        InitAllParts();
+        gPlayerMapY = shipY;
+        gPlayerY = shipY - 192.0;
+        Enemy* jet = Spawn(TYPE_JET, 0, 300.0, 192.0, 512);
+        int dash = 0;
+        double fastest = 0.0;
+        RunFrames(120, [&](int) {
+            if (jet->phase != 2) return;
+            ++dash;
+            fastest = std::max(fastest, jet->speed);
+            EXPECT_EQ(jet->angleF, shipY < 0 ? 896.0 : 128.0);
+        });
+        EXPECT_EQ(dash, 41);
+        EXPECT_DOUBLE_EQ(fastest, 4.4);
+        EXPECT_GE(jet->phase, 3);
+    }
+    gPlayerMapY = -5000.0;
+    gPlayerY = gPlayerMapY - 192.0;
+}
+
 TEST_F(StdFliersTest, JetEmitterStallsHarmlesslyWhenItsBandIsFull)
 {
     Enemy* emitter = Spawn(TYPE_JET, 3, 600.0, 100.0);

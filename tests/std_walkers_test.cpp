@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "playfield/angles.h"
 #include "playfield/ballistics.h"
 #include "playfield/object_damage.h"
+#include "playfield/part_lists.h"
 #include "tests/map_fixture.h"
 #include "tests/std_enemy_fixture.h"
 
@@ -60,6 +62,44 @@ TEST_F(StdWalkersTest, WalkersInSlots169To172KeepTheirSpreadDistancesFromTheShip
         EXPECT_EQ(walkers[i]->state, ENEMY_ACTIVE);
         EXPECT_NEAR(700.0 - walkers[i]->mapX, distances[i], 20.0) << "slot " << 169 + i;
         EXPECT_NEAR(walkers[i]->mapY, FLOOR_TOP - 40.0, 1.0) << "on the floor";
+    }
+}
+
+// A walker steps down a drop of less than 32 pixels as ground; a drop of 32 or more ahead
+// is a wall that turns it back. The floor (top at y 352) ends at x 320; beyond it lies a
+// sloped tile whose top starts 16 or 24 pixels lower, or nothing down to y 384.
+TEST_F(StdWalkersTest, AWalkerTakesADropBelow32PixelsAsGroundAndTurnsAtA32PixelDrop)
+{
+    const struct {
+        const char* name;
+        int shape;   // tile at column 10 in the floor row, 0 none
+        bool down;
+    } cases[] = {{"16-pixel drop", 7, true}, {"24-pixel drop", 15, true}, {"32-pixel drop", 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitAllEnemies();
+        InitAllParts();
+        std::vector<std::vector<int>> grid(14, std::vector<int>(30, 0));
+        for (int col = 0; col < 30; ++col) {
+            grid[0][col] = 1;
+            if (col < 10) grid[11][col] = 1;
+            if (col > 10) grid[12][col] = 1;
+        }
+        grid[11][10] = c.shape;
+        grid[12][10] = c.shape == 0 ? 1 : 0;
+        UseCollisionGrid(grid);
+        ShipAt(900.0, 250.0);
+        Enemy* walker = Spawn(TYPE_WALKER, 0, 200.0, GROUND_ROW_Y, 0);
+        double furthest = 0.0;
+        RunFrames(300, [&](int) { furthest = std::max(furthest, walker->mapX); });
+        ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+        if (c.down) {
+            EXPECT_GT(furthest, 400.0) << "it walked on down the step";
+            EXPECT_NEAR(walker->mapY, 384.0 - 40.0, 1.0) << "standing on the lower floor";
+        } else {
+            EXPECT_LE(furthest + walker->sizeD, 320.0) << "it never stepped over the edge";
+            EXPECT_NEAR(walker->mapY, FLOOR_TOP - 40.0, 1.0);
+        }
     }
 }
 
@@ -141,6 +181,40 @@ TEST_F(StdWalkersTest, DyingJumpingWalkerFallsFromItsBodyHeightAndEndsOnLanding)
     EXPECT_GT(effects, 0);
 }
 
+// Each footfall of the strider's leg (its root swinging through the horizontal) starts a
+// rest of 8 frames, counted down one a frame, in which the strider takes no step.
+TEST_F(StdWalkersTest, JumpingWalkerRestsEightFramesAfterEachFootfall)
+{
+    ShipAt(900.0, 250.0);
+    Enemy* strider = Spawn(TYPE_JUMPING_WALKER, 0, 150.0, GROUND_ROW_Y, 0);
+    RunFrames(1);
+    const Part* root = OwnedPart(strider, false, 0);
+    ASSERT_NE(root, nullptr);
+    std::vector<int> rests;
+    int rest = 0;
+    int16_t last = 0;
+    RunFrames(400, [&](int) {
+        const int16_t now = root->workPhase;
+        if (now == 8 && last != 8) {
+            if (rest > 0) rests.push_back(rest);
+            rest = 0;
+        }
+        if (now > 0) {
+            ++rest;
+            if (last > 0 && now != 8) {
+                EXPECT_EQ(now, last - 1) << "counted down a frame at a time";
+            }
+        } else if (rest > 0) {
+            rests.push_back(rest);
+            rest = 0;
+        }
+        last = now;
+    });
+    ASSERT_EQ(strider->state, ENEMY_ACTIVE);
+    ASSERT_GE(rests.size(), 3u) << "it walked several steps";
+    for (int r : rests) EXPECT_EQ(r, 8);
+}
+
 // The floor form shuts its hatch first, opens it a frame every third count and fires its
 // fan of 19 grenades on the eighth frame of being open.
 TEST_F(StdWalkersTest, HeavyWalkerShutsOpensAndFiresItsFanOnTheEighthOpenFrameOnEasyToo)
@@ -174,6 +248,37 @@ TEST_F(StdWalkersTest, HeavyWalkerShutsOpensAndFiresItsFanOnTheEighthOpenFrameOn
         }
         ASSERT_EQ(angles.size(), 19u);
         for (int i = 0; i < 19; ++i) EXPECT_EQ(angles[i], 588 + 20 * i);
+    }
+}
+
+// The heavy walker's fans come every 128 balanced frames on EASY and every 64 on the other
+// difficulties, the balance table's first fire-period column stretching the count.
+TEST_F(StdWalkersTest, HeavyWalkerFansComeAtTheDifficultysBalancedPeriod)
+{
+    gStandardSet = STDSET_2;
+    const struct {
+        uint16_t difficulty;
+        int period;
+    } cases[] = {{DIFF_EASY, 128}, {DIFF_NORMAL, 64}, {DIFF_ULTRA, 64}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gDifficulty = c.difficulty;
+        ShipAt(584.0, 150.0);
+        const int every = kBuiltInBalance.values[c.difficulty][0] * c.period / 1000;
+        Enemy* walker = Spawn(TYPE_HEAVY_WALKER, 3, 584.0, FLOOR_TOP - 64.0, 0);
+        std::vector<int> fans;
+        int bullets = 0;
+        RunFrames(2 * every + 400, [&](int f) {
+            const int now = LiveBullets(6);
+            if (now > bullets) fans.push_back(f);
+            bullets = now;
+        });
+        ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+        ASSERT_GE(fans.size(), 2u);
+        EXPECT_EQ(fans[1] - fans[0], every);
     }
 }
 
