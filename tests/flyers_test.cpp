@@ -1,5 +1,6 @@
 // The flyers: a homing flyer's life from spawn to death at a wall, contact
-// with the ship, the water shooter's float and burst, and the silent removal off view.
+// with the ship, the water shooter's float and burst, the silent removal off view, and
+// how the homing turn dies away.
 #include <gtest/gtest.h>
 
 #include <algorithm>

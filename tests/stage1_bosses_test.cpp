@@ -1,6 +1,7 @@
 // Stage 1's boss and mid-boss, run frame by frame through the enemy update on a quiet
 // play field: entry, the cores opening, scripted kills with their score, quota and
-// achievement, and the beam cannons' timing by difficulty.
+// achievement, the boss's hold at each end of its sweep, and the beam cannons' timing by
+// difficulty.
 #include <gtest/gtest.h>
 
 #include <functional>

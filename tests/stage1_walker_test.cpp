@@ -1,5 +1,5 @@
-// Stage 1's legged walker on a small floor map: its bursts by difficulty, standing still
-// while it fires, and which of its leg segments a shot can hurt.
+// Stage 1's legged walker on a small floor map: its walking speed by slot, its bursts by
+// difficulty, standing still while it fires, and which of its leg segments a shot can hurt.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // Stage 6 chaser: direction chips steer it inside a wall, a full-block chip removes it,
-// leaving the wall starts the hunt, and standing still on a still screen bursts it.
+// leaving the wall starts the hunt, standing still on a still screen bursts it, and its
+// top speed after a re-aim follows the difficulty.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,5 +1,6 @@
-// The ending's scenery on a quiet field: the storm's burst calls the flash once however
-// long it lives and the storm goes when the flash is full; the planet's bombardment comes
+// The ending's scenery on a quiet field: the storm's effects come from its draws in a
+// fixed order; its burst calls the flash once however long it lives and the storm goes
+// when the flash is full; the planet's bombardment comes
 // at intervals of 8, 6, 4 and 2 frames, each explosion lives 42 frames, and the damage
 // over the planet becomes opaque 255 frames after the planet's age 80; the rescued ship's
 // eight shots leave at ages 40 to 96.
