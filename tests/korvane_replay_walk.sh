@@ -6,23 +6,35 @@
 # logo again, QUIT on the title, and the program must end by itself with exit code 0. The X screen is read back on the title,
 # during the replay and on the end screen: none may be black, no two alike (nor the one
 # during the replay alike the replay list).
-#   korvane_replay_walk.sh PATH/TO/korvane PATH/TO/korvane_datagen PATH/TO/RUN.rpy [over]
+#   korvane_replay_walk.sh PATH/TO/korvane PATH/TO/korvane_datagen PATH/TO/RUN.rpy|idle [over]
+# "idle" in place of a file watches a run in which nothing is held from the first frame:
+# the ship waits where it starts until its lives are spent, and the run ends in GAME OVER.
 # Exit code 77 (reported as skipped) when xvfb-run, xdotool, xwd or python3 is missing.
 # KEEP_WALK=1 keeps the game folder and its screen pictures (walk/*.xwd).
 set -u
 korvane=$(realpath "$1")
 datagen=$(realpath "$2")
-run=$(realpath "$3")
+run=$3
+[ "$run" = idle ] || run=$(realpath "$run")
 ending=${4:-end}
 case "$ending" in end | over) ;; *) echo "the run's end is 'end' (GAME END) or 'over' (GAME OVER)"; exit 2 ;; esac
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb_helpers.sh"
 require_tools xvfb-run xdotool xwd python3
-[ -s "$run" ] || { echo "$run: no replay there"; exit 1; }
+[ "$run" = idle ] || [ -s "$run" ] || { echo "$run: no replay there"; exit 1; }
 
 game=$(mktemp -d "${TMPDIR:-/tmp}/korvane-replay-walk-XXXXXX")
 trap '[ -n "${KEEP_WALK:-}" ] && echo "kept $game" || rm -rf "$game"' EXIT
 mkdir -p "$game/store" "$game/replay" "$game/Option" "$game/walk"
+fast=1
+if [ "$run" = idle ]; then
+  # NORMAL, the seven skills at level 0, then a minute of frames with nothing held: far
+  # more than the lives last. Watched at its own pace: fast-forwarded it would be over
+  # before a picture of its play is taken.
+  fast=0
+  run=$game/idle.rpy
+  python3 -c 'import sys; open(sys.argv[1], "wb").write(bytes([1]) + bytes(7) + bytes(3600))' "$run"
+fi
 export KORVANE_STORE_DIR="$game/store"
 "$datagen" "$game" >/dev/null || { echo "the data set could not be generated"; exit 1; }
 # The one replay on the list, under a name the list shows (4 to 28 characters).
@@ -36,7 +48,7 @@ export SDL_AUDIODRIVER=dummy
 # of them drawn while fast-forwarded. The wait for its end allows three times the 17 ms a
 # drawn frame takes, for a slow or busy machine, and a minute more.
 frames=$(stat -c %s "$run")
-budget=$((60 + frames * 17 * 3 / 8 / 1000))
+budget=$((60 + frames * 17 * 3 / (fast ? 8 : 1) / 1000))
 
 # Reads the game's picture in a window picture taken by `xwd -id` (the whole window at this
 # screen size). what FILE TITLE: "end" (the GAME END screen: black but for its lines of
@@ -107,6 +119,7 @@ game=$2
 budget=$3
 here=$4
 ending=$5
+fast=$6
 shots=$game/walk
 . "$here/xvfb_helpers.sh"
 note() { echo "[$(date +%T)] $*"; }
@@ -134,8 +147,12 @@ note "title"
 tap Down; tap Down; tap Return 2   # REPLAY: the list of replay/ shows
 shoot "$shots/list.xwd"
 tap Return 1                  # its only entry: the replay starts on stage 1
-note "replay chosen; SHOT held down"
-xdotool keydown z             # SHOT held: fast-forward
+if [ "$fast" = 1 ]; then
+  note "replay chosen; SHOT held down"
+  xdotool keydown z           # SHOT held: fast-forward
+else
+  note "replay chosen"
+fi
 started=$(date +%s)
 shot_in_play=
 ends_seen=0
@@ -197,7 +214,7 @@ note "the program ended"
 WALK
 
 start=$(date +%s)
-(cd "$game" && xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/walk/walk.sh" "$korvane" "$game" "$budget" "$here" "$ending")
+(cd "$game" && xvfb-run -a -s "-screen 0 1280x1024x24" bash "$game/walk/walk.sh" "$korvane" "$game" "$budget" "$here" "$ending" "$fast")
 walk_rc=$?
 echo "the walk took $(( $(date +%s) - start )) s for a run of $frames bytes"
 rc=$(cat "$game/rc" 2>/dev/null || echo missing)

@@ -10,12 +10,15 @@ jobs=$(nproc)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-cmake -S "$root" -B "$root/build/plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_WERROR=ON
+# Line tables are all the debug information a failure's stack trace needs, and they build
+# in two thirds of the time full debug information takes.
+cmake -S "$root" -B "$root/build/plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_WERROR=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build "$root/build/plain" -j "$jobs"
 (cd "$root/build/plain" && ctest --output-on-failure -j "$jobs")
 
 cmake -S "$root" -B "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DKORVANE_WERROR=ON \
-  -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF
+  -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g1"
 cmake --build "$root/build/sanitize" -j "$jobs"
 (cd "$root/build/sanitize" && ctest --output-on-failure -j "$jobs")
 
