@@ -33,6 +33,7 @@
 #include "shell/replay_files.h"
 #include "shell/stage_frame_step.h"
 #include "shell/win_main.h"
+#include "shell/write_whole_file.h"
 #include "tools/headless/headless_program.h"
 
 namespace autopilot {
@@ -229,6 +230,7 @@ struct Session {
     int skillRow = 0;               // the skill screen's selected row, as the keys moved it
     bool finished = false;
     int bossFrames = 0;             // frames a boss has been present in this stage
+    bool keeping = false;           // the kept stages of an earlier recording are played back
 
     // Backing off.
     pid_t rootPid = 0;              // the process that called Record
@@ -255,6 +257,9 @@ struct Session {
 };
 
 Session* gSession = nullptr;
+
+// The earlier recording whose first stages are kept, in the scratch folder's replay list.
+constexpr const char* KEPT_REPLAY = "kept.rpy";
 
 // Aiming frames of a candidate: none unless it warps.
 int WarpFramesOf(uint8_t candidate)
@@ -737,6 +742,15 @@ void DumpState(const Session& s, const char* why)
     }
 }
 
+// The log recorded so far, as a replay file's bytes.
+std::string LogBytes()
+{
+    const size_t n = std::min(gReplayLog.size(), static_cast<size_t>(std::max(gReplayPos, 0)));
+    std::string bytes(n, '\0');
+    for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(gReplayLog[i] & 0xFF);
+    return bytes;
+}
+
 void EndOfStage(Session& s)
 {
     using Ending = Options::Ending;
@@ -746,6 +760,22 @@ void EndOfStage(Session& s)
     if (s.options.verbose)
         std::fprintf(stderr, "autopilot: stage %d cleared in %d frames, %d lives lost\n", s.stage, s.stageFrames,
                      s.stageDeaths);
+    // Only the process that plays the run on gets here past its checkpoints' tries, so the
+    // file always holds a log that reached this stage's end.
+    if (!s.options.progressFile.empty() && !s.keeping && !WriteFileWhole(s.options.progressFile, LogBytes()))
+        std::fprintf(stderr, "autopilot: cannot write %s\n", s.options.progressFile.c_str());
+}
+
+// The last kept stage has ended: the log is cut where playback stands and the game records
+// on from there, as though the run had been played to here by this recording.
+void TakeOver(Session& s)
+{
+    gReplayLog.resize(static_cast<size_t>(std::max(gReplayPos, 0)));
+    gPlayMode = PLAYMODE_NORMAL;
+    s.keeping = false;
+    if (s.options.verbose)
+        std::fprintf(stderr, "autopilot: kept stages 1-%d played back, recording on from the log's element %d\n",
+                     s.stage, gReplayPos);
 }
 
 // The parent's frame end: steer while in play, answer the screens between stages with
@@ -781,6 +811,15 @@ void SteerFrame(Session& s)
         }
         s.stageFrames += 1;
         s.bossFrames = gBossPresent ? s.bossFrames + 1 : 0;
+        if (s.keeping) {
+            // Playback reads the log: nothing is held (a held WARP would end it).
+            HoldPlayButtons(0);
+            if (gStageCleared == 1 && gStageClearTimer == STAGE_END_TIMER) {
+                EndOfStage(s);
+                if (s.stage >= s.options.keepStages) TakeOver(s);
+            }
+            return;
+        }
         // A life is spent only once the runs taken up from the checkpoints behind have all
         // been lost a good many times (the stage 8 ending is not played).
         const bool backingOff = s.depth > 0 && s.stage < 8 &&
@@ -888,6 +927,22 @@ bool StartNormalRun()
     return true;
 }
 
+// The kept stages start as a replay chosen from the title's list would.
+bool StartKeptRun()
+{
+    Session& s = *gSession;
+    if (++s.titleVisits > 1) return false;
+    if (!LoadReplayFile(KEPT_REPLAY)) return false;
+    gPlayMode = PLAYMODE_REPLAY;
+    gReplayPos = 1;
+    gPractice = 0;
+    gContinued = 0;
+    gContinues = 0;
+    gStage = 1;
+    s.keeping = true;
+    return true;
+}
+
 // The hooks of one headless run steered by this tool, and its title hook, put back afterwards.
 class SteeredProgram {
 public:
@@ -922,7 +977,13 @@ bool Record(const std::string& gameFolder, const Options& options, Result* resul
     session.options = options;
     session.result = result;
     session.rootPid = getpid();
-    SteeredProgram program(&session, StartNormalRun, OnFrameEnd);
+    const bool keep = options.keepStages > 0 && !options.keep.empty();
+    std::error_code ec;
+    if (keep) fs::create_directories(scratch.Path() / "replay", ec);
+    if (keep && !WriteFileWhole((scratch.Path() / "replay" / KEPT_REPLAY).string(),
+                                std::string(options.keep.begin(), options.keep.end())))
+        return false;
+    SteeredProgram program(&session, keep ? StartKeptRun : StartNormalRun, OnFrameEnd);
     gRunning = 1;
     const int code = WinMain();
     // Look-ahead children and runs taken up from checkpoints never return into the caller.

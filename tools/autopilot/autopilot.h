@@ -46,6 +46,15 @@ struct Options {
     // Which ending to steer for: stage 6's boss beaten quickly saves the ship (good), held
     // fire until its arm has let go does not (bad); any takes what comes.
     enum class Ending { Any, Good, Bad } ending = Ending::Any;
+    // A run taken up from an earlier recording: the first `keepStages` stages of `keep` (a
+    // replay file's bytes) are played back as they were, and the steering records on from
+    // the end of the last of them. What the game changed since shows from that stage on
+    // only, so a recording need not search again through stages that still play the same.
+    std::vector<uint8_t> keep;
+    int keepStages = 0;
+    // When named, the log as far as the last stage cleared is written here at each stage
+    // end: a recording that fails later can be taken up again from it with `keep`.
+    std::string progressFile;
 };
 
 struct StageEnd {

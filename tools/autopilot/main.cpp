@@ -4,7 +4,8 @@
 //                     [--boss-lookahead FRAMES] [--jobs N] [--escape-budget N] [--first-stage N]
 //                     [--trace] [--skills L0,L1,...]
 //                     [--search-every CHOICES] [--verbose] [--checkpoint-every FRAMES]
-//                     [--retries N] [--ending good|bad|any]
+//                     [--retries N] [--ending good|bad|any] [--keep OLD.rpy STAGES]
+//                     [--progress FILE.rpy]
 //   korvane_autopilot --play GAME_FOLDER FILE.rpy
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@ int Usage()
                  "                         [--boss-lookahead FRAMES] [--jobs N] [--escape-budget N] [--first-stage N]\n"
                  "                         [--trace] [--skills L0,L1,...]\n"
                  "                         [--checkpoint-every FRAMES] [--retries N] [--ending good|bad|any]\n"
+                 "                         [--keep OLD.rpy STAGES] [--progress FILE.rpy]\n"
                  "       korvane_autopilot --play GAME_FOLDER FILE.rpy\n");
     return 2;
 }
@@ -84,6 +86,17 @@ int main(int argc, char** argv)
         else if (arg == "--checkpoint-every" && i + 1 < argc) options.checkpointEvery = std::atoi(argv[++i]);
         else if (arg == "--first-stage" && i + 1 < argc) options.firstStage = std::atoi(argv[++i]);
         else if (arg == "--retries" && i + 1 < argc) options.retries = std::atoi(argv[++i]);
+        else if (arg == "--keep" && i + 2 < argc) {
+            // An earlier recording and how many of its stages to play back as they were.
+            std::ifstream in(argv[++i], std::ios::binary);
+            if (!in) {
+                std::fprintf(stderr, "korvane_autopilot: cannot read %s\n", argv[i]);
+                return 1;
+            }
+            options.keep.assign(std::istreambuf_iterator<char>(in), {});
+            options.keepStages = std::atoi(argv[++i]);
+        }
+        else if (arg == "--progress" && i + 1 < argc) options.progressFile = argv[++i];
         else if (arg == "--ending" && i + 1 < argc) {
             const std::string_view ending = argv[++i];
             if (ending == "good") options.ending = autopilot::Options::Ending::Good;
