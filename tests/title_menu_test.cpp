@@ -15,6 +15,7 @@
 #include "shell/menu_cursor.h"
 #include "shell/option_files.h"
 #include "shell/title_menu.h"
+#include "tests/image_fixture.h"
 #include "tests/menu_fixture.h"
 #include "tests/wav_fixture.h"
 
@@ -339,6 +340,48 @@ TEST_F(Title, EscapeLeavesLoadAndReplayWithoutQuitting)
     EXPECT_TRUE(script_.Done());
     EXPECT_TRUE(back);
     EXPECT_EQ(CountOf(SE_CANCEL), 2);
+}
+
+// The intro after the logo: the logo zooms down to its own size, then the flash starts
+// over it. In the frame the zoom ends both are drawn: the zoomed logo, then the noise
+// (here with a see-through corner that shows what lies below it) and the logo in place.
+TEST_F(Title, TheFrameTheZoomEndsAlsoStartsTheFlash)
+{
+    const Rgba back{0, 0, 255, 255}, noise{0, 255, 0, 255}, logo{255, 0, 0, 255};
+    ASSERT_TRUE(WriteSolidPng("data/titleback.png", 768, 432, back));
+    ASSERT_TRUE(WriteSolidPng("data/titlelogo.png", 64, 32, logo));
+    ASSERT_TRUE(WriteSolidPng("data/titlelogo_b.png", 64, 32, logo));
+    ASSERT_TRUE(WritePng("data/noise.png", 320, 160, [&](int x, int y) {
+        return x % 160 < 40 && y % 80 >= 40 ? Rgba{255, 0, 255, 255} : noise;
+    }));
+    // Points of the picture: clear of both logos under opaque noise; inside the zoomed
+    // logo under the see-through corner; the logo in place.
+    struct Seen {
+        Rgba open, zoomed, placed;
+    };
+    std::vector<Seen> frames;
+    script_.OnFrame([&] {
+        frames.push_back({ReadPixel(gGameScreen, 100, 20), ReadPixel(gGameScreen, 330, 150),
+                          ReadPixel(gGameScreen, 384, 96)});
+    });
+    script_.Wait(40).Close(0);
+    script_.Install(clock_);
+    gGameScreen = CreateOffscreenImage(768, 432, 0);
+    SelectDrawTarget(gGameScreen);
+    SetColorKey(255, 0, 255);
+    gFadeLevel = 8;   // the logo screen has just faded out
+    EXPECT_FALSE(RunTitleMenu());
+    ReleaseImage(gGameScreen);
+    gGameScreen = 0;
+
+    size_t first = 0;
+    while (first < frames.size() && frames[first].open != noise) ++first;
+    ASSERT_GT(first, 0u);
+    ASSERT_LT(first + 1, frames.size()) << "the flash never started";
+    EXPECT_EQ(frames[first - 1].open, (Rgba{0, 0, 0, 255})) << "before it only the zooming logo is drawn";
+    EXPECT_EQ(frames[first].zoomed, logo) << "the zoomed logo is drawn under the first flash";
+    EXPECT_EQ(frames[first].placed, logo);
+    EXPECT_EQ(frames[first + 1].zoomed, back) << "after that frame only the logo in place is drawn";
 }
 
 }  // namespace
