@@ -3,6 +3,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -382,6 +383,43 @@ TEST_F(Title, TheFrameTheZoomEndsAlsoStartsTheFlash)
     EXPECT_EQ(frames[first].zoomed, logo) << "the zoomed logo is drawn under the first flash";
     EXPECT_EQ(frames[first].placed, logo);
     EXPECT_EQ(frames[first + 1].zoomed, back) << "after that frame only the logo in place is drawn";
+}
+
+// The keys that can be bound, in the order they are polled: of two keys held at once the
+// earlier one is taken, and no other key is ever taken.
+TEST_F(Title, ConfigKeysArePolledInTheirListsOrderAndNoOtherKeyIsTaken)
+{
+    const std::vector<int> bindable = {
+        14, 15, 28, 42, 54, 29, 157, 57,  201, 209, 207, 199, 210, 211, 12, 125, 144, 52, 53, 70, 39,
+        146, 26, 27, 145, 43, 51, 183, 197, 82, 79, 80, 81, 75, 76, 77, 71, 72, 73, 55, 78, 74, 83,
+        181, 156, 30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24, 25, 16, 19, 31, 20, 22,
+        47, 17, 45, 21, 44, 11, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    ASSERT_EQ(bindable.size(), 81u);
+    std::map<int, SDL_Scancode> keyOf;
+    for (int sdl = 1; sdl < SDL_NUM_SCANCODES; ++sdl) {
+        const int code = KitScanCodeFromSdl(sdl);
+        if (code != 0 && keyOf.count(code) == 0) keyOf[code] = static_cast<SDL_Scancode>(sdl);
+    }
+    auto hold = [](std::initializer_list<SDL_Scancode> keys, bool down) {
+        for (SDL_Scancode k : keys) SendKey(k, down);
+        PumpMessages();
+    };
+    std::vector<int> reachable;
+    for (int code : bindable)
+        if (keyOf.count(code) != 0) reachable.push_back(code);
+    ASSERT_GT(reachable.size(), 70u);
+    for (size_t i = 0; i + 1 < reachable.size(); ++i) {
+        const SDL_Scancode first = keyOf[reachable[i]], second = keyOf[reachable[i + 1]];
+        hold({second, first}, true);
+        EXPECT_EQ(PollConfigKey(), reachable[i]) << "held with " << reachable[i + 1];
+        hold({second, first}, false);
+    }
+    for (const auto& [code, sdl] : keyOf) {
+        if (std::find(bindable.begin(), bindable.end(), code) != bindable.end()) continue;
+        hold({sdl}, true);
+        EXPECT_EQ(PollConfigKey(), 0) << SDL_GetScancodeName(sdl);
+        hold({sdl}, false);
+    }
 }
 
 }  // namespace
