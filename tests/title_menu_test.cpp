@@ -346,6 +346,7 @@ TEST_F(Title, EscapeLeavesLoadAndReplayWithoutQuitting)
 // The intro after the logo: the logo zooms down to its own size, then the flash starts
 // over it. In the frame the zoom ends both are drawn: the zoomed logo, then the noise
 // (here with a see-through corner that shows what lies below it) and the logo in place.
+// The explosion sounds once, as the flash begins to fade.
 TEST_F(Title, TheFrameTheZoomEndsAlsoStartsTheFlash)
 {
     const Rgba back{0, 0, 255, 255}, noise{0, 255, 0, 255}, logo{255, 0, 0, 255};
@@ -359,11 +360,12 @@ TEST_F(Title, TheFrameTheZoomEndsAlsoStartsTheFlash)
     // logo under the see-through corner; the logo in place.
     struct Seen {
         Rgba open, zoomed, placed;
+        int explosions;   // boss explosion sounds started so far
     };
     std::vector<Seen> frames;
     script_.OnFrame([&] {
         frames.push_back({ReadPixel(gGameScreen, 100, 20), ReadPixel(gGameScreen, 330, 150),
-                          ReadPixel(gGameScreen, 384, 96)});
+                          ReadPixel(gGameScreen, 384, 96), CountOf(21)});
     });
     script_.Wait(40).Close(0);
     script_.Install(clock_);
@@ -383,6 +385,10 @@ TEST_F(Title, TheFrameTheZoomEndsAlsoStartsTheFlash)
     EXPECT_EQ(frames[first].zoomed, logo) << "the zoomed logo is drawn under the first flash";
     EXPECT_EQ(frames[first].placed, logo);
     EXPECT_EQ(frames[first + 1].zoomed, back) << "after that frame only the logo in place is drawn";
+    // The flash starts to fade in the next frame, which sounds the explosion, once.
+    EXPECT_EQ(frames[first].explosions, 0);
+    EXPECT_EQ(frames[first + 1].explosions, 1);
+    EXPECT_EQ(frames.back().explosions, 1);
 }
 
 // The keys that can be bound, in the order they are polled: of two keys held at once the
