@@ -67,9 +67,9 @@ void Count(Achievement stat, int32_t cap, std::initializer_list<std::pair<Achiev
 void UnlockAchievement(Achievement a)
 {
     if (a < 0 || a >= ACHIEVEMENT_COUNT) return;
-    // Watching a replay or idling into the demo earns nothing; the one exception is
-    // the achievement for starting to watch a replay.
-    if (IsReplayPlayback() && a != WATCHREPLAY) return;
+    // Watching a replay or idling into the demo earns nothing, except the achievement for
+    // starting to watch a replay and the ending's own, which a replay reaches as a run does.
+    if (IsReplayPlayback() && a != WATCHREPLAY && a != GOODEND && a != BADEND) return;
     if (!IsUnlocked(a)) SteamUserStats()->AchievementUnlock(gAchievementNames[a]);
     SteamUserStats()->StatsStore();
 }

@@ -108,8 +108,10 @@ void DrawTitlePicture(TitleMenu& m)
         if (alpha < 255) SetBlendMode(KIT_BLEND_ALPHA, alpha);
         DrawImageRotated(320, 144, scale, 0.0, img.logo, 1);
         SetBlendMode(KIT_BLEND_NONE, 0);
-        return;
     }
+    // At exactly 600 the zoomed logo has reached its own size and the flash starts over
+    // it in the same frame.
+    if (m.introTimer > INTRO_LOGO_END) return;
     if (m.flash > 0) {
         SetBlendMode(KIT_BLEND_ALPHA, m.flash);
         const int cell = img.noise[(gStageFrame / 2) % 4];

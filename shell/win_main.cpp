@@ -30,6 +30,7 @@
 #include "shell/stage_loading.h"
 #include "shell/steam_leaderboards.h"
 #include "shell/title_menu.h"
+#include "core/image_tables.h"
 #include "core/trig_tables.h"
 #include "store/steam_api.h"
 
@@ -295,6 +296,10 @@ void InitGlobals()
     gStageFrame = 0;
     gDeathTimer = 0;
     gStageCleared = 0;
+    // A soft restart (DATA RESET may lock ULTRA again) must not leave the difficulty
+    // cursor on a row the title no longer offers.
+    gDifficultyCursor = DIFF_NORMAL;
+    gPracticeStageIndex = 0;
     for (int32_t& handle : gSeHandles) {
         handle = 0;
     }
@@ -322,6 +327,10 @@ void InitGlobals()
     gFramePending = 0;
     gStageAssetsLoaded = 0;
     gRetry = 0;
+    gMapImagesLoaded = 0;
+    gMapImagesStage = 0xFFFF;
+    gStageImagesLoaded = 0;
+    gStageImagesStage = 0xFFFF;
     gPauseCursor = 0;
     gFastForwardPhase = 0;
 }

@@ -117,7 +117,7 @@ TEST_F(Achievements, SkillPowersAndMaxPowerStatistics)
     EXPECT_EQ(Stat("STAT_MAXPOWER_WARP"), 5);
 }
 
-TEST_F(Achievements, NothingIsUnlockedOrCountedDuringAReplayOrTheDemo)
+TEST_F(Achievements, OnlyWatchingAndTheEndingUnlockDuringAReplayOrTheDemo)
 {
     for (uint16_t mode : {uint16_t{PLAYMODE_REPLAY}, uint16_t{PLAYMODE_DEMO}}) {
         gPlayMode = mode;
@@ -129,7 +129,6 @@ TEST_F(Achievements, NothingIsUnlockedOrCountedDuringAReplayOrTheDemo)
         CountContinue();
         UpdateMaxPowerStats();
         UnlockAchievement(GETHEARTS);
-        UnlockAchievement(GOODEND);
         UnlockAchievement(KILLBOSS_1_1);
         EXPECT_EQ(Stat("STAT_DESTROY_3000"), 499);
         EXPECT_EQ(Stat("STAT_DEATH_20"), 0);
@@ -138,10 +137,13 @@ TEST_F(Achievements, NothingIsUnlockedOrCountedDuringAReplayOrTheDemo)
         EXPECT_EQ(gSkillPowers[SKILL_WARP], 18);   // the run itself still needs its powers
         EXPECT_EQ(UnlockedCount(), 0);
     }
-    // Starting to watch a replay is what that achievement is for.
+    // Starting to watch a replay is what that achievement is for, and a replay that
+    // reaches the ending earns it as the run did.
     gPlayMode = PLAYMODE_REPLAY;
-    UnlockAchievement(WATCHREPLAY);
-    EXPECT_TRUE(Unlocked(WATCHREPLAY));
+    for (Achievement a : {WATCHREPLAY, GOODEND, BADEND}) {
+        UnlockAchievement(a);
+        EXPECT_TRUE(Unlocked(a)) << gAchievementNames[a];
+    }
 }
 
 TEST_F(Achievements, ResumedRunsCountLikeNormalOnes)

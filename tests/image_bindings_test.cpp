@@ -317,22 +317,33 @@ std::string Describe(const ImageBinding& b)
     return out.str();
 }
 
-std::vector<std::string> ParseListing()
+std::vector<std::string> ParseListing(const char* listing = kListing)
 {
-    const std::map<char, int> tables = {{'E', IMAGES_ENEMY}, {'P', IMAGES_PART}, {'B', IMAGES_BULLET},
-                                        {'F', IMAGES_EFFECT}, {'Y', IMAGES_FLYER}, {'L', IMAGES_LASER_TAIL}};
-    const std::regex line(R"(^- ([EPBFYL]) (\d+): (.*)$)");
+    const std::map<std::string, int> tables = {
+        {"E", IMAGES_ENEMY},          {"P", IMAGES_PART},           {"B", IMAGES_BULLET},
+        {"F", IMAGES_EFFECT},         {"Y", IMAGES_FLYER},          {"L", IMAGES_LASER_TAIL},
+        {"SHIP", IMAGES_SHIP},        {"AIM", IMAGES_AIM},          {"SHIELD", IMAGES_SHIELD},
+        {"TARGET", IMAGES_TARGET},    {"SAVE_SELECT", IMAGES_SAVE_SELECT},
+        {"FONT_LARGE", IMAGES_FONT_LARGE}, {"FONT_SMALL", IMAGES_FONT_SMALL},
+        {"FONT_LARGE2", IMAGES_FONT_LARGE2}, {"FONT_SMALL2", IMAGES_FONT_SMALL2},
+        {"FONT_MINI", IMAGES_FONT_MINI}, {"MEDAL", IMAGES_MEDAL},   {"WEAPON", IMAGES_WEAPON},
+        {"ITEM", IMAGES_ITEM},        {"STATUS_FRAME", IMAGES_STATUS_FRAME},
+        {"LIVES_ICON", IMAGES_LIVES_ICON}, {"BOSS_GAUGE", IMAGES_BOSS_GAUGE},
+        {"PAUSE_WINDOW", IMAGES_PAUSE_WINDOW}};
+    const std::regex line(R"(^- ([A-Z_0-9]+) (\d+): (.*)$)");
     const std::regex cells(R"(^(\d+)-(\d+) \"([^\"]+)\" \((\d+)x(\d+), (\d+) across\)$)");
     const std::regex whole(R"(^(\d+) \"([^\"]+)\"$)");
     const std::regex cut(R"(^(\d+) cut (\d+)x(\d+) at \((\d+),(\d+)\)$)");
+    const std::regex fileCut(R"(^(\d+) \"([^\"]+)\" cut (\d+)x(\d+) at \((\d+),(\d+)\)$)");
     std::vector<std::string> rows;
-    std::istringstream in(kListing);
+    std::istringstream in(listing);
     std::string text;
     int load = -1;
     while (std::getline(in, text)) {
         if (text.rfind("### ", 0) == 0) {
             const std::string name = text.substr(4);
-            if (name == "Both sets") load = LOAD_BOTH_SETS;
+            if (name == "Common") load = LOAD_COMMON;
+            else if (name == "Both sets") load = LOAD_BOTH_SETS;
             else if (name == "Set 1") load = LOAD_SET_1;
             else if (name == "Set 2") load = LOAD_SET_2;
             else load = LOAD_STAGE_1 + std::stoi(name.substr(6)) - 1;
@@ -340,7 +351,7 @@ std::vector<std::string> ParseListing()
         }
         std::smatch m;
         if (!std::regex_match(text, m, line)) continue;
-        const int table = tables.at(m[1].str()[0]);
+        const int table = tables.at(m[1].str());
         const int row = std::stoi(m[2]);
         const std::string entries = m[3];
         // A row cut from a sheet it does not hold itself takes the sheet of the row before
@@ -367,6 +378,14 @@ std::vector<std::string> ParseListing()
             } else if (std::regex_match(entry, e, whole)) {
                 b.firstCell = b.lastCell = static_cast<uint8_t>(std::stoi(e[1]));
                 path = e[2];
+            } else if (std::regex_match(entry, e, fileCut)) {
+                b.firstCell = b.lastCell = static_cast<uint8_t>(std::stoi(e[1]));
+                b.kind = BIND_FILE_CUT;
+                path = e[2];
+                b.cellWidth = static_cast<int16_t>(std::stoi(e[3]));
+                b.cellHeight = static_cast<int16_t>(std::stoi(e[4]));
+                b.cutX = static_cast<int16_t>(std::stoi(e[5]));
+                b.cutY = static_cast<int16_t>(std::stoi(e[6]));
             } else if (std::regex_match(entry, e, cut)) {
                 b.firstCell = b.lastCell = static_cast<uint8_t>(std::stoi(e[1]));
                 b.kind = BIND_CUT;
@@ -394,6 +413,88 @@ TEST(ImageBindingTable, EverySetAndStageRowIsTheListingsFileCellSizeAndCells)
     }
     const std::vector<std::string> listing = ParseListing();
     ASSERT_GT(listing.size(), 350u);
+    ASSERT_EQ(table.size(), listing.size());
+    for (size_t i = 0; i < listing.size(); ++i) {
+        EXPECT_EQ(table[i], listing[i]) << "row " << i;
+    }
+}
+
+// The images loaded once at start-up, as the artists' listing gives them; a weapon row's
+// particle cells come from one sheet loaded again for each row.
+const char* const kCommonListing = R"(
+### Common
+- SHIP 0: 0 "data/jiki/jiki.png" cut 64x64 at (0,0); 1 "data/jiki/jiki.png" cut 64x64 at (64,0); 2 "data/jiki/jiki.png" cut 64x64 at (128,0); 3 "data/jiki/jiki.png" cut 64x64 at (128,64); 4 "data/jiki/jiki.png" cut 64x64 at (0,256); 5 "data/jiki/jiki.png" cut 64x64 at (0,192); 6 "data/jiki/jiki.png" cut 64x64 at (0,128); 7 "data/jiki/jiki.png" cut 64x64 at (64,128); 8 "data/jiki/jiki.png" cut 64x64 at (128,128); 9 "data/jiki/jiki.png" cut 64x64 at (192,128); 10 "data/jiki/jiki.png" cut 64x64 at (256,128); 11 "data/jiki/jiki.png" cut 64x64 at (256,64); 12 "data/jiki/jiki.png" cut 64x64 at (256,0); 13 "data/jiki/jiki.png" cut 64x64 at (128,192); 14 "data/jiki/jiki.png" cut 64x64 at (128,256); 15 "data/jiki/jiki.png" cut 64x64 at (192,256); 16 "data/jiki/jiki.png" cut 64x64 at (256,256); 17 "data/jiki/ude.png"; 18 "data/jiki/jiki_.png"
+- AIM 0: 0 "data/jiki/cur.png"; 1 "data/jiki/warp0.png"; 2 "data/jiki/warp1.png"
+- SHIELD 0: 0-3 "data/jiki/shield.png" (128x64, 2 across)
+- TARGET 0: 0 "data/jiki/target.png"; 1 "data/jiki/target2.png"
+- SAVE_SELECT 0: 0 "data/save_select.png"
+- FONT_LARGE 0: 0-95 "data/font.png" (20x20, 16 across)
+- FONT_SMALL 0: 0-95 "data/font_small.png" (16x16, 16 across)
+- FONT_LARGE2 0: 0-95 "data/font2.png" (20x20, 16 across)
+- FONT_SMALL2 0: 0-95 "data/font_small2.png" (20x20, 16 across)
+- FONT_MINI 0: 0-95 "data/font_mini.png" (8x8, 16 across)
+- MEDAL 0: 0-6 "data/medal.png" (24x24, 7 across)
+- WEAPON 0: 0-7 "data/weapon/mainShot_lv1.png" (96x96, 4 across); 8-11 "data/weapon/parti.png" (40x40, 2 across)
+- WEAPON 1: 0-7 "data/weapon/mainShot_lv2.png" (96x96, 4 across); 8-11 "data/weapon/parti.png" (40x40, 2 across)
+- WEAPON 2: 0-7 "data/weapon/mainShot_lv3.png" (96x96, 4 across); 8-11 "data/weapon/parti.png" (40x40, 2 across)
+- WEAPON 3: 0-7 "data/weapon/subShot_lv1.png" (48x96, 4 across); 8-11 "data/weapon/parti.png" (40x40, 2 across)
+- WEAPON 4: 0-7 "data/weapon/subShot_lv2.png" (48x96, 4 across); 8-11 "data/weapon/parti.png" (40x40, 2 across)
+- WEAPON 5: 0-7 "data/weapon/subShot_lv3.png" (48x96, 4 across); 8-11 "data/weapon/parti.png" (40x40, 2 across)
+- WEAPON 6: 0-3 "data/weapon/bomb.png" (96x96, 2 across)
+- WEAPON 7: 0-3 "data/weapon/ZAN1.png" (512x32, 1 across); 4-7 "data/weapon/ZAN2.png" (512x48, 1 across); 8-11 "data/weapon/ZAN3.png" (512x64, 1 across)
+- WEAPON 8: 0-11 "data/weapon/reach.png" (160x160, 4 across)
+- WEAPON 9: 0-7 "data/weapon/bomb_bak1.png" (128x128, 4 across)
+- WEAPON 10: 0-7 "data/weapon/bomb_bak2.png" (192x192, 4 across)
+- WEAPON 11: 0-7 "data/weapon/bomb_bak3.png" (256x256, 4 across)
+- WEAPON 12: 0-7 "data/weapon/bomb_bak4.png" (320x320, 4 across)
+- WEAPON 13: 0-7 "data/weapon/bomb_bak5.png" (384x384, 4 across)
+- WEAPON 14: 0-3 "data/weapon/ZAN4.png" (512x80, 1 across); 4-7 "data/weapon/ZAN5.png" (512x96, 1 across)
+- WEAPON 15: 0-7 "data/weapon/reach2.png" (160x160, 4 across)
+- F 0: 0-11 "data/effect/bak0.png" (200x200, 3 across)
+- F 1: 0-11 "data/effect/bak1.png" (96x96, 3 across)
+- F 2: 0-11 "data/effect/bak2.png" (48x48, 3 across)
+- F 3: 0-11 "data/effect/bak3.png" (37x37, 3 across)
+- F 4: 0 "data/effect/boss_death.png"
+- F 5: 0-5 "data/effect/bak5.png" (39x39, 1 across)
+- F 6: 0-5 "data/effect/bak6.png" (24x24, 1 across)
+- F 7: 0-5 "data/effect/bak7.png" (24x24, 1 across)
+- F 8: 0-11 "data/effect/bak_jiki.png" (128x128, 3 across)
+- F 9: 0-5 "data/effect/ZAN4.png" (208x144, 3 across); 6-11 "data/effect/ZAN5.png" (224x160, 3 across)
+- F 10: 0-11 "data/effect/bakkaabe.png" (256x256, 3 across)
+- F 11: 0-11 "data/effect/bakkaabe2.png" (128x128, 3 across)
+- F 12: 0-11 "data/effect/bakkaabe3.png" (64x64, 3 across)
+- F 13: 0-3 "data/effect/standard2/niku.png" (32x32, 2 across)
+- F 14: 0-3 "data/effect/standard2/niku.png" (32x32, 2 across)
+- F 15: 0-3 "data/effect/standard2/niku.png" (32x32, 2 across)
+- F 16: 0-7 "data/effect/standard2/baku7.png" (200x200, 4 across)
+- F 17: 0-7 "data/effect/standard2/baku8.png" (96x96, 4 across)
+- F 18: 0-5 "data/effect/boss_dead1.png" (960x80, 1 across)
+- F 19: 0-5 "data/effect/bak19.png" (64x64, 3 across)
+- F 20: 0-5 "data/effect/bak20.png" (48x48, 3 across)
+- F 21: 0-5 "data/effect/ZAN1.png" (160x96, 3 across)
+- F 22: 0-3 "data/effect/houkai0.png" (64x64, 4 across)
+- F 23: 0-3 "data/effect/houkai1.png" (48x48, 4 across)
+- F 24: 0-3 "data/effect/houkai2.png" (24x24, 4 across)
+- F 25: 0-5 "data/effect/ZAN2.png" (176x112, 3 across); 6-11 "data/effect/ZAN3.png" (192x128, 3 across)
+- F 26: 0-7 "data/effect/homing_k.png" (32x32, 4 across)
+- F 27: 0-7 "data/effect/standard2/baku9.png" (48x48, 4 across)
+- F 28: 0-5 "data/effect/hiteff_b.png" (64x64, 3 across)
+- F 29: 0-5 "data/effect/hiteff.png" (64x64, 3 across)
+- ITEM 0: 0-3 "data/item/item.png" (32x32, 2 across)
+- ITEM 1: 0-3 "data/item/item2.png" (32x32, 2 across)
+- STATUS_FRAME 0: 0 "data/waku.png"
+- LIVES_ICON 0: 0 "data/jiki/zanki.png"
+- BOSS_GAUGE 0: 0 "data/bossgeji.png"; 1 "data/bossgeji_frame.png"
+- PAUSE_WINDOW 0: 0 "data/demo/window03.png"
+)";
+
+TEST(ImageBindingTable, EveryCommonRowIsTheListingsFileCellSizeAndCells)
+{
+    std::vector<std::string> table;
+    for (const ImageBinding& b : AllImageBindings()) {
+        if (b.load == LOAD_COMMON) table.push_back(Describe(b));
+    }
+    const std::vector<std::string> listing = ParseListing(kCommonListing);
     ASSERT_EQ(table.size(), listing.size());
     for (size_t i = 0; i < listing.size(); ++i) {
         EXPECT_EQ(table[i], listing[i]) << "row " << i;

@@ -1,9 +1,15 @@
 // The play field's pictures read back pixel by pixel: parts layered around their enemy,
 // mirroring, the hit flash, tints, the perspective background, the tile passes, the shake
-// bars, and indices outside the tables drawing nothing.
+// bars, indices outside the tables drawing nothing, and the layers of the frozen frame.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "playfield/view_coordinates.h"
+#include "core/play_state.h"
+#include "playfield/spawn_codes.h"
 #include "tests/draw_fixture.h"
 
 namespace {
@@ -398,6 +404,147 @@ TEST_F(SceneDrawing, IndicesOutsideTheTablesAndGridsDrawNothing)
     EXPECT_EQ(Pixel(48, 80)[2], 0);
     gScrollX = 0.0;
     gMapRows = gMapColumns = 0;
+}
+
+// The frozen frame's layers stacked on one pixel, each in a colour of its own: drawing the
+// frame, reading the pixel and taking away the layer it shows, again and again, gives the
+// layers from the top down.
+struct FrozenOrderCase {
+    uint8_t drillRide, frontTilesBeforeBand5;
+    std::vector<std::string> topDown;
+};
+
+TEST_F(SceneDrawing, TheFrozenFrameStacksItsLayersInOrder)
+{
+    constexpr int X = 144, Y = 112;   // the centre of tile column 4, row 3
+    struct Layer {
+        std::string name;
+        std::function<void(bool)> show;
+    };
+    std::vector<Layer> layers;
+    auto colourOf = [](size_t i) { return Rgba{static_cast<uint8_t>(20 + 10 * i), 77, 33, 255}; };
+    auto add = [&](const std::string& name, const std::function<void(int image, bool on)>& show) {
+        const int image = MakeSolid(48, 48, colourOf(layers.size()));
+        layers.push_back({name, [show, image](bool on) { show(image, on); }});
+    };
+    for (int band = 0; band < 6; ++band) {
+        add("band " + std::to_string(band), [band](int image, bool on) {
+            Enemy& e = gEnemies[ENEMY_BAND_START[band]];
+            gEnemyImages[band + 1][0] = image;
+            e.typeId = band + 1;
+            e.frame = 0;
+            e.state = on ? ENEMY_ACTIVE : ENEMY_REMOVE;
+            e.mapX = X;
+            e.mapY = Y;
+            e.radius = 24;
+            e.scalePercent = 100;
+            gEnemyBandEnd[band] = static_cast<int16_t>(ENEMY_BAND_START[band] + 1);
+        });
+    }
+    gMapRows = 12;
+    gMapColumns = 30;
+    for (auto* grid : {&gRearTileGrid, &gTerrainGrid})
+        for (int r = 0; r < 12; ++r) std::fill((*grid)[r], (*grid)[r] + 30, -1);
+    gBackTileSplitChip = 128;
+    gTerrainSplitChip = 256;
+    add("rear tile", [](int image, bool on) {
+        gMapChipImages[MAPCHIP_REAR_TILES][5] = image;
+        gRearTileGrid[3][4] = on ? 5 : -1;
+    });
+    add("terrain tile", [](int image, bool on) {
+        gMapChipImages[MAPCHIP_TERRAIN][10] = image;
+        gTerrainGrid[3][4] = on ? 10 : -1;
+    });
+    add("heart", [](int image, bool on) {
+        for (int cell = 0; cell < 4; ++cell) gItemImages[0][cell] = image;
+        Heart& h = gHearts[3];
+        h.kind = 0;
+        h.state = on ? HEART_ACTIVE : HEART_FREE;
+        h.mapX = X;
+        h.mapY = Y;
+        h.halfWidth = h.halfHeight = 24;
+    });
+    add("ship", [](int image, bool on) {
+        gShipImages[0] = image;
+        gPlayerBankFrame = 0;
+        gPlayerMapX = X;
+        gPlayerMapY = Y;
+        gDeathTimer = on ? 0 : 1;
+    });
+    add("effect below", [](int image, bool on) {
+        gEffectImages[4][0] = image;
+        Effect& fx = gEffects[5];
+        fx.state = on ? EFFECT_ACTIVE : EFFECT_FREE;
+        fx.kind = 4;
+        fx.animFrame = 0;
+        fx.mapX = X;
+        fx.mapY = Y;
+        fx.scale = 1.0;
+        fx.radius = 24;
+        fx.colorR = fx.colorG = fx.colorB = 255;
+        fx.blendMode = DRAWBLEND_NONE;
+        fx.alpha = 255;
+    });
+    add("effect above", [](int image, bool on) {
+        gEffectImages[5][0] = image;
+        gEffects[405] = gEffects[5];
+        Effect& fx = gEffects[405];
+        fx.state = on ? EFFECT_ACTIVE : EFFECT_FREE;
+        fx.kind = 5;
+        fx.mapX = X;
+        fx.mapY = Y;
+        fx.scale = 1.0;
+        fx.radius = 24;
+        fx.colorR = fx.colorG = fx.colorB = 255;
+        fx.blendMode = DRAWBLEND_NONE;
+        fx.alpha = 255;
+    });
+    add("bullet", [](int image, bool on) {
+        gBulletImages[1][0] = image;
+        Bullet& b = gBullets[200];
+        b.typeId = 1;
+        b.state = on ? BULLET_ACTIVE : BULLET_REMOVE;
+        b.mapX = X;
+        b.mapY = Y;
+        b.size = 24;
+        b.alpha = 255;
+        b.animFrame = 0;
+        b.scalePercent = 100;
+        b.blendMode = DRAWBLEND_NONE;
+        b.targetMapX = BULLET_NO_TARGET;
+        b.framesAlive = 10;
+        b.drawAngle = 0;
+    });
+
+    const std::vector<FrozenOrderCase> cases = {
+        {0, 0, {"effect above", "terrain tile", "band 5", "bullet", "ship", "effect below", "band 4", "band 3",
+                "band 2", "heart", "band 1", "rear tile", "band 0"}},
+        {1, 1, {"effect above", "band 5", "terrain tile", "bullet", "effect below", "band 4", "band 3", "band 2",
+                "ship", "heart", "band 1", "rear tile", "band 0"}},
+    };
+    for (const FrozenOrderCase& c : cases) {
+        gDrillRide = c.drillRide;
+        gFrontTilesBeforeBand5 = c.frontTilesBeforeBand5;
+        for (Layer& l : layers) l.show(true);
+        std::vector<std::string> seen;
+        for (size_t step = 0; step <= layers.size(); ++step) {
+            ClearTarget();
+            DrawFrozenFrame();
+            const Rgba p = Pixel(X, Y);
+            size_t shown = layers.size();
+            for (size_t i = 0; i < layers.size(); ++i)
+                if (p == colourOf(i)) shown = i;
+            if (shown == layers.size()) break;
+            seen.push_back(layers[shown].name);
+            layers[shown].show(false);
+        }
+        EXPECT_EQ(seen, c.topDown) << "drill ride " << int(c.drillRide) << ", front tiles first "
+                                   << int(c.frontTilesBeforeBand5);
+    }
+    gDrillRide = 0;
+    gFrontTilesBeforeBand5 = 0;
+    gDeathTimer = 0;
+    for (int band = 0; band < 6; ++band) gEnemyBandEnd[band] = ENEMY_BAND_START[band];
 }
 
 }  // namespace

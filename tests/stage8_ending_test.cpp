@@ -101,8 +101,8 @@ EndingTrace PlayEnding()
 // Not saved: the boss fires its one fatal shot and the ship is put out of the view; no
 // rescued ship, the bad end's tune and BADEND. Saved: the rescued ship at t = 300 and
 // again after the flash, eight shots that kill the boss, the good end's tune and GOODEND;
-// a replay plays the same ending and unlocks nothing. A background phase left over from
-// the stage before does not keep the actors out.
+// a replay plays the same ending and unlocks the same achievement, the one unlock made in
+// playback. A background phase left over from the stage before does not keep the actors out.
 TEST_F(Stage8EndingTest, TheShipSavedOnStage6DecidesTheEnding)
 {
     struct Case {
@@ -111,7 +111,7 @@ TEST_F(Stage8EndingTest, TheShipSavedOnStage6DecidesTheEnding)
         int16_t phaseLeft;
     };
     for (const Case c : {Case{0, PLAYMODE_NORMAL, 0}, Case{1, PLAYMODE_NORMAL, 0}, Case{1, PLAYMODE_REPLAY, 0},
-                         Case{0, PLAYMODE_NORMAL, 1}}) {
+                         Case{0, PLAYMODE_REPLAY, 0}, Case{0, PLAYMODE_NORMAL, 1}}) {
         SCOPED_TRACE(testing::Message() << "saved " << int(c.saved) << " mode " << c.mode << " phase left "
                                         << c.phaseLeft);
         RenewStore();   // nothing unlocked yet
@@ -125,9 +125,8 @@ TEST_F(Stage8EndingTest, TheShipSavedOnStage6DecidesTheEnding)
         EXPECT_TRUE(t.bossExploded);
         EXPECT_GT(t.flashFullAge, 0) << "the storm reached map x 2624 and the flash came";
         EXPECT_EQ(t.musicSlot, c.saved ? 1 : 0);
-        const bool earns = c.mode == PLAYMODE_NORMAL;
-        EXPECT_EQ(Unlocked(GOODEND), earns && c.saved == 1);
-        EXPECT_EQ(Unlocked(BADEND), earns && c.saved == 0);
+        EXPECT_EQ(Unlocked(GOODEND), c.saved == 1);
+        EXPECT_EQ(Unlocked(BADEND), c.saved == 0);
         if (c.saved) {
             EXPECT_EQ(t.rescuedShips, 2);
             EXPECT_EQ(t.rescueShots, 8);

@@ -245,4 +245,70 @@ TEST_F(PauseRecordingTest, LogHoldsOneByteForEveryFramePlayed)
     EXPECT_EQ(gPlayerShots.state[4], SHOT_FREE) << "no volley after RESUME until SHOT is let go";
 }
 
+// The pause menu through its keys: each key pressed in one pass and let go in the next,
+// the state read in the pass of the last press.
+struct PauseCase {
+    const char* name;
+    int16_t stage;
+    uint8_t practice;
+    int32_t clearTimer;   // -1: the stage is not cleared
+    std::vector<SDL_Scancode> taps;
+    uint8_t paused;
+    uint16_t cursor;
+    int32_t stageEnd;
+    uint16_t stageAfter;
+    int32_t endReason;
+    uint8_t shotHeld;
+};
+
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
+
+class PauseMenuKeysTest : public PauseRecordingTest, public testing::WithParamInterface<PauseCase> {};
+
+TEST_P(PauseMenuKeysTest, KeysOpenMoveAndConfirm)
+{
+    const PauseCase& c = GetParam();
+    gStage = static_cast<uint16_t>(c.stage);
+    gPractice = c.practice;
+    Pass({});
+    if (c.clearTimer >= 0) {
+        gStageCleared = 1;
+        gStageClearTimer = c.clearTimer;
+    }
+    for (size_t i = 0; i < c.taps.size(); ++i) {
+        if (i > 0) Pass({});
+        Pass({c.taps[i]});
+    }
+    EXPECT_EQ(gPaused, c.paused);
+    EXPECT_EQ(gPauseCursor, c.cursor);
+    EXPECT_EQ(gStageEnd, c.stageEnd);
+    EXPECT_EQ(gStage, c.stageAfter);
+    EXPECT_EQ(gEndReason, c.endReason);
+    EXPECT_EQ(gShotHeldAfterPause, c.shotHeld);
+    gPractice = 0;
+    gStageCleared = 0;
+    gStageClearTimer = 0;
+    gStageEnd = 0;
+    gEndReason = END_NONE;
+}
+
+constexpr SDL_Scancode ESC = SDL_SCANCODE_ESCAPE, KEY_UP = SDL_SCANCODE_UP, KEY_DOWN = SDL_SCANCODE_DOWN,
+                       ENTER = SDL_SCANCODE_RETURN;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PauseMenuKeysTest,
+    testing::Values(
+        PauseCase{"OpensOnTheFirstItem", 1, 0, -1, {ESC}, 1, 0, 0, 1, END_NONE, 0},
+        PauseCase{"EscapeAgainCloses", 1, 0, -1, {ESC, ESC}, 0, 0, 0, 1, END_NONE, 0},
+        PauseCase{"RefusedInTheEnding", 8, 0, -1, {ESC}, 0, 0, 0, 8, END_NONE, 0},
+        PauseCase{"OpensJustBeforeTheResultScreen", 1, 0, 239, {ESC}, 1, 0, 0, 1, END_NONE, 0},
+        PauseCase{"RefusedOnceTheResultScreenBegins", 1, 0, 240, {ESC}, 0, 0, 0, 1, END_NONE, 0},
+        PauseCase{"NormalRunStopsOnSave", 1, 0, -1, {ESC, KEY_DOWN, KEY_DOWN}, 1, 2, 0, 1, END_NONE, 0},
+        PauseCase{"PracticeStepsOverSaveDown", 1, 1, -1, {ESC, KEY_DOWN, KEY_DOWN}, 1, 3, 0, 1, END_NONE, 0},
+        PauseCase{"PracticeStepsOverSaveUp", 1, 1, -1, {ESC, KEY_UP, KEY_UP, KEY_UP}, 1, 1, 0, 1, END_NONE, 0},
+        PauseCase{"ResumeHoldsFireUntilShotIsLetGo", 1, 0, -1, {ESC, ENTER}, 0, 0, 0, 1, END_NONE, 1},
+        PauseCase{"RestartEndsTheStageForARestart", 1, 0, -1, {ESC, KEY_DOWN, ENTER}, 0, 1, 1, 1, END_RESTART, 0},
+        PauseCase{"ReturnEndsTheRun", 1, 0, -1, {ESC, KEY_UP, ENTER}, 0, 4, 1, 0, END_NONE, 0}),
+    [](const testing::TestParamInfo<PauseCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

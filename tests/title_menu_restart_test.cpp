@@ -14,6 +14,7 @@ namespace {
 
 using TitleRestart = MenuFixture;
 
+constexpr SDL_Scancode UP = SDL_SCANCODE_UP;
 constexpr SDL_Scancode DOWN = SDL_SCANCODE_DOWN;
 constexpr SDL_Scancode RIGHT = SDL_SCANCODE_RIGHT;
 constexpr SDL_Scancode OK = SDL_SCANCODE_RETURN;
@@ -77,6 +78,68 @@ TEST_F(TitleRestart, DataResetDeletesTheFilesAndReopensTheConfigScreen)
     EXPECT_EQ(FileBytes(Path("Option/volumese.dat").string()), "50\r\n");
     EXPECT_EQ(gSeVolume, 50);
     EXPECT_EQ(gMusicVolume, 50);
+}
+
+// What the title started once it has handed over to the run: the run is not played.
+struct StartedRun {
+    uint16_t difficulty = 0xFFFF;
+    uint16_t stage = 0;
+};
+
+void CloseWhenARunStarts(MenuScript& script, StartedRun& run)
+{
+    script.WaitUntil([] { return TitleScreenShownForTesting() == -1; })
+        .Do([&run] {
+            run.difficulty = gDifficulty;
+            run.stage = gStage;
+        })
+        .Close(1);
+}
+
+// ULTRA chosen last (through practice, so no run starts), then DATA RESET locks it again:
+// after the restart NEW GAME opens on NORMAL, and Enter starts a NORMAL run.
+TEST_F(TitleRestart, DataResetPutsTheDifficultyCursorBackOnNormal)
+{
+    Put("Option/rank3.dat", "1000000\r\n");   // INSANE's stage 7 ranked: ULTRA offered
+    StartedRun run;
+    ReachTitleMenu(script_);
+    script_.Taps(DOWN, 4).Tap(OK)                          // PRACTICE
+        .Taps(DOWN, 3).Tap(OK)                             // ULTRA
+        .Tap(DOWN).Tap(OK)                                 // RETURN to the difficulty
+        .Tap(DOWN).Tap(OK)                                 // from ULTRA down to RETURN
+        .Taps(DOWN, 3).Tap(OK).Taps(DOWN, 4).Tap(OK)       // CONFIG, DATA RESET
+        .Tap(OK)                                           // YES: restart at CONFIG
+        .WaitUntil([] { return TitleScreenShownForTesting() == TITLE_CONFIG; })
+        .Tap(UP).Tap(OK)                                   // RETURN to the main screen
+        .Tap(OK).Tap(OK);                                  // NEW GAME, the row the cursor is on
+    CloseWhenARunStarts(script_, run);
+    EXPECT_EQ(RunProgramUndrawn(6000), 0);
+    EXPECT_TRUE(script_.Done());
+    EXPECT_EQ(gBestRanks[DIFF_INSANE], 0) << "ULTRA is locked again";
+    EXPECT_EQ(run.difficulty, DIFF_NORMAL);
+    EXPECT_EQ(run.stage, 1);
+}
+
+// Practice stage 3 chosen on the way into the display settings; after the restart a
+// display change causes, practice offers stage 1 first again.
+TEST_F(TitleRestart, DisplayRestartPutsThePracticeStageBackOnStageOne)
+{
+    Put("Option/start1.dat", "5\r\n");   // NORMAL has reached stage 5
+    StartedRun run;
+    ReachTitleMenu(script_);
+    script_.Taps(DOWN, 4).Tap(OK).Tap(OK)                  // PRACTICE, NORMAL
+        .Tap(RIGHT).Tap(RIGHT)                             // stage 3
+        .Tap(DOWN).Tap(OK).Taps(DOWN, 3).Tap(OK)           // RETURN, RETURN (ULTRA hidden)
+        .Taps(DOWN, 3).Tap(OK).Taps(DOWN, 3).Tap(OK)       // CONFIG, DISPLAY
+        .Tap(DOWN).Tap(RIGHT)                              // RESOLUTION: restart
+        .WaitUntil([] { return TitleScreenShownForTesting() == TITLE_DISPLAY; })
+        .Tap(DOWN).Tap(OK).Tap(UP).Tap(OK)                 // RETURN, RETURN
+        .Taps(DOWN, 4).Tap(OK).Tap(OK).Tap(OK);            // PRACTICE, NORMAL, the stage shown
+    CloseWhenARunStarts(script_, run);
+    EXPECT_EQ(RunProgramUndrawn(6000), 0);
+    EXPECT_TRUE(script_.Done());
+    EXPECT_EQ(run.difficulty, DIFF_NORMAL);
+    EXPECT_EQ(run.stage, 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "shell/menu_cursor.h"
 #include "shell/option_files.h"
 #include "shell/title_menu.h"
+#include "tests/image_fixture.h"
 #include "tests/menu_fixture.h"
 #include "tests/wav_fixture.h"
 
@@ -339,6 +341,91 @@ TEST_F(Title, EscapeLeavesLoadAndReplayWithoutQuitting)
     EXPECT_TRUE(script_.Done());
     EXPECT_TRUE(back);
     EXPECT_EQ(CountOf(SE_CANCEL), 2);
+}
+
+// The intro after the logo: the logo zooms down to its own size, then the flash starts
+// over it. In the frame the zoom ends both are drawn: the zoomed logo, then the noise
+// (here with a see-through corner that shows what lies below it) and the logo in place.
+// The explosion sounds once, as the flash begins to fade.
+TEST_F(Title, TheFrameTheZoomEndsAlsoStartsTheFlash)
+{
+    const Rgba back{0, 0, 255, 255}, noise{0, 255, 0, 255}, logo{255, 0, 0, 255};
+    ASSERT_TRUE(WriteSolidPng("data/titleback.png", 768, 432, back));
+    ASSERT_TRUE(WriteSolidPng("data/titlelogo.png", 64, 32, logo));
+    ASSERT_TRUE(WriteSolidPng("data/titlelogo_b.png", 64, 32, logo));
+    ASSERT_TRUE(WritePng("data/noise.png", 320, 160, [&](int x, int y) {
+        return x % 160 < 40 && y % 80 >= 40 ? Rgba{255, 0, 255, 255} : noise;
+    }));
+    // Points of the picture: clear of both logos under opaque noise; inside the zoomed
+    // logo under the see-through corner; the logo in place.
+    struct Seen {
+        Rgba open, zoomed, placed;
+        int explosions;   // boss explosion sounds started so far
+    };
+    std::vector<Seen> frames;
+    script_.OnFrame([&] {
+        frames.push_back({ReadPixel(gGameScreen, 100, 20), ReadPixel(gGameScreen, 330, 150),
+                          ReadPixel(gGameScreen, 384, 96), CountOf(21)});
+    });
+    script_.Wait(40).Close(0);
+    script_.Install(clock_);
+    gGameScreen = CreateOffscreenImage(768, 432, 0);
+    SelectDrawTarget(gGameScreen);
+    SetColorKey(255, 0, 255);
+    gFadeLevel = 8;   // the logo screen has just faded out
+    EXPECT_FALSE(RunTitleMenu());
+    ReleaseImage(gGameScreen);
+    gGameScreen = 0;
+
+    size_t first = 0;
+    while (first < frames.size() && frames[first].open != noise) ++first;
+    ASSERT_GT(first, 0u);
+    ASSERT_LT(first + 1, frames.size()) << "the flash never started";
+    EXPECT_EQ(frames[first - 1].open, (Rgba{0, 0, 0, 255})) << "before it only the zooming logo is drawn";
+    EXPECT_EQ(frames[first].zoomed, logo) << "the zoomed logo is drawn under the first flash";
+    EXPECT_EQ(frames[first].placed, logo);
+    EXPECT_EQ(frames[first + 1].zoomed, back) << "after that frame only the logo in place is drawn";
+    // The flash starts to fade in the next frame, which sounds the explosion, once.
+    EXPECT_EQ(frames[first].explosions, 0);
+    EXPECT_EQ(frames[first + 1].explosions, 1);
+    EXPECT_EQ(frames.back().explosions, 1);
+}
+
+// The keys that can be bound, in the order they are polled: of two keys held at once the
+// earlier one is taken, and no other key is ever taken.
+TEST_F(Title, ConfigKeysArePolledInTheirListsOrderAndNoOtherKeyIsTaken)
+{
+    const std::vector<int> bindable = {
+        14, 15, 28, 42, 54, 29, 157, 57,  201, 209, 207, 199, 210, 211, 12, 125, 144, 52, 53, 70, 39,
+        146, 26, 27, 145, 43, 51, 183, 197, 82, 79, 80, 81, 75, 76, 77, 71, 72, 73, 55, 78, 74, 83,
+        181, 156, 30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24, 25, 16, 19, 31, 20, 22,
+        47, 17, 45, 21, 44, 11, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    ASSERT_EQ(bindable.size(), 81u);
+    std::map<int, SDL_Scancode> keyOf;
+    for (int sdl = 1; sdl < SDL_NUM_SCANCODES; ++sdl) {
+        const int code = KitScanCodeFromSdl(sdl);
+        if (code != 0 && keyOf.count(code) == 0) keyOf[code] = static_cast<SDL_Scancode>(sdl);
+    }
+    auto hold = [](std::initializer_list<SDL_Scancode> keys, bool down) {
+        for (SDL_Scancode k : keys) SendKey(k, down);
+        PumpMessages();
+    };
+    std::vector<int> reachable;
+    for (int code : bindable)
+        if (keyOf.count(code) != 0) reachable.push_back(code);
+    ASSERT_GT(reachable.size(), 70u);
+    for (size_t i = 0; i + 1 < reachable.size(); ++i) {
+        const SDL_Scancode first = keyOf[reachable[i]], second = keyOf[reachable[i + 1]];
+        hold({second, first}, true);
+        EXPECT_EQ(PollConfigKey(), reachable[i]) << "held with " << reachable[i + 1];
+        hold({second, first}, false);
+    }
+    for (const auto& [code, sdl] : keyOf) {
+        if (std::find(bindable.begin(), bindable.end(), code) != bindable.end()) continue;
+        hold({sdl}, true);
+        EXPECT_EQ(PollConfigKey(), 0) << SDL_GetScancodeName(sdl);
+        hold({sdl}, false);
+    }
 }
 
 }  // namespace
