@@ -1,7 +1,7 @@
 // The recorded runs of the stand-in data set, played back headless on the generated set:
 // the title's demo (data/mihon.rpy), left idle, plays to the end of its log, and every
-// stage it clears, and its last frame, end in the same state when the program plays it
-// a second time.
+// stage it clears, and its last frame, end in the same state, reached through the same
+// states on every frame, when the program plays it a second time.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,16 +17,21 @@
 #include "tests/play_fixture.h"
 #include "tools/autopilot/autopilot.h"
 #include "tools/datagen/datagen.h"
+#include "tools/replay_check/state_digest.h"
 
 namespace {
 
 struct StageEndState {
     int stage;
     uint64_t hash;
+    uint64_t chained = 0;   // every frame of the demo up to here, where the test can see them
     bool operator==(const StageEndState&) const = default;
 };
 
-void PrintTo(const StageEndState& s, std::ostream* os) { *os << "{stage " << s.stage << ", " << s.hash << "}"; }
+void PrintTo(const StageEndState& s, std::ostream* os)
+{
+    *os << "{stage " << s.stage << ", " << s.hash << ", chained " << s.chained << "}";
+}
 
 // Stages the recorded demo clears: the three the title's demo plays before it ends.
 constexpr int DEMO_STAGES_CLEARED = 3;
@@ -48,6 +53,7 @@ protected:
     std::vector<StageEndState> PlayDemoFromTitle()
     {
         StageEndState last{0, 0};
+        replay_check::StateDigest chained;
         int demoFrames = 0;
         // Each pass starts as the program does: the previous one closed the window.
         InitGlobals();
@@ -68,7 +74,9 @@ protected:
                 return;
             ++demoFrames;
             last.hash = play_fixture::GameStateHash();
-            if (LastFrameOfClearedStage()) ends.push_back({static_cast<int16_t>(gStage), last.hash});
+            chained.AddFrame();
+            last.chained = chained.Value();
+            if (LastFrameOfClearedStage()) ends.push_back({static_cast<int16_t>(gStage), last.hash, last.chained});
         });
         script.Tap(SDL_SCANCODE_RETURN, 5).WaitUntil([&] { return titlesShown == 2; }).Close(5);
         script.Install(clock, 200000);

@@ -1,7 +1,9 @@
 // The headless replay checker: a short run recorded through the keyboard on the stand-in
 // data set and saved by the game's own replay writer is played back by the checker to the
-// same hashes, with and without drawing; a changed input byte is reported; and the
-// checked-in list format reads back what it wrote and refuses what it cannot read.
+// same hashes and the same digest of every frame, with and without drawing; a changed
+// input byte is reported; a state that strays for one frame and comes back changes the
+// digest; and the checked-in list format reads back what it wrote and refuses what it
+// cannot read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,6 +29,7 @@
 #include "tests/temp_folder.h"
 #include "tools/datagen/datagen.h"
 #include "tools/replay_check/replay_check.h"
+#include "tools/replay_check/state_digest.h"
 
 namespace {
 
@@ -117,11 +120,15 @@ protected:
         StartStageAtCheckpoint();
     }
 
+    // The recorded frames chained as the checker chains the frames it plays.
+    void AfterRecordedPass() override { recordedChain_.AddFrame(); }
+
     // Records the script from the keyboard and saves it with the game's replay writer; the
     // answer is the hash after the last frame (a playback stops on the frame that takes
-    // the log's last byte).
+    // the log's last byte), and the digest of the recorded frames in recordedChain_.
     uint64_t RecordRun(int frames, std::string* replayPath)
     {
+        recordedChain_ = replay_check::StateDigest();
         std::vector<int32_t> log;
         const std::vector<uint64_t> hashes = Record(Script(frames), &log);
         EXPECT_EQ(hashes.size(), static_cast<size_t>(frames)) << "the ship must live through the script";
@@ -147,8 +154,19 @@ protected:
         return replay_check::PlayLoadedReplay(draw, false, drawnStage);
     }
 
+    // The points a playback of the recorded run must give: the stage's chained digest at
+    // its end, the run's (the stages' one after the other) at the last frame.
+    std::vector<CheckPoint> RecordedPoints(uint64_t endHash, int frames) const
+    {
+        replay_check::StateDigest run;
+        run.Add(recordedChain_.Value());
+        return {{"stage 1 log ran out", endHash, recordedChain_.Value()},
+                {"last frame " + std::to_string(frames), endHash, run.Value()}};
+    }
+
     static TempFolder* game_;
     std::filesystem::path previous_;
+    replay_check::StateDigest recordedChain_;
 };
 
 TempFolder* ReplayCheckTest::game_ = nullptr;
@@ -157,7 +175,7 @@ TEST_F(ReplayCheckTest, RecordedRunPlaysBackToTheSameHashesWithAndWithoutDrawing
 {
     std::string replay;
     const uint64_t recorded = RecordRun(240, &replay);
-    const std::vector<CheckPoint> expected = {{"stage 1 log ran out", recorded}, {"last frame 240", recorded}};
+    const std::vector<CheckPoint> expected = RecordedPoints(recorded, 240);
 
     const CheckRun plain = Check(replay, false);
     ASSERT_EQ(plain.error, "");
@@ -175,7 +193,7 @@ TEST_F(ReplayCheckTest, DrawingOneStageGivesTheSameHashesAndAStageNotPlayedIsAnE
 {
     std::string replay;
     const uint64_t recorded = RecordRun(120, &replay);
-    const std::vector<CheckPoint> expected = {{"stage 1 log ran out", recorded}, {"last frame 120", recorded}};
+    const std::vector<CheckPoint> expected = RecordedPoints(recorded, 120);
 
     const CheckRun drawn = Check(replay, true, 1);
     ASSERT_EQ(drawn.error, "");
@@ -217,9 +235,9 @@ TEST_F(ReplayCheckTest, ReplaysThatCannotBePlayedAreSaidSo)
 
 TEST(ReplayCheckList, ReadsWhatItWritesAndRefusesWhatItCannotRead)
 {
-    const std::vector<CheckPoint> points = {{"stage 1 cleared", 0x0123456789abcdefull},
-                                            {"stage 2 game over", 0xfedcba9876543210ull},
-                                            {"last frame 9000", 1}};
+    const std::vector<CheckPoint> points = {{"stage 1 cleared", 0x0123456789abcdefull, 0xfedcba9876543210ull},
+                                            {"stage 2 game over", 0xfedcba9876543210ull, 0},
+                                            {"last frame 9000", 1, 0x8000000000000000ull}};
     std::vector<CheckPoint> read;
     std::string error;
     const std::string text = "# a comment\n\n" + replay_check::FormatCheckPoints(points) + "  \r\n";
@@ -230,10 +248,18 @@ TEST(ReplayCheckList, ReadsWhatItWritesAndRefusesWhatItCannotRead)
         const char* text;
         const char* badLine;
     } refused[] = {
-        {"stage 1 cleared 0123456789abcdef\n", "stage 1 cleared 0123456789abcdef"},
-        {"stage 1 cleared: 0123\n", "stage 1 cleared: 0123"},
-        {"stage 1 cleared: 0123456789abcdeg\n", "stage 1 cleared: 0123456789abcdeg"},
-        {": 0123456789abcdef\n", ": 0123456789abcdef"},
+        {"stage 1 cleared 0123456789abcdef chained 0123456789abcdef\n",
+         "stage 1 cleared 0123456789abcdef chained 0123456789abcdef"},
+        {"stage 1 cleared: 0123 chained 0123456789abcdef\n", "stage 1 cleared: 0123 chained 0123456789abcdef"},
+        {"stage 1 cleared: 0123456789abcdeg chained 0123456789abcdef\n",
+         "stage 1 cleared: 0123456789abcdeg chained 0123456789abcdef"},
+        {": 0123456789abcdef chained 0123456789abcdef\n", ": 0123456789abcdef chained 0123456789abcdef"},
+        // A list from before the digest: it would check nothing of the frames.
+        {"stage 1 cleared: 0123456789abcdef\n", "stage 1 cleared: 0123456789abcdef"},
+        {"stage 1 cleared: 0123456789abcdef chained 0x23456789abcdef\n",
+         "stage 1 cleared: 0123456789abcdef chained 0x23456789abcdef"},
+        {"stage 1 cleared: 0123456789abcdef digest 0123456789abcdef\n",
+         "stage 1 cleared: 0123456789abcdef digest 0123456789abcdef"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.text);
@@ -244,22 +270,30 @@ TEST(ReplayCheckList, ReadsWhatItWritesAndRefusesWhatItCannotRead)
 
 TEST(ReplayCheckList, EveryDifferenceIsOneLine)
 {
-    const std::vector<CheckPoint> expected = {{"stage 1 cleared", 1}, {"stage 2 cleared", 2}, {"last frame 10", 2}};
+    const std::vector<CheckPoint> expected = {
+        {"stage 1 cleared", 1, 11}, {"stage 2 cleared", 2, 12}, {"last frame 10", 2, 13}};
     EXPECT_TRUE(replay_check::CompareCheckPoints(expected, expected).empty());
     const struct {
         const char* name;
         std::vector<CheckPoint> got;
         size_t differences;
+        bool sameEnd;   // the one difference is in the frames before an end that matches
     } cases[] = {
-        {"another hash", {{"stage 1 cleared", 1}, {"stage 2 cleared", 3}, {"last frame 10", 2}}, 1},
-        {"another end", {{"stage 1 cleared", 1}, {"stage 2 game over", 2}, {"last frame 10", 2}}, 1},
-        {"a point missing", {{"stage 1 cleared", 1}, {"last frame 10", 2}}, 2},
-        {"a point more", {{"stage 1 cleared", 1}, {"stage 2 cleared", 2}, {"stage 3 cleared", 2}, {"last frame 10", 2}}, 2},
-        {"nothing", {}, 3},
+        {"another hash", {{"stage 1 cleared", 1, 11}, {"stage 2 cleared", 3, 12}, {"last frame 10", 2, 13}}, 1, false},
+        {"another end", {{"stage 1 cleared", 1, 11}, {"stage 2 game over", 2, 12}, {"last frame 10", 2, 13}}, 1, false},
+        {"another way to the same end",
+         {{"stage 1 cleared", 1, 11}, {"stage 2 cleared", 2, 99}, {"last frame 10", 2, 13}}, 1, true},
+        {"a point missing", {{"stage 1 cleared", 1, 11}, {"last frame 10", 2, 13}}, 2, false},
+        {"a point more",
+         {{"stage 1 cleared", 1, 11}, {"stage 2 cleared", 2, 12}, {"stage 3 cleared", 2, 12}, {"last frame 10", 2, 13}},
+         2, false},
+        {"nothing", {}, 3, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(replay_check::CompareCheckPoints(expected, c.got).size(), c.differences);
+        const std::vector<std::string> differences = replay_check::CompareCheckPoints(expected, c.got);
+        ASSERT_EQ(differences.size(), c.differences);
+        EXPECT_EQ(differences[0].find("same end state") != std::string::npos, c.sameEnd) << differences[0];
     }
 }
 

@@ -76,6 +76,8 @@ protected:
     virtual void StartRun(uint16_t playMode) = 0;
     // Called before every frame pass of a recording or a playback.
     virtual void BeforePass() {}
+    // Called after every frame pass of a recording.
+    virtual void AfterRecordedPass() {}
 
     static std::vector<SDL_Scancode> KeysOf(uint8_t buttons, bool escape = false)
     {
@@ -127,6 +129,7 @@ protected:
             HoldKeys(KeysOf(pass.buttons, pass.escape));
             const size_t before = gReplayLog.size();
             const bool goesOn = RunStageFramePass(FrameEndWithoutWindow);
+            AfterRecordedPass();
             if (gReplayLog.size() > before) hashes.push_back(play_fixture::GameStateHash());
             if (!goesOn) break;
         }

@@ -1,6 +1,8 @@
 // The state hash of everything a replay must reproduce: every pool, the ship and its
 // weapons, the scroll, score, lives, quota and the generator's seed. The replay checker
-// prints it at each stage end, and the tests compare it frame by frame.
+// prints it at each stage end, and the tests compare it frame by frame. The values are
+// listed once, in AddGameState, for any hasher with Add (the replay checker's per-frame
+// digest, state_digest.h, takes the same values).
 #pragma once
 
 #include <cstdint>
@@ -42,9 +44,9 @@ private:
 inline int32_t SlotOf(const Enemy* e) { return e ? static_cast<int32_t>(e - gEnemies) : -1; }
 inline int32_t SlotOf(const Part* p) { return p ? static_cast<int32_t>(p - gParts) : -1; }
 
-inline uint64_t GameStateHash()
+template <typename Hasher>
+void AddGameState(Hasher& h)
 {
-    StateHash h;
     for (const Enemy& e : gEnemies) {
         h.Add(e.typeId);
         if (e.typeId < 0) continue;
@@ -101,6 +103,12 @@ inline uint64_t GameStateHash()
     h.Add(gCheckpointIndex); h.Add(gScore); h.Add(gExtendProgress); h.Add(gLives); h.Add(gDeaths);
     h.Add(gKillQuota); h.Add(gKillCount); h.Add(gStageCleared); h.Add(gCeaseFire); h.Add(gStageClearTimer);
     h.Add(gHeartsCollected); h.Add(gStageFrame); h.Add(gShakeX); h.Add(gShakeY); h.Add(GameRandomSeed());
+}
+
+inline uint64_t GameStateHash()
+{
+    StateHash h;
+    AddGameState(h);
     return h.Value();
 }
 

@@ -1,7 +1,8 @@
 // replay_check <game folder> <replay file> [--expect list] [--draw | --draw-stage N] [--demo]
 //
 // Plays a replay headless as fast as the machine allows and prints the state hash of every
-// stage end and of the last frame. With --expect the hashes are compared with a list this
+// stage end and of the last frame, each beside the digest of the state chained over every
+// play frame before it. With --expect the hashes are compared with a list this
 // tool printed before: exit code 1 on any difference, 2 when the replay cannot be played.
 // --draw draws every frame as in play (the hashes must not change); --draw-stage N draws
 // stage N only, for a check with drawing that costs one stage's time (exit code 2 when the
@@ -84,6 +85,7 @@ int main(int argc, char** argv)
     std::printf("# %lld frames in %.2f s (%.2f s of play), %.0f times real time (%.0f in play)%s\n",
                 static_cast<long long>(run.frames), seconds, run.playSeconds, run.frames * 0.017 / seconds,
                 run.frames * 0.017 / run.playSeconds, drawn.c_str());
+    std::printf("# the chained digest took %.2f s\n", run.digestSeconds);
     if (expectPath.empty()) return 0;
     const std::vector<std::string> differences = replay_check::CompareCheckPoints(expected, run.points);
     for (const std::string& d : differences) std::printf("DIFFERENT: %s\n", d.c_str());

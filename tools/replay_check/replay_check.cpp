@@ -27,10 +27,14 @@
 #include "shell/stage_loading.h"
 #include "shell/win_main.h"
 #include "tools/replay_check/game_state_hash.h"
+#include "tools/replay_check/state_digest.h"
 
 namespace replay_check {
 
 namespace {
+
+// Between a point's hash and its chained digest in a list.
+constexpr const char* CHAINED_WORD = "chained";
 
 // What the program sets up at start-up that play can depend on: the bindings (the
 // defaults: a replay's inputs reach the game through the pad bindings, whatever the
@@ -83,6 +87,21 @@ std::string EndLabel(int stage)
     return "stage " + std::to_string(stage) + " " + how;
 }
 
+// 16 hexadecimal digits and nothing else.
+bool ReadHash(const std::string& hex, uint64_t* value)
+{
+    if (hex.size() != 16 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
+    *value = std::strtoull(hex.c_str(), nullptr, 16);
+    return true;
+}
+
+void AddFrameTimed(StateDigest* digest, double* seconds)
+{
+    const auto start = std::chrono::steady_clock::now();
+    digest->AddFrame();
+    *seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 }  // namespace
 
 CheckRun PlayLoadedReplay(bool draw, bool demo, int drawnStage)
@@ -110,6 +129,7 @@ CheckRun PlayLoadedReplay(bool draw, bool demo, int drawnStage)
     gBossInTime = 3;
     gUpgradePointsGained = 3;
 
+    StateDigest runChained;   // the stages' digests, one after the other
     const auto loopStart = std::chrono::steady_clock::now();
     // The stage loop as the program runs it for a replay: no autosave, no retry, and no
     // GAME OVER / GAME END screen at the end (in a replay it only waits for EXIT).
@@ -130,12 +150,18 @@ CheckRun PlayLoadedReplay(bool draw, bool demo, int drawnStage)
             break;
         }
         StartStageAtCheckpoint();
+        StateDigest chained;
         bool goesOn = true;
         while (goesOn) {
+            // Once the result screen shows, the play field stands still until the stage
+            // ends: those passes have nothing to add.
+            const bool playFrame = gStageClearTimer <= RESULT_SCREEN_TIMER;
             goesOn = RunStageFramePass(FrameEndWithoutWindow);
             run.frames += 1;
+            if (playFrame) AddFrameTimed(&chained, &run.digestSeconds);
         }
-        run.points.push_back({EndLabel(stage), GameStateHash()});
+        run.points.push_back({EndLabel(stage), GameStateHash(), chained.Value()});
+        runChained.Add(chained.Value());
         if (gResultImage != 0) {
             ReleaseImage(gResultImage);
             gResultImage = 0;
@@ -147,7 +173,7 @@ CheckRun PlayLoadedReplay(bool draw, bool demo, int drawnStage)
         gStageAssetsLoaded = 0;
         if (gEndReason == END_GAME_OVER || gEndReason == END_GAME_END) break;
     }
-    run.points.push_back({"last frame " + std::to_string(run.frames), GameStateHash()});
+    run.points.push_back({"last frame " + std::to_string(run.frames), GameStateHash(), runChained.Value()});
     if (draw && drawnStage > 0 && !drawnStagePlayed && run.error.empty())
         run.error = "stage " + std::to_string(drawnStage) + " is not played, so nothing was drawn";
     run.playSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
@@ -184,10 +210,10 @@ CheckRun CheckReplayFile(const std::string& gameFolder, const std::string& repla
 std::string FormatCheckPoints(const std::vector<CheckPoint>& points)
 {
     std::string text;
-    char hash[32];
+    char hashes[64];
     for (const CheckPoint& p : points) {
-        std::snprintf(hash, sizeof hash, "%016" PRIx64, p.hash);
-        text += p.label + ": " + hash + "\n";
+        std::snprintf(hashes, sizeof hashes, "%016" PRIx64 " %s %016" PRIx64, p.hash, CHAINED_WORD, p.chained);
+        text += p.label + ": " + hashes + "\n";
     }
     return text;
 }
@@ -202,14 +228,15 @@ bool ParseCheckPoints(const std::string& text, std::vector<CheckPoint>* points, 
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
         const size_t colon = line.rfind(": ");
-        const std::string hex = colon == std::string::npos ? "" : line.substr(colon + 2);
-        char* end = nullptr;
-        const uint64_t hash = std::strtoull(hex.c_str(), &end, 16);
-        if (colon == 0 || hex.size() != 16 || end != hex.c_str() + hex.size()) {
+        const std::string hashes = colon == std::string::npos ? "" : line.substr(colon + 2);
+        const std::string between = std::string(" ") + CHAINED_WORD + " ";
+        uint64_t hash = 0, chained = 0;
+        if (colon == 0 || hashes.size() != 16 + between.size() + 16 || hashes.compare(16, between.size(), between) != 0 ||
+            !ReadHash(hashes.substr(0, 16), &hash) || !ReadHash(hashes.substr(16 + between.size()), &chained)) {
             *error = line;
             return false;
         }
-        points->push_back({line.substr(0, colon), hash});
+        points->push_back({line.substr(0, colon), hash, chained});
     }
     return true;
 }
@@ -222,7 +249,12 @@ std::vector<std::string> CompareCheckPoints(const std::vector<CheckPoint>& expec
         if (i < expected.size() && i < got.size() && expected[i] == got[i]) continue;
         const std::string want = i < expected.size() ? FormatCheckPoints({expected[i]}) : "(nothing)\n";
         const std::string have = i < got.size() ? FormatCheckPoints({got[i]}) : "(nothing)\n";
-        differences.push_back("expected " + want.substr(0, want.size() - 1) + ", got " + have.substr(0, have.size() - 1));
+        // The same end reached by another way: worth saying, it is the fault the end
+        // hash alone would have let through.
+        const bool sameEnd = i < expected.size() && i < got.size() && expected[i].label == got[i].label &&
+                             expected[i].hash == got[i].hash;
+        differences.push_back("expected " + want.substr(0, want.size() - 1) + ", got " + have.substr(0, have.size() - 1) +
+                              (sameEnd ? " (the same end state; some frame before it differs)" : ""));
     }
     return differences;
 }

@@ -10,10 +10,13 @@
 namespace replay_check {
 
 // "stage 2 cleared", "stage 3 game over", "stage 5 log ran out" ... and "last frame 12345"
-// (the count of frame passes played), each with its hash.
+// (the count of frame passes played), each with its hash and the digest chained over
+// every play frame up to it: those of its stage at a stage end, those of the whole run
+// at the last frame.
 struct CheckPoint {
     std::string label;
     uint64_t hash;
+    uint64_t chained;
     bool operator==(const CheckPoint&) const = default;
 };
 
@@ -21,6 +24,7 @@ struct CheckRun {
     std::vector<CheckPoint> points;
     int64_t frames = 0;
     double playSeconds = 0.0;   // wall time of the stage loop alone, for the speed report
+    double digestSeconds = 0.0; // of which spent on the chained digest
     std::string error;    // why the run could not be played; empty when it was
 };
 
@@ -37,7 +41,7 @@ CheckRun PlayLoadedReplay(bool draw, bool demo = false, int drawnStage = 0);
 CheckRun CheckReplayFile(const std::string& gameFolder, const std::string& replayPath, bool draw, bool demo = false,
                          int drawnStage = 0);
 
-// One "label: hash" line per point (16 hexadecimal digits).
+// One "label: hash chained digest" line per point (16 hexadecimal digits each).
 std::string FormatCheckPoints(const std::vector<CheckPoint>& points);
 // The lines of a list written by FormatCheckPoints; blank lines and lines from '#' on are
 // skipped. False, with the line that is not understood in *error, on a malformed list.
