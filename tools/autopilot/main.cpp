@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -96,7 +97,8 @@ int main(int argc, char** argv)
             options.keep.assign(std::istreambuf_iterator<char>(in), {});
             options.keepStages = std::atoi(argv[++i]);
         }
-        else if (arg == "--progress" && i + 1 < argc) options.progressFile = argv[++i];
+        // The run plays in a scratch folder of its own: a relative name is taken from here.
+        else if (arg == "--progress" && i + 1 < argc) options.progressFile = std::filesystem::absolute(argv[++i]).string();
         else if (arg == "--ending" && i + 1 < argc) {
             const std::string_view ending = argv[++i];
             if (ending == "good") options.ending = autopilot::Options::Ending::Good;
