@@ -81,12 +81,12 @@ void TogglePause(bool pausedAtInput)
     }
 }
 
-// Exits shared by every kind of frame: WARP during playback (or a log that has run out),
-// the RESET key, and the window closed.
+// Exits shared by every kind of frame, taken as soon as the frame has ended: WARP during
+// playback, the RESET key, and the window closed.
 bool TakeCommonExits(bool frameEnded)
 {
     bool exit = false;
-    if (IsReplayPlayback() && (IsShotOrWarpDown(WHICH_WARP) || IsReplayLogExhausted())) exit = true;
+    if (IsReplayPlayback() && IsShotOrWarpDown(WHICH_WARP)) exit = true;
     if (GetKeyFrames(gKeyReset) != 0) exit = true;
     if (!frameEnded) {
         exit = true;
@@ -97,6 +97,19 @@ bool TakeCommonExits(bool frameEnded)
         gStage = 0;
     }
     return exit;
+}
+
+// A replay or the demo whose log has run out ends once the frame that played its last
+// byte is over, as that frame was recorded: so a warp aimed in it still moves and is
+// still released. A stage end in that frame that ends the run goes first: a replay saved
+// on the GAME END screen plays to that screen. One that leads into another stage does
+// not, as that stage would be played with nothing held.
+bool EndPlaybackWhenLogRanOut()
+{
+    if (!IsReplayPlayback() || !IsReplayLogExhausted() || gEndReason == END_GAME_END) return false;
+    gStageEnd = 1;
+    gStage = 0;
+    return true;
 }
 
 void AdvanceStageClearTimer()
@@ -155,6 +168,7 @@ void RunPlayFrameStep(FrameEndFunction frameEnd)
     }
     exit = TakeCommonExits(frameEnded) || exit;
     if (!exit && gStageClearTimer > STAGE_END_TIMER) AdvanceStage();
+    if (!exit) EndPlaybackWhenLogRanOut();
     gWarping = 0;
 }
 
@@ -221,6 +235,7 @@ void RunAimingFrameStep(FrameEndFunction frameEnd)
     gWarpGauge = static_cast<uint16_t>(gWarpGauge > cost ? gWarpGauge - cost : 0);
     gWarpDrain = 0;
     if (gWarpGauge == 0 || GetButtonFrames(gPadWarp) == 0 || gDeathTimer > 0) ReleaseWarp();
+    EndPlaybackWhenLogRanOut();
 }
 
 void EndStageFromPause(int32_t endReason)
@@ -279,7 +294,7 @@ void RunPauseMenuFrameStep(FrameEndFunction frameEnd)
     gFastForwardPhase = 0;
     DrawFrozenFrame();
     PlayRequestedSoundEffects();
-    TakeCommonExits(frameEnd());
+    if (!TakeCommonExits(frameEnd())) EndPlaybackWhenLogRanOut();
 }
 
 }  // namespace

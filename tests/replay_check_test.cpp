@@ -55,9 +55,6 @@ std::vector<uint8_t> Script(int frames)
         for (uint32_t i = 0; i < length; ++i) script.push_back(buttons);
     }
     script.resize(static_cast<size_t>(frames));
-    // A playback that runs out while aiming a warp stops before that frame's aim moves;
-    // the script ends in play so that its last frame is played in both.
-    for (size_t i = script.size() > 40 ? script.size() - 40 : 0; i < script.size(); ++i) script[i] &= ~INPUT_WARP;
     return script;
 }
 
@@ -182,9 +179,18 @@ TEST_F(ReplayCheckTest, RecordedRunPlaysBackToTheSameHashesWithAndWithoutDrawing
     EXPECT_EQ(plain.points, expected) << replay_check::FormatCheckPoints(plain.points);
     EXPECT_EQ(plain.frames, 240);
 
+    EXPECT_TRUE(plain.drawCosts.empty());
+
     const CheckRun drawn = Check(replay, true);
     ASSERT_EQ(drawn.error, "");
     EXPECT_EQ(drawn.points, expected) << replay_check::FormatCheckPoints(drawn.points);
+    ASSERT_EQ(drawn.drawCosts.size(), 1u);
+    const replay_check::StageDrawCost& cost = drawn.drawCosts[0];
+    EXPECT_EQ(cost.stage, 1);
+    EXPECT_EQ(cost.frames, 240);
+    EXPECT_GT(cost.meanMs, 0.0);
+    EXPECT_LE(cost.meanMs, cost.worstMs);
+    EXPECT_LE(cost.p99Ms, cost.worstMs);
 }
 
 // Drawing one stage of a long run keeps a drawn check affordable; a stage the run never
@@ -198,6 +204,8 @@ TEST_F(ReplayCheckTest, DrawingOneStageGivesTheSameHashesAndAStageNotPlayedIsAnE
     const CheckRun drawn = Check(replay, true, 1);
     ASSERT_EQ(drawn.error, "");
     EXPECT_EQ(drawn.points, expected) << replay_check::FormatCheckPoints(drawn.points);
+    ASSERT_EQ(drawn.drawCosts.size(), 1u);
+    EXPECT_EQ(drawn.drawCosts[0].frames, 120);
 
     EXPECT_NE(Check(replay, true, 2).error, "");
 }
@@ -231,6 +239,37 @@ TEST_F(ReplayCheckTest, ReplaysThatCannotBePlayedAreSaidSo)
     EXPECT_NE(replay_check::CheckReplayFile(game_->path().string(), missing, false).error, "");
     EXPECT_NE(replay_check::CheckReplayFile(game_->path().string(), badDifficulty, false).error, "");
     EXPECT_NE(replay_check::CheckReplayFile((files.path() / "no-game").string(), badDifficulty, false).error, "");
+}
+
+// The 99th percentile is the nearest rank: the frame time that no more than 1 in 100
+// frames exceeds.
+TEST(ReplayCheckDrawCost, MeanNearestRankPercentileAndWorst)
+{
+    auto ramp = [](int n) {
+        std::vector<double> ms;
+        for (int i = n; i >= 1; --i) ms.push_back(i);   // in no particular order
+        return ms;
+    };
+    const struct {
+        const char* name;
+        std::vector<double> frameMs;
+        double mean, p99, worst;
+    } cases[] = {
+        {"no frames", {}, 0.0, 0.0, 0.0},
+        {"one frame", {4.0}, 4.0, 4.0, 4.0},
+        {"100 frames", ramp(100), 50.5, 99.0, 100.0},
+        {"101 frames", ramp(101), 51.0, 100.0, 101.0},
+        {"1000 frames", ramp(1000), 500.5, 990.0, 1000.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const replay_check::StageDrawCost cost = replay_check::SummarizeDrawCost(3, c.frameMs);
+        EXPECT_EQ(cost.stage, 3);
+        EXPECT_EQ(cost.frames, static_cast<int64_t>(c.frameMs.size()));
+        EXPECT_DOUBLE_EQ(cost.meanMs, c.mean);
+        EXPECT_DOUBLE_EQ(cost.p99Ms, c.p99);
+        EXPECT_DOUBLE_EQ(cost.worstMs, c.worst);
+    }
 }
 
 TEST(ReplayCheckList, ReadsWhatItWritesAndRefusesWhatItCannotRead)

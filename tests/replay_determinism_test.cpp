@@ -58,4 +58,38 @@ TEST_F(ReplayDeterminismTest, PlaybackFollowsTheRecordedRunFrameForFrame)
     EXPECT_EQ(recorded.back(), GOLDEN_FINAL_HASH) << "final state hash is " << text;
 }
 
+// A log cut short after any frame, a play frame or an aiming frame, plays back through
+// the recorded states up to that frame and ends right after it.
+class CutLogTest : public ReplayDeterminismTest {
+protected:
+    void BeforePass() override { aimingBefore_.push_back(gWarpAiming); }
+    std::vector<uint8_t> aimingBefore_;
+};
+
+TEST_F(CutLogTest, ACutLogEndsInTheStateTheRunHadAfterItsLastFrame)
+{
+    // A warp held while the aim point is steered up and right, then let go.
+    std::vector<uint8_t> buttons(20, INPUT_RIGHT);
+    buttons.insert(buttons.end(), 6, INPUT_WARP | INPUT_UP | INPUT_RIGHT);
+    buttons.insert(buttons.end(), 4, 0);
+    std::vector<int32_t> log;
+    const std::vector<uint64_t> recorded = Record(buttons, &log);
+    ASSERT_EQ(recorded.size(), buttons.size());
+    const std::vector<uint8_t> aiming = aimingBefore_;
+
+    // The count of frames kept: a play frame, the one that starts the warp, the first
+    // aiming frame, a later one, the one whose WARP let go releases the warp, the play
+    // frame after it.
+    for (size_t kept : {10u, 21u, 22u, 24u, 27u, 28u}) {
+        SCOPED_TRACE(kept);
+        const bool lastAimed = aiming[kept - 1] != 0;
+        EXPECT_EQ(lastAimed, kept >= 22 && kept <= 27) << "the script aims where it means to";
+        const std::vector<int32_t> cut(log.begin(), log.begin() + 1 + SKILL_COUNT + static_cast<long>(kept));
+        const std::vector<uint64_t> played = PlayBack(cut, false, nullptr);
+        EXPECT_EQ(played.size(), kept);
+        EXPECT_EQ(FirstDifference(recorded, played), kept);
+        EXPECT_EQ(gStage, 0);
+    }
+}
+
 }  // namespace

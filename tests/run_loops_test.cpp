@@ -15,6 +15,7 @@
 #include "kit/kit.h"
 #include "playfield/player_ship.h"
 #include "shell/image_assets.h"
+#include "shell/replay_screen.h"
 #include "shell/stage_frame_step.h"
 #include "shell/win_main.h"
 #include "store/steam_api.h"
@@ -24,6 +25,7 @@
 #include "tests/store_stats.h"
 #include "tests/temp_folder.h"
 #include "tools/datagen/datagen.h"
+#include "tools/replay_check/game_state_hash.h"
 
 namespace {
 
@@ -54,6 +56,19 @@ struct RunScript {
     std::vector<StageEnd> ends;
     // A soft restart asked by the first title visit, with an option value the files refuse.
     bool softRestart = false;
+    // The second title visit opens the REPLAY list and plays the replay it shows, after
+    // cutting this many bytes off the end of its file.
+    bool replayFromList = false;
+    size_t replayBytesCut = 0;
+};
+
+// The first frame of a GAME END screen.
+struct GameEndShown {
+    uint16_t playMode;
+    uint64_t hash;
+    int32_t replayPos;
+    size_t replayLogSize;
+    bool operator==(const GameEndShown&) const = default;
 };
 
 // What the test saw.
@@ -63,11 +78,31 @@ struct RunRecord {
     std::vector<int> sleepsAtTitle;
     std::vector<uint16_t> softRestartAtTitle;
     std::vector<uint16_t> seVolumeAtTitle;
+    std::vector<GameEndShown> gameEnds;
 };
 
 RunScript gScript;
 RunRecord gRecord;
 ScriptedClock* gClock = nullptr;
+
+// The title's REPLAY item: the list, SHOT tapped on its only entry, and the run started.
+bool ReplayFromList()
+{
+    if (gScript.replayBytesCut > 0) {
+        const std::string name = "replay/" + FolderListing("replay");
+        const std::string bytes = FileBytes(name);
+        PutFile(name, bytes.substr(0, bytes.size() - std::min(bytes.size(), gScript.replayBytesCut)));
+    }
+    gPlayMode = PLAYMODE_REPLAY;
+    bool cancelled = true;
+    if (!RunReplayScreen(&cancelled) || cancelled) return false;
+    gStage = 1;
+    gPractice = 0;
+    gContinued = 0;
+    gContinues = 0;
+    gWarpDrain = 0;
+    return true;
+}
 
 bool ScriptedTitleMenu()
 {
@@ -80,9 +115,10 @@ bool ScriptedTitleMenu()
         gSoftRestart = 1;
         return false;
     }
+    if (gRecord.titleVisits == 2 && gScript.replayFromList) return ReplayFromList();
     if (gRecord.titleVisits > 1) {
         gSoftRestart = 0;
-        return false;   // the second visit closes the program
+        return false;   // the second visit closes the program (the third after a replay)
     }
     gPlayMode = gScript.playMode;
     gDifficulty = gScript.difficulty;
@@ -142,11 +178,22 @@ int RunProgram(const RunScript& script)
     bool ended = false;
     ScriptedClock clock(1000);
     gClock = &clock;
+    bool onGameEnd = false;
     clock.Install([&](int sleepIndex, int) {
+        const bool gameEndShown = !InPlay() && gStageEnd == 1 && gEndReason == END_GAME_END;
+        if (gameEndShown && !onGameEnd) {
+            gRecord.gameEnds.push_back(
+                {gPlayMode, replay_check::GameStateHash(), gReplayPos, gReplayLog.size()});
+        }
+        onGameEnd = gameEndShown;
+        // SHOT held in a replay's stage fast-forwards it, and a fast-forwarded frame ends
+        // without the clock, where stages are cleared: a replay must clear its stages on
+        // the frames the run did.
+        const bool replayStage = gPlayMode == PLAYMODE_REPLAY && gStageEnd == 0 && static_cast<int16_t>(gStage) >= 1;
         if (!InPlay()) {
             // Outside play SHOT is tapped every other frame: it skips the logo, spends
             // the points of the skill screen and confirms on the GAME OVER screen.
-            SendKey(SDL_SCANCODE_Z, sleepIndex % 2 == 0);
+            SendKey(SDL_SCANCODE_Z, sleepIndex % 2 == 0 && !replayStage);
             PumpMessages();
             return;
         }
@@ -228,6 +275,45 @@ TEST_F(RunLoops, ANormalRunClearsEveryStageToGameEnd)
     EXPECT_EQ(FileBytes("replay/NORMAL-000000000pts.rpy").size(), wholeLog);
     EXPECT_TRUE(UnlockedAfterRun(GAMECLEAR_1CC));
     EXPECT_FALSE(UnlockedAfterRun(GAMEOVER));
+}
+
+// That run's replay, saved on its GAME END screen, chosen on the REPLAY list and played:
+// it reaches the same GAME END screen in the same state, with every byte of its log
+// played and none asked for past it. Cut by one byte, it ends in the last stage before
+// the frame that ended the run, and the title comes back.
+TEST_F(RunLoops, AReplaySavedOnTheGameEndScreenPlaysFromTheListToGameEnd)
+{
+    const size_t wholeLog = 1 + 7 * 7 + 8 * PLAY_FRAMES_PER_STAGE;
+    for (size_t cut : {0u, 1u}) {
+        SCOPED_TRACE(cut);
+        std::filesystem::remove_all("replay");
+        RunScript script;
+        script.replayFromList = true;
+        script.replayBytesCut = cut;
+        script.ends.assign(cut == 0 ? 16 : 15, StageEnd::CLEAR);
+        EXPECT_EQ(RunProgram(script), 0);
+
+        ASSERT_EQ(gRecord.visits.size(), script.ends.size());
+        for (size_t i = 0; i < gRecord.visits.size(); ++i) {
+            EXPECT_EQ(gRecord.visits[i].stage, 1 + i % 8) << i;
+            EXPECT_EQ(gRecord.visits[i].playMode, i < 8 ? PLAYMODE_NORMAL : PLAYMODE_REPLAY) << i;
+        }
+        EXPECT_EQ(gRecord.titleVisits, 3);
+        ASSERT_GE(gRecord.gameEnds.size(), 1u);
+        const GameEndShown& recorded = gRecord.gameEnds[0];
+        EXPECT_EQ(recorded.playMode, PLAYMODE_NORMAL);
+        EXPECT_EQ(recorded.replayLogSize, wholeLog);
+        if (cut == 0) {
+            ASSERT_EQ(gRecord.gameEnds.size(), 2u);
+            const GameEndShown& played = gRecord.gameEnds[1];
+            EXPECT_EQ(played.playMode, PLAYMODE_REPLAY);
+            EXPECT_EQ(played.hash, recorded.hash) << "the replay ends where the run ended";
+            EXPECT_EQ(played.replayLogSize, wholeLog);
+            EXPECT_EQ(played.replayPos, static_cast<int32_t>(wholeLog)) << "every byte played, none past the end";
+        } else {
+            EXPECT_EQ(gRecord.gameEnds.size(), 1u) << "a cut replay shows no GAME END";
+        }
+    }
 }
 
 // The same run on the stand-in data set's maps, which place every enemy of each stage, on

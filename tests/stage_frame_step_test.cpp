@@ -178,6 +178,71 @@ TEST_F(StageFrameStepTest, PlaybackEndsWhenTheLogRunsOut)
     EXPECT_EQ(gRunning, 1);
 }
 
+// The pass that plays the last byte of the log and also ends its stage: an end of the run
+// (GAME END) is kept, so the replay shows it; a stage that leads on ends the replay there,
+// without playing the next stage.
+TEST_F(StageFrameStepTest, TheLastBytesStageEndGoesBeforeTheLogRunningOutOnlyWhenItEndsTheRun)
+{
+    struct Case {
+        uint16_t stage;
+        uint16_t playMode;
+        uint8_t practice;
+        int32_t clearTimer;
+        uint16_t nextStage;
+        int32_t endReason;
+    };
+    const Case cases[] = {
+        {8, PLAYMODE_REPLAY, 0, 9999, 0, END_GAME_END},
+        {3, PLAYMODE_DEMO, 0, 9999, 0, END_GAME_END},
+        {4, PLAYMODE_REPLAY, 1, 9999, 4, END_GAME_END},
+        {1, PLAYMODE_REPLAY, 0, 9999, 0, END_NONE},
+        {8, PLAYMODE_REPLAY, 0, 9000, 0, END_NONE},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gStage = c.stage;
+        gPlayMode = c.playMode;
+        gPractice = c.practice;
+        gStageCleared = 1;
+        gStageClearTimer = c.clearTimer;
+        gReplayLog = {1, 0};
+        gReplayPos = 1;
+        EXPECT_FALSE(RunStageFramePass(FrameEndWithoutWindow)) << "stage " << c.stage;
+        EXPECT_EQ(gStageEnd, 1);
+        EXPECT_EQ(gStage, c.nextStage) << "stage " << c.stage << " practice " << int(c.practice);
+        EXPECT_EQ(gEndReason, c.endReason) << "stage " << c.stage << " timer " << c.clearTimer;
+        EXPECT_EQ(gRunning, 1);
+        gPractice = 0;
+    }
+}
+
+// The aiming frame that plays the last byte is played whole: the aim point moves, the
+// gauge pays, and a WARP let go releases the warp, before the replay ends.
+TEST_F(StageFrameStepTest, AnAimingFrameThatPlaysTheLastByteIsPlayedWhole)
+{
+    gSkillPowers[SKILL_WARP] = 0;
+    Play(std::vector<int32_t>(10, 0));
+    Play({WARP});
+    ASSERT_EQ(gWarpAiming, 1);
+    const double targetX = gWarpTargetX;
+
+    gReplayLog = {1, WARP | RIGHT};
+    gReplayPos = 1;
+    EXPECT_FALSE(RunStageFramePass(FrameEndWithoutWindow));
+    EXPECT_EQ(gWarpGauge, 6400 - 660);
+    EXPECT_GT(gWarpTargetX, targetX);
+    EXPECT_EQ(gWarpAiming, 1);
+
+    gStage = 1;
+    gStageEnd = 0;
+    gReplayLog = {1, 0};
+    gReplayPos = 1;
+    EXPECT_FALSE(RunStageFramePass(FrameEndWithoutWindow));
+    EXPECT_EQ(gWarpAiming, 0) << "WARP let go in the last byte releases the warp";
+    EXPECT_EQ(gWarping, 1);
+    EXPECT_EQ(gStage, 0);
+}
+
 TEST_F(StageFrameStepTest, ClosedWindowEndsTheProgram)
 {
     gReplayLog = {1, 0, 0};

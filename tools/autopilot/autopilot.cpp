@@ -610,13 +610,7 @@ void Capture(Session& s)
     Shared& shared = *gShared;
     const size_t n = std::min({gReplayLog.size(), static_cast<size_t>(std::max(gReplayPos, 0)), sizeof shared.replay});
     for (size_t i = 0; i < n; ++i) shared.replay[i] = static_cast<uint8_t>(gReplayLog[i] & 0xFF);
-    // Playback ends a replay in the pass that plays its last byte, before that pass's stage
-    // end can make it GAME END: a run that reached GAME END gets a second of frames with
-    // nothing held after its last, so that its playback ends on the GAME END screen too.
-    size_t padded = n;
-    if (s.result->gameEnd) padded = std::min(n + 60, sizeof shared.replay);
-    for (size_t i = n; i < padded; ++i) shared.replay[i] = 0;
-    shared.replaySize = padded;
+    shared.replaySize = n;
     shared.gameEnd = s.result->gameEnd;
     shared.gameOver = s.result->gameOver;
     shared.shipSaved = gShipSaved != 0;

@@ -4,9 +4,10 @@
 // stage end and of the last frame, each beside the digest of the state chained over every
 // play frame before it. With --expect the hashes are compared with a list this
 // tool printed before: exit code 1 on any difference, 2 when the replay cannot be played.
-// --draw draws every frame as in play (the hashes must not change); --draw-stage N draws
-// stage N only, for a check with drawing that costs one stage's time (exit code 2 when the
-// run never plays it); --demo plays the file as the title's attract demo (data/mihon.rpy)
+// --draw draws every frame as in play and shows it as the program's frame end does (the
+// hashes must not change), and tells per stage drawn what a frame cost (mean, 99th
+// percentile, worst); --draw-stage N draws stage N only, for a check with drawing that
+// costs one stage's time (exit code 2 when the run never plays it); --demo plays the file as the title's attract demo (data/mihon.rpy)
 // is played.
 #include <chrono>
 #include <climits>
@@ -86,6 +87,10 @@ int main(int argc, char** argv)
                 static_cast<long long>(run.frames), seconds, run.playSeconds, run.frames * 0.017 / seconds,
                 run.frames * 0.017 / run.playSeconds, drawn.c_str());
     std::printf("# the chained digest took %.2f s\n", run.digestSeconds);
+    for (const replay_check::StageDrawCost& c : run.drawCosts) {
+        std::printf("# stage %d drawn: %lld frames, mean %.2f ms, 99th percentile %.2f ms, worst %.2f ms\n", c.stage,
+                    static_cast<long long>(c.frames), c.meanMs, c.p99Ms, c.worstMs);
+    }
     if (expectPath.empty()) return 0;
     const std::vector<std::string> differences = replay_check::CompareCheckPoints(expected, run.points);
     for (const std::string& d : differences) std::printf("DIFFERENT: %s\n", d.c_str());

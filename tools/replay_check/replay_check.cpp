@@ -1,7 +1,9 @@
 #include "tools/replay_check/replay_check.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +53,11 @@ void StartUpAsTheProgramDoes()
     LoadPauseMenuTexts();
     gGameScreen = CreateOffscreenImage(GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, 0);
     gShotScreen = CreateOffscreenImage(GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, 0);
+    // The screen mode of the default screen size, so that a drawn frame is shown at the
+    // size a player's is: its letterbox is centred, and so spans the mode's width and,
+    // with the bars, its height.
+    const LetterboxRect box = GetLetterboxRect(gScreenSize);
+    SetScreenMode(box.right, box.bottom + box.top, 32, 60);
     SelectDrawTarget(KIT_BACK_BUFFER);
 }
 
@@ -70,6 +77,29 @@ void ShutDown()
     ReleaseMapImages();
     ReleaseCommonImages();
     ReleaseAllAudio();
+}
+
+// The end of a drawn frame as the program's frame end makes it, without the window, the
+// store and the pacing: the picture scaled into the back buffer and presented, then the
+// game screen cleared for the next frame. Presenting is what has the renderer carry out
+// the frame's drawing in that frame; without it a whole stage's drawing piles up until
+// the stage's images are released.
+bool EndDrawnFrame()
+{
+    if (gFastForwardPhase != 0) return true;
+    if (gFramePending == 1) {
+        SelectDrawTarget(KIT_BACK_BUFFER);
+        SetSampleFilter(KIT_FILTER_BILINEAR);
+        PresentGameScreenScaled();
+        SetSampleFilter(KIT_FILTER_NEAREST);
+    }
+    PresentFrame();
+    SelectDrawTarget(KIT_BACK_BUFFER);
+    ClearTarget();
+    SelectDrawTarget(gGameScreen);
+    DrawRectangle(0, 0, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, PackColor(0, 0, 0), 1);
+    gFramePending = 1;
+    return true;
 }
 
 std::string EndLabel(int stage)
@@ -151,15 +181,23 @@ CheckRun PlayLoadedReplay(bool draw, bool demo, int drawnStage)
         }
         StartStageAtCheckpoint();
         StateDigest chained;
+        const bool drawn = KitDrawingEnabled();
+        std::vector<double> frameMs;
         bool goesOn = true;
         while (goesOn) {
             // Once the result screen shows, the play field stands still until the stage
             // ends: those passes have nothing to add.
             const bool playFrame = gStageClearTimer <= RESULT_SCREEN_TIMER;
-            goesOn = RunStageFramePass(FrameEndWithoutWindow);
+            const auto frameStart = std::chrono::steady_clock::now();
+            goesOn = RunStageFramePass(drawn ? EndDrawnFrame : FrameEndWithoutWindow);
+            if (drawn) {
+                frameMs.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
+            }
             run.frames += 1;
             if (playFrame) AddFrameTimed(&chained, &run.digestSeconds);
         }
+        if (drawn) run.drawCosts.push_back(SummarizeDrawCost(stage, std::move(frameMs)));
         run.points.push_back({EndLabel(stage), GameStateHash(), chained.Value()});
         runChained.Add(chained.Value());
         if (gResultImage != 0) {
@@ -205,6 +243,22 @@ CheckRun CheckReplayFile(const std::string& gameFolder, const std::string& repla
     }
     std::filesystem::current_path(previous, ec);
     return run;
+}
+
+StageDrawCost SummarizeDrawCost(int stage, std::vector<double> frameMs)
+{
+    StageDrawCost cost;
+    cost.stage = stage;
+    cost.frames = static_cast<int64_t>(frameMs.size());
+    if (frameMs.empty()) return cost;
+    std::sort(frameMs.begin(), frameMs.end());
+    double sum = 0.0;
+    for (double ms : frameMs) sum += ms;
+    cost.meanMs = sum / static_cast<double>(frameMs.size());
+    const size_t rank = static_cast<size_t>(std::ceil(0.99 * static_cast<double>(frameMs.size())));
+    cost.p99Ms = frameMs[std::max<size_t>(rank, 1) - 1];
+    cost.worstMs = frameMs.back();
+    return cost;
 }
 
 std::string FormatCheckPoints(const std::vector<CheckPoint>& points)

@@ -20,8 +20,20 @@ struct CheckPoint {
     bool operator==(const CheckPoint&) const = default;
 };
 
+// What drawing one stage cost: the wall time of each of its frame passes, drawn and
+// shown as the program's frame end shows them (the play logic in them takes a small
+// fraction of a millisecond).
+struct StageDrawCost {
+    int stage = 0;
+    int64_t frames = 0;
+    double meanMs = 0.0;
+    double p99Ms = 0.0;     // nearest rank: no more than 1 frame in 100 took longer
+    double worstMs = 0.0;
+};
+
 struct CheckRun {
     std::vector<CheckPoint> points;
+    std::vector<StageDrawCost> drawCosts;   // one per stage drawn, in play order
     int64_t frames = 0;
     double playSeconds = 0.0;   // wall time of the stage loop alone, for the speed report
     double digestSeconds = 0.0; // of which spent on the chained digest
@@ -29,8 +41,9 @@ struct CheckRun {
 };
 
 // Plays the replay in gReplayLog (as its loader leaves it) from its first stage. The
-// working folder must be the game folder and the kit started. With draw the frames are
-// drawn into the game screen as in play (nothing is shown, nothing waited for); a
+// working folder must be the game folder and the kit started. With draw each frame is
+// drawn into the game screen and presented as in play (nothing waited for), and the
+// frame times of every stage drawn are summed up in drawCosts; a
 // drawnStage above 0 limits the drawing to that stage, and a run that never plays it is
 // an error (nothing would have been drawn). With demo it plays as the title's attract
 // demo does (three stages at most).
@@ -40,6 +53,9 @@ CheckRun PlayLoadedReplay(bool draw, bool demo = false, int drawnStage = 0);
 // plays it from gameFolder and ends the kit; the working folder is put back afterwards.
 CheckRun CheckReplayFile(const std::string& gameFolder, const std::string& replayPath, bool draw, bool demo = false,
                          int drawnStage = 0);
+
+// The figures of one stage from its frame times in milliseconds (zeros for none).
+StageDrawCost SummarizeDrawCost(int stage, std::vector<double> frameMs);
 
 // One "label: hash chained digest" line per point (16 hexadecimal digits each).
 std::string FormatCheckPoints(const std::vector<CheckPoint>& points);
