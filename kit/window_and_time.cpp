@@ -117,18 +117,46 @@ void ApplyWindowMode()
 
 bool MakeBackBuffer()
 {
-    auto buffer = CreateTargetTexture(gSettings.width, gSettings.height, false);
+    auto buffer = CreatePicture(gSettings.width, gSettings.height, false);
     if (!buffer) {
         return false;
     }
+    buffer->isTarget = true;
     gKit.backBuffer = std::move(buffer);
-    ApplyDrawTarget();
     return true;
+}
+
+void DestroyShownTexture()
+{
+    if (gKit.shown != nullptr) {
+        SDL_DestroyTexture(gKit.shown);
+        gKit.shown = nullptr;
+    }
+    gKit.shownWidth = gKit.shownHeight = 0;
+}
+
+// The texture the back buffer is copied into, made again when the screen mode changes.
+SDL_Texture* ShownTexture(int width, int height)
+{
+    if (gKit.shown != nullptr && gKit.shownWidth == width && gKit.shownHeight == height) {
+        return gKit.shown;
+    }
+    DestroyShownTexture();
+    // XRGB words, as the back buffer holds them: the renderer takes them without a
+    // conversion.
+    gKit.shown = SDL_CreateTexture(gKit.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (gKit.shown != nullptr) {
+        gKit.shownWidth = width;
+        gKit.shownHeight = height;
+        SDL_SetTextureBlendMode(gKit.shown, SDL_BLENDMODE_NONE);
+    }
+    return gKit.shown;
 }
 
 void DestroyWindow()
 {
     gKit.backBuffer.reset();
+    DestroyShownTexture();
     if (gKit.renderer != nullptr) {
         SDL_DestroyRenderer(gKit.renderer);
         gKit.renderer = nullptr;
@@ -193,10 +221,10 @@ int InitKit()
                                    place.w, place.h, flags);
     if (gKit.window != nullptr) {
         // No PRESENTVSYNC: the game holds its own 17 ms period and vsync would add to it.
-        gKit.renderer = SDL_CreateRenderer(gKit.window, -1, SDL_RENDERER_TARGETTEXTURE);
+        // The renderer only shows the picture the kit composed, so any renderer will do.
+        gKit.renderer = SDL_CreateRenderer(gKit.window, -1, 0);
         if (gKit.renderer == nullptr) {
-            gKit.renderer = SDL_CreateRenderer(gKit.window, -1,
-                                               SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+            gKit.renderer = SDL_CreateRenderer(gKit.window, -1, SDL_RENDERER_SOFTWARE);
         }
     }
     gKit.draw = kit::DrawState{};
@@ -317,8 +345,8 @@ int SetWindowResizable(int resizable, int scalePictureToWindow)
 // The kit keeps no log file.
 int SetLogOutput(int /*enabled*/) { return 0; }
 
-// Shows the back buffer in the window, scaled to fit and centred with black bars, then
-// points drawing back at the kit's target.
+// Shows the back buffer in the window, scaled to fit and centred with black bars: the
+// back buffer's pixels are copied into one texture, which the renderer scales.
 int PresentFrame()
 {
     if (!gKit.running) {
@@ -328,6 +356,12 @@ int PresentFrame()
         return 0;
     }
     SDL_Renderer* renderer = gKit.renderer;
+    const kit::Picture& back = *gKit.backBuffer;
+    SDL_Texture* shown = kit::ShownTexture(back.width, back.height);
+    if (shown == nullptr) {
+        return -1;
+    }
+    SDL_UpdateTexture(shown, nullptr, back.Bits(), back.StrideWords() * 4);
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -335,23 +369,16 @@ int PresentFrame()
     int outW = 0;
     int outH = 0;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
-    const int bufW = gKit.backBuffer->width;
-    const int bufH = gKit.backBuffer->height;
-    SDL_Rect dst{0, 0, bufW, bufH};
+    SDL_Rect dst{0, 0, back.width, back.height};
     if (gSettings.scaleToWindow) {
-        dst = kit::LetterboxRect(outW, outH, bufW, bufH);
+        dst = kit::LetterboxRect(outW, outH, back.width, back.height);
     }
-    SDL_Texture* buffer = gKit.backBuffer->texture;
-    SDL_SetTextureBlendMode(buffer, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(buffer, 255, 255, 255);
-    SDL_SetTextureAlphaMod(buffer, 255);
     // At 1:1 a linear filter gives the same pixels; the nearest path is far cheaper
     // on a software renderer.
-    const bool unscaled = dst.w == bufW && dst.h == bufH;
-    SDL_SetTextureScaleMode(buffer, unscaled ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_RenderCopy(renderer, buffer, nullptr, &dst);
+    const bool unscaled = dst.w == back.width && dst.h == back.height;
+    SDL_SetTextureScaleMode(shown, unscaled ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer, shown, nullptr, &dst);
     SDL_RenderPresent(renderer);
-    kit::ApplyDrawTarget();
     return 0;
 }
 
