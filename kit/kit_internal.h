@@ -63,7 +63,7 @@ struct DrawState {
 struct Kit {
     bool running = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SDL_Renderer* renderer = nullptr;   // null: the picture goes straight to the window's surface
     std::shared_ptr<Picture> backBuffer;
     // The one texture the back buffer is copied into each frame for the renderer to show.
     SDL_Texture* shown = nullptr;

@@ -1,6 +1,7 @@
 // What each kind of kit draw costs: many draws of one kind into the 768x432 game picture,
 // timed as processor time per 1,000 draws (per frame for the frame-end steps). Sprites
-// are 48x48 pictures with a clear corner, placed over the whole picture.
+// are 48x48 pictures with a clear corner, placed over the whole picture. Each round ends
+// by reading one pixel back, so draws a renderer queued are counted done.
 //
 // Usage: kit_draw_bench [rounds] [name-filter]   (default 20 rounds of each kind)
 #include <time.h>
@@ -122,6 +123,9 @@ int main(int argc, char** argv)
             for (int i = 0; i < draws; ++i) {
                 kind.draw(i + r * 13);
             }
+            // A renderer may queue draws: reading a pixel back waits for them.
+            uint8_t rgba[4];
+            KitReadPixel(screen, 0, 0, rgba);
             const double spent = CpuMillis() - start;
             SetBlendMode(KIT_BLEND_NONE, 0);
             SetTintRGB(255, 255, 255);
