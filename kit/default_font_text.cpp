@@ -1,6 +1,7 @@
 // Text in the kit's default font: a system font with Japanese glyphs found through
-// fontconfig, drawn from one cached texture per string.
+// fontconfig, drawn from one cached coverage picture per string.
 #include "kit/kit.h"
+#include "kit/compositing.h"
 #include "kit/kit_internal.h"
 
 #include <SDL2/SDL_ttf.h>
@@ -18,8 +19,10 @@ struct FontFace {
     bool searched = false;
 };
 
+// The string in white, premultiplied: its alpha is how much of each pixel the glyphs
+// cover, and any colour is composed through it.
 struct TextTexture {
-    SDL_Texture* texture = nullptr;
+    PixmanImage coverage;
     int width = 0;
     int height = 0;
 };
@@ -71,9 +74,6 @@ void FindFace()
 
 void CloseFont()
 {
-    for (auto& [text, cached] : gTextCache) {
-        SDL_DestroyTexture(cached.texture);
-    }
     gTextCache.clear();
     if (gFont != nullptr) {
         TTF_CloseFont(gFont);
@@ -116,21 +116,27 @@ const TextTexture* TextFor(const char* shiftJisText)
     if (surface == nullptr) {
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(TheKit().renderer, surface);
-    TextTexture made{texture, surface->w, surface->h};
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
-    if (texture == nullptr) {
+    if (argb == nullptr) {
+        return nullptr;
+    }
+    TextTexture made{PixmanImage(pixman_image_create_bits(PIXMAN_a8r8g8b8, argb->w, argb->h, nullptr, 0)), argb->w,
+                     argb->h};
+    const bool converted =
+        made.coverage && SDL_PremultiplyAlpha(argb->w, argb->h, SDL_PIXELFORMAT_ARGB8888, argb->pixels, argb->pitch,
+                                              SDL_PIXELFORMAT_ARGB8888, pixman_image_get_data(made.coverage.get()),
+                                              pixman_image_get_stride(made.coverage.get())) == 0;
+    SDL_FreeSurface(argb);
+    if (!converted) {
         return nullptr;
     }
     // Texts come from a handful of files; a cap only guards against a caller that
     // formats a new string every frame.
     if (gTextCache.size() >= kMaxCachedTexts) {
-        for (auto& [text, old] : gTextCache) {
-            SDL_DestroyTexture(old.texture);
-        }
         gTextCache.clear();
     }
-    return &gTextCache.emplace(shiftJisText, made).first->second;
+    return &gTextCache.emplace(shiftJisText, std::move(made)).first->second;
 }
 
 void ChangeFont() { CloseFont(); }
@@ -154,13 +160,23 @@ int DrawTextAt(int x, int y, const char* shiftJisText, uint32_t color)
     if (text == nullptr) {
         return -1;
     }
-    kit::PrepareTextureCopy(text->texture, 1);
+    kit::Picture* target = kit::CurrentTarget();
+    const uint8_t opacity = kit::BlendOpacity();
+    if (target == nullptr || opacity == 0) {
+        return 0;
+    }
+    // The colour, tinted and at the blend's opacity, composed through the glyphs' coverage.
     const kit::DrawState& draw = k.draw;
-    SDL_SetTextureColorMod(text->texture, static_cast<Uint8>(((color >> 16) & 0xFF) * draw.tint[0] / 255),
-                           static_cast<Uint8>(((color >> 8) & 0xFF) * draw.tint[1] / 255),
-                           static_cast<Uint8>((color & 0xFF) * draw.tint[2] / 255));
-    SDL_Rect dst{x, y, text->width, text->height};
-    return SDL_RenderCopy(k.renderer, text->texture, nullptr, &dst) == 0 ? 0 : -1;
+    auto channel = [&](int shift, int c) {
+        const int tinted = static_cast<int>((color >> shift) & 0xFF) * draw.tint[c] / 255;
+        return static_cast<uint16_t>((tinted * opacity + 127) / 255 * 257);
+    };
+    const pixman_color_t premultiplied{channel(16, 0), channel(8, 1), channel(0, 2), static_cast<uint16_t>(opacity * 257)};
+    kit::PixmanImage solid(pixman_image_create_solid_fill(&premultiplied));
+    const kit::Box box = kit::Intersect(kit::Box{x, y, x + text->width, y + text->height}, kit::DrawableBox(*target));
+    kit::Compose(*target, draw.blendMode == KIT_BLEND_ADD ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, solid.get(),
+                 text->coverage.get(), box, 0, 0, box.x1 - x, box.y1 - y);
+    return 0;
 }
 
 int SetStdFontSize(int size)

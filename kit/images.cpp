@@ -1,5 +1,5 @@
 // Image handles: loading PNG files (with the colour key), cutting cells and sub-images
-// that share one texture, off-screen images, and releasing them in any order.
+// that share one picture, off-screen images, and releasing them in any order.
 #include "kit/kit.h"
 #include "kit/kit_internal.h"
 
@@ -43,8 +43,9 @@ void ApplyColorKey(SDL_Surface* surface)
     }
 }
 
-// Loads a picture file into a texture; null when the file is missing or unreadable.
-std::shared_ptr<Texture> LoadTexture(const char* path)
+// Loads a picture file into premultiplied pixels, the form every draw composes from;
+// null when the file is missing or unreadable.
+std::shared_ptr<Picture> LoadPicture(const char* path)
 {
     Kit& k = TheKit();
     if (!k.running || path == nullptr) {
@@ -60,65 +61,62 @@ std::shared_ptr<Texture> LoadTexture(const char* path)
     }
     ApplyColorKey(rgba.get());
     SDL_UnlockSurface(rgba.get());
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(k.renderer, rgba.get());
-    if (texture == nullptr) {
-        return nullptr;
-    }
-    auto box = std::make_shared<Texture>();
-    box->texture = texture;
-    box->width = rgba->w;
-    box->height = rgba->h;
-    box->hasAlpha = true;
-    return box;
+    // SDL premultiplies only ARGB8888, which is pixman's a8r8g8b8 word for word.
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(rgba.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    auto picture = argb ? CreatePicture(argb->w, argb->h, true) : nullptr;
+    const bool converted =
+        picture && SDL_PremultiplyAlpha(argb->w, argb->h, SDL_PIXELFORMAT_ARGB8888, argb->pixels, argb->pitch,
+                                        SDL_PIXELFORMAT_ARGB8888, picture->Bits(), picture->StrideWords() * 4) == 0;
+    return converted ? picture : nullptr;
 }
 
 }  // namespace
 
-Texture::~Texture()
-{
-    ReleaseTintedCopies(*this);
-    if (texture != nullptr) {
-        SDL_DestroyTexture(texture);
-    }
-}
+Image::~Image() { ReleaseTintedCopies(*this); }
 
-const Image* FindImage(int handle)
+Image* FindImage(int handle)
 {
-    const auto& images = TheKit().images;
+    auto& images = TheKit().images;
     auto found = images.find(handle);
     return found == images.end() ? nullptr : &found->second;
 }
 
 void ReleaseAllImages() { TheKit().images.clear(); }
 
-int AddImage(std::shared_ptr<Texture> texture, SDL_Rect rect, bool ownsTarget)
+int AddImage(std::shared_ptr<Picture> picture, SDL_Rect rect, bool ownsTarget)
 {
     const int handle = gNextImage++;
-    TheKit().images.emplace(handle, Image{std::move(texture), rect, ownsTarget});
+    Image image;
+    // A target without alpha reads as opaque whatever alpha its blends left behind.
+    const pixman_format_code_t format = picture->hasAlpha ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8;
+    uint32_t* first = picture->Bits() + static_cast<ptrdiff_t>(rect.y) * picture->StrideWords() + rect.x;
+    image.view.reset(pixman_image_create_bits(format, rect.w, rect.h, first, picture->StrideWords() * 4));
+    if (!image.view) {
+        return -1;
+    }
+    image.picture = std::move(picture);
+    image.rect = rect;
+    image.ownsTarget = ownsTarget;
+    TheKit().images.emplace(handle, std::move(image));
     return handle;
 }
 
-std::shared_ptr<Texture> CreateTargetTexture(int width, int height, bool withAlpha)
+std::shared_ptr<Picture> CreatePicture(int width, int height, bool withAlpha)
 {
-    Kit& k = TheKit();
-    // Without alpha the texture has none at all, so drawing it is opaque whatever was
-    // drawn into it.
-    SDL_Texture* texture = SDL_CreateTexture(k.renderer, withAlpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888,
-                                             SDL_TEXTUREACCESS_TARGET, width, height);
-    if (texture == nullptr) {
+    auto picture = std::make_shared<Picture>();
+    picture->pixels.reset(pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, nullptr, 0));
+    if (!picture->pixels) {
         return nullptr;
     }
-    auto box = std::make_shared<Texture>();
-    box->texture = texture;
-    box->width = width;
-    box->height = height;
-    box->isTarget = true;
-    box->hasAlpha = withAlpha;
-    SDL_SetRenderTarget(k.renderer, texture);
-    SDL_SetRenderDrawColor(k.renderer, 0, 0, 0, withAlpha ? 0 : 255);
-    SDL_RenderClear(k.renderer);
-    ApplyDrawTarget();
-    return box;
+    picture->width = width;
+    picture->height = height;
+    picture->hasAlpha = withAlpha;
+    if (!withAlpha) {
+        const pixman_color_t black{0, 0, 0, 0xFFFF};
+        const pixman_box32_t all{0, 0, width, height};
+        pixman_image_fill_boxes(PIXMAN_OP_SRC, picture->pixels.get(), &black, 1, &all);
+    }
+    return picture;
 }
 
 }  // namespace kit
@@ -127,12 +125,12 @@ using kit::TheKit;
 
 int LoadImageFile(const char* path, int /*notUsed*/)
 {
-    auto texture = kit::LoadTexture(path);
-    if (!texture) {
+    auto picture = kit::LoadPicture(path);
+    if (!picture) {
         return -1;
     }
-    SDL_Rect whole{0, 0, texture->width, texture->height};
-    return kit::AddImage(std::move(texture), whole, false);
+    SDL_Rect whole{0, 0, picture->width, picture->height};
+    return kit::AddImage(std::move(picture), whole, false);
 }
 
 int LoadImageCells(const char* path, int count, int across, int down, int cellWidth, int cellHeight,
@@ -148,15 +146,15 @@ int LoadImageCells(const char* path, int count, int across, int down, int cellWi
         static_cast<int64_t>(across) * down < count) {
         return -1;
     }
-    auto texture = kit::LoadTexture(path);
+    auto picture = kit::LoadPicture(path);
     // A sheet smaller than its grid would give cells that read outside the picture.
-    if (!texture || static_cast<int64_t>(across) * cellWidth > texture->width ||
-        static_cast<int64_t>(down) * cellHeight > texture->height) {
+    if (!picture || static_cast<int64_t>(across) * cellWidth > picture->width ||
+        static_cast<int64_t>(down) * cellHeight > picture->height) {
         return -1;
     }
     for (int i = 0; i < count; ++i) {
         SDL_Rect cell{(i % across) * cellWidth, (i / across) * cellHeight, cellWidth, cellHeight};
-        outCells[i] = kit::AddImage(texture, cell, false);
+        outCells[i] = kit::AddImage(picture, cell, false);
     }
     return 0;
 }
@@ -169,7 +167,7 @@ int DeriveSubImage(int x, int y, int width, int height, int sourceImage)
         return -1;
     }
     SDL_Rect part{source->rect.x + x, source->rect.y + y, width, height};
-    return kit::AddImage(source->texture, part, false);
+    return kit::AddImage(source->picture, part, false);
 }
 
 int CreateOffscreenImage(int width, int height, int withAlpha)
@@ -177,11 +175,12 @@ int CreateOffscreenImage(int width, int height, int withAlpha)
     if (!TheKit().running || width <= 0 || height <= 0) {
         return -1;
     }
-    auto texture = kit::CreateTargetTexture(width, height, withAlpha != 0);
-    if (!texture) {
+    auto picture = kit::CreatePicture(width, height, withAlpha != 0);
+    if (!picture) {
         return -1;
     }
-    return kit::AddImage(std::move(texture), SDL_Rect{0, 0, width, height}, true);
+    picture->isTarget = true;
+    return kit::AddImage(std::move(picture), SDL_Rect{0, 0, width, height}, true);
 }
 
 int ReleaseImage(int image)
@@ -192,10 +191,7 @@ int ReleaseImage(int image)
         return -1;
     }
     k.images.erase(found);
-    if (k.draw.target == image) {
-        kit::ApplyDrawTarget();   // falls back to the back buffer
-    }
-    return 0;
+    return 0;   // a released target gives drawing back to the back buffer
 }
 
 int GetImageSize(int image, int* width, int* height)

@@ -1,8 +1,10 @@
 // What the kit's own files share with each other and nobody else: the SDL objects, the
-// image table and the drawing state. Only kit/*.cpp include this header.
+// pictures in memory, the image table and the drawing state. Only kit/*.cpp include this
+// header.
 #pragma once
 
 #include <SDL2/SDL.h>
+#include <pixman.h>
 
 #include <cstdint>
 #include <memory>
@@ -11,24 +13,41 @@
 
 namespace kit {
 
-// One SDL texture that any number of image handles may cut from; the last handle that lets
-// go destroys it, so cells and sub-images outlive their sheet's handle.
-struct Texture {
-    SDL_Texture* texture = nullptr;
+// A pixman image reference that lets go of its image when it goes.
+struct PixmanUnref {
+    void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+};
+using PixmanImage = std::unique_ptr<pixman_image_t, PixmanUnref>;
+
+// Pixels in memory, premultiplied ARGB (pixman's a8r8g8b8), that any number of image
+// handles may cut from; the last handle that lets go frees them, so cells and sub-images
+// outlive their sheet's handle. Every picture, loaded or drawn into, lives here: the whole
+// game picture is composed on the processor and handed to SDL once a frame.
+struct Picture {
+    PixmanImage pixels;      // owns the memory; the form a draw writes through
     int width = 0;
     int height = 0;
-    bool isTarget = false;   // made by CreateOffscreenImage
-    bool hasAlpha = false;   // an off-screen image without alpha draws opaque
-    // Copies of a loaded picture with a tint already applied, by packed 0xRRGGBB
-    // (software renderer only; see tinted_copies.cpp).
-    std::unordered_map<uint32_t, SDL_Texture*> tintedCopies;
-    ~Texture();
+    bool isTarget = false;   // made by CreateOffscreenImage (or the back buffer)
+    // A target without alpha keeps whatever alpha a blend leaves in its pixels, and is
+    // read through an x8r8g8b8 view, which counts every pixel opaque.
+    bool hasAlpha = false;
+
+    uint32_t* Bits() const { return pixman_image_get_data(pixels.get()); }
+    int StrideWords() const { return pixman_image_get_stride(pixels.get()) / 4; }
 };
 
 struct Image {
-    std::shared_ptr<Texture> texture;
-    SDL_Rect rect{};           // the part of the texture this handle shows
+    std::shared_ptr<Picture> picture;
+    SDL_Rect rect{};           // the part of the picture this handle shows
     bool ownsTarget = false;   // only the off-screen image's own handle can be drawn into
+    PixmanImage view;          // the rect alone, as a source (opaque for a target without alpha)
+    // Copies of the rect with a tint already applied, by packed 0xRRGGBB (loaded pictures
+    // only: a target's pixels change under its copies; see tinted_copies.cpp).
+    std::unordered_map<uint32_t, PixmanImage> tintedCopies;
+    ~Image();
+    Image() = default;
+    Image(Image&&) = default;
+    Image& operator=(Image&&) = default;
 };
 
 struct DrawState {
@@ -44,8 +63,12 @@ struct DrawState {
 struct Kit {
     bool running = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::shared_ptr<Texture> backBuffer;
+    SDL_Renderer* renderer = nullptr;   // null: the picture goes straight to the window's surface
+    std::shared_ptr<Picture> backBuffer;
+    // The one texture the back buffer is copied into each frame for the renderer to show.
+    SDL_Texture* shown = nullptr;
+    int shownWidth = 0;
+    int shownHeight = 0;
     bool audioOpen = false;
     DrawState draw;
     std::unordered_map<int, Image> images;
@@ -59,38 +82,34 @@ SDL_Rect LetterboxRect(int outW, int outH, int pictureW, int pictureH);
 Kit& TheKit();
 
 // The image of a live handle, or null for a stale, -1 or unknown one.
-const Image* FindImage(int handle);
-// Frees every image (EndKit, before the renderer goes).
+Image* FindImage(int handle);
+// Frees every image (EndKit).
 void ReleaseAllImages();
-// Makes an image handle for a new texture (never reused).
-int AddImage(std::shared_ptr<Texture> texture, SDL_Rect rect, bool ownsTarget);
-// Creates a render-target texture, cleared (black and opaque, or clear when it has alpha).
-std::shared_ptr<Texture> CreateTargetTexture(int width, int height, bool withAlpha);
+// Makes an image handle showing `rect` of a picture (never reused).
+int AddImage(std::shared_ptr<Picture> picture, SDL_Rect rect, bool ownsTarget);
+// A picture of width x height, cleared: black and opaque, or clear when it has alpha.
+std::shared_ptr<Picture> CreatePicture(int width, int height, bool withAlpha);
 
-// The texture of the current draw target (back buffer or off-screen image), or null.
-Texture* CurrentTargetTexture();
-// Points SDL back at the kit's draw target and its clip (after anything that moved them).
-void ApplyDrawTarget();
-// Prepares a texture for one copy under the current blend, tint and filter.
-// `transparent` 0 copies the pixels as they are when no blending is asked for.
-// `pretinted` textures are drawn with no colour modulation: the tint is in their pixels.
-void PrepareTextureCopy(SDL_Texture* texture, int transparent, bool pretinted = false);
-// A copy of a loaded picture with the tint already applied, made on first use, to be
-// drawn with no colour modulation; null where there is none to use (any renderer but the
-// software one, a drawable image, a picture too large, or no memory).
-SDL_Texture* TintedCopy(Texture& box, const uint8_t tint[3]);
-// Frees a picture's tinted copies (its own end, or the copies' memory budget reached).
-void ReleaseTintedCopies(Texture& box);
-// Sets SDL's draw colour and blend for a primitive in `color` (0xRRGGBB).
-void PreparePrimitive(uint32_t color);
+// The picture of the current draw target (back buffer or off-screen image), or null.
+// A released target falls back to the back buffer.
+Picture* CurrentTarget();
+
+// Opacity of the current blend: "none" draws at full strength whatever its parameter.
+uint8_t BlendOpacity();
+// The tinted copy of a loaded image's rect, made on first use and kept while the copies'
+// memory budget allows; null for a target, or when no memory is left (the caller tints
+// a scratch copy instead).
+pixman_image_t* TintedCopy(Image& image, const uint8_t tint[3]);
+// Frees an image's tinted copies.
+void ReleaseTintedCopies(Image& image);
+
+// Text cache and font (default_font_text.cpp); both die with the kit.
+void ReleaseTextCache();
 
 // Keyboard and pad events from PumpMessages; pad opening and closing.
 void HandleInputEvent(const SDL_Event& event);
 void OpenFirstPad();
 void CloseInput();
-
-// Text cache and font (default_font_text.cpp); both die with the renderer.
-void ReleaseTextCache();
 
 // Sounds (sound.cpp): opened in InitKit when a device exists, freed in EndKit.
 bool OpenAudio();

@@ -9,6 +9,25 @@
 #include <string>
 #include <unistd.h>
 
+namespace kit {
+namespace {
+
+// One pixel of a picture as straight (not premultiplied) RGBA; a target without alpha
+// reads opaque.
+void StraightPixel(const Picture& picture, int x, int y, uint8_t rgba[4])
+{
+    const uint32_t p = picture.Bits()[static_cast<ptrdiff_t>(y) * picture.StrideWords() + x];
+    const uint32_t a = picture.hasAlpha ? p >> 24 : 255;
+    auto straight = [a](uint32_t c) { return static_cast<uint8_t>(a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a / 2) / a)); };
+    rgba[0] = straight((p >> 16) & 0xFF);
+    rgba[1] = straight((p >> 8) & 0xFF);
+    rgba[2] = straight(p & 0xFF);
+    rgba[3] = static_cast<uint8_t>(a);
+}
+
+}  // namespace
+}  // namespace kit
+
 using kit::TheKit;
 
 int SaveDrawScreen(int x1, int y1, int x2, int y2, const char* path, int format)
@@ -17,7 +36,7 @@ int SaveDrawScreen(int x1, int y1, int x2, int y2, const char* path, int format)
     if (!k.running || path == nullptr || !KitDrawingEnabled()) {
         return -1;
     }
-    kit::Texture* target = kit::CurrentTargetTexture();
+    kit::Picture* target = kit::CurrentTarget();
     if (target == nullptr) {
         return -1;
     }
@@ -32,12 +51,19 @@ int SaveDrawScreen(int x1, int y1, int x2, int y2, const char* path, int format)
     if (shot == nullptr) {
         return -1;
     }
-    SDL_Rect area{x1, y1, x2 - x1, y2 - y1};
-    int result = SDL_RenderReadPixels(k.renderer, &area, SDL_PIXELFORMAT_RGB888, shot->pixels, shot->pitch);
-    if (result == 0) {
+    for (int y = y1; y < y2; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(shot->pixels) + (y - y1) * shot->pitch);
+        for (int x = x1; x < x2; ++x) {
+            uint8_t rgba[4];
+            kit::StraightPixel(*target, x, y, rgba);
+            row[x - x1] = (uint32_t{rgba[0]} << 16) | (uint32_t{rgba[1]} << 8) | rgba[2];
+        }
+    }
+    {
         // The file appears whole or not at all: a crash or a full disk mid-write leaves
         // only the temporary name behind, and any older picture stays as it was.
         const std::string temporary = std::string(path) + ".tmp" + std::to_string(getpid());
+        int result = 0;
         switch (format) {
         case KIT_IMAGE_PNG: result = IMG_SavePNG(shot, temporary.c_str()); break;
         case 1: result = IMG_SaveJPG(shot, temporary.c_str(), 90); break;
@@ -50,9 +76,9 @@ int SaveDrawScreen(int x1, int y1, int x2, int y2, const char* path, int format)
         if (result != 0) {
             std::remove(temporary.c_str());
         }
+        SDL_FreeSurface(shot);
+        return result == 0 ? 0 : -1;
     }
-    SDL_FreeSurface(shot);
-    return result == 0 ? 0 : -1;
 }
 
 int KitReadPixel(int target, int x, int y, uint8_t rgba[4])
@@ -61,18 +87,15 @@ int KitReadPixel(int target, int x, int y, uint8_t rgba[4])
     if (!k.running || rgba == nullptr) {
         return -1;
     }
-    kit::Texture* texture = nullptr;
+    kit::Picture* picture = nullptr;
     if (target == KIT_BACK_BUFFER) {
-        texture = k.backBuffer.get();
+        picture = k.backBuffer.get();
     } else if (const kit::Image* image = kit::FindImage(target); image != nullptr && image->ownsTarget) {
-        texture = image->texture.get();
+        picture = image->picture.get();
     }
-    if (texture == nullptr || x < 0 || y < 0 || x >= texture->width || y >= texture->height) {
+    if (picture == nullptr || x < 0 || y < 0 || x >= picture->width || y >= picture->height) {
         return -1;
     }
-    SDL_SetRenderTarget(k.renderer, texture->texture);
-    SDL_Rect one{x, y, 1, 1};
-    const int result = SDL_RenderReadPixels(k.renderer, &one, SDL_PIXELFORMAT_RGBA32, rgba, 4);
-    kit::ApplyDrawTarget();
-    return result == 0 ? 0 : -1;
+    kit::StraightPixel(*picture, x, y, rgba);
+    return 0;
 }

@@ -1,96 +1,68 @@
-// Tinted copies of loaded pictures for the software renderer. SDL's software blitters
-// have fast loops only for copies without colour modulation; a tinted sprite goes through
-// a generic per-pixel loop that costs several times as much. The tint applied once, to a
-// copy of the picture, gives the same pixels: the modulation is the same integer multiply
-// either way, done before any blending, turning or scaling looks at the pixel.
+// Tinted copies of loaded cells. An alpha blend cannot take the tint from its mask: the
+// ground's share follows the picture's alpha alone, while the colour is multiplied by the
+// tint. So a tinted sprite is composed from a copy with the tint in its pixels; the game
+// uses few tints per cell (a part's light, an effect's colour), so each copy is made once
+// and kept, under a memory budget.
 #include "kit/kit.h"
 #include "kit/kit_internal.h"
-
-#include <cstring>
 
 namespace kit {
 namespace {
 
-// Pictures larger than this (sheets) are tinted by SDL as they are drawn: a fresh copy
-// of a sheet for a short fade would cost more than it saves.
-constexpr int64_t kLargestPicture = 256 * 256;
 // All copies together stay under this many pixels (4 bytes each); reaching it drops them
 // all and they are made again as they are drawn.
-constexpr int64_t kCopiesBudget = 16 * 1024 * 1024;
+constexpr int64_t kCopiesBudget = 4 * 1024 * 1024;
 
 int64_t gCopiedPixels = 0;
-
-bool SoftwareRenderer(SDL_Renderer* renderer)
-{
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr &&
-           std::strcmp(info.name, "software") == 0;
-}
 
 void ReleaseEveryTintedCopy()
 {
     for (auto& [handle, image] : TheKit().images) {
-        ReleaseTintedCopies(*image.texture);
+        ReleaseTintedCopies(image);
     }
-}
-
-// The picture copied with the tint as colour modulation and no blending: every pixel
-// arrives modulated, its alpha as it was.
-SDL_Texture* MakeTintedCopy(Texture& box, const uint8_t tint[3])
-{
-    Kit& k = TheKit();
-    SDL_Texture* copy = SDL_CreateTexture(k.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.width,
-                                          box.height);
-    if (copy == nullptr) {
-        return nullptr;
-    }
-    bool ok = SDL_SetRenderTarget(k.renderer, copy) == 0;
-    ok = ok && SDL_RenderSetClipRect(k.renderer, nullptr) == 0;
-    SDL_SetTextureBlendMode(box.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureAlphaMod(box.texture, 255);
-    SDL_SetTextureColorMod(box.texture, tint[0], tint[1], tint[2]);
-    SDL_SetTextureScaleMode(box.texture, SDL_ScaleModeNearest);
-    ok = ok && SDL_RenderCopy(k.renderer, box.texture, nullptr, nullptr) == 0;
-    ApplyDrawTarget();
-    if (!ok) {
-        SDL_DestroyTexture(copy);
-        return nullptr;
-    }
-    return copy;
 }
 
 }  // namespace
 
-SDL_Texture* TintedCopy(Texture& box, const uint8_t tint[3])
+pixman_image_t* TintedCopy(Image& image, const uint8_t tint[3])
 {
-    Kit& k = TheKit();
-    if (box.isTarget || box.texture == nullptr || int64_t{box.width} * box.height > kLargestPicture ||
-        !SoftwareRenderer(k.renderer)) {
+    if (image.picture->isTarget) {
         return nullptr;
     }
     const uint32_t key = (uint32_t{tint[0]} << 16) | (uint32_t{tint[1]} << 8) | tint[2];
-    if (auto found = box.tintedCopies.find(key); found != box.tintedCopies.end()) {
-        return found->second;
+    if (auto found = image.tintedCopies.find(key); found != image.tintedCopies.end()) {
+        return found->second.get();
     }
-    const int64_t pixels = int64_t{box.width} * box.height;
+    const int64_t pixels = int64_t{image.rect.w} * image.rect.h;
+    if (pixels > kCopiesBudget) {
+        return nullptr;
+    }
     if (gCopiedPixels + pixels > kCopiesBudget) {
         ReleaseEveryTintedCopy();
     }
-    SDL_Texture* copy = MakeTintedCopy(box, tint);
-    if (copy != nullptr) {
-        box.tintedCopies.emplace(key, copy);
-        gCopiedPixels += pixels;
+    PixmanImage copy(pixman_image_create_bits(PIXMAN_a8r8g8b8, image.rect.w, image.rect.h, nullptr, 0));
+    if (!copy) {
+        return nullptr;
     }
-    return copy;
+    // A per-channel mask multiplies each colour by its share of the tint and leaves the
+    // alpha as it was.
+    const pixman_color_t color{static_cast<uint16_t>(tint[0] * 257), static_cast<uint16_t>(tint[1] * 257),
+                               static_cast<uint16_t>(tint[2] * 257), 0xFFFF};
+    PixmanImage mask(pixman_image_create_solid_fill(&color));
+    pixman_image_set_component_alpha(mask.get(), 1);
+    pixman_image_composite32(PIXMAN_OP_SRC, image.view.get(), mask.get(), copy.get(), 0, 0, 0, 0, 0, 0, image.rect.w,
+                             image.rect.h);
+    gCopiedPixels += pixels;
+    return image.tintedCopies.emplace(key, std::move(copy)).first->second.get();
 }
 
-void ReleaseTintedCopies(Texture& box)
+void ReleaseTintedCopies(Image& image)
 {
-    for (auto& [key, copy] : box.tintedCopies) {
-        SDL_DestroyTexture(copy);
-        gCopiedPixels -= int64_t{box.width} * box.height;
+    if (!image.view) {
+        return;   // moved from
     }
-    box.tintedCopies.clear();
+    gCopiedPixels -= static_cast<int64_t>(image.tintedCopies.size()) * image.rect.w * image.rect.h;
+    image.tintedCopies.clear();
 }
 
 }  // namespace kit

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -117,18 +118,137 @@ void ApplyWindowMode()
 
 bool MakeBackBuffer()
 {
-    auto buffer = CreateTargetTexture(gSettings.width, gSettings.height, false);
+    auto buffer = CreatePicture(gSettings.width, gSettings.height, false);
     if (!buffer) {
         return false;
     }
+    buffer->isTarget = true;
     gKit.backBuffer = std::move(buffer);
-    ApplyDrawTarget();
     return true;
+}
+
+void DestroyShownTexture()
+{
+    if (gKit.shown != nullptr) {
+        SDL_DestroyTexture(gKit.shown);
+        gKit.shown = nullptr;
+    }
+    gKit.shownWidth = gKit.shownHeight = 0;
+}
+
+// The texture the back buffer is copied into, made again when the screen mode changes.
+SDL_Texture* ShownTexture(int width, int height)
+{
+    if (gKit.shown != nullptr && gKit.shownWidth == width && gKit.shownHeight == height) {
+        return gKit.shown;
+    }
+    DestroyShownTexture();
+    // XRGB words, as the back buffer holds them: the renderer takes them without a
+    // conversion.
+    gKit.shown = SDL_CreateTexture(gKit.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (gKit.shown != nullptr) {
+        gKit.shownWidth = width;
+        gKit.shownHeight = height;
+        SDL_SetTextureBlendMode(gKit.shown, SDL_BLENDMODE_NONE);
+    }
+    return gKit.shown;
+}
+
+// A renderer that rasterizes on the processor (SDL's own, or OpenGL on Mesa's llvmpipe
+// or softpipe) only adds a copy and a slow scale to a picture the kit already composed:
+// then the picture goes to the window's surface, scaled by pixman.
+bool RendersOnTheProcessor(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) {
+        return true;
+    }
+    if (std::strcmp(info.name, "software") == 0) {
+        return true;
+    }
+    if (std::strncmp(info.name, "opengl", 6) != 0 || SDL_GL_GetCurrentContext() == nullptr) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kRendererName = 0x1F01;   // GL_RENDERER
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(kRendererName) : nullptr;
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string gpu(reinterpret_cast<const char*>(name));
+    return gpu.find("llvmpipe") != std::string::npos || gpu.find("softpipe") != std::string::npos ||
+           gpu.find("Software Rasterizer") != std::string::npos;
+}
+
+// The back buffer into the window's surface: black bars and the picture scaled into its
+// letterbox (bilinear unless 1:1), then shown.
+int PresentToSurface()
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(gKit.window);
+    if (surface == nullptr) {
+        return -1;
+    }
+    const kit::Picture& back = *gKit.backBuffer;
+    SDL_Rect dst{0, 0, back.width, back.height};
+    if (gSettings.scaleToWindow) {
+        dst = LetterboxRect(surface->w, surface->h, back.width, back.height);
+    }
+    const bool direct =
+        surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    if (!direct) {
+        // An unusual window format: SDL converts (and scales, nearest) as it copies.
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(back.Bits(), back.width, back.height, 32,
+                                                                  back.StrideWords() * 4, SDL_PIXELFORMAT_RGB888);
+        if (picture == nullptr) {
+            return -1;
+        }
+        SDL_FillRect(surface, nullptr, 0);
+        SDL_BlitScaled(picture, nullptr, surface, &dst);
+        SDL_FreeSurface(picture);
+        return SDL_UpdateWindowSurface(gKit.window) == 0 ? 0 : -1;
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        return -1;
+    }
+    PixmanImage window(pixman_image_create_bits(PIXMAN_x8r8g8b8, surface->w, surface->h,
+                                                static_cast<uint32_t*>(surface->pixels), surface->pitch));
+    PixmanImage picture(pixman_image_create_bits(PIXMAN_x8r8g8b8, back.width, back.height, back.Bits(),
+                                                 back.StrideWords() * 4));
+    if (window && picture) {
+        const pixman_color_t black{0, 0, 0, 0xFFFF};
+        const pixman_box32_t bars[4] = {{0, 0, surface->w, dst.y},
+                                        {0, dst.y + dst.h, surface->w, surface->h},
+                                        {0, dst.y, dst.x, dst.y + dst.h},
+                                        {dst.x + dst.w, dst.y, surface->w, dst.y + dst.h}};
+        for (const pixman_box32_t& bar : bars) {
+            if (bar.x2 > bar.x1 && bar.y2 > bar.y1) {
+                pixman_image_fill_boxes(PIXMAN_OP_SRC, window.get(), &black, 1, &bar);
+            }
+        }
+        if (dst.w != back.width || dst.h != back.height) {
+            pixman_transform_t scale{};
+            pixman_transform_init_scale(&scale, pixman_double_to_fixed(static_cast<double>(back.width) / dst.w),
+                                        pixman_double_to_fixed(static_cast<double>(back.height) / dst.h));
+            pixman_image_set_transform(picture.get(), &scale);
+            pixman_image_set_filter(picture.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+            pixman_image_set_repeat(picture.get(), PIXMAN_REPEAT_PAD);
+        }
+        if (dst.w > 0 && dst.h > 0) {
+            pixman_image_composite32(PIXMAN_OP_SRC, picture.get(), nullptr, window.get(), 0, 0, 0, 0, dst.x, dst.y,
+                                     dst.w, dst.h);
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+    return SDL_UpdateWindowSurface(gKit.window) == 0 ? 0 : -1;
 }
 
 void DestroyWindow()
 {
     gKit.backBuffer.reset();
+    DestroyShownTexture();
     if (gKit.renderer != nullptr) {
         SDL_DestroyRenderer(gKit.renderer);
         gKit.renderer = nullptr;
@@ -193,21 +313,31 @@ int InitKit()
                                    place.w, place.h, flags);
     if (gKit.window != nullptr) {
         // No PRESENTVSYNC: the game holds its own 17 ms period and vsync would add to it.
-        gKit.renderer = SDL_CreateRenderer(gKit.window, -1, SDL_RENDERER_TARGETTEXTURE);
-        if (gKit.renderer == nullptr) {
-            gKit.renderer = SDL_CreateRenderer(gKit.window, -1,
-                                               SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        // The renderer only shows the picture the kit composed, so any renderer will do.
+        gKit.renderer = SDL_CreateRenderer(gKit.window, -1, 0);
+        if (gKit.renderer == nullptr || kit::RendersOnTheProcessor(gKit.renderer)) {
+            if (gKit.renderer != nullptr) {
+                SDL_DestroyRenderer(gKit.renderer);
+                gKit.renderer = nullptr;
+            }
+            // Without a renderer the window's surface must be had; failing that, SDL's
+            // own renderer shows the picture. SDL would back the surface with its best
+            // renderer's texture (the same slow rasterizer): the window system's own
+            // image is asked for instead.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            if (SDL_GetWindowSurface(gKit.window) == nullptr) {
+                gKit.renderer = SDL_CreateRenderer(gKit.window, -1, SDL_RENDERER_SOFTWARE);
+            }
         }
     }
     gKit.draw = kit::DrawState{};
-    if (gKit.renderer == nullptr || !kit::MakeBackBuffer()) {
+    if (gKit.window == nullptr || (gKit.renderer == nullptr && SDL_GetWindowSurface(gKit.window) == nullptr) ||
+        !kit::MakeBackBuffer()) {
         std::fprintf(stderr, "korvane: cannot open the window: %s\n", SDL_GetError());
         kit::DestroyWindow();
         SDL_Quit();
         return -1;
     }
-    SDL_SetRenderDrawColor(gKit.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(gKit.renderer);
     kit::ApplyIcon();
     // The game reads keys, never text: an input method left on would swallow key presses.
     SDL_StopTextInput();
@@ -317,8 +447,8 @@ int SetWindowResizable(int resizable, int scalePictureToWindow)
 // The kit keeps no log file.
 int SetLogOutput(int /*enabled*/) { return 0; }
 
-// Shows the back buffer in the window, scaled to fit and centred with black bars, then
-// points drawing back at the kit's target.
+// Shows the back buffer in the window, scaled to fit and centred with black bars: the
+// back buffer's pixels are copied into one texture, which the renderer scales.
 int PresentFrame()
 {
     if (!gKit.running) {
@@ -328,6 +458,15 @@ int PresentFrame()
         return 0;
     }
     SDL_Renderer* renderer = gKit.renderer;
+    if (renderer == nullptr) {
+        return kit::PresentToSurface();
+    }
+    const kit::Picture& back = *gKit.backBuffer;
+    SDL_Texture* shown = kit::ShownTexture(back.width, back.height);
+    if (shown == nullptr) {
+        return -1;
+    }
+    SDL_UpdateTexture(shown, nullptr, back.Bits(), back.StrideWords() * 4);
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -335,23 +474,16 @@ int PresentFrame()
     int outW = 0;
     int outH = 0;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
-    const int bufW = gKit.backBuffer->width;
-    const int bufH = gKit.backBuffer->height;
-    SDL_Rect dst{0, 0, bufW, bufH};
+    SDL_Rect dst{0, 0, back.width, back.height};
     if (gSettings.scaleToWindow) {
-        dst = kit::LetterboxRect(outW, outH, bufW, bufH);
+        dst = kit::LetterboxRect(outW, outH, back.width, back.height);
     }
-    SDL_Texture* buffer = gKit.backBuffer->texture;
-    SDL_SetTextureBlendMode(buffer, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(buffer, 255, 255, 255);
-    SDL_SetTextureAlphaMod(buffer, 255);
     // At 1:1 a linear filter gives the same pixels; the nearest path is far cheaper
     // on a software renderer.
-    const bool unscaled = dst.w == bufW && dst.h == bufH;
-    SDL_SetTextureScaleMode(buffer, unscaled ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_RenderCopy(renderer, buffer, nullptr, &dst);
+    const bool unscaled = dst.w == back.width && dst.h == back.height;
+    SDL_SetTextureScaleMode(shown, unscaled ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer, shown, nullptr, &dst);
     SDL_RenderPresent(renderer);
-    kit::ApplyDrawTarget();
     return 0;
 }
 

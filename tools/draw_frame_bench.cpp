@@ -1,7 +1,9 @@
 // What a drawn busy frame costs: every pool full, both background and both tile layers,
 // the status strip and boss gauge, drawn into the 768x432 game picture as a frozen frame
-// draws it, once in the software renderer and once in the renderer SDL picks by itself.
-// Each frame is read back by one pixel so that queued drawing is really done.
+// draws it, once with SDL's software renderer asked for and once with the renderer SDL
+// picks by itself (the kit composes on the processor either way, so the two agree; the
+// renderer only shows finished pictures), and once with every sprite upright. Each frame
+// is read back by one pixel so that any queued drawing is really done.
 //
 // Usage: draw_frame_bench [frames] [software|default|upright]   (default 300 frames, all three)
 #include <time.h>

@@ -6,6 +6,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-ipafont-gothic
+  libpixman-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool
   libvorbis-dev libpng-dev fonts-dejavu-core x11-apps python3)
 missing=()
