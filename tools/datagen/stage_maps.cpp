@@ -261,8 +261,11 @@ ChipMap Stage6()
     b.Place(176, 66, 27, B2, 1, 512);    // wall crusher, large
     b.Place(182, 68, 28, B2, 0);         // corridor crawler
     b.Place(188, 62, 32, B2, 5, 0);      // steam pipe of 5 sections, extending right
-    b.Place(194, 60, 33, B2, 0);         // chaser hatch in the ceiling
-    b.WallChip(195, 60, 144);            // end of the chaser's path
+    // Chaser hatch in the ceiling: its chasers run right through the rock and turn down
+    // two columns on, clear of the pipe, into the corridor where they hunt the ship.
+    b.Place(194, 60, 33, B2, 0);
+    b.WallChip(194, 60, 128 + 0);        // heading right, whatever the scroll's direction
+    b.WallChip(196, 60, 128 + 4);        // down, out of the ceiling
     b.Place(200, 66, 34, B2, 0);         // gunship
     b.Checkpoint(3, 210, 60, DIR_RIGHT, SPEED_1);
     b.Place(228, 65, MUSIC_CUE, B2, BOSS_TUNE, -1, true);
