@@ -7,38 +7,43 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-rank() {
-    case "$1" in
-        kit|store) echo 0 ;;
-        core) echo 1 ;;
-        playfield) echo 2 ;;
-        stages) echo 3 ;;
-        shell) echo 4 ;;
-        *) echo 99 ;;
-    esac
-}
-
-status=0
-while IFS= read -r file; do
-    layer=${file%%/*}
-    own=$(rank "$layer")
-    while IFS=: read -r line text; do
-        target=$(sed -E 's/.*#include[[:space:]]*[<"]([^">]+)[">].*/\1/' <<<"$text")
-        if [[ $target == SDL* || $target == */SDL* ]] && [[ $layer != kit ]]; then
-            echo "$file:$line: SDL is included outside kit/: $target"
-            status=1
-            continue
-        fi
-        [[ $target == */* ]] || continue
-        other=$(rank "${target%%/*}")
-        [[ $other == 99 ]] && continue
+# One pass over every include line (file:line:text), so that the check costs no more than
+# reading the sources.
+find kit store core playfield stages shell \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |
+  xargs -0 grep -nHE '^[[:space:]]*#[[:space:]]*include' |
+  awk -F: '
+    function rank(l) {
+        if (l == "kit" || l == "store") return 0
+        if (l == "core") return 1
+        if (l == "playfield") return 2
+        if (l == "stages") return 3
+        if (l == "shell") return 4
+        return 99
+    }
+    {
+        file = $1; line = $2
+        text = substr($0, length(file) + length(line) + 3)
+        target = text
+        sub(/.*#include[[:space:]]*[<"]/, "", target)
+        sub(/[">].*/, "", target)
+        layer = file; sub(/\/.*/, "", layer)
+        own = rank(layer)
+        if ((target ~ /^SDL/ || target ~ /\/SDL/) && layer != "kit") {
+            print file ":" line ": SDL is included outside kit/: " target
+            bad = 1
+            next
+        }
+        if (target !~ /\//) next
+        top = target; sub(/\/.*/, "", top)
+        other = rank(top)
+        if (other == 99) next
         # kit and store are side by side: neither includes the other.
-        if (( other > own )) || { (( own == 0 )) && [[ ${target%%/*} != "$layer" ]]; }; then
-            echo "$file:$line: $layer/ includes ${target%%/*}/ (a layer above or beside it): $target"
-            status=1
-        fi
-    done < <(grep -nE '^[[:space:]]*#[[:space:]]*include' "$file" || true)
-done < <(find kit store core playfield stages shell -name '*.cpp' -o -name '*.h' | sort)
-
-if (( status == 0 )); then echo "layers: every include runs downward"; fi
-exit $status
+        if (other > own || (own == 0 && top != layer)) {
+            print file ":" line ": " layer "/ includes " top "/ (a layer above or beside it): " target
+            bad = 1
+        }
+    }
+    END {
+        if (bad) exit 1
+        print "layers: every include runs downward"
+    }'
