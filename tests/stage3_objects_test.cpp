@@ -41,7 +41,7 @@ protected:
     static Part* PieceB(const Enemy* e, int i) { return OwnedPart(e, false, i); }
 };
 
-// ---- 3.201 the wheel ----
+// ---- the wheel ----
 
 TEST_F(Stage3ObjectsTest, WheelSplitsIntoTwoHalvesByPodsOrTimeOutAndUnlocksOnlyOutsideReplay)
 {
@@ -224,7 +224,7 @@ TEST_F(Stage3ObjectsTest, SplitterBurstsIntoEightStraightShotsAndNoneAfterTheCle
     }
 }
 
-// ---- 3.202 the halves ----
+// ---- the halves ----
 
 TEST_F(Stage3ObjectsTest, HalfDriftsToBeyond235LeansAndPausesThirtyTwoFramesThenWalks)
 {
@@ -320,7 +320,7 @@ TEST_F(Stage3ObjectsTest, HalfSideGunsLeaveTheirNewStateOnTheirFirstFrame)
     EXPECT_EQ(PieceA(h, 8)->state, PART_ACTIVE);
 }
 
-// ---- 3.203 the maze ----
+// ---- the maze ----
 
 struct MazeCase {
     const char* name;
@@ -458,7 +458,7 @@ TEST_F(Stage3ObjectsTest, MazeWithoutItsFileIsDroppedQuietly)
     EXPECT_EQ(CountType(26) + CountType(28), 0);
 }
 
-// ---- 3.204 the mid-boss ----
+// ---- the mid-boss ----
 
 TEST_F(Stage3ObjectsTest, MidBossHoldsTheScrollOpensItsCoreAtScrollZeroAndPaysOnce)
 {
@@ -529,7 +529,7 @@ TEST_F(Stage3ObjectsTest, MazeTurretRevives160FramesAfterEachKillAndPaysEachTime
     }
 }
 
-// ---- 3.205 the rings ----
+// ---- the rings ----
 
 TEST_F(Stage3ObjectsTest, RingModeFollowsTheDistanceOnlyAtItsEndsAndGatesEndAtThreeOrSeven)
 {

@@ -37,7 +37,7 @@ protected:
     static Part* PieceB(const Enemy* e, int i) { return OwnedPart(e, false, i); }
 };
 
-// ---- 3.216 the mid-boss ----
+// ---- the mid-boss ----
 
 TEST_F(Stage4ObjectsTest, MidBossEntersSweepsAndLeavesAfterItsTimeLimitReleasingTheLoopOnlyOffView)
 {
@@ -138,7 +138,7 @@ TEST_F(Stage4ObjectsTest, MidBossWaitsForRoomForAllItsPiecesBeforeItStarts)
     EXPECT_EQ(m->partCountA, 12);
 }
 
-// ---- 3.217 the arms ----
+// ---- the arms ----
 
 TEST_F(Stage4ObjectsTest, ArmGaitAdvancesBySpeedAndTipsPlantOnTheSideLinesWithinTheirStride)
 {
@@ -165,7 +165,7 @@ TEST_F(Stage4ObjectsTest, ArmGaitAdvancesBySpeedAndTipsPlantOnTheSideLinesWithin
     }
 }
 
-// ---- 3.218 the body ----
+// ---- the body ----
 
 TEST_F(Stage4ObjectsTest, HeadFansGrenadesAboveEasyAndLaunchPodsSendThreeGunnersUpInTheEntryPass)
 {
@@ -229,7 +229,7 @@ TEST_F(Stage4ObjectsTest, MouthGlowsAt140BeamsAt120AndStopsTurningInTheLast30)
     EXPECT_DOUBLE_EQ(mouth->angle, angle) << "no turn in the last 30 frames";
 }
 
-// ---- 3.219 the pod ----
+// ---- the pod ----
 
 TEST_F(Stage4ObjectsTest, PodCyclesHiddenLungeHoldRetreatAndItsCoreIsUntouchableWhileHidden)
 {
@@ -289,7 +289,7 @@ TEST_F(Stage4ObjectsTest, PodShotStopsAtFrame50ThenHomesWithARateThatFadesAfter3
     EXPECT_EQ(stopped, 49) << "50 braking frames";
 }
 
-// ---- 3.220 eggs and hatchlings ----
+// ---- eggs and hatchlings ----
 
 TEST_F(Stage4ObjectsTest, EggStartsItsWobbleOnlyForATargetWithin240InFront)
 {
@@ -344,7 +344,7 @@ TEST_F(Stage4ObjectsTest, AfterimageLastsTenFramesAndHurtsForSix)
     EXPECT_EQ(a->typeId, -1);
 }
 
-// ---- 3.231 the boss ----
+// ---- the boss ----
 
 TEST_F(Stage4ObjectsTest, BossFirstHoverEndsInADashNeverThreeHoversAndDashSpeedFollowsDifficulty)
 {
@@ -472,7 +472,7 @@ TEST_F(Stage4ObjectsTest, BossWaitsForRoomForItsFiftyPiecesSoTheQuotaBossIsNever
     EXPECT_EQ(b->partCountA, 48);
 }
 
-// ---- 3.233 the boss's arms ----
+// ---- the boss's arms ----
 
 TEST_F(Stage4ObjectsTest, GunHeadsFireSixSinglesBetweenRandomVolleysAndNothingOnEasy)
 {
@@ -541,7 +541,7 @@ TEST_F(Stage4ObjectsTest, HullSectionsBendByPhaseAndBurstAtAge61AfterTheBodyDies
     EXPECT_EQ(frames, 63) << "dying frame, then finished from age 0 until its age passes 60";
 }
 
-// ---- 3.232 mines, gunners, grenades ----
+// ---- mines, gunners, grenades ----
 
 TEST_F(Stage4ObjectsTest, MinesBurstIntoTheirFansAndComeBackAsSubTypesOneAndFive)
 {

@@ -1,4 +1,4 @@
-// Every image file the game's loaders open (Parts 1.106 and 1.112, the screens' Parts),
+// Every image file the game's loaders open (the start-up and stage image tables, the screens),
 // with the cells it is cut into. Sheets are made exactly as large as their cells need;
 // images loaded whole get a size of our choosing (screens 768 x 432).
 #include <cstdio>
@@ -88,7 +88,7 @@ std::vector<ImageFile> MakeTable()
         {"bossgeji.png", 0, 232, 16, 1, K::Strip, -1},
         {"bossgeji_frame.png", 0, 248, 24, 1, K::Strip, -1},
         {"demo/window03.png", 0, 320, 160, 1, K::Screen, -1},
-        // The screens (Parts 1.121, 1.123, 1.128, 1.130, 1.101).
+        // The screens: logo, menus, title, dialogs and the rest the front end shows.
         {"demo/logo.png", 0, 768, 432, 1, K::Screen, -1},
         {"menu_bg.png", 0, 320, 24, 1, K::Strip, -1},
         {"menu_bg_.png", 0, 320, 24, 1, K::Strip, -1},
