@@ -921,19 +921,27 @@ bool StartNormalRun()
     return true;
 }
 
-// The kept stages start as a replay chosen from the title's list would.
-bool StartKeptRun()
+// The first visit to the title starts the replay file `name` of the scratch folder's list,
+// as a replay chosen there would start.
+bool StartListedReplay(const char* name)
 {
     Session& s = *gSession;
     if (++s.titleVisits > 1) return false;
-    if (!LoadReplayFile(KEPT_REPLAY)) return false;
+    if (!LoadReplayFile(name)) return false;
     gPlayMode = PLAYMODE_REPLAY;
     gReplayPos = 1;
     gPractice = 0;
     gContinued = 0;
     gContinues = 0;
     gStage = 1;
-    s.keeping = true;
+    return true;
+}
+
+// The kept stages are played back first.
+bool StartKeptRun()
+{
+    if (!StartListedReplay(KEPT_REPLAY)) return false;
+    gSession->keeping = true;
     return true;
 }
 
@@ -1024,19 +1032,7 @@ void WatchPlayback()
     }
 }
 
-bool StartReplay()
-{
-    Session& s = *gSession;
-    if (++s.titleVisits > 1) return false;
-    if (!LoadReplayFile("autopilot.rpy")) return false;
-    gPlayMode = PLAYMODE_REPLAY;
-    gReplayPos = 1;
-    gPractice = 0;
-    gContinued = 0;
-    gContinues = 0;
-    gStage = 1;
-    return true;
-}
+bool StartReplay() { return StartListedReplay("autopilot.rpy"); }
 
 }  // namespace
 
