@@ -471,11 +471,12 @@ TEST_F(SceneDrawing, TheFrozenFrameStacksItsLayersInOrder)
         gPlayerMapY = Y;
         gDeathTimer = on ? 0 : 1;
     });
-    add("effect below", [](int image, bool on) {
-        gEffectImages[4][0] = image;
-        Effect& fx = gEffects[5];
+    // An opaque effect of `kind` in `slot` (slots below 400 are drawn under the ship).
+    static const auto placeEffect = [](int slot, int32_t kind, int image, bool on) {
+        gEffectImages[kind][0] = image;
+        Effect& fx = gEffects[slot];
         fx.state = on ? EFFECT_ACTIVE : EFFECT_FREE;
-        fx.kind = 4;
+        fx.kind = kind;
         fx.animFrame = 0;
         fx.mapX = X;
         fx.mapY = Y;
@@ -484,21 +485,9 @@ TEST_F(SceneDrawing, TheFrozenFrameStacksItsLayersInOrder)
         fx.colorR = fx.colorG = fx.colorB = 255;
         fx.blendMode = DRAWBLEND_NONE;
         fx.alpha = 255;
-    });
-    add("effect above", [](int image, bool on) {
-        gEffectImages[5][0] = image;
-        gEffects[405] = gEffects[5];
-        Effect& fx = gEffects[405];
-        fx.state = on ? EFFECT_ACTIVE : EFFECT_FREE;
-        fx.kind = 5;
-        fx.mapX = X;
-        fx.mapY = Y;
-        fx.scale = 1.0;
-        fx.radius = 24;
-        fx.colorR = fx.colorG = fx.colorB = 255;
-        fx.blendMode = DRAWBLEND_NONE;
-        fx.alpha = 255;
-    });
+    };
+    add("effect below", [](int image, bool on) { placeEffect(5, 4, image, on); });
+    add("effect above", [](int image, bool on) { placeEffect(405, 5, image, on); });
     add("bullet", [](int image, bool on) {
         gBulletImages[1][0] = image;
         Bullet& b = gBullets[200];
