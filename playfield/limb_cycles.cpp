@@ -313,7 +313,7 @@ void StepHeavyJointCycle(Part* part, Enemy* owner, uint8_t onCeiling, double ben
 
 void StepLimbSegment(Part* part, uint8_t otherSide, int16_t rate, Enemy* owner, int16_t minAngle,
                      int16_t maxAngle, int16_t midTarget, int16_t tipTarget, int16_t tipBase,
-                     int16_t stepShake)
+                     int16_t stepShake, GaitAxis axis)
 {
     if (!part || !owner) return;
     int32_t lo, hi;
@@ -324,7 +324,7 @@ void StepLimbSegment(Part* part, uint8_t otherSide, int16_t rate, Enemy* owner, 
         lo = otherSide == 1 ? 640 : 128;
         hi = otherSide == 1 ? 896 : 384;
     }
-    StepJointAngleC(part, owner, rate, minAngle, maxAngle);
+    StepJointAngleC(part, owner, rate, minAngle, maxAngle, axis);
     Part* parent = part->parentPart;
     int32_t k = part->state == PART_ACTIVE ? part->workInts[0] : 0;
     bool isTip = false, isMiddle = false;
@@ -365,12 +365,12 @@ void StepLimbSegment(Part* part, uint8_t otherSide, int16_t rate, Enemy* owner, 
     part->workInts[0] = k;
 }
 
-void StepLimbTipSegment(Part* part, Enemy* owner, uint8_t otherSide)
+void StepLimbTipSegment(Part* part, Enemy* owner, uint8_t otherSide, GaitAxis axis)
 {
     if (!part || !owner) return;
     const int32_t lo = gStage == STAGE_WIDE_WINDOWS ? 1 : 64;
     const int32_t hi = gStage == STAGE_WIDE_WINDOWS ? 511 : 384;
-    StepJointAngleC(part, owner, 18, 560, 464);
+    StepJointAngleC(part, owner, 18, 560, 464, axis);
     if (part->frame < 0 || part->frame > 5) return;
     Part* parent = part->parentPart;
     if (part->frame <= 1) {

@@ -11,7 +11,7 @@
 #include "playfield/truncation.h"
 
 // Position and angle corrections of parts, and the joint steps that every limb cycle
-// builds on. The cycles themselves are in limb_cycles.cpp and limb_segments.cpp.
+// builds on. The cycles themselves are in limb_cycles.cpp.
 
 namespace {
 
@@ -28,10 +28,10 @@ double MirrorAngle(double angle, bool facingNegX)
     return outsideSide ? WrapAngle(HALF_TURN - angle) : angle;
 }
 
-void TurnJointByOwnerSpeed(Part* part, const Enemy* owner, int16_t rate)
+void TurnJointByOwnerSpeed(Part* part, const Enemy* owner, int16_t rate, GaitAxis axis = GaitAxis::OwnerVelX)
 {
     uint16_t joint = static_cast<uint16_t>(WrapAngleInt(part->jointAngle));
-    TurnAngleByRate(&joint, rate, owner->velX);
+    TurnAngleByRate(&joint, rate, axis == GaitAxis::OwnerVelY ? owner->velY : owner->velX);
     part->jointAngle = static_cast<int16_t>(joint);
 }
 
@@ -134,7 +134,10 @@ void StepJointAngleA(Part* part, Enemy* owner, int16_t rate, int16_t minAngle, i
     part->drawOffsetY = owner->lastDrawOffsetY;
 }
 
-void StepJointAngleB(Part* part, Enemy* owner, int16_t rate, int16_t minAngle, int16_t maxAngle)
+namespace {
+
+void StepUnmirroredJoint(Part* part, Enemy* owner, int16_t rate, int16_t minAngle, int16_t maxAngle,
+                         GaitAxis axis)
 {
     if (!part || !owner) return;
     if (part->state < PART_ACTIVE) return;
@@ -142,15 +145,22 @@ void StepJointAngleB(Part* part, Enemy* owner, int16_t rate, int16_t minAngle, i
     else PlacePartOnOwnerUnmirrored(part);
     if (part->state != PART_ACTIVE) return;
     if (!part->parentPart) {
-        TurnJointByOwnerSpeed(part, owner, rate);
+        TurnJointByOwnerSpeed(part, owner, rate, axis);
         SetRootDrawAngle(part, minAngle, maxAngle);
     }
     part->drawOffsetY = owner->lastDrawOffsetY;
 }
 
-void StepJointAngleC(Part* part, Enemy* owner, int16_t rate, int16_t minAngle, int16_t maxAngle)
+} // namespace
+
+void StepJointAngleB(Part* part, Enemy* owner, int16_t rate, int16_t minAngle, int16_t maxAngle)
 {
-    StepJointAngleB(part, owner, rate, minAngle, maxAngle);
+    StepUnmirroredJoint(part, owner, rate, minAngle, maxAngle, GaitAxis::OwnerVelX);
+}
+
+void StepJointAngleC(Part* part, Enemy* owner, int16_t rate, int16_t minAngle, int16_t maxAngle, GaitAxis axis)
+{
+    StepUnmirroredJoint(part, owner, rate, minAngle, maxAngle, axis);
 }
 
 void TrackLegMotion(Part* part, int16_t length, int16_t targetAngle)

@@ -118,9 +118,10 @@ void ApplyBackgroundEvents()
         } else {
             gBgMode = 0;
         }
-        // A boss that has not set a direction (-1) leaves the scroll alone.
-        if (gScrollDir % 512 == 0 && gBossSlot >= 0 && gBossScrollDir >= 0 && gBossScrollDir < 1024) {
-            gScrollDir = static_cast<uint16_t>(gBossScrollDir);
+        if (gScrollDir % 512 == 0 && gBossSlot >= 0) {
+            // A boss that has not set a direction (-1, the second mid-boss) leaves the
+            // direction alone, but the speed still follows the boss.
+            if (gBossScrollDir >= 0 && gBossScrollDir < 1024) gScrollDir = static_cast<uint16_t>(gBossScrollDir);
             gScrollSpeed = gKillCount == gKillQuota ? Approach(gScrollSpeed, 0.05, 1.0) : gSavedScrollSpeed;
         }
         break;

@@ -169,15 +169,14 @@ void LaserHead(Bullet* b, const LaserKind& kind)
         b->bounces = firing ? 0 : 9;
         b->beamImage = firing ? kind.beamImage : static_cast<int16_t>(b->bounces);
         b->workInt = 0;
+        // The dying count goes on from the firing flag: a firing beam fades a frame sooner.
         if (!p) {
             b->state = BULLET_DYING;
-            b->mode = 0;
             return;
         }
         b->alpha = static_cast<uint16_t>(std::min(8 * std::abs(static_cast<int>(p->workPhase)), 255));
         if (p->state != PART_ACTIVE || b->alpha <= 16) {
             b->state = BULLET_DYING;
-            b->mode = 0;
             return;
         }
         TakeMuzzleFromPart(b, p);

@@ -242,7 +242,8 @@ void PartStd_HeavyWalkerJoint(Part* part)
         part->workF[3] = 48.0;
         part->showWhileTurning = 1;
     }
-    if (part->state != PART_ACTIVE) return;
+    // A dying joint takes its last step and goes in the same frame, as the legs do.
+    if (part->state != PART_ACTIVE && part->state != PART_DYING) return;
     part->frame = ceiling ? spawnFrame - 3 : spawnFrame;
     StepHeavyJointCycle(part, part->owner, ceiling ? 1 : 0, 0.0);
     part->frame = spawnFrame;

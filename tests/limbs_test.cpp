@@ -83,14 +83,14 @@ TEST_F(LimbsTest, LimbSegmentWindowsNarrowAndStageFourWide)
     };
     Enemy* owner = MakeEnemy(200, 300, 200);
     owner->velY = 1.0;   // climbing
-    owner->velX = 0.0;   // the joint angle stays put
+    owner->velX = 0.0;   // with the gait on x, the joint angle stays put
     for (const Case& c : cases) {
         gStage = c.stage;
         Part* root = MakePart(10, owner, 0, true, 300, 200);
         root->frame = 0;
         root->jointAngle = c.joint;
         root->workInts[0] = 16;
-        StepLimbSegment(root, c.otherSide, 6, owner, 0, 256, 48, 32, 0, 2);
+        StepLimbSegment(root, c.otherSide, 6, owner, 0, 256, 48, 32, 0, 2, GaitAxis::OwnerVelX);
         EXPECT_EQ(root->workInts[2], c.inside ? 1 : 0)
             << "stage " << c.stage << " side " << int(c.otherSide) << " joint " << c.joint;
         EXPECT_EQ(root->workInts[0], c.inside ? 24 : 8);
@@ -101,11 +101,11 @@ TEST_F(LimbsTest, LimbSegmentWindowsNarrowAndStageFourWide)
     tip->frame = 4;
     tip->jointAngle = 400;
     tip->workInts[0] = 0;
-    StepLimbTipSegment(tip, owner, 0);
+    StepLimbTipSegment(tip, owner, 0, GaitAxis::OwnerVelX);
     EXPECT_EQ(tip->workInts[0], 0);
     gStage = 4;
     tip->jointAngle = 400;
-    StepLimbTipSegment(tip, owner, 0);
+    StepLimbTipSegment(tip, owner, 0, GaitAxis::OwnerVelX);
     EXPECT_EQ(tip->workInts[0], 2);
 }
 
@@ -121,7 +121,7 @@ TEST_F(LimbsTest, MiddleSegmentFootfallShakesAndFlags)
     middle->frame = 2;
     middle->parentPart = root;
     middle->workInts[0] = 8;
-    StepLimbSegment(middle, 0, 6, owner, 0, 256, 48, 32, 0, 5);
+    StepLimbSegment(middle, 0, 6, owner, 0, 256, 48, 32, 0, 5, GaitAxis::OwnerVelY);
     EXPECT_EQ(middle->workInts[0], 0);
     EXPECT_EQ(middle->workInts[1], 1);
     EXPECT_EQ(gShakeOn, 1);

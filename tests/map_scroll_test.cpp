@@ -476,11 +476,11 @@ TEST_F(ScrollTest, StageTwoBossHoldsAHorizontalScroll)
     EXPECT_DOUBLE_EQ(gScrollSpeed, 2.95);
 
     gKillCount = 0;
-    gBossScrollDir = -1;   // a boss that set no direction leaves the scroll alone
+    gBossScrollDir = -1;   // a boss that set no direction leaves the direction alone, not the speed
     StartAt(300, 0, 0, 1.0);
     Run(1);
     EXPECT_EQ(gScrollDir, 0);
-    EXPECT_EQ(gScrollSpeed, 1.0);
+    EXPECT_EQ(gScrollSpeed, 3.0);
 
     gBossSlot = -1;
     gStage = 0;

@@ -62,8 +62,7 @@ inline std::vector<Placement> Stage2Placements()
         {46, 1, BAND5 + 27, 48 + 4},    // hammer hanging from the ceiling
         {52, 12, BAND2 + 31, 48 + 12},  // wall blade in the floor, striking up
         {56, 1, BAND2 + 32, 48 + 4},    // guillotine in the ceiling
-        {66, 6, BAND2 + 30, -1},        // second mid-boss
-        {50, 1, MARKER_ONLY, 16},       // the scroll stops for it (chips are read at the trailing edge)
+        {66, 6, BAND2 + 30, -1},        // second mid-boss: on this horizontal stretch it stops the scroll itself
         {90, 12, BAND2 + 24, 33},       // a wall block of the boss's kind (sub-type 1) with its decoration
         {100, 6, BAND2 + 26, -1},       // first mid-boss: the scroll turns downward after it
         {94, 1, MARKER_ONLY, 16},       // the scroll stops with it just left of the view's centre, open

@@ -136,4 +136,30 @@ TEST_F(Stage12ScenarioTest, Stage2BossTimedOutStillClearsTheStageAsAnEscape)
     EXPECT_FALSE(Unlocked(KILLBOSS_2_3));
 }
 
+TEST_F(Stage12ScenarioTest, OnAHorizontalStretchTheSecondMidBossHoldsTheScrollStillWithoutTurningIt)
+{
+    StartRun(2, PLAYMODE_NORMAL);
+    gLives = 99;
+    Enemy* mid = nullptr;
+    for (int f = 0; f < 3000 && !mid; ++f) {
+        gShieldGrace = 2;
+        Frame();
+        mid = FindEnemy(30);
+    }
+    ASSERT_NE(mid, nullptr);
+    ASSERT_EQ(gBossSlot, mid->slotIndex);
+    ASSERT_EQ(gBossScrollDir, -1);
+    ASSERT_EQ(gScrollDir, 0);
+    gShieldGrace = 2;
+    Frame();
+    EXPECT_EQ(gScrollSpeed, 0.0);   // the speed held for the boss: none yet
+    EXPECT_EQ(gScrollDir, 0);
+    for (int f = 0; f < 200 && mid->phase == -2; ++f) {
+        gShieldGrace = 2;
+        Frame();
+    }
+    EXPECT_GE(mid->phase, -1);      // it came in
+    EXPECT_EQ(gScrollDir, 0);
+}
+
 }  // namespace

@@ -251,6 +251,33 @@ TEST_F(Stage1BossesTest, AMidBossShortOfPartsLeavesTheScrollRunning)
     for (int i = 5; i < PART_POOL_SIZE; ++i) gParts[i].typeId = -1;
 }
 
+// From the frame a hatch stands fully open: the flyer leaves on the fifth frame counted and
+// the hatch starts closing after the tenth.
+TEST_F(Stage1BossesTest, AHatchCountsItsLaunchFromTheFrameItStandsOpen)
+{
+    Enemy* mid = Spawn(CODE_S1_MIDBOSS, 300.0);
+    const Part* hatch = nullptr;
+    int open = -1;
+    int launched = -1;
+    int ended = -1;
+    for (int f = 1; f <= 2000 && ended < 0; ++f) {
+        const int16_t phaseBefore = hatch ? hatch->workPhase : 0;
+        int flyersBefore = 0;
+        for (const Flyer& fl : gFlyers) flyersBefore += fl.kind >= 0;
+        Frame(mid);
+        hatch = B(mid, 1);
+        ASSERT_NE(hatch, nullptr);
+        int flyers = 0;
+        for (const Flyer& fl : gFlyers) flyers += fl.kind >= 0;
+        if (open < 0 && hatch->frame == 7) open = f;
+        if (open > 0 && launched < 0 && flyers > flyersBefore) launched = f;
+        if (open > 0 && phaseBefore != 0 && hatch->workPhase == 0) ended = f;
+    }
+    ASSERT_GT(open, 0);
+    EXPECT_EQ(launched - open, 4);
+    EXPECT_EQ(ended - open, 9);
+}
+
 struct BeamCase { uint16_t difficulty; int chargeToBeam; };
 
 class Stage1MidBossBeam : public Stage1BossesTest, public testing::WithParamInterface<BeamCase> {};

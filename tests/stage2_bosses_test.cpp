@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/game_random.h"
+#include "playfield/bullet_update.h"
 #include "playfield/enemy_update.h"
 #include "playfield/map_scroll.h"
 #include "playfield/object_damage.h"
@@ -16,6 +17,7 @@
 #include "playfield/player_shot_hits.h"
 #include "playfield/spawn_interface.h"
 #include "tests/objects_fixture.h"
+#include "tests/random_draws.h"
 
 namespace {
 
@@ -164,11 +166,51 @@ TEST_F(Stage2MidBoss1, ItsArmsSpeedUpToTheWorkedRateAsTheTimeRunsOut)
     Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
     ASSERT_GT(RunUntil(mid, [&] { return mid->hitPoints == 10000; }, 40), 0);
     EXPECT_NEAR(mid->scratch4, 0.2, 0.01);
+    mid->timeLimit = 2;
+    Frame(mid);   // the last frame with time left
+    EXPECT_EQ(mid->childCount, 21);
+    EXPECT_NEAR(mid->scratch4, 128.0 / 21 * 0.1, 1e-9);
+}
+
+TEST_F(Stage2MidBoss1, TheFrameItsTimeRunsOutAlreadyClosesItAndStopsTheArms)
+{
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
+    ASSERT_GT(RunUntil(mid, [&] { return mid->hitPoints == 10000; }, 40), 0);
+    while (mid->age % 3 != 0) Frame(mid);   // the next frame is a closing one
     mid->timeLimit = 1;
     Frame(mid);
-    EXPECT_EQ(mid->childCount, 20);
-    EXPECT_NEAR(mid->scratch4, 0.64, 1e-9);
+    EXPECT_EQ(mid->timeLimit, 0);
+    EXPECT_EQ(mid->hitPoints, -1);
+    EXPECT_EQ(mid->frame, 2);
+    EXPECT_EQ(mid->scratch4, 0.0);
+    EXPECT_EQ(gBossGaugeVisible, 0);
+    MakeShot(60, mid->mapX, mid->mapY, 8, 100);
+    TestPlayerShotsOnEnemy(mid);
+    EXPECT_EQ(mid->hitPoints, -1);
 }
+
+struct ShortPoolCase { int freeParts; uint16_t state; int ringBlocks; };
+
+class Stage2MidBoss1ShortOfParts : public Stage2BossesTest, public testing::WithParamInterface<ShortPoolCase> {};
+
+TEST_P(Stage2MidBoss1ShortOfParts, OnlyAMissingArmRemovesItAndARingShortOfBlocksStillStands)
+{
+    for (int i = GetParam().freeParts; i < PART_POOL_SIZE; ++i) gParts[i].typeId = 99;
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
+    Frame(mid);
+    EXPECT_EQ(mid->state, GetParam().state);
+    if (mid->state == ENEMY_ACTIVE) {
+        EXPECT_EQ(mid->partCountA, 2);
+        EXPECT_EQ(mid->partCountB, GetParam().ringBlocks);
+        EXPECT_EQ(mid->timeLimit, 3600 - 1);
+        EXPECT_EQ(mid->basicShotImmune, 1);
+    }
+    for (int i = GetParam().freeParts; i < PART_POOL_SIZE; ++i) gParts[i].typeId = -1;
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeParts, Stage2MidBoss1ShortOfParts,
+                         testing::Values(ShortPoolCase{1, ENEMY_REMOVE, 0}, ShortPoolCase{2, ENEMY_ACTIVE, 0},
+                                         ShortPoolCase{7, ENEMY_ACTIVE, 5}, ShortPoolCase{18, ENEMY_ACTIVE, 16}));
 
 TEST_F(Stage2MidBoss1, PodsTakeStationAWithdrawnPodStaysOutSilentAndAllDieAtTimeOut)
 {
@@ -288,11 +330,7 @@ TEST_F(Stage2Boss, ATouchedWallBlockBreaksOnceWithItsSoundUnderTheCooldown)
     gSeRequest[16] = 0;
     Enemy* block = SpawnEnemy(CODE_S2_BOSS + 96, 0, 0, nullptr, 0, 0, 5, boss->mapX, boss->mapY);
     ASSERT_NE(block, nullptr);
-    UpdateEnemy(block, block->slotIndex);
-    ASSERT_EQ(block->state, ENEMY_ACTIVE);
-    block->mapX = boss->mapX;
-    block->mapY = boss->mapY;
-    UpdateEnemy(block, block->slotIndex);
+    UpdateEnemy(block, block->slotIndex);   // set up, and already touched
     EXPECT_EQ(block->state, ENEMY_DYING);
     UpdateEnemy(block, block->slotIndex);
     EXPECT_EQ(block->state, ENEMY_DESTROYED);
@@ -309,6 +347,72 @@ TEST_F(Stage2Boss, ATouchedWallBlockBreaksOnceWithItsSoundUnderTheCooldown)
     EXPECT_EQ(debris, 4);
     gSeHandles[16] = 0;
     gSeCooldown[16] = 0;
+}
+
+TEST_F(Stage2Boss, TheSecondMidBossHoldingTheSlotBreaksAWallBlockFromItsSetUpFrame)
+{
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS2, 0.0);
+    Frame(mid);
+    ASSERT_EQ(gBossSlot, mid->slotIndex);
+    Enemy* block = SpawnEnemy(CODE_S2_BOSS + 96, 0, 0, nullptr, 0, 0, 5, mid->mapX, mid->mapY);
+    ASSERT_NE(block, nullptr);
+    UpdateEnemy(block, block->slotIndex);
+    EXPECT_EQ(block->state, ENEMY_DYING);
+    UpdateEnemy(block, block->slotIndex);
+    EXPECT_EQ(block->state, ENEMY_DESTROYED);
+
+    // Once the mid-boss's slot is freed, a block there stands.
+    InitEnemy(mid);
+    Enemy* later = SpawnEnemy(CODE_S2_BOSS + 96, 0, 0, nullptr, 0, 0, 5, 500.0, 192.0);
+    ASSERT_NE(later, nullptr);
+    UpdateEnemy(later, later->slotIndex);
+    UpdateEnemy(later, later->slotIndex);
+    EXPECT_EQ(later->state, ENEMY_ACTIVE);
+}
+
+TEST_F(Stage2Boss, AWallBlockReachedOffViewGoesWithoutDebrisSoundOrRandomDraws)
+{
+    gSeVolume = 100;
+    gSeHandles[16] = -1;
+    gSeCooldown[16] = 0;
+    gSeRequest[16] = 0;
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS2, 300.0);   // its set-up puts it beyond the view's right edge
+    Frame(mid);
+    Enemy* block = SpawnEnemy(CODE_S2_BOSS + 96, 0, 0, nullptr, 0, 0, 6, mid->mapX, mid->mapY);
+    ASSERT_NE(block, nullptr);
+    const int draws = DrawsMadeBy([&] {
+        for (int f = 0; f < 3; ++f) UpdateEnemy(block, block->slotIndex);
+    });
+    EXPECT_EQ(draws, 0);
+    EXPECT_EQ(block->typeId, -1);   // gone
+    for (const Effect& e : gEffects) EXPECT_EQ(e.state, EFFECT_FREE);
+    EXPECT_EQ(gSeRequest[16], 0);
+    gSeHandles[16] = 0;
+}
+
+TEST_F(Stage2BossesTest, ABallSpendsItsFirstFrameSettingUpAndFliesFromTheNext)
+{
+    const int16_t savedVolume = gSeVolume;
+    gSeVolume = 100;
+    gSeHandles[54] = -1;
+    gSeRequest[54] = 0;
+    gSeCooldown[54] = 0;
+    Bullet* ball = SpawnBullet(16, 1, 0, 0, 0, 400.0, 200.0, 3.0, 512, -1.0);
+    ASSERT_NE(ball, nullptr);
+    const double x = ball->viewX;
+    const double y = ball->viewY;
+    const int32_t cell = ball->animFrame;
+    UpdateBulletRange(0, BULLET_POOL_SIZE);
+    EXPECT_EQ(ball->state, BULLET_ACTIVE);
+    EXPECT_EQ(gSeRequest[54], 1);
+    EXPECT_EQ(ball->viewX, x);
+    EXPECT_EQ(ball->viewY, y);
+    EXPECT_EQ(ball->animFrame, cell);
+    UpdateBulletRange(0, BULLET_POOL_SIZE);
+    EXPECT_DOUBLE_EQ(ball->viewX, x + ball->velX);
+    EXPECT_LT(ball->velX, 0.0);
+    gSeHandles[54] = 0;
+    gSeVolume = savedVolume;
 }
 
 class Stage2BossKill : public Stage2Boss, public testing::WithParamInterface<uint16_t> {};

@@ -26,13 +26,13 @@ constexpr int SCRIPT_PASSES = 5000;
 // standard bullets, parts and flyers of the common library came in (the flash timers
 // falling in fast-forwarded frames too left them as they were); the plain and the
 // sanitized builds give the same values.
-constexpr uint64_t GOLDEN_FINAL_HASH_STAGE3 = 0xb0784fdc095a5116ull;
-constexpr uint64_t GOLDEN_FINAL_HASH_STAGE4 = 0xf748a48bdda39db1ull;
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE3 = 0x232f46ab338a0856ull;
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE4 = 0x4e1847811b24370aull;
 // The same on the stand-in data set's maps (map_e.fmf); they move when the data set does.
 constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE3 = 0x7adc9f354f4c0b8dull;
 constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE4 = 0x9a5257d837673cb1ull;
 // Stages 5 and 6, on the fixture stages and on the data set's maps.
-constexpr uint64_t GOLDEN_FINAL_HASH_STAGE5 = 0x427ac69106588853ull;
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE5 = 0x47c8de042f7a755full;
 constexpr uint64_t GOLDEN_FINAL_HASH_STAGE6 = 0xeb4538642fb676f3ull;
 constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE5 = 0xa4b94c39186664aaull;
 constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE6 = 0x9b3bde0d1e2dfa28ull;

@@ -13,6 +13,7 @@
 #include "playfield/rotated_offsets.h"
 #include "stages/stage1-4/stage3_parts.h"
 #include "tests/fmf_fixture.h"
+#include "tests/random_draws.h"
 #include "tests/stage34_objects_fixture.h"
 
 namespace {
@@ -144,6 +145,29 @@ TEST_F(Stage3ObjectsTest, WheelVolleysWalkTheArmsAndSplittersComeOnlyFromMiddleG
         TearDown();
         StoreSetFolder(store.path().string());
     }
+}
+
+TEST_F(Stage3ObjectsTest, WheelGunsGoDyingAtPhase100AndVanishInAFlashTheFrameAfter)
+{
+    Enemy* w = WheelReady();
+    w->timeLimit = 1;
+    auto flashes = [] {
+        int n = 0;
+        for (const Effect& fx : gEffects) n += fx.state != EFFECT_FREE && fx.kind == 2 ? 1 : 0;
+        return n;
+    };
+    auto gunsIn = [w](uint16_t state) {
+        int n = 0;
+        for (int g = 9; g <= 20; ++g) n += PieceA(w, g) && PieceA(w, g)->state == state ? 1 : 0;
+        return n;
+    };
+    for (int i = 0; i < 4 && w->phase < 100; ++i) Step();
+    ASSERT_EQ(w->phase, 100);
+    EXPECT_EQ(gunsIn(PART_DYING), 12) << "dying in the frame the body reaches phase 100";
+    EXPECT_EQ(flashes(), 0) << "and not yet gone";
+    EXPECT_EQ(DrawsMadeBy([] { Step(); }), 12) << "one draw angle per gun";
+    EXPECT_EQ(gunsIn(PART_REMOVE), 12);
+    EXPECT_EQ(flashes(), 12);
 }
 
 TEST_F(Stage3ObjectsTest, WheelWaitsInItsSetUpWhileThePartPoolCannotHoldAllItsPieces)

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <set>
 
 #include "core/achievements.h"
+#include "playfield/angles.h"
 #include "playfield/enemy_update.h"
 #include "playfield/object_damage.h"
 #include "playfield/rotated_offsets.h"
@@ -73,7 +75,7 @@ TEST_F(Stage4ObjectsTest, MidBossEntersSweepsAndLeavesAfterItsTimeLimitReleasing
     EXPECT_EQ(phases[2].second, 1);
     EXPECT_EQ(phases[3].second, 2);
     EXPECT_EQ(phases.back().second, 100);
-    EXPECT_EQ(phases.back().first, 3600) << "the exit begins once 3600 active frames are over";
+    EXPECT_EQ(phases.back().first, 3599) << "the exit begins in the 3600th active frame, as its count runs out";
     EXPECT_EQ(m->typeId, -1) << "gone off the view";
     EXPECT_EQ(gLoopDone[0], 1);
     EXPECT_EQ(gScore, 0);
@@ -197,6 +199,47 @@ TEST_F(Stage4ObjectsTest, HeadFansGrenadesAboveEasyAndLaunchPodsSendThreeGunners
     }
 }
 
+TEST_F(Stage4ObjectsTest, PiecesThatOpenToACellCountFromTheFrameTheyReachIt)
+{
+    // Launch pods (cell 7, their counter), mid-boss turrets (cell 11, their second counter)
+    // and the pod's core (cell 3, its second counter): 1 in the frame the cell is reached.
+    struct Watched {
+        Part* part;
+        int32_t open;
+        int counter;   // index in workInts
+        int reached = 0;
+    };
+    gDifficulty = DIFF_HARD;   // turrets fire only above NORMAL
+    // The aim point on the centre line, on the half of every turret.
+    gDecoyOut = 1;
+    gDecoyX = 0.0;
+    gDecoyY = 100.0;
+    gDecoyMapX = ViewToMapX(0.0);
+    gDecoyMapY = ViewToMapY(100.0);
+    Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+    Enemy* pod = Place(CODE_POD, 0, 0.0, 100.0, 768);
+    Step();
+    m->timeLimit = 1000000;
+    std::vector<Watched> watched;
+    for (int i = 6; i <= 13; ++i) watched.push_back({PieceB(m, i), i <= 7 ? 7 : 11, i <= 7 ? 0 : 1});
+    watched.push_back({PieceB(pod, 6), 3, 1});
+    for (const Watched& w : watched) ASSERT_NE(w.part, nullptr);
+    for (int frame = 0; frame < 4000; ++frame) {
+        std::vector<int32_t> cells;
+        for (const Watched& w : watched) cells.push_back(w.part->frame);
+        Step();
+        for (size_t i = 0; i < watched.size(); ++i) {
+            Watched& w = watched[i];
+            if (cells[i] == w.open - 1 && w.part->frame == w.open) {
+                ++w.reached;
+                EXPECT_EQ(w.part->workInts[w.counter], 1) << "piece " << i << " frame " << frame;
+            }
+        }
+    }
+    for (size_t i = 0; i < watched.size(); ++i) EXPECT_GT(watched[i].reached, 0) << "piece " << i;
+    gDecoyOut = 0;
+}
+
 TEST_F(Stage4ObjectsTest, MouthGlowsAt140BeamsAt120AndStopsTurningInTheLast30)
 {
     Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
@@ -286,7 +329,7 @@ TEST_F(Stage4ObjectsTest, PodShotStopsAtFrame50ThenHomesWithARateThatFadesAfter3
             EXPECT_DOUBLE_EQ(b->workF[1], 9.6);
         }
     }
-    EXPECT_EQ(stopped, 49) << "50 braking frames";
+    EXPECT_EQ(stopped, 50) << "a frame of set-up, then 50 braking frames";
 }
 
 // ---- eggs and hatchlings ----
@@ -417,6 +460,72 @@ TEST_F(Stage4ObjectsTest, BossChargeLateInAHoverWindsItsTimerBackToTheHoverHold)
         TearDown();
         StoreSetFolder(store.path().string());
     }
+}
+
+TEST_F(Stage4ObjectsTest, BossBodyTurnsOnItsDashesByTheStepsOfTheTimerUpToFourUpAndThreeDown)
+{
+    Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+    b->timeLimit = 1000000;
+    // The step each dash allows at a timer value: 1, then 2, 3 and (up only) 4 from the
+    // blended intervals.
+    auto allowed = [](bool up, int32_t timer) {
+        if (up && timer >= BalancedInterval(2, 24, 1)) return 4;
+        if (timer >= BalancedInterval(2, up ? 19 : 24, 1)) return 3;
+        if (timer >= BalancedInterval(2, up ? 14 : 16, 1)) return 2;
+        return 1;
+    };
+    int largest[2] = {0, 0};
+    for (int frame = 0; frame < 12000; ++frame) {
+        const int16_t before = b->angle;
+        const int16_t phase = b->phase;
+        Step();
+        if (phase != b->phase || (phase != 11 && phase != 12)) continue;
+        const bool up = b->phase == 11;
+        const double target = up ? 640.0 : 384.0;
+        const int turned = static_cast<int>(std::fabs(AngleDiff(b->angle, before)));
+        const int left = static_cast<int>(std::fabs(AngleDiff(target, before)));
+        EXPECT_EQ(turned, std::min(left, allowed(up, static_cast<int32_t>(b->childCount))))
+            << (up ? "up" : "down") << " timer " << b->childCount;
+        int& most = largest[up ? 0 : 1];
+        most = std::max(most, turned);
+    }
+    EXPECT_EQ(largest[0], 4) << "the dash up reaches a step of 4";
+    EXPECT_EQ(largest[1], 3) << "the dash down never turns faster than 3";
+}
+
+TEST_F(Stage4ObjectsTest, GunArmBendTurnsTowardThePoseItCopiesInThatSameFrame)
+{
+    Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+    b->timeLimit = 1000000;
+    Step();
+    std::vector<Part*> bends;   // gun-arm segments hung on another segment
+    for (int i = 0; i < b->partCountA + b->partCountB; ++i) {
+        Part* p = i < b->partCountA ? OwnedPart(b, true, i) : OwnedPart(b, false, i - b->partCountA);
+        if (p && p->typeId == 31 && p->frame <= 1 && p->parentPart) bends.push_back(p);
+    }
+    ASSERT_FALSE(bends.empty());
+    int poseChanges = 0;
+    for (int frame = 0; frame < 4000; ++frame) {
+        std::vector<int32_t> pose;
+        std::vector<int16_t> joint;
+        for (const Part* p : bends) {
+            pose.push_back(p->workInts[0]);
+            joint.push_back(p->jointAngle);
+        }
+        const int16_t phase = b->phase;
+        Step();
+        if (phase == 11 || phase == 12 || b->phase != phase) continue;
+        for (size_t i = 0; i < bends.size(); ++i) {
+            const Part* p = bends[i];
+            const int32_t now = p->workInts[0];
+            if (now == pose[i]) continue;
+            ++poseChanges;
+            const double target = p->frame == 0 ? (now == -1 ? 992 : 80) : (now == -1 ? 32 : 944);
+            EXPECT_EQ(p->jointAngle, static_cast<int16_t>(TurnAngleToward(target, joint[i], 1.0)))
+                << "segment " << i << " frame " << frame << " pose " << pose[i] << " -> " << now;
+        }
+    }
+    EXPECT_GT(poseChanges, 4);
 }
 
 TEST_F(Stage4ObjectsTest, BossTimeOutWaitsForItsChargeAndTheChargeCounterIsResetOnEveryEnd)
@@ -638,9 +747,8 @@ TEST_F(Stage4ObjectsTest, GrenadeLaunchScalesWithDifficultyAsARealNumber)
         gDifficulty = r.difficulty;
         Bullet* b = SpawnBullet(18, 1, 1, 0, 0, 384.0, 192.0, 5.6, 768, -1.0);
         ASSERT_NE(b, nullptr);
-        Step();
-        EXPECT_NEAR(b->velY - (r.difficulty + 3) * gGravity / 35.0, -5.6 * r.factor, 1e-9)
-            << "grenade factor on difficulty " << r.difficulty;
+        Step();   // set-up only: scaled, not yet falling
+        EXPECT_NEAR(b->velY, -5.6 * r.factor, 1e-9) << "grenade factor on difficulty " << r.difficulty;
     }
 }
 

@@ -2,6 +2,7 @@
 // arcs, the dropper's interval by difficulty and carrier, and the pod's bursts.
 #include <gtest/gtest.h>
 
+#include "playfield/enemy_update.h"
 #include "playfield/flyers.h"
 #include "playfield/object_damage.h"
 #include "playfield/spawn_interface.h"
@@ -145,6 +146,21 @@ TEST_F(Stage5CarrierTest, DropperIntervalByDifficultyAndCarrier)
         EXPECT_EQ(spawnFrames[0], 0) << "the first pod leaves at once";
         EXPECT_EQ(spawnFrames[1] - spawnFrames[0], c.interval) << c.difficulty << " " << c.carrier;
     }
+}
+
+TEST_F(Stage5CarrierTest, DropperReleasesItsFirstPodOnItsFirstActiveFrame)
+{
+    Enemy* d = SpawnEnemyOfType(64, 31, 0, nullptr, 0, 0, 0, 0, ViewToMapX(100.0), ViewToMapY(0.0));
+    auto pods = [d] {
+        int n = 0;
+        for (const Enemy& e : gEnemies) n += e.typeId == 31 && &e != d ? 1 : 0;
+        return n;
+    };
+    UpdateEnemy(d, d->slotIndex);
+    EXPECT_EQ(d->state, ENEMY_ACTIVE) << "inside the view, it enters at once";
+    EXPECT_EQ(pods(), 0) << "the frame it enters is its set-up only";
+    UpdateEnemy(d, d->slotIndex);
+    EXPECT_EQ(pods(), 1);
 }
 
 TEST_F(Stage5CarrierTest, PodAtAWallAndTheCarrierInOneFrameGivesSixFlyers)

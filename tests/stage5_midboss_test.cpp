@@ -3,6 +3,8 @@
 // landing, falling off and burst.
 #include <gtest/gtest.h>
 
+#include "playfield/angles.h"
+#include "playfield/enemy_update.h"
 #include "playfield/object_damage.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
@@ -167,6 +169,28 @@ TEST_F(Stage5MidBossTest, PodLandsFallsOffOnAFlipAndBursts)
     for (int i = 0; i < 200 && pod->state == ENEMY_ACTIVE; ++i) EnemyS5_TurretPod(pod);
     EXPECT_EQ(pod->state, ENEMY_DYING);
     EXPECT_LE(pod->viewY, -137.0);
+}
+
+TEST_F(Stage5MidBossTest, PodGunAimsAtTheShipInTheFrameItOpensThenTurnsByEight)
+{
+    gGravity = GRAVITY_DEFAULT;
+    gPlayerMapX = ViewToMapX(-300.0);   // far to the left of where the gun points (up)
+    gPlayerMapY = ViewToMapY(60.0);
+    Enemy* pod = SpawnAtView(29, 0.0, 120.0, 256);
+    pod->angleF = 256.0;   // thrown down, close to the floor
+    Part* gun = nullptr;
+    for (int i = 0; i < 20 && !gun; ++i) {
+        UpdateEnemy(pod, pod->slotIndex);
+        gun = PieceB(pod, 0);
+    }
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->state, PART_ACTIVE);
+    const double aim = AngleBetween(gun->mapX, gun->mapY, gPlayerMapX, gPlayerMapY);
+    EXPECT_EQ(gun->angle, aim) << "aimed in its first frame, not swivelled in from 768";
+    EXPECT_EQ(gun->drawAngle, aim);
+    gPlayerMapY = ViewToMapY(-150.0);   // the ship climbs: the gun follows by 8 a frame
+    UpdateEnemy(pod, pod->slotIndex);
+    EXPECT_EQ(gun->angle, TurnAngleToward(AngleBetween(gun->mapX, gun->mapY, gPlayerMapX, gPlayerMapY), aim, 8.0));
 }
 
 TEST_F(Stage5MidBossTest, PodThrownWithoutGravityNeverFallsOff)

@@ -2,6 +2,10 @@
 // waterfall's push by gravity, and the swimmer that swims only in water above the line.
 #include <gtest/gtest.h>
 
+#include "playfield/balance_access.h"
+#include "playfield/map_grids.h"
+#include "playfield/play_frame.h"
+
 #include "playfield/spawn_interface.h"
 #include "playfield/ship_position.h"
 #include "playfield/view_coordinates.h"
@@ -9,6 +13,7 @@
 #include "stages/stage5-8/stage5_gravity.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
+#include "tests/stage_run_fixture.h"
 
 namespace {
 
@@ -162,6 +167,110 @@ TEST_F(Stage5WaterTest, SwimmerHeadingDownNearTheLineTurnsBackUp)
         }
         EXPECT_EQ(s->angleF, c.heading) << c.aimX;
     }
+}
+
+// A stage of its own: the field flooded at once, a waterfall further on, the ship under it.
+class Stage5WaterfallRunTest : public stage_run_fixture::StageRunTest {
+protected:
+    static constexpr int COLUMNS = 80, ROWS = 14;
+
+    static FmfFixture WaterfallMap()
+    {
+        FmfFixture map(COLUMNS, ROWS, STAGE_MAP_LAYERS, 16, EMPTY_VALUE);
+        for (int c = 0; c < COLUMNS; ++c) {
+            map.At(MAP_LAYER_COLLISION, c, 0) = ChipValue(1);
+            map.At(MAP_LAYER_COLLISION, c, ROWS - 1) = ChipValue(1);
+        }
+        map.At(MAP_LAYER_MARKERS, 2, 1) = ChipValue(80);    // checkpoint 0
+        map.At(MAP_LAYER_MARKERS, 1, 1) = ChipValue(0);     // toward +x
+        map.At(MAP_LAYER_MARKERS, 1, 2) = ChipValue(18);    // at 1 pixel a frame
+        map.At(MAP_LAYER_PLACEMENT, 28, 2) = ChipValue(64 + 27 + 1);   // water body, floods at once
+        map.At(MAP_LAYER_MARKERS, 28, 2) = ChipValue(32 + 4);
+        map.At(MAP_LAYER_PLACEMENT, 40, 4) = ChipValue(64 + 27 + 1);   // waterfall
+        map.At(MAP_LAYER_MARKERS, 40, 4) = ChipValue(32 + 1);
+        return map;
+    }
+
+    static int Count(int32_t type, int16_t frame)
+    {
+        int n = 0;
+        for (const Enemy& e : gEnemies) n += e.typeId == type && e.frame == frame ? 1 : 0;
+        return n;
+    }
+
+    static int PartsInUse()
+    {
+        int n = 0;
+        for (const Part& p : gParts) n += p.typeId >= 0 ? 1 : 0;
+        return n;
+    }
+
+    // Released this frame: a swimmer that has run only its first frame (its slot lies after
+    // the waterfall's, so that frame is the one it was released in).
+    static int NewSwimmers()
+    {
+        int n = 0;
+        for (const Enemy& e : gEnemies) n += e.typeId == 30 && e.age == 1 ? 1 : 0;
+        return n;
+    }
+
+    static const Enemy* Waterfall()
+    {
+        for (const Enemy& e : gEnemies)
+            if (e.typeId == 27 && e.frame == 1 && e.state == ENEMY_ACTIVE) return &e;
+        return nullptr;
+    }
+
+    static void Frame()
+    {
+        gShieldGrace = 2;
+        gShieldPoints = 0;
+        gStageFrame = (gStageFrame + 1) % FRAME_COUNTER_WRAP;
+        RunPlayFrame();
+    }
+};
+
+TEST_F(Stage5WaterfallRunTest, WaterfallPoursPushesAndReleasesWhileTheFloodStaysLevel)
+{
+    stage_run_fixture::StartRunOnMap(5, WaterfallMap(), PLAYMODE_NORMAL, DIFF_NORMAL, STDSET_2);
+    gLives = 99;
+    // Gravity up pours it toward the water above the line.
+    gGravity = -GRAVITY_DEFAULT;
+    int frame = 0;
+    while (!Waterfall() && frame++ < 2000) Frame();
+    ASSERT_NE(Waterfall(), nullptr);
+    ASSERT_EQ(gWaterLevel, -16.0);
+    ASSERT_EQ(gWaterSide, -1);
+    const int mapParts = PartsInUse() - 1;   // the surface strips, and the waterfall's foot
+    EXPECT_EQ(mapParts, 8);
+
+    int piecesMade = 0, swimmers = 0, pushedFrames = 0, framesWithFall = 0;
+    for (frame = 0; frame < 3000 && Waterfall(); ++frame) {
+        ++framesWithFall;
+        gPlayerX = Waterfall()->viewX - 1.0;   // where it stands once the view has moved on
+        gPlayerY = 100.0;
+        Frame();
+        ASSERT_EQ(gWaterLevel, -16.0) << "frame " << frame;
+        ASSERT_EQ(gWaterSide, -1) << "frame " << frame;
+        pushedFrames += gPlayerY == 100.0 - 3.2 ? 1 : 0;
+        swimmers += NewSwimmers();
+        for (const Enemy& e : gEnemies) {
+            if (e.typeId != 27 || e.frame != 2 || e.state != ENEMY_ACTIVE) continue;
+            piecesMade += e.age == 1 ? 1 : 0;
+            EXPECT_EQ(e.angle, 768);
+            EXPECT_EQ(e.velY, -6.4);
+            EXPECT_GT(e.viewY, gWaterLevel) << "a piece ends at the line";
+        }
+        ASSERT_LE(PartsInUse(), mapParts + 1) << "frame " << frame;
+    }
+    EXPECT_GT(framesWithFall, 400) << "the waterfall stays until it scrolls out of the view";
+    EXPECT_EQ(Waterfall(), nullptr);
+    EXPECT_NEAR(piecesMade, framesWithFall / 8, 1) << "a piece every 8th frame";
+    EXPECT_NEAR(swimmers, framesWithFall / BalancedInterval(2, 50, 0), 1) << "one a fire period";
+    EXPECT_EQ(pushedFrames, framesWithFall);
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_EQ(Count(27, 2), 0) << "every piece ended at the line";
+    EXPECT_EQ(PartsInUse(), mapParts);
 }
 
 }  // namespace

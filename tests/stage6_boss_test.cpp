@@ -251,7 +251,7 @@ TEST_F(Stage6BossTest, FansAlternateByDifficulty)
         for (int i = 0; i < 3000 && fans.size() < 2; ++i) {
             Step();
             int now = 0;
-            for (const Bullet& b : gBullets) now += b.typeId == 21 && b.workF[1] == 4.0 ? 1 : 0;
+            for (const Bullet& b : gBullets) now += b.typeId == 21 && b.scalePercent == 4.0 ? 1 : 0;
             if (now > 0 && now != before) fans.push_back(now);
             before = now;
         }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "playfield/enemy_update.h"
 #include "playfield/spawn_interface.h"
@@ -123,6 +125,74 @@ TEST_F(Stage6ChaserTest, ARunAfterAReAimTopsOutAtTheDifficultysSpeed)
     }
     gScrollX = 0.0;
     gDifficulty = DIFF_NORMAL;
+}
+
+// A chaser already out of its wall and hunting, run through the enemy update while the
+// view scrolls (so a wait is never a still screen); the frames on which its phase changes.
+class Stage6ChaserHuntTest : public Stage6ChaserTest {
+protected:
+    static Enemy* Hunter(double x, double y, int heading, double speed)
+    {
+        Enemy* e = ChaserAt(x, y, heading);
+        e->phase = 10;
+        e->speed = speed;
+        e->scratch1 = 48.0;   // run length
+        return e;
+    }
+
+    static std::vector<std::pair<int, int16_t>> PhaseChanges(Enemy* e, int frames)
+    {
+        std::vector<std::pair<int, int16_t>> changes;
+        int16_t phase = e->phase;
+        for (int f = 1; f <= frames && e->state == ENEMY_ACTIVE; ++f) {
+            gScrollX -= 1.0;
+            UpdateEnemy(e, e->slotIndex);
+            if (e->phase != phase) changes.emplace_back(f, phase = e->phase);
+        }
+        return changes;
+    }
+};
+
+TEST_F(Stage6ChaserHuntTest, RunMovesOnTheHeadingItHadBeforeThisFrameTurn)
+{
+    Enemy* e = Hunter(10 * 32 + 16, 2 * 32 + 16, 0, 2.0);
+    gPlayerMapX = e->mapX;
+    gPlayerMapY = e->mapY - 1000.0;   // straight up: it turns from 0 toward 768
+    const double x0 = e->mapX, y0 = e->mapY;
+    UpdateEnemy(e, e->slotIndex);
+    EXPECT_EQ(e->angleF, 1016.0);
+    EXPECT_EQ(e->mapX, x0 + 2.0);
+    EXPECT_EQ(e->mapY, y0) << "the turn shows in the next move";
+    const double x1 = e->mapX, y1 = e->mapY;
+    UpdateEnemy(e, e->slotIndex);
+    EXPECT_LT(e->mapY, y1);
+    EXPECT_GT(e->mapX, x1);
+}
+
+TEST_F(Stage6ChaserHuntTest, RunSlowsToAStopReAimsAndRunsAgain)
+{
+    Enemy* e = Hunter(10 * 32 + 16, 2 * 32 + 16, 0, 0.8);
+    gPlayerMapX = e->mapX + 1000.0;   // straight ahead
+    gPlayerMapY = e->mapY;
+    // 48 px at up to 2.7 a frame on NORMAL, slowing by 0.4 to a stop; 7 frames of aim.
+    const std::vector<std::pair<int, int16_t>> expected = {{26, 12}, {33, 10}};
+    EXPECT_EQ(PhaseChanges(e, 33), expected);
+    EXPECT_EQ(e->speed, 0.8);
+    EXPECT_NEAR(e->scratch1, 1000.0 - (e->mapX - (10 * 32 + 16)) + 16.0, 1e-9) << "runs to the ship and 16 on";
+}
+
+TEST_F(Stage6ChaserHuntTest, WallContactBouncesItBackForSixteenFrames)
+{
+    // Heading down onto the wall of row 5 (its top at y 160), the ship beyond it.
+    Enemy* e = Hunter(4 * 32 + 16, 3 * 32 + 16, 256, 0.8);
+    gPlayerMapX = e->mapX;
+    gPlayerMapY = e->mapY + 1000.0;
+    const std::vector<std::pair<int, int16_t>> changes = PhaseChanges(e, 30);
+    const std::vector<std::pair<int, int16_t>> expected = {{14, 11}, {30, 10}};
+    EXPECT_EQ(changes, expected);
+    EXPECT_GT(e->angleF, 512.0) << "reflected off the wall, heading up";
+    EXPECT_EQ(e->speed, 0.8);
+    EXPECT_EQ(e->state, ENEMY_ACTIVE);
 }
 
 }  // namespace

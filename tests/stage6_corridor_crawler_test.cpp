@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "playfield/enemy_update.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
 #include "stages/stage5-8/stage6.h"
@@ -87,6 +88,32 @@ TEST_F(Stage6CrawlerTest, PauseAndNapalmByDifficulty)
         EXPECT_EQ(stopped, c.pause) << c.difficulty;
         EXPECT_EQ(napalms, 1) << c.difficulty;
     }
+}
+
+TEST_F(Stage6CrawlerTest, MouthOpensToSpitAndClosesAgainAThirdOfACellAFrame)
+{
+    gPlayerMapX = gPlayerMapY = 0.0;
+    Enemy* e = Crawler(0, 0);
+    auto napalms = [] {
+        int n = 0;
+        for (const Bullet& b : gBullets) n += b.typeId == 18 ? 1 : 0;
+        return n;
+    };
+    std::vector<int16_t> opening;
+    for (int i = 0; i < 200 && napalms() == 0; ++i) {
+        UpdateEnemy(e, e->slotIndex);
+        if (e->frame > 0) opening.push_back(e->frame);
+    }
+    ASSERT_EQ(napalms(), 1);
+    // The fire counter steps the mouth up every 3rd frame and spits with it wide open.
+    EXPECT_EQ(opening, (std::vector<int16_t>{1, 1, 1, 2, 2, 2, 3, 3, 3, 3}));
+    std::vector<int16_t> closing;
+    for (int i = 0; i < 12; ++i) {
+        UpdateEnemy(e, e->slotIndex);
+        closing.push_back(e->frame);
+    }
+    EXPECT_EQ(closing, (std::vector<int16_t>{3, 3, 2, 2, 2, 1, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(napalms(), 1);
 }
 
 TEST_F(Stage6CrawlerTest, LauncherLaunchesByDifficultyAndCrossing)

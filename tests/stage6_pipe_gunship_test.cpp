@@ -2,11 +2,14 @@
 // the emplacement's absence on EASY, its slide-out, and its return after being shot down.
 #include <gtest/gtest.h>
 
+#include "core/game_random.h"
+#include "playfield/enemy_update.h"
 #include "playfield/object_damage.h"
 #include "playfield/spawn_interface.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -54,6 +57,38 @@ TEST_F(Stage6PipeGunshipTest, PipeLengthBarAndDebrisFollowItsSections)
         EnemyS6_SteamPipe(pipe);
         EXPECT_EQ(pipe->state, ENEMY_FINISHED);
         EXPECT_EQ(Debris(), c.debris) << c.sub;
+    }
+}
+
+TEST_F(Stage6PipeGunshipTest, BurstDrawsADebrisFrameOnlyForDebrisThatWasMade)
+{
+    // Effect layer 0 full or free -> random draws of the burst of a three-section pipe:
+    // five per debris piece, and the frame only for a piece that was made.
+    struct Case { bool poolFull; int draws; int debris; };
+    const Case cases[] = {{false, 9 * 6, 9}, {true, 9 * 5, 0}};
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        InitAllEffects();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        SoundRequests sounds;
+        Enemy* pipe = SpawnEnemyOfType(64, 32, 3, nullptr, 0, 0, 0, 0, 300.0, 200.0);
+        UpdateEnemy(pipe, pipe->slotIndex);
+        ASSERT_EQ(pipe->state, ENEMY_ACTIVE);
+        DamageEnemy(pipe, 964);
+        if (c.poolFull)
+            for (int slot = 0; slot < 400; ++slot) gEffects[slot].state = 1;
+        srand_game(7);
+        UpdateEnemy(pipe, pipe->slotIndex);
+        const int next = rand_game();
+        srand_game(7);
+        for (int i = 0; i < c.draws; ++i) rand_game();
+        EXPECT_EQ(next, rand_game()) << c.poolFull;
+        EXPECT_EQ(pipe->state, ENEMY_FINISHED);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{54});
+        if (!c.poolFull) {
+            EXPECT_EQ(Debris(), c.debris);
+        }
     }
 }
 

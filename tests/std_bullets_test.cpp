@@ -6,6 +6,7 @@
 
 #include "core/balance_table.h"
 #include "core/play_state.h"
+#include "playfield/bullet_update.h"
 #include "playfield/effect_pool.h"
 #include "playfield/map_scroll.h"
 #include "playfield/player_shots.h"
@@ -194,3 +195,38 @@ TEST_F(StdBulletsTest, SightLineGoesWhenTheGunFiresAndAFullPoolLeavesTheLaserWor
     EXPECT_EQ(segments, 0);
     gDeathTimer = 0;
 }
+
+namespace {
+
+struct FadeCase { int32_t modeWord; int dyingFrames; };
+
+class LaserFade : public StdBulletsTest, public testing::WithParamInterface<FadeCase> {};
+
+}  // namespace
+
+// The dying count starts from the firing flag: a firing beam is gone on its second dying
+// frame, a sight line on its third.
+TEST_P(LaserFade, AHeadWhoseGunStopsIsRemovedAfterItsDyingFrames)
+{
+    gBalance = kBuiltInBalance;
+    Enemy* owner = MakeEnemy(200, 100, 192);
+    Part* gun = MakePart(10, owner, 0, true, 100, 192);
+    gun->typeId = 5;
+    gun->workPhase = 100;
+    Bullet* head = Raw(9, 15.0, 0);
+    AttachBulletToPart(head, gun, GetParam().modeWord, 0.0, 0.0);
+    for (int f = 0; f < 3; ++f) UpdateBulletRange(0, BULLET_POOL_SIZE);
+    ASSERT_EQ(head->state, BULLET_ACTIVE);
+    gun->workPhase = 1;   // the glow too faint to hold the beam
+    UpdateBulletRange(0, BULLET_POOL_SIZE);
+    ASSERT_EQ(head->state, BULLET_DYING);
+    int dying = 0;
+    while (head->state == BULLET_DYING && dying < 10) {
+        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        ++dying;
+    }
+    EXPECT_EQ(head->state, BULLET_REMOVE);
+    EXPECT_EQ(dying, GetParam().dyingFrames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Beams, LaserFade, testing::Values(FadeCase{24, 2}, FadeCase{0, 3}));

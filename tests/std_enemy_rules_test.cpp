@@ -4,6 +4,8 @@
 #include <string>
 
 #include "playfield/balance_access.h"
+#include "playfield/object_damage.h"
+#include "core/sound_effects.h"
 #include "playfield/std_enemy_bullet.h"
 #include "playfield/std_enemy_rules.h"
 #include "tests/std_enemy_fixture.h"
@@ -182,5 +184,37 @@ TEST_F(StdEnemyRulesTest, AChildReportsItsEndToItsParentOnlyWhileTheParentIsStil
     EXPECT_EQ(parent->childrenEnded, 0u);
     EXPECT_EQ(orphan->state, ENEMY_REMOVE);
 }
+
+struct HitSoundCase { int32_t type; uint16_t set; int slot; };
+
+class StdHitSound : public StdEnemyTest, public testing::WithParamInterface<HitSoundCase> {};
+
+// The second set's types that carry selector 2 ask for the hit sound of the set that is not
+// loaded; the others that of the loaded set.
+TEST_P(StdHitSound, AHitAsksForTheSoundOfTheTypesSelector)
+{
+    const int16_t savedVolume = gSeVolume;
+    gSeVolume = 100;
+    gSeHandles[17] = gSeHandles[33] = -1;
+    for (uint8_t& r : gSeRequest) r = 0;
+    for (uint16_t& c : gSeCooldown) c = 0;
+    gStandardSet = GetParam().set;
+    gPlayerMapX = 100.0;
+    Enemy* e = Spawn(GetParam().type, 0, 400.0, 192.0);
+    ASSERT_NE(e, nullptr);
+    UpdateEnemyRange(0, ENEMY_POOL_SIZE, gPlayerMapX, gPlayerMapY);
+    ASSERT_EQ(e->state, ENEMY_ACTIVE);
+    DamageEnemy(e, 1);
+    EXPECT_EQ(gSeRequest[GetParam().slot], 1);
+    EXPECT_EQ(gSeRequest[GetParam().slot == 17 ? 33 : 17], 0);
+    gSeHandles[17] = gSeHandles[33] = 0;
+    gSeVolume = savedVolume;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, StdHitSound,
+                         testing::Values(HitSoundCase{5, STDSET_2, 17}, HitSoundCase{6, STDSET_2, 17},
+                                         HitSoundCase{7, STDSET_2, 17}, HitSoundCase{1, STDSET_2, 33},
+                                         HitSoundCase{3, STDSET_2, 33}, HitSoundCase{6, STDSET_1, 17},
+                                         HitSoundCase{5, STDSET_1, 17}));
 
 } // namespace

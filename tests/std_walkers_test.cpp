@@ -7,6 +7,8 @@
 #include "playfield/angles.h"
 #include "playfield/ballistics.h"
 #include "playfield/object_damage.h"
+#include "playfield/screen_shake.h"
+#include "core/sound_effects.h"
 #include "playfield/part_lists.h"
 #include "tests/map_fixture.h"
 #include "tests/std_enemy_fixture.h"
@@ -215,6 +217,75 @@ TEST_F(StdWalkersTest, JumpingWalkerRestsEightFramesAfterEachFootfall)
     for (int r : rests) EXPECT_EQ(r, 8);
 }
 
+// A strider brakes while its near root pauses after a footfall, and each footfall of a knee
+// asks for the stamp (sound 31) with a one-frame shake.
+TEST_F(StdWalkersTest, StriderBrakesThroughEachFootfallPauseAndStampsWithItsSound)
+{
+    const int16_t savedVolume = gSeVolume;
+    gSeVolume = 100;
+    gSeHandles[31] = -1;
+    ShipAt(700.0, 250.0);
+    Enemy* strider = Spawn(TYPE_JUMPING_WALKER, 0, 150.0, GROUND_ROW_Y, 0);
+    RunFrames(2);
+    ASSERT_EQ(strider->state, ENEMY_ACTIVE);
+    int footfalls = 0, stamps = 0, moving = 0;
+    double lastMove = strider->frameScratch;
+    for (int f = 0; f < 400; ++f) {
+        const Part* root = PartOfEntry(strider->partsB[0]);
+        ASSERT_NE(root, nullptr);
+        const int16_t pause = root->workPhase;
+        for (uint8_t& r : gSeRequest) r = 0;
+        for (uint16_t& c : gSeCooldown) c = 0;
+        gShakeOn = 0;
+        RunFrames(1);
+        if (pause > 0) {   // it brakes at the walk's 0.5 a frame
+            EXPECT_LE(std::fabs(strider->frameScratch), std::max(0.0, std::fabs(lastMove) - 0.5) + 1e-9) << "frame " << f;
+        }
+        lastMove = strider->frameScratch;
+        moving += strider->frameScratch != 0.0;
+        footfalls += root->workPhase == 8;
+        if (gSeRequest[31] == 1) {
+            ++stamps;
+            EXPECT_EQ(gShakeOn, 1);
+            EXPECT_EQ(gShakeDuration, 0);
+        }
+    }
+    EXPECT_GT(moving, 0);
+    EXPECT_GT(footfalls, 0);
+    EXPECT_GT(stamps, 0);
+    gSeHandles[31] = 0;
+    gSeVolume = savedVolume;
+}
+
+// Broken off, a root sinks toward the ground by 2 a frame and a foot stays where it was.
+TEST_F(StdWalkersTest, ADeadStridersLegsBreakOffRootsSinkingAndFeetStaying)
+{
+    ShipAt(600.0, 250.0);
+    Enemy* strider = Spawn(TYPE_JUMPING_WALKER, 0, 300.0, GROUND_ROW_Y, 0);
+    RunFrames(30);
+    ASSERT_EQ(strider->state, ENEMY_ACTIVE);
+    DamageEnemy(strider, strider->hitPoints);
+    RunFrames(2);
+    Part* root = PartOfEntry(strider->partsA[0]);
+    Part* tip = PartOfEntry(strider->partsA[2]);
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(tip, nullptr);
+    ASSERT_EQ(root->state, 4);
+    ASSERT_EQ(tip->state, 4);
+    const double target = strider->turnFrame >= 2 ? 512.0 : 0.0;
+    const double tipX = tip->mapX, tipY = tip->mapY;
+    for (int f = 0; f < 5; ++f) {
+        const double before = root->drawAngle;
+        RunFrames(1);
+        if (strider->state == ENEMY_REMOVE) break;
+        if (before != target) {
+            EXPECT_NEAR(std::fabs(AngleDiff(target, root->drawAngle) - AngleDiff(target, before)), 2.0, 1e-9);
+        }
+        EXPECT_EQ(tip->mapX, tipX);
+        EXPECT_EQ(tip->mapY, tipY);
+    }
+}
+
 // The floor form shuts its hatch first, opens it a frame every third count and fires its
 // fan of 19 grenades on the eighth frame of being open.
 TEST_F(StdWalkersTest, HeavyWalkerShutsOpensAndFiresItsFanOnTheEighthOpenFrameOnEasyToo)
@@ -280,6 +351,38 @@ TEST_F(StdWalkersTest, HeavyWalkerFansComeAtTheDifficultysBalancedPeriod)
         ASSERT_GE(fans.size(), 2u);
         EXPECT_EQ(fans[1] - fans[0], every);
     }
+}
+
+// Legs and joints alike take one last limb step when found dying and end in it (their age
+// restarts there), before the owner's release would clear them.
+TEST_F(StdWalkersTest, HeavyWalkerLegsAndJointsEndByTheirOwnStepWhenTheStageClears)
+{
+    gStandardSet = STDSET_2;
+    ShipAt(584.0, 150.0);
+    Enemy* walker = Spawn(TYPE_HEAVY_WALKER, 3, 584.0, FLOOR_TOP - 64.0, 0);
+    RunFrames(30);
+    ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+    gStageCleared = 1;
+    RunFrames(1);   // the clear makes it dying, and its parts after it
+    int joints = 0;
+    VisitListedParts(walker, [&](Part* p, uint16_t) {
+        EXPECT_EQ(p->state, PART_DYING);
+        joints += p->typeId == 7;
+        return false;
+    });
+    EXPECT_EQ(joints, 6);
+    std::vector<Part*> parts;
+    VisitListedParts(walker, [&](Part* p, uint16_t) {
+        parts.push_back(p);
+        return false;
+    });
+    RunFrames(1);
+    ASSERT_EQ(parts.size(), 18u);
+    for (const Part* p : parts) {
+        EXPECT_EQ(p->state, PART_REMOVE) << "type " << p->typeId;
+        EXPECT_EQ(p->age, 1) << "type " << p->typeId;
+    }
+    gStageCleared = 0;
 }
 
 TEST_F(StdWalkersTest, TurretNeverFiresBackwardsAndFiresOnEasy)

@@ -83,12 +83,18 @@ Part* SpawnListedPart(Enemy* owner, bool listA, int16_t index, int16_t type, dou
                       Part* parentPart, int16_t firstFrame)
 {
     if (!owner || index < 0 || index >= ENEMY_PART_LIST_SIZE) return nullptr;
+    Part* part = TrySpawnListedPart(owner, listA, index, type, dx, dy, angle, parentPart, firstFrame);
+    if (!part) owner->state = ENEMY_REMOVE;
+    return part;
+}
+
+Part* TrySpawnListedPart(Enemy* owner, bool listA, int16_t index, int16_t type, double dx, double dy, int32_t angle,
+                         Part* parentPart, int16_t firstFrame)
+{
+    if (!owner || index < 0 || index >= ENEMY_PART_LIST_SIZE) return nullptr;
     const int32_t slot = SpawnPart(owner, static_cast<uint16_t>(index), type, dx, dy, angle, parentPart, firstFrame,
                                    listA ? 1 : 0);
-    if (slot < 0) {
-        owner->state = ENEMY_REMOVE;
-        return nullptr;
-    }
+    if (slot < 0) return nullptr;
     uint16_t* list = listA ? owner->partsA : owner->partsB;
     int16_t* count = listA ? &owner->partCountA : &owner->partCountB;
     list[index] = static_cast<uint16_t>(slot);

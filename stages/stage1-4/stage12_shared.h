@@ -46,6 +46,10 @@ Part* ListedPartB(const Enemy* enemy, int index);
 Part* SpawnListedPart(Enemy* owner, bool listA, int16_t index, int16_t type, double dx, double dy, int32_t angle,
                       Part* parentPart, int16_t firstFrame);
 
+// The same, but a full pool leaves the owner as it is.
+Part* TrySpawnListedPart(Enemy* owner, bool listA, int16_t index, int16_t type, double dx, double dy, int32_t angle,
+                         Part* parentPart, int16_t firstFrame);
+
 // A core that has gone (freed, or dying and beyond) no longer holds its owner up.
 bool IsPartDown(const Part* part);
 

@@ -162,7 +162,8 @@ void StepBlock(Enemy* enemy)
     enemy->scratch6 = enemy->mapY;
     if (RidingCarReaches(enemy)) enemy->state = ENEMY_DYING;
     DeriveViewFromMap(enemy);
-    if (enemy->state == ENEMY_ACTIVE && IsOutsideView(enemy->mapX, enemy->mapY, 48.0, -1.0)) {
+    // Off view it goes quietly, even if the car reached it this frame.
+    if (IsOutsideView(enemy->mapX, enemy->mapY, 48.0, -1.0)) {
         enemy->state = ENEMY_REMOVE;
         // A head block that goes unbroken must not leave the drill sound looping.
         if (IsHeadBlock(enemy->frame)) HaltStageSound(SE_DRILL);

@@ -262,9 +262,9 @@ void StepFlyerHatch(Part* part, const Enemy* owner)
     }
     if (part->workPhase != 0) {
         part->workInts[0] += 1;
-        if (part->frame < 7) {
-            if (part->workInts[0] % 3 == 0) part->frame += 1;
-        } else {
+        if (part->frame < 7 && part->workInts[0] % 3 == 0) part->frame += 1;
+        // The launch count starts on the frame the hatch stands fully open.
+        if (part->frame >= 7) {
             part->workInts[1] += 1;
             if (part->workInts[1] == 5) SpawnFlyer(0, part->mapX, part->mapY, part->angle);
             if (part->workInts[1] == 10) part->workPhase = 0;

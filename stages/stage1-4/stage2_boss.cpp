@@ -395,13 +395,16 @@ void SetUpWallBlock(Enemy* enemy)
         SpawnEnemy(CODE_DECORATION, 0, enemy->angle, enemy, 0, 0, FIRST_DECORATION, 0.0, 0.0);
 }
 
-// The boss named by the boss slot, if that slot still holds this stage's boss.
+// The boss named by the boss slot: the serpent or the second mid-boss, whichever holds it,
+// as long as the slot has not been freed or taken by something else since.
 Enemy* BossInSlot()
 {
     if (gBossSlot < 0 || gBossSlot >= ENEMY_POOL_SIZE) return nullptr;
     Enemy* boss = &gEnemies[gBossSlot];
-    if (boss->typeId != 24 || boss->frame != 0 || boss->state == ENEMY_REMOVE) return nullptr;
-    return boss;
+    if (boss->state == ENEMY_REMOVE) return nullptr;
+    const bool serpent = boss->typeId == 24 && boss->frame == 0;
+    const bool secondMidBoss = boss->typeId == 30;
+    return serpent || secondMidBoss ? boss : nullptr;
 }
 
 bool TouchesBoss(const Enemy* block)
@@ -451,14 +454,15 @@ void RunWallBlock(Enemy* enemy)
     switch (enemy->state) {
     case ENEMY_NEW:
         SetUpWallBlock(enemy);
-        break;
+        if (enemy->state != ENEMY_ACTIVE) break;
+        [[fallthrough]];
     case ENEMY_ACTIVE:
         enemy->scratch5 = enemy->mapX;
         enemy->scratch6 = enemy->mapY;
         if (TouchesBoss(enemy)) enemy->state = ENEMY_DYING;
         DeriveViewFromMap(enemy);
-        if (enemy->state == ENEMY_ACTIVE && IsOutsideView(enemy->mapX, enemy->mapY, 96.0, -1.0))
-            enemy->state = ENEMY_DESTROYED;
+        // Off view it goes quietly, even if the boss reached it this frame.
+        if (IsOutsideView(enemy->mapX, enemy->mapY, 96.0, -1.0)) enemy->state = ENEMY_DESTROYED;
         break;
     case ENEMY_DYING:
         BreakWallBlock(enemy);
@@ -720,7 +724,7 @@ void BulletS2_BossBall(Bullet* bullet)
         bullet->cullMargin = 32.0;
         bullet->size = 32.0;
         bullet->framesAlive = 99;
-        [[fallthrough]];
+        break;   // a ball's first frame only sets it up; it flies from the next
     case BULLET_ACTIVE:
         bullet->viewX += bullet->velX;
         bullet->viewY += bullet->velY;

@@ -52,7 +52,8 @@ bool SpawnParts(Enemy* enemy)
         const double angle = 64.0 * i;
         const double dx = RotateOffsetX(0.0, 224, 0, angle);
         const double dy = RotateOffsetY(0.0, 224, 0, angle);
-        if (!SpawnListedPart(enemy, false, i, TYPE_TURRET, dx, dy, 64 * i, nullptr, 2)) return false;
+        // Without its arms it cannot fight; a ring short of a block still stands.
+        TrySpawnListedPart(enemy, false, i, TYPE_TURRET, dx, dy, 64 * i, nullptr, 2);
     }
     return true;
 }
@@ -74,7 +75,7 @@ void SetUpMidBoss(Enemy* enemy)
     DeriveMapFromView(enemy);
     enemy->scratch5 = enemy->mapX;
     enemy->scratch6 = enemy->mapY;
-    // The front tiles go behind band 5 only for a mid-boss that stands whole.
+    // The front tiles go behind band 5 only for a mid-boss that stands.
     if (!SpawnParts(enemy)) return;
     gFrontTilesBeforeBand5 = 1;
     enemy->childCount = 64;
@@ -97,7 +98,9 @@ void StepMidBoss(Enemy* enemy)
             enemy->frame += 1;
             if (enemy->frame == 3) enemy->hitPoints = enemy->maxHitPoints;
         }
-    } else {
+    }
+    // The frame that runs the time out already starts closing.
+    if (enemy->timeLimit == 0) {
         if (enemy->age % 3 == 0 && enemy->frame > 0) {
             enemy->frame -= 1;
             if (enemy->frame == 0) gScrollSpeed = 1.0;

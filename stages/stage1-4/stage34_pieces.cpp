@@ -131,13 +131,12 @@ double VelocityY(double angle, double speed)
     return gSinTable[WrapAngleInt(static_cast<int32_t>(angle))] * speed;
 }
 
-void StepLeaningTrack(Enemy* e)
+void StepLeaningTrack(Enemy* e, TimeOut timeOut)
 {
-    if (e->timeLimit > 0) {
-        --e->timeLimit;
-    } else if (e->phase < 100) {
-        e->phase = 100;
-    }
+    const bool outBefore = e->timeLimit <= 0;
+    if (e->timeLimit > 0) --e->timeLimit;
+    const bool out = timeOut == TimeOut::FrameOfZero ? e->timeLimit <= 0 : outBefore;
+    if (out && e->phase < 100) e->phase = 100;
     e->velX = VelocityX(e->angleF, e->speed);
     e->velY = VelocityY(e->angleF, e->speed);
     e->scratch1 += e->velX;

@@ -52,7 +52,11 @@ void BulletViewFromMap(Bullet* bullet);
 double VelocityX(double angle, double speed);
 double VelocityY(double angle, double speed);
 
+// When a body whose time limit runs down turns to leave: in the frame after the count
+// reached 0, or in the very frame it reaches 0.
+enum class TimeOut { FrameAfterZero, FrameOfZero };
+
 // One frame of a body on a track with a lean across it (the track's x in scratch1, the
 // lean in scratch2): its time limit runs down, and once out it turns to leave (phase 100);
 // then it moves along its heading at its speed.
-void StepLeaningTrack(Enemy* e);
+void StepLeaningTrack(Enemy* e, TimeOut timeOut);

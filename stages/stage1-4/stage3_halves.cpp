@@ -115,7 +115,7 @@ void StepHalf(Enemy* e)
         e->state = ENEMY_DYING;
         return;
     }
-    StepLeaningTrack(e);
+    StepLeaningTrack(e, TimeOut::FrameAfterZero);
     const bool left = e->viewX < 0.0;
     const double lean = left ? -16.0 : 16.0;
     if (e->phase == -2) {
@@ -209,7 +209,7 @@ void StepLegSegment(Part* p, Enemy* half)
             }
         } else {
             const ChainArgs c = ChainOf(p, half);
-            StepLimbSegment(p, c.side, 6, half, c.angle0, c.angle512, 128, -64, c.tipBase, 0);
+            StepLimbSegment(p, c.side, 6, half, c.angle0, c.angle512, 128, -64, c.tipBase, 0, GaitAxis::OwnerVelY);
         }
         if (p->frame >= 4) {
             p->mapX -= half->scratch2;

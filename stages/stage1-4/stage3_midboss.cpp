@@ -134,7 +134,9 @@ void StepMidBoss(Enemy* e)
     if (e->timeLimit > 0) {
         --e->timeLimit;
         if (e->viewX <= 0.0) gScrollSpeed = 0.0;
-    } else {
+    }
+    // Out of time from the very frame the count reaches 0.
+    if (e->timeLimit <= 0) {
         if (e->phase < 100) e->phase = 100;
         gBossSlot = 1;
     }

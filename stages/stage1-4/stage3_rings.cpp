@@ -263,6 +263,7 @@ void RingShot(Bullet* b, const RingTwin& t)
         b->hitRadius[0] = t.shotCircle;
         b->hitOffsetX[0] = b->hitOffsetY[0] = 0;
         b->size = t.shotSize;
+        return;   // the first frame is set-up only: it flies from the next
     }
     if (b->state == BULLET_ACTIVE) {
         b->viewX += b->velX - gCosTable[gScrollDir % 1024] * gScrollSpeed;

@@ -340,8 +340,9 @@ void PartS3_BossGun(Part* p)
         return;
     }
     if (p->frame <= 4) {   // gun
-        if (p->state == PART_ACTIVE) StepGun(p, boss, hub);
-        if (p->state == PART_DYING) {
+        if (p->state == PART_ACTIVE) {
+            StepGun(p, boss, hub);
+        } else if (p->state == PART_DYING) {
             p->state = PART_REMOVE;
             SpawnEffect(2, static_cast<uint16_t>(rand_game() % 1024), 0, 0, p->mapX, p->mapY, 0.0, 1.0);
         }
@@ -371,6 +372,7 @@ void StepS3HomingFlight(Bullet* b)
         b->workF[3] = 0.0;
         b->cullMargin = 80.0;
         b->size = 24.0;
+        return;   // the first frame is set-up only: it flies from the next
     }
     if (b->state != BULLET_ACTIVE) return;
     b->velX = VelocityX(b->angle, b->speed);

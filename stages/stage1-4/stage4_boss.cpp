@@ -163,7 +163,7 @@ void Dash(Enemy* e, bool up)
 {
     --e->fireClock;
     ++e->childCount;
-    const double step = up ? StepByTimer(e->childCount, 14, 19, 24) : StepByTimer(e->childCount, 16, 0, 24);
+    const double step = up ? StepByTimer(e->childCount, 14, 19, 24) : StepByTimer(e->childCount, 16, 24, 0);
     const double target = up ? 640.0 : 384.0;
     TurnBodyAngle(e, target, step);
     if (up ? e->viewY <= -384.0 : e->viewY >= 384.0) e->speed = Approach(e->speed, 1.6, 0.0);
@@ -176,9 +176,8 @@ void Dash(Enemy* e, bool up)
 void StepBoss(Enemy* e)
 {
     const int32_t hp = e->hitPoints, maxHp = e->maxHitPoints;
-    if (e->timeLimit > 0) {
-        --e->timeLimit;
-    } else if ((e->phase == 0 || e->phase == 1) && e->childrenEnded == 0) {
+    if (e->timeLimit > 0) --e->timeLimit;
+    if (e->timeLimit <= 0 && (e->phase == 0 || e->phase == 1) && e->childrenEnded == 0) {
         e->phase = 100;
     }
     e->velX = VelocityX(e->angleF, e->speed);
@@ -373,6 +372,7 @@ void BulletS4_BossChargeShot(Bullet* b)
         b->size = 64.0;
         b->cullMargin = -1.0;
         b->framesAlive = 99;
+        return;   // the first frame is set-up only: it flies from the next
     }
     if (b->state == BULLET_ACTIVE) {
         if (b->mode == 0) {

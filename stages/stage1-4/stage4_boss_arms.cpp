@@ -158,13 +158,14 @@ void BurstHullSection(Part* p)
 void StepGunArmSegment(Part* p, const Enemy* body)
 {
     const bool dash = body->phase == 11 || body->phase == 12;
-    const int32_t pose = p->workInts[0];
     if (p->parentPart) {
-        p->workInts[0] = p->parentPart->workInts[0];
+        // The pose is the one just copied, so a bend turns toward the new pose at once.
+        const int32_t pose = p->workInts[0] = p->parentPart->workInts[0];
         if (!dash) TurnJoint(p, p->frame == 0 ? (pose == -1 ? 992 : 80) : (pose == -1 ? 32 : 944), 1.0);
         return;
     }
     if (dash) return;
+    const int32_t pose = p->workInts[0];
     const double target = p->frame == 0 ? (pose == -1 ? 832 : 960) : (pose == -1 ? 192 : 64);
     if (p->age % 2 == 0) TurnJoint(p, target, 3.0);
     if (p->jointAngle != target) return;

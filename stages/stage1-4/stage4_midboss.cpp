@@ -119,7 +119,7 @@ void StepMidBoss(Enemy* e)
     const Part* firstArm = PieceA(e, 0);
     const int16_t g = firstArm ? firstArm->jointAngle : 0;
     e->drawOffsetY = static_cast<int16_t>(std::fabs(RotateOffsetX(0.0, 16.0, 0.0, WrapAngleInt(g))));
-    StepLeaningTrack(e);
+    StepLeaningTrack(e, TimeOut::FrameOfZero);
     switch (e->phase) {
     case -2:
         if (e->viewY > 692.0) {

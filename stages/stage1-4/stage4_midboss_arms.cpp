@@ -158,7 +158,7 @@ void PartS4_MidBossArm(Part* p)
     if (p->state != PART_ACTIVE) return;
     const double pre = p->mapY;
     const ArmChainArgs c = ArmChainOf(p);
-    StepLimbSegment(p, c.side, 18, owner, c.angle0, c.angle512, 64, 1, c.tipBase, 1);
+    StepLimbSegment(p, c.side, 18, owner, c.angle0, c.angle512, 64, 1, c.tipBase, 1, GaitAxis::OwnerVelY);
     if (p->frame >= 4 && p->frame <= 5) StepArmTip(p, owner, pre);
 }
 
@@ -176,7 +176,7 @@ void PartS4_MidBossArmStrip(Part* p)
     }
     if (p->state != PART_ACTIVE) return;
     const double pre = p->mapY;
-    StepLimbTipSegment(p, owner, p->frame % 2 == 0 ? 1 : 0);
+    StepLimbTipSegment(p, owner, p->frame % 2 == 0 ? 1 : 0, GaitAxis::OwnerVelY);
     if (p->frame < 4 || p->frame > 5) return;
     const Part* middle = p->parentPart;
     int32_t& stride = p->workInts[1];

@@ -165,9 +165,9 @@ void StepTurret(Part* p, const Enemy* owner)
     }
     ++p->workInts[0];
     if (p->workPhase == 1) {
-        if (p->frame < 11) {
-            if (p->workInts[0] % 3 == 0) ++p->frame;
-        } else {
+        // Counting starts in the frame the turret has opened, as the launch pods' does.
+        if (p->frame < 11 && p->workInts[0] % 3 == 0) ++p->frame;
+        if (p->frame == 11) {
             ++p->workInts[1];
             if (p->workInts[1] == 5) {
                 const double mx = RotateOffsetX(p->mapX, 12.0, 0.0, p->angle);

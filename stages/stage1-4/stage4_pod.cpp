@@ -214,9 +214,9 @@ void PartS4_PodCore(Part* p)
     }
     if (p->workInts[0] > 0) {
         ++p->workInts[0];
-        if (p->frame < 3) {
-            if (p->workInts[0] % 3 == 0) ++p->frame;
-        } else {
+        // Counting starts in the frame the core has opened.
+        if (p->frame < 3 && p->workInts[0] % 3 == 0) ++p->frame;
+        if (p->frame == 3) {
             ++p->workInts[1];
             if (p->workInts[1] == 8) FireVolley(p);
             if (p->workInts[1] == 12) p->workInts[0] = p->workInts[1] = 0;
@@ -241,6 +241,7 @@ void BulletS4_Homing(Bullet* b)
         b->workF[1] = 9.6;
         b->workF[2] = b->speed / 50.0;
         b->workF[3] = b->speed;
+        return;   // the first frame is set-up only: it flies from the next
     }
     if (b->state == BULLET_ACTIVE) {
         b->velX = VelocityX(b->angle, b->speed);

@@ -187,6 +187,7 @@ void StepPlainShot(Bullet* b, uint16_t circle, double size, bool withTerrain)
         b->size = size;
         b->drawAngle = 0;
         b->state = BULLET_ACTIVE;
+        return;   // the first frame is set-up only: it flies from the next
     }
     if (b->state == BULLET_ACTIVE) {
         b->viewX += b->velX;
@@ -289,6 +290,7 @@ void BulletS4_Grenade(Bullet* b)
         b->velX *= factor;
         b->velY *= factor;
         b->state = BULLET_ACTIVE;
+        return;   // the first frame is set-up only: it flies from the next
     }
     if (b->state == BULLET_ACTIVE) {
         if (b->velY > 0.0 && b->viewY > -192.0) b->cullMargin = b->size;

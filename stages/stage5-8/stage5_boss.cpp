@@ -207,8 +207,9 @@ void StepPhase(Enemy* e)
 
 void StepActive(Enemy* e)
 {
+    // The frame the time runs out is the frame the boss gives up.
     if (e->timeLimit > 0) --e->timeLimit;
-    else if (e->phase < 100) e->phase = 100;
+    if (e->timeLimit <= 0 && e->phase < 100) e->phase = 100;
     e->viewX += VelocityX(e->angleF, e->speed);
     e->viewY += VelocityY(e->angleF, e->speed);
     MapFromView(e);

@@ -54,6 +54,7 @@ void BulletS5_Curving(Bullet* b)
         b->drawAngle = 0;
         b->framesAlive = 99;
         b->velX = 0.0;
+        return;
     }
     if (b->state == BULLET_ACTIVE) {
         b->workF[0] = WrapAngle(b->workF[0] + b->workF[1]);

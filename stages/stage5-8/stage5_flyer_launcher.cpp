@@ -98,6 +98,7 @@ void EnemyS5_FlyerLauncher(Enemy* e)
             e->frame = -1;
             MapFromView(e);
             e->state = ENEMY_ACTIVE;
+            return;
         } else {
             SetUpPod(e);
             return;

@@ -136,8 +136,9 @@ void StepActive(Enemy* e)
         e->state = ENEMY_DYING;
         return;
     }
+    // The frame the time runs out is the frame it gives up.
     if (e->timeLimit > 0) --e->timeLimit;
-    else if (e->phase < 100) e->phase = 100;
+    if (e->timeLimit <= 0 && e->phase < 100) e->phase = 100;
     e->velX = VelocityX(e->angleF, e->speed);
     e->velY = VelocityY(e->angleF, e->speed);
     if (e->phase != 102) MoveWithCollision(-1, e, 0, 0);

@@ -170,6 +170,7 @@ void BulletS5_Homing(Bullet* b)
         b->speed *= 3.0;
         b->cullMargin = 32.0;
         b->size = 32.0;
+        return;
     }
     if (b->state == BULLET_ACTIVE) {
         const double aim = AimAngleFromPoint(b->mapX, b->mapY);

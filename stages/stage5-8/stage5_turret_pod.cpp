@@ -115,11 +115,12 @@ void PartS5_PodTurret(Part* p)
         p->state = PART_REMOVE;
         return;
     }
+    // The gun aims in the frame it opens: its set-up goes straight on into the first active
+    // step, the one frame on which its age is still 0.
     if (p->state == PART_NEW) {
         p->radius = 32.0;
         p->state = PART_ACTIVE;
         p->frame = 0;
-        return;
     }
     if (p->state != PART_ACTIVE) return;
     PlacePartOnOwner(p);

@@ -67,10 +67,12 @@ void StepBody(Enemy* e)
 }
 
 // A waterfall piece or a swimmer, set straight into a slot as the waterfall makes them.
-void Release(const Enemy* fall, int32_t code, double viewY, bool down)
+// The slot is not spawned, so the sub-type that tells a piece from a water body is set here.
+void Release(const Enemy* fall, int32_t code, int16_t subType, double viewY, bool down)
 {
     Enemy* e = AllocEnemy(0, code);
     if (!e) return;
+    e->frame = subType;
     e->mapX = fall->mapX;
     e->mapY = ViewToMapY(viewY);
     ViewFromMap(e);
@@ -81,7 +83,9 @@ void Release(const Enemy* fall, int32_t code, double viewY, bool down)
     e->parent = nullptr;
 }
 
-void ReleasePiece(const Enemy* fall, double viewY, bool down) { Release(fall, 235, viewY, down); }
+constexpr int16_t PIECE = 2;
+
+void ReleasePiece(const Enemy* fall, double viewY, bool down) { Release(fall, 235, PIECE, viewY, down); }
 
 void SetUpFall(Enemy* e)
 {
@@ -108,7 +112,7 @@ void StepFall(Enemy* e)
     const bool down = gGravity >= 0.0;
     if (e->age % 8 == 0) ReleasePiece(e, down ? -224.0 : 224.0, down);
     if (down ? IsFireTime(e, 20, 10, 2) : IsFireTime(e, 50, 25, 2))
-        Release(e, 94, down ? -224.0 : 224.0, down);
+        Release(e, 94, 0, down ? -224.0 : 224.0, down);
     if (std::fabs(gPlayerX - e->viewX) < 56.0 && std::fabs(gPlayerY - e->viewY) < 200.0)
         gPlayerPushY = gGravity > 0.0 ? PUSH : -PUSH;
 }

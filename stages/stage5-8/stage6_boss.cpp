@@ -117,8 +117,9 @@ void StepBoss(Enemy* e)
         rightBlade->auxA[1] = leftBlade->auxA[1];
     }
     const int32_t pause = BladePause(e);
+    // The frame the time runs out is the frame the boss gives up.
     if (e->timeLimit > 0) --e->timeLimit;
-    else if (e->phase < 100) e->phase = 100;
+    if (e->timeLimit <= 0 && e->phase < 100) e->phase = 100;
     Move(e);
     const double tilt = ClampAngleToArc(0, -64, 64, WrapAngle(AimAngleFromPoint(e->mapX, e->mapY) - 256.0));
     const double toTarget = AngleBetween(e->viewX, e->viewY, e->scratch5, e->scratch6);

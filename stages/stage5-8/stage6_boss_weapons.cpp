@@ -111,6 +111,12 @@ void StepBlade(Part* p)
     int32_t& counter = p->auxA[1];
     double& base = p->workF[2];
     const double k = left ? -137.0 : 137.0;
+    // Placed on last frame's swing: the turn below shows from the next frame on.
+    p->viewX = RotateOffsetX(owner->viewX, p->offsetX + p->workF[0], p->offsetY + p->workF[1], owner->angle);
+    p->viewY = RotateOffsetY(owner->viewY, p->offsetX + p->workF[0], p->offsetY + p->workF[1], owner->angle);
+    PartMapFromView(p);
+    p->placed = 1;
+    p->drawAngle = WrapAngle(owner->angle + base);
     if (phase == 0) {
         base = TurnAngleToward(left ? 256.0 : 768.0, base, 6.0);
         if (left && base == 256.0) owner->childrenEnded = 2;
@@ -129,11 +135,6 @@ void StepBlade(Part* p)
     }
     p->workF[0] = VelocityX(base, k);
     p->workF[1] = VelocityY(base, k);
-    p->viewX = RotateOffsetX(owner->viewX, p->offsetX + p->workF[0], p->offsetY + p->workF[1], owner->angle);
-    p->viewY = RotateOffsetY(owner->viewY, p->offsetX + p->workF[0], p->offsetY + p->workF[1], owner->angle);
-    PartMapFromView(p);
-    p->placed = 1;
-    p->drawAngle = WrapAngle(owner->angle + base);
 }
 
 void BladeShards(Part* p)
@@ -391,8 +392,9 @@ Enemy* ChargingBoss(const Bullet* b)
 
 void BulletS6_BossChargeShot(Bullet* b)
 {
-    // workF[0] the angle relative to the cannon, workF[1] the charge 0..100.
-    double& charge = b->workF[1];
+    // workF[0] the angle relative to the cannon; the charge 0..100 is the drawing scale, so
+    // the shot swells as it charges and shrinks as it dies.
+    double& charge = b->scalePercent;
     if (b->state == BULLET_NEW) {
         b->state = BULLET_ACTIVE;
         RequestSoundEffect(0, 51);

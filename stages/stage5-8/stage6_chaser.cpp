@@ -91,9 +91,8 @@ void Run(Enemy* e, double topSpeed)
         e->cullMargin = e->radius;
         return;
     }
+    // The turn shows in the next frame's move: this one goes on the velocity of the old heading.
     e->angleF = std::trunc(TurnAngleToward(AimAngleFromPoint(e->mapX, e->mapY), e->angleF, 8.0));
-    e->velX = VelocityX(e->angleF, e->speed);
-    e->velY = VelocityY(e->angleF, e->speed);
     const double x0 = e->mapX, y0 = e->mapY;
     const int16_t surface = MoveWithCollision(WALL_RADIUS, e, 0, 0);
     if (surface >= 0) {

@@ -30,8 +30,8 @@ constexpr double SPEED = 8.0;
 
 // Head working values: distance in scratch1, pivot in scratch5/6, route code in
 // childrenEnded, pause counter in childCount, turns done in scratch2, turn started in
-// scratch3, fire counter in scratch4, closing counter in frameScratch; the track history in
-// auxA/auxB.
+// scratch3, fire counter in scratch4, closing counter in childrenLeft (not frameScratch,
+// which the enemy update clears every frame); the track history in auxA/auxB.
 
 struct Preferences { bool down, left; };
 
@@ -86,7 +86,8 @@ void SetUp(Enemy* e)
     e->state = ENEMY_ACTIVE;
     e->scratch5 = e->scratch6 = 0.0;
     e->childCount = 0;
-    e->scratch2 = e->scratch3 = e->scratch4 = e->frameScratch = 0.0;
+    e->scratch2 = e->scratch3 = e->scratch4 = 0.0;
+    e->childrenLeft = 0;
     e->childrenEnded = static_cast<uint32_t>(std::max<int16_t>(e->frame, 0));
     e->frame = 0;
     for (int i = 0; i < 16; ++i) {
@@ -168,8 +169,7 @@ void StepHead(Enemy* e)
             if (e->frame < 3) ++e->frame;
         }
     } else if (e->frame > 0) {
-        e->frameScratch += 1.0;
-        if (static_cast<int32_t>(e->frameScratch) % 3 == 0) --e->frame;
+        if (++e->childrenLeft % 3 == 0) --e->frame;
     }
     e->angle = static_cast<int16_t>(e->angleF);
     e->mapX += VelocityX(e->angle, e->speed);
@@ -306,7 +306,8 @@ void BulletS6_Napalm(Bullet* b)
 
 void BulletS6_NapalmBlast(Bullet* b)
 {
-    // workF: blast radius; workInt: loop count; mode: grown.
+    // The blast radius is the drawing scale, so the fire grows and dies away on screen;
+    // workInt: loop count; mode: grown.
     const double full = gDifficulty <= DIFF_NORMAL ? 75.0 : 100.0;
     if (b->state == BULLET_NEW) {
         b->state = BULLET_ACTIVE;
@@ -317,7 +318,7 @@ void BulletS6_NapalmBlast(Bullet* b)
         b->drawAngle = 0;
         b->size = 160.0;
         b->framesAlive = 99;
-        b->workF[0] = 10.0;
+        b->scalePercent = 10.0;
         b->blendMode = DRAWBLEND_ADD;
         b->alpha = 192;
         b->animFrame = 0;
@@ -331,18 +332,18 @@ void BulletS6_NapalmBlast(Bullet* b)
         ++b->workInt;
     }
     if (b->state == BULLET_ACTIVE) {
-        b->workF[0] = Approach(b->workF[0], 3.5, full);
-        if (b->workF[0] >= full) b->mode = 1;
+        b->scalePercent = Approach(b->scalePercent, 3.5, full);
+        if (b->scalePercent >= full) b->mode = 1;
         BulletViewFromMap(b);
         if (b->workInt >= 4) b->state = BULLET_DYING;
-        b->hitRadius[0] = static_cast<uint16_t>(static_cast<int32_t>(b->workF[0] * 1.2));
+        b->hitRadius[0] = static_cast<uint16_t>(static_cast<int32_t>(b->scalePercent * 1.2));
     } else if (b->state == BULLET_DYING) {
         if (b->mode == 0) {
-            b->workF[0] = Approach(b->workF[0], 3.5, full);
-            if (b->workF[0] >= full) b->mode = 1;
+            b->scalePercent = Approach(b->scalePercent, 3.5, full);
+            if (b->scalePercent >= full) b->mode = 1;
         } else {
-            b->workF[0] = Approach(b->workF[0], 5.0, 0.0);
-            if (b->workF[0] <= 0.0) b->state = BULLET_REMOVE;
+            b->scalePercent = Approach(b->scalePercent, 5.0, 0.0);
+            if (b->scalePercent <= 0.0) b->state = BULLET_REMOVE;
         }
     }
 }

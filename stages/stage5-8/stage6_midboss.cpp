@@ -189,8 +189,9 @@ void Run(Enemy* e)
 
 void StepActive(Enemy* e)
 {
+    // The frame the time runs out is the frame it starts to leave.
     if (e->timeLimit > 0) --e->timeLimit;
-    else if (e->childrenEnded == 0) e->childrenEnded = 1;
+    if (e->timeLimit <= 0 && e->childrenEnded == 0) e->childrenEnded = 1;
     if (e->childrenEnded == 0) {
         if (e->phase >= 0 && e->frame < 3 && e->age % 3 == 0 && ++e->frame == 3) e->hitPoints = FULL_HIT_POINTS;
     } else if (e->frame > e->childCount) {

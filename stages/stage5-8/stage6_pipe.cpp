@@ -56,8 +56,7 @@ void Burst(Enemy* e)
             const int oy = rand_game() % 25 - 12;
             const double speed = (rand_game() % 5 + 5) / 5.0;
             const int16_t slot = SpawnEffect(30, draw, move, 0, px + ox, py + oy, speed, 1.0);
-            const int frame = rand_game() % 4;
-            if (slot >= 0) gEffects[slot].animFrame = frame;
+            if (slot >= 0) gEffects[slot].animFrame = static_cast<uint16_t>(rand_game() % 4);
         }
     }
     e->state = ENEMY_FINISHED;

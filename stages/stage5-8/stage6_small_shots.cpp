@@ -33,6 +33,7 @@ void BulletS6_Small(Bullet* b)
         b->cullMargin = 16.0;
         b->framesAlive = 99;
         b->animFrame = 0;
+        return;
     }
     if (b->state == BULLET_ACTIVE) {
         Fly(b);
@@ -51,6 +52,7 @@ void BulletS6_Straight(Bullet* b)
         b->hitRadius[0] = 3;
         b->hitOffsetX[0] = b->hitOffsetY[0] = 0;
         b->size = 32.0;
+        return;
     }
     if (b->state == BULLET_ACTIVE) {
         Fly(b);

@@ -206,11 +206,8 @@ void StepActive(Enemy* e)
         e->velX = e->speed * CosAtF(e->angleF);
         e->velY = e->speed * SinAtF(e->angleF);
     }
-    if (e->timeLimit > 0) {
-        if (e->collisionMode != 0) --e->timeLimit;
-    } else if (e->phase < S7B4_TIMED_OUT) {
-        e->phase = S7B4_TIMED_OUT;
-    }
+    if (e->timeLimit > 0 && e->collisionMode != 0) --e->timeLimit;
+    if (e->timeLimit <= 0 && e->phase < S7B4_TIMED_OUT) e->phase = S7B4_TIMED_OUT;
     e->viewX += e->velX;
     e->viewY += e->velY;
     MapFromView(e);
@@ -348,6 +345,7 @@ void BulletS7_Aimed(Bullet* b)
         b->drawAngle = b->angle;
         b->workF[1] = b->speed;
         b->size = 32.0;
+        return;   // the first frame is set-up only: it flies from the next
     }
     if (b->state == BULLET_DYING) {
         StepBulletDying(b);

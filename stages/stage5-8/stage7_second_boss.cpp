@@ -356,11 +356,8 @@ void StepTracks(Enemy* e, double height, int32_t holdFrames)
 void StepActive(Enemy* e)
 {
     const int32_t hitPoints = e->hitPoints, maxHitPoints = e->maxHitPoints;
-    if (e->timeLimit > 0) {
-        if (e->collisionMode != 0) --e->timeLimit;
-    } else if (e->phase < S7B2_TIMED_OUT) {
-        e->phase = S7B2_TIMED_OUT;
-    }
+    if (e->timeLimit > 0 && e->collisionMode != 0) --e->timeLimit;
+    if (e->timeLimit <= 0 && e->phase < S7B2_TIMED_OUT) e->phase = S7B2_TIMED_OUT;
     if (e->viewX <= 290) gScrollSpeed = Approach(gScrollSpeed, 0.05, 0.0);
     const bool hard = e->typeId == S7_SECOND_BOSS_HARD;
     if (gScrollSpeed > 0) {

@@ -143,11 +143,13 @@ void WindUp(Enemy* e)
     const double direction = AngleBetween(e->mapX, e->mapY, tx, ty);
     const double held =
         e->turnFrame == 0 ? ClampAngleToArc(0, 256, 768, direction) : ClampAngleToArc(0, 768, 256, direction);
+    // The heading is taken even when the charge is called off: the rest and the stalk
+    // after it start from there.
+    e->angleF = held;
     if (std::fabs(AngleDiff(direction, held)) >= 64) {
         e->phase = S7B3_REST;
         return;
     }
-    e->angleF = held;
     Travelled(e) = 0.0;
     const double distance = std::hypot(tx - e->mapX, ty - e->mapY);
     double length = distance + (ChargeSide(e) == 0 ? -128.0 : 128.0) + (TimedOut(e) ? 32.0 : 0.0);

@@ -118,7 +118,7 @@ void StepShield(Part* p, const Enemy* owner)
 
 void SetBlastCircle(Bullet* b, int percent)
 {
-    b->hitRadius[0] = static_cast<uint16_t>(std::max(0, TruncToInt32(b->workF[0] * percent / 100)));
+    b->hitRadius[0] = static_cast<uint16_t>(std::max(0, TruncToInt32(b->scalePercent * percent / 100)));
     b->hitOffsetX[0] = b->hitOffsetY[0] = 0;
 }
 
@@ -173,7 +173,8 @@ void PartS7_ThirdBossPart(Part* p)
 void BulletS7_Blast(Bullet* b)
 {
     const double full = 80 + 10 * gDifficulty;
-    double& radius = b->workF[0];
+    // The blast radius is the drawing scale too: the picture grows with the hurting circle.
+    double& radius = b->scalePercent;
     if (b->state == BULLET_NEW) {
         b->state = BULLET_ACTIVE;
         RequestSoundEffect(1, 24);
@@ -214,7 +215,8 @@ void BulletS7_Blast(Bullet* b)
 void BulletS7_ShieldBlast(Bullet* b)
 {
     const double full = 120 + 20 * gDifficulty;
-    double& radius = b->workF[0];
+    // The blast radius is the drawing scale too: the picture grows with the hurting circle.
+    double& radius = b->scalePercent;
     if (b->state == BULLET_NEW) {
         b->state = BULLET_ACTIVE;
         if (gSeHandles[SE_SHIELD_BLAST] != 0 && gSeCooldown[SE_SHIELD_BLAST] == 0) RequestSoundEffect(0, SE_SHIELD_BLAST);

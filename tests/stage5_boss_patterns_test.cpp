@@ -1,0 +1,148 @@
+// The stage 5 boss alone through the enemy and bullet updates, the ship far above: its dash
+// pattern (entry, braking, four dashes and the faster fifth against the ship's side), and
+// its guns as the fight lasts: the beam turrets' charge and laser with their sounds, the
+// side guns from frame 801 at three rates, the chain tips.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "core/sound_effects.h"
+#include "playfield/balance_access.h"
+#include "playfield/bullet_update.h"
+#include "playfield/map_scroll.h"
+#include "stages/stage1-4/stage34_pieces.h"
+#include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
+
+namespace {
+
+class Stage5BossPatternsTest : public BossObjectsTest {
+protected:
+    void SetUp() override
+    {
+        BossObjectsTest::SetUp();
+        gStage = 5;
+        gStandardSet = STDSET_2;
+        gSavedScrollSpeed = 0.0;
+    }
+
+    void TearDown() override
+    {
+        gSavedScrollSpeed = 0.0;
+        gPlayerY = 0.0;
+        BossObjectsTest::TearDown();
+    }
+
+    // The dash target (view) is kept in scratch5/scratch6.
+    struct Dash { int16_t phase; double targetX, targetY; double topSpeed; };
+
+    // What a frame of the fight shows: the boss's age, the shots made by type and the
+    // sounds requested.
+    struct Frame_ { int32_t age; std::map<int32_t, int> shots; std::vector<int> sounds; };
+
+    static std::vector<Frame_> Fight(Enemy* boss, int frames, std::vector<Dash>* dashes)
+    {
+        std::vector<Frame_> seen;
+        int16_t phase = boss->phase;
+        for (int f = 0; f < frames && boss->state == ENEMY_ACTIVE; ++f) {
+            SoundRequests::Clear();
+            Frame_ fr{boss->age, {}, {}};
+            Frame(boss);
+            for (const Bullet& b : gBullets)
+                if (b.typeId >= 0 && b.state == BULLET_NEW) ++fr.shots[b.typeId];
+            UpdateBulletRange(0, 128);
+            UpdateBulletRange(128, 384);
+            fr.sounds = SoundRequests::Requested();
+            seen.push_back(fr);
+            // A dash takes its heading on its first frame, the one after the phase changed.
+            if (!dashes->empty() && dashes->back().phase == boss->phase && boss->phase == phase) {
+                if (dashes->back().targetX == 0.0) {
+                    dashes->back().targetX = boss->scratch5;
+                    dashes->back().targetY = boss->scratch6;
+                }
+                dashes->back().topSpeed = std::max(dashes->back().topSpeed, boss->speed);
+            }
+            if (boss->phase != phase && (boss->phase == 0 || boss->phase == 2)) dashes->push_back({boss->phase, 0.0, 0.0, 0.0});
+            phase = boss->phase;
+        }
+        return seen;
+    }
+
+    // The boss's age on the frame of the first shot of a type at or after an age; -1 none.
+    static int32_t FirstShot(const std::vector<Frame_>& seen, int32_t type, int32_t fromAge)
+    {
+        for (const Frame_& fr : seen)
+            if (fr.age >= fromAge && fr.shots.count(type)) return fr.age;
+        return -1;
+    }
+};
+
+TEST_F(Stage5BossPatternsTest, DashesAlternateSidesAwayFromTheShipAndTheFifthFlipsAndRunsFaster)
+{
+    SoundRequests sounds;
+    // The dash reads the ship's height in the view only; its map position stays out of
+    // the shots' reach.
+    gPlayerY = -180.0;
+    Enemy* boss = Spawn(64 + 24, 0.0);
+    Frame(boss);
+    ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+    EXPECT_EQ(boss->phase, -2);
+    std::vector<Dash> dashes;
+    Fight(boss, 3000, &dashes);
+    ASSERT_GE(dashes.size(), 6u);
+    // The ship is above the body: the dashes aim 160 up, the fifth 160 down; the
+    // even phases to the right, the odd ones to the left.
+    for (size_t i = 0; i < 6; ++i) {
+        const Dash& d = dashes[i];
+        EXPECT_EQ(d.phase, i % 2 == 0 ? 0 : 2) << i;
+        EXPECT_EQ(d.targetX, d.phase == 0 ? 320.0 : -320.0) << "dash " << i;
+        EXPECT_EQ(d.targetY, i == 4 ? 160.0 : -160.0) << "dash " << i;
+        EXPECT_NEAR(d.topSpeed, i == 4 ? 6.8 : 4.4, 1e-9) << "dash " << i;
+    }
+}
+
+TEST_F(Stage5BossPatternsTest, GunsJoinInAsTheFightLasts)
+{
+    SoundRequests sounds;
+    Enemy* boss = Spawn(64 + 24, 0.0);
+    Frame(boss);
+    std::vector<Dash> dashes;
+    const std::vector<Frame_> seen = Fight(boss, 3500, &dashes);
+    // Beam turrets: from age 401 a charge muzzle (standard type 4) with the charge sound,
+    // 20 frames later the laser head (type 9) with the beam sound.
+    const int32_t charge = FirstShot(seen, 4, 0);
+    ASSERT_GT(charge, 400);
+    EXPECT_EQ(FirstShot(seen, 9, 0), charge + 20);
+    auto soundsAt = [&seen](int32_t age) {
+        for (const Frame_& fr : seen)
+            if (fr.age == age) return fr.sounds;
+        return std::vector<int>{};
+    };
+    const std::vector<int> atCharge = soundsAt(charge), atBeam = soundsAt(charge + 20);
+    EXPECT_NE(std::find(atCharge.begin(), atCharge.end(), 27 + 16), atCharge.end()) << "the charge sound";
+    EXPECT_NE(std::find(atBeam.begin(), atBeam.end(), 30 + 16), atBeam.end()) << "the beam sound";
+    // Side guns: nothing up to age 800, then at their three rates.
+    const int32_t first = FirstShot(seen, 17, 0);
+    EXPECT_GT(first, 800);
+    EXPECT_LE(first, 800 + BalancedInterval(2, 64, 0));
+    auto gapsFrom = [&](int32_t from, int32_t to) {
+        std::vector<int32_t> ages;
+        for (const Frame_& fr : seen)
+            if (fr.age >= from && fr.age < to && fr.shots.count(17)) ages.push_back(fr.age);
+        int32_t shortest = 1 << 30;
+        for (size_t i = 1; i < ages.size(); ++i) shortest = std::min(shortest, ages[i] - ages[i - 1]);
+        return shortest;
+    };
+    EXPECT_EQ(gapsFrom(810, 1600), BalancedInterval(2, 64, 0));
+    EXPECT_EQ(gapsFrom(1610, 3200), BalancedInterval(2, 32, 0));
+    // From 3201 the 16-frame time is tested first, but on NORMAL it always falls inside the
+    // cooldown that the 32-frame time leaves (both share the gun's fire clock), so the
+    // rate holds.
+    EXPECT_EQ(gapsFrom(3210, 3500), BalancedInterval(2, 32, 0));
+    // Chain tips fire their braking shots from the start of the dashes.
+    EXPECT_GT(FirstShot(seen, 18, 0), 0);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// Stage 5 shots through the bullet update: which of them move on the frame they are made,
+// their sounds, the curving shot's turn and growth, the stop-and-aim shot's halt and the
+// homing shot's slowing turn.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "playfield/aim_point.h"
+#include "playfield/bullet_update.h"
+#include "playfield/map_scroll.h"
+#include "playfield/spawn_interface.h"
+#include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
+
+namespace {
+
+constexpr double X = 1000.0, Y = 1000.0;
+
+class Stage5ShotsTest : public ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        gStage = 5;
+        gStandardSet = STDSET_2;
+        gScrollX = -(X - 384.0);   // the shots start at the view's centre
+        gScrollY = -(Y - 192.0);
+        gSavedScrollSpeed = 0.0;
+    }
+
+    void TearDown() override
+    {
+        gSavedScrollSpeed = 0.0;
+        ObjectsTest::TearDown();
+    }
+
+    static Bullet* Shot(int type, double speed, int angle)
+    {
+        Bullet* b = SpawnBullet(type, 1, 1, 0, 0, X, Y, speed, angle, -1.0);
+        EXPECT_NE(b, nullptr);
+        return b;
+    }
+
+    static void Frame() { UpdateBulletRange(0, 128), UpdateBulletRange(128, 384); }
+};
+
+TEST_F(Stage5ShotsTest, OnlyTheStopAndBrakingShotsMoveOnTheFrameTheyAreMade)
+{
+    // Type -> moved on its first frame, the sound requested (the second set's copy).
+    struct Case { int type; bool movesAtOnce; int sound; };
+    const Case cases[] = {{16, false, 24 + 16}, {17, true, 24 + 16}, {18, true, 24 + 16}, {19, false, 23 + 16}};
+    for (const Case& c : cases) {
+        InitAllBullets();
+        SoundRequests sounds;
+        gPlayerMapX = X + 300.0;
+        gPlayerMapY = Y;
+        Bullet* b = Shot(c.type, 2.0, 0);
+        Frame();
+        EXPECT_EQ(b->state, BULLET_ACTIVE) << c.type;
+        EXPECT_EQ(b->mapX != X, c.movesAtOnce) << c.type;
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{c.sound}) << c.type;
+        const double before = b->mapX;
+        Frame();
+        EXPECT_GT(b->mapX, before) << c.type << " moves from its second frame on";
+    }
+}
+
+TEST_F(Stage5ShotsTest, CurvingShotTurnsWithTheSavedScrollSpeedGrowsAndSpins)
+{
+    // Saved scroll speed -> the sign of the turn and of the spin.
+    struct Case { double saved; int turn; int spin; };
+    const Case cases[] = {{0.0, 0, -1}, {1.0, 1, 1}, {-1.0, -1, -1}};
+    for (const Case& c : cases) {
+        InitAllBullets();
+        gSavedScrollSpeed = c.saved;
+        Bullet* b = Shot(16, 2.0, 256);
+        Frame();
+        EXPECT_EQ(b->hitRadius[0], 5) << "the set-up circle";
+        std::vector<int> radii;
+        const int start = b->angle;
+        for (int f = 0; f < 12; ++f) {
+            const int spin = b->drawAngle;
+            Frame();
+            radii.push_back(b->hitRadius[0]);
+            EXPECT_EQ((b->drawAngle - spin + 1024) % 1024, c.spin > 0 ? 32 : 1024 - 32) << c.saved;
+        }
+        const int turned = (b->angle - start + 1536) % 1024 - 512;
+        EXPECT_EQ(turned > 0 ? 1 : turned < 0 ? -1 : 0, c.turn) << c.saved;
+        // The size step grows on every 3rd age up to 3: circles 2, 5, 8, 11.
+        EXPECT_EQ(radii, (std::vector<int>{2, 2, 5, 5, 5, 8, 8, 8, 11, 11, 11, 11})) << c.saved;
+    }
+}
+
+TEST_F(Stage5ShotsTest, StopAndAimShotHaltsAimingThenRegainsItsSpeedOnTheLastAim)
+{
+    gPlayerMapX = X;
+    gPlayerMapY = Y + 400.0;   // below it
+    Bullet* b = Shot(17, 4.0, 0);
+    int frames = 0;
+    do {
+        const int16_t aim = AimAngleFromPoint(b->mapX, b->mapY);
+        Frame();
+        ++frames;
+        EXPECT_EQ(b->angle, aim) << "aims while it brakes";
+    } while (b->mode == 0 && frames < 100);
+    EXPECT_EQ(frames, 40);
+    EXPECT_EQ(b->speed, 0.0);
+    const int16_t aimed = b->angle;
+    gPlayerMapX = X - 500.0;   // the ship moves away: the shot no longer follows
+    frames = 0;
+    while (b->speed < 4.0 && frames < 100) {
+        Frame();
+        ++frames;
+        EXPECT_EQ(b->angle, aimed);
+    }
+    EXPECT_EQ(frames, 40);
+}
+
+TEST_F(Stage5ShotsTest, HomingShotSlowsFromThreeTimesItsSpeedAndTurnsTowardTheShip)
+{
+    gPlayerMapX = X;
+    gPlayerMapY = Y + 400.0;   // straight below: heading 256
+    Bullet* b = Shot(19, 2.0, 0);
+    Frame();
+    EXPECT_EQ(b->speed, 6.0);
+    std::vector<double> speeds;
+    int lastAngle = b->angle;
+    for (int f = 0; f < 12; ++f) {
+        Frame();
+        speeds.push_back(std::round(b->speed * 10.0) / 10.0);
+        EXPECT_GE(b->angle, lastAngle) << "turns toward the ship, never past it";
+        EXPECT_LE(b->angle, 256);
+        lastAngle = b->angle;
+    }
+    EXPECT_EQ(speeds, (std::vector<double>{5.6, 5.2, 4.8, 4.4, 4.0, 3.6, 3.2, 2.8, 2.4, 2.0, 2.0, 2.0}));
+    EXPECT_GT(b->angle, 0);
+}
+
+}  // namespace

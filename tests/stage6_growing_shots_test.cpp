@@ -1,0 +1,119 @@
+// Stage 6 shots that grow on screen, frame by frame through the bullet update: the boss's
+// charge shot swelling on its ring and shrinking when its cannon dies, and the napalm
+// blast growing to its size by difficulty, burning and dying away.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "playfield/bullet_update.h"
+#include "playfield/spawn_interface.h"
+#include "tests/objects_fixture.h"
+
+namespace {
+
+class Stage6GrowingShotsTest : public ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        gStage = 6;
+        gStandardSet = STDSET_2;
+    }
+
+    void TearDown() override
+    {
+        gDifficulty = DIFF_NORMAL;
+        ObjectsTest::TearDown();
+    }
+
+    static void Frame() { UpdateBulletRange(0, 128), UpdateBulletRange(128, 384); }
+
+    // Frame number (1 = the frame the shot is made) -> the drawing scale then; the frame
+    // it is removed on.
+    struct Trace { std::map<int, double> scale; int removedOn = 0; };
+
+    static Trace Run(Bullet* b, int frames, const std::function<void(int)>& before = nullptr)
+    {
+        Trace t;
+        for (int f = 1; f <= frames && !t.removedOn; ++f) {
+            if (before) before(f);
+            Frame();
+            t.scale[f] = b->scalePercent;
+            if (b->state == BULLET_REMOVE) t.removedOn = f;
+        }
+        return t;
+    }
+
+    // A stage 6 boss with its main cannon open, and one charge shot on the cannon's ring.
+    static Bullet* ChargeShot(Part** cannon)
+    {
+        Enemy* boss = MakeEnemy(300, 500.0, 200.0);
+        boss->typeId = 24;
+        *cannon = MakePart(10, boss, 0, true, 500.0, 200.0);
+        (*cannon)->typeId = 24;
+        (*cannon)->frame = 3;
+        (*cannon)->angle = 256.0;
+        Bullet* b = SpawnBullet(21, 0, 0, 0, 0, 0.0, 0.0, 2.8, 0, -1.0);
+        AttachBulletToPart(b, *cannon, 0, 80.0, 0.0);
+        return b;
+    }
+};
+
+TEST_F(Stage6GrowingShotsTest, ChargeShotSwellsByFourAFrameToFullThenFliesAtFullSize)
+{
+    Part* cannon = nullptr;
+    Bullet* b = ChargeShot(&cannon);
+    const Trace t = Run(b, 40);
+    // It charges in the frame it is made: 4, 8 ... 100 on the 25th frame, then it flies.
+    for (int f = 1; f <= 40; ++f) EXPECT_EQ(t.scale.at(f), std::min(4.0 * f, 100.0)) << "frame " << f;
+    EXPECT_EQ(t.removedOn, 0);
+    EXPECT_EQ(b->mode, 1);
+    EXPECT_EQ(b->hitRadius[0], 18);
+}
+
+TEST_F(Stage6GrowingShotsTest, ChargeShotWhoseCannonDiesShrinksByTenAndGoes)
+{
+    Part* cannon = nullptr;
+    Bullet* b = ChargeShot(&cannon);
+    const Trace t = Run(b, 40, [cannon](int f) {
+        if (f == 11) cannon->state = PART_DYING;
+    });
+    const std::map<int, double> expected = {{1, 4.0}, {10, 40.0}, {11, 30.0}, {12, 20.0}, {13, 10.0}, {14, 0.0}};
+    for (const auto& [f, scale] : expected) EXPECT_EQ(t.scale.at(f), scale) << "frame " << f;
+    EXPECT_EQ(t.removedOn, 14);
+    EXPECT_EQ(b->hitRadius[0], 7) << "the circle keeps its last charged radius";
+}
+
+TEST_F(Stage6GrowingShotsTest, NapalmBlastGrowsToItsSizeByDifficultyBurnsAndDiesAway)
+{
+    // Difficulty -> frame -> drawing scale; the frame it is removed on.
+    struct Case { uint16_t difficulty; std::map<int, double> scale; int removedOn; };
+    const Case cases[] = {
+        {DIFF_NORMAL, {{1, 10.0}, {2, 13.5}, {19, 73.0}, {20, 75.0}, {41, 75.0}, {42, 70.0}, {55, 5.0}, {56, 0.0}}, 56},
+        {DIFF_HARD, {{1, 10.0}, {26, 97.5}, {27, 100.0}, {41, 100.0}, {42, 95.0}, {61, 0.0}}, 61},
+    };
+    for (const Case& c : cases) {
+        InitAllBullets();
+        gDifficulty = c.difficulty;
+        Bullet* b = SpawnBullet(17, 0, 1, 0, 0, 500.0, 200.0, 0.0, 0, -1.0);
+        ASSERT_NE(b, nullptr);
+        const Trace t = Run(b, 100);
+        for (const auto& [f, scale] : c.scale) EXPECT_DOUBLE_EQ(t.scale.at(f), scale) << c.difficulty << " frame " << f;
+        EXPECT_EQ(t.removedOn, c.removedOn) << c.difficulty;
+    }
+}
+
+TEST_F(Stage6GrowingShotsTest, NapalmBlastCutShortGrowsOnToItsSizeBeforeShrinking)
+{
+    Bullet* b = SpawnBullet(17, 0, 1, 0, 0, 500.0, 200.0, 0.0, 0, -1.0);
+    const Trace t = Run(b, 100, [b](int f) {
+        if (f == 5) b->state = BULLET_DYING;   // as the dispatcher ends a shot
+    });
+    EXPECT_DOUBLE_EQ(t.scale.at(5), 10.0 + 3 * 3.5 + 3.5) << "still growing";
+    EXPECT_EQ(t.scale.at(20), 75.0);
+    EXPECT_EQ(t.scale.at(21), 70.0);
+    EXPECT_EQ(t.removedOn, 35);
+}
+
+}  // namespace

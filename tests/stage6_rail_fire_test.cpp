@@ -1,0 +1,58 @@
+// The stage 6 boss's rails alone through the enemy and bullet updates: each rail end's
+// bursts of long shots, the first fire time that only counts, and the right end's sweep in
+// place of its first burst.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "playfield/balance_access.h"
+#include "playfield/bullet_update.h"
+#include "tests/objects_fixture.h"
+
+namespace {
+
+class Stage6RailFireTest : public BossObjectsTest {
+protected:
+    void SetUp() override
+    {
+        BossObjectsTest::SetUp();
+        gStage = 6;
+        gStandardSet = STDSET_2;
+    }
+};
+
+TEST_F(Stage6RailFireTest, BurstsOfTwelveLongShotsFourFramesApartFromTheSecondFireTime)
+{
+    Enemy* boss = Spawn(64 + 24, 0.0);
+    Frame(boss);
+    // The boss's age on each frame a long shot is made.
+    std::vector<int32_t> shots;
+    for (int f = 0; f < 1300 && boss->state == ENEMY_ACTIVE; ++f) {
+        const int32_t age = boss->age;
+        Frame(boss);
+        for (const Bullet& b : gBullets)
+            if (b.typeId == 22 && b.state == BULLET_NEW) shots.push_back(age);
+        UpdateBulletRange(0, 128);
+        UpdateBulletRange(128, 384);
+    }
+    // Bursts: runs of shots no more than 4 frames apart.
+    std::vector<std::vector<int32_t>> bursts;
+    for (int32_t age : shots) {
+        if (bursts.empty() || age - bursts.back().back() > 4) bursts.emplace_back();
+        bursts.back().push_back(age);
+    }
+    ASSERT_GE(bursts.size(), 3u);
+    for (const std::vector<int32_t>& burst : bursts) {
+        EXPECT_EQ(burst.size(), 12u) << "burst from age " << burst.front();
+        for (size_t i = 1; i < burst.size(); ++i) EXPECT_EQ(burst[i] - burst[i - 1], 4);
+    }
+    // The left end's first fire time (period P, phase 0) only counts, the right end's second
+    // (phase P / 2) is a sweep: the first burst is the left end's. Its fire counter starts
+    // at 1 and rises in that frame already, so the shot at 28 comes 26 frames later.
+    const int32_t period = BalancedInterval(2, 90, 0);
+    EXPECT_EQ(bursts.front().front(), 2 * period + 26);
+    // The right end's next fire time is its own phase later.
+    EXPECT_EQ(bursts[1].front() - bursts[0].front(), BalancedInterval(2, 45, 0));
+}
+
+}  // namespace

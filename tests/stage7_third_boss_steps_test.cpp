@@ -1,0 +1,89 @@
+// Steps of the stage 7 third boss stepped through the dispatchers on a quiet play field: a
+// charge called off still takes its heading, and both blasts draw at their growing radius.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/run_state.h"
+#include "core/sound_effects.h"
+#include "playfield/angles.h"
+#include "stages/stage5-8/stage7_chain.h"
+#include "stages/stage5-8/stage7_third_boss.h"
+#include "tests/stage34_objects_fixture.h"
+
+namespace {
+
+constexpr int32_t CODE_THIRD_BOSS = 64 + S7_THIRD_BOSS;
+
+class Stage7ThirdBossStepsTest : public Stage34ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        Stage34ObjectsTest::SetUp();
+        UseStage(7);
+    }
+};
+
+TEST_F(Stage7ThirdBossStepsTest, AChargeCalledOffStillTakesTheHeldHeadingBeforeItRests)
+{
+    Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
+    for (int i = 0; i < 3000 && e->phase != S7B3_WIND_UP; ++i) Step();
+    ASSERT_EQ(e->phase, S7B3_WIND_UP);
+    e->angleF = e->turnFrame == 0 ? 520.0 : 8.0;   // a heading well inside the half turn ahead
+    bool facingLeft = false;
+    for (int i = 0; i < 400 && e->phase == S7B3_WIND_UP; ++i) {
+        // The ship straight behind the boss: the charge can never be aimed there.
+        facingLeft = e->turnFrame == 0;
+        gPlayerMapX = e->mapX + (facingLeft ? 300.0 : -300.0);
+        gPlayerMapY = e->mapY + 1.0;
+        Step();
+    }
+    ASSERT_EQ(e->phase, S7B3_REST) << "the charge is called off";
+    EXPECT_DOUBLE_EQ(e->angleF, facingLeft ? 768.0 : 256.0) << "the heading held at the edge of the half turn ahead";
+}
+
+TEST_F(Stage7ThirdBossStepsTest, BothBlastsSoundAndDrawAtTheirRadiusGrowingFromTenPercentFrameByFrame)
+{
+    struct Case {
+        int32_t type;
+        uint16_t difficulty;
+        double full;   // R
+        double step;   // per frame
+        int sound;     // requested on the first frame
+    };
+    const Case cases[] = {
+        {16, DIFF_EASY, 80.0, 80.0 / 12, 24},   {16, DIFF_ULTRA, 120.0, 120.0 / 12, 24},
+        {17, DIFF_EASY, 120.0, 120.0 * 0.075, 56}, {17, DIFF_ULTRA, 200.0, 200.0 * 0.075, 56},
+    };
+    const int16_t volume = gSeVolume;
+    gSeVolume = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " difficulty " << c.difficulty);
+        InitAllBullets();
+        for (int32_t& h : gSeHandles) h = 1;
+        std::memset(gSeRequest, 0, sizeof gSeRequest);
+        std::memset(gSeCooldown, 0, sizeof gSeCooldown);
+        gDifficulty = c.difficulty;
+        Bullet* b = SpawnBullet(c.type, 0, 0, 0, 0, ViewToMapX(0.0), ViewToMapY(0.0), 0.0, 0, 16.0);
+        ASSERT_NE(b, nullptr);
+        Step();
+        EXPECT_DOUBLE_EQ(b->scalePercent, 10.0) << "the first frame draws at 10 %";
+        EXPECT_EQ(gSeRequest[c.sound], 1);
+        double want = 10.0;
+        for (int frame = 1; frame < 40 && b->typeId == c.type; ++frame) {
+            want = std::min(want + c.step, c.full);
+            Step();
+            if (b->typeId != c.type) break;
+            EXPECT_NEAR(b->scalePercent, want, 1e-9) << "frame " << frame;
+        }
+        EXPECT_DOUBLE_EQ(want, c.full) << "grown to the radius";
+    }
+    for (int32_t& h : gSeHandles) h = 0;
+    std::memset(gSeRequest, 0, sizeof gSeRequest);
+    std::memset(gSeCooldown, 0, sizeof gSeCooldown);
+    gSeVolume = volume;
+}
+
+}  // namespace
