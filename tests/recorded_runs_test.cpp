@@ -111,8 +111,9 @@ TEST_F(RecordedRuns, TheDemoAsAReplayClearsTheSameStagesInTheSameStates)
             ends[pass].push_back({stage, play_fixture::GameStateHash()});
         }));
         EXPECT_EQ(p.stagesCleared.size(), static_cast<size_t>(DEMO_STAGES_CLEARED));
-        // One byte a frame after the difficulty and the seven skill levels: played to the end.
-        const int logFrames = static_cast<int>(datagen::DemoReplayBytes().size()) - 1 - 7 * (DEMO_STAGES_CLEARED + 1);
+        // The difficulty, then for each stage the demo plays its seven skill levels and one
+        // byte a frame: played to the end.
+        const int logFrames = static_cast<int>(datagen::DemoReplayBytes().size()) - 1 - 7 * DEMO_STAGES_CLEARED;
         EXPECT_NEAR(p.playFrames, logFrames, 2);
     }
     EXPECT_EQ(ends[0], ends[1]);
