@@ -10,15 +10,21 @@ jobs=$(nproc)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# Ninja starts a target's compiles before the libraries it links are archived, which keeps
+# both cores of a small machine busy; a folder configured earlier keeps its generator.
+generator() { [ -f "$1/CMakeCache.txt" ] || echo "-GNinja"; }
+
 # Line tables are all the debug information a failure's stack trace needs, and they build
 # in two thirds of the time full debug information takes.
-cmake -S "$root" -B "$root/build/plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_WERROR=ON \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+cmake $(generator "$root/build/plain") -S "$root" -B "$root/build/plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKORVANE_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build "$root/build/plain" -j "$jobs"
 (cd "$root/build/plain" && ctest --output-on-failure -j "$jobs")
 
-cmake -S "$root" -B "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DKORVANE_WERROR=ON \
-  -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g1"
+# The sanitized game at -O1 runs the suites in about two thirds of the time it takes
+# unoptimised, and the sanitizers still see every access.
+cmake $(generator "$root/build/sanitize") -S "$root" -B "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug \
+  -DKORVANE_WERROR=ON -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 cmake --build "$root/build/sanitize" -j "$jobs"
 (cd "$root/build/sanitize" && ctest --output-on-failure -j "$jobs")
 
