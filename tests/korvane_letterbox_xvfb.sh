@@ -35,11 +35,13 @@ resized-wider 1 1600x1200 900x500
 resized-taller 11 1600x1200 500x700
 "
 
-# One case in an X server of its own, numbered from $2 up; 1 when it fails.
-check_case() {
-  local name option screen resize server game rc size
-  read -r name option screen resize <<< "$1"
-  server=$2
+failed=0
+while read -r name option screen resize; do
+  [ -n "$name" ] || continue
+  if [ "$resize" != - ] && ! command -v xdotool >/dev/null 2>&1; then
+    echo "$name: xdotool is not installed: left out"
+    continue
+  fi
   game="$work/$name"
   mkdir -p "$game/store" "$game/shots" "$game/Option"
   cp -r "$work/set/data" "$game/"
@@ -47,7 +49,7 @@ check_case() {
   # Once the window shows (a slow sanitized start gets 30 s), it is resized if asked, then
   # the screen and the window's place are read every 0.2 s for 4 s: the logo holds for
   # about 1.6 s of the 3 s from the window's opening.
-  (cd "$game" && KORVANE_STORE_DIR="$game/store" exec xvfb-run -a -n "$server" -s "-screen 0 ${screen}x24 -br" sh -c "
+  (cd "$game" && KORVANE_STORE_DIR="$game/store" exec xvfb-run -a -s "-screen 0 ${screen}x24 -br" sh -c "
       \"$korvane\" & child=\$!
       i=0
       while [ \$i -lt 300 ] && kill -0 \$child 2>/dev/null && ! xwininfo -name TALVORIN > /dev/null 2>&1; do sleep 0.1; i=\$((i + 1)); done
@@ -67,12 +69,13 @@ check_case() {
   rc=$(cat "$game/rc" 2>/dev/null || echo missing)
   if [ "$rc" != 0 ]; then
     echo "$name: korvane ended with exit code $rc, not 0"
-    return 1
+    failed=1
+    continue
   fi
   size=${option:0:${#option}-1}
   [ "$option" = - ] && size=1
   [ -n "$size" ] || size=0
-  PYTHONPATH="$here" python3 - "$name" "$game/shots" "$size" <<'EOF' || return 1
+  PYTHONPATH="$here" python3 - "$name" "$game/shots" "$size" <<'EOF' || failed=1
 import os, re, sys
 from xwd_screen import XwdScreen
 
@@ -171,30 +174,6 @@ if faults:
     sys.exit(1)
 print(f"{name}: the logo fills {(x1, y1, x2, y2)} in the window {window}")
 EOF
-}
-
-# The cases wait on the screen more than they work: three at a time, each in its own
-# X server, their reports in the cases' order.
-failed=0
-pids=()
-names=()
-server=120
-while read -r line; do
-  [ -n "$line" ] || continue
-  read -r name _ _ resize <<< "$line"
-  if [ "$resize" != - ] && ! command -v xdotool >/dev/null 2>&1; then
-    echo "$name: xdotool is not installed: left out"
-    continue
-  fi
-  while [ "$(jobs -rp | wc -l)" -ge 3 ]; do sleep 0.2; done
-  check_case "$line" "$server" > "$work/$name.report" 2>&1 &
-  pids+=($!)
-  names+=("$name")
-  server=$((server + 10))
 done <<< "$cases"
-for i in "${!pids[@]}"; do
-  wait "${pids[$i]}" || failed=1
-  cat "$work/${names[$i]}.report"
-done
 
 exit $failed

@@ -19,13 +19,24 @@ generator() { [ -f "$1/CMakeCache.txt" ] || echo "-GNinja"; }
 cmake $(generator "$root/build/plain") -S "$root" -B "$root/build/plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKORVANE_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build "$root/build/plain" -j "$jobs"
-(cd "$root/build/plain" && ctest --output-on-failure -j "$jobs")
 
 # The sanitized game at -O1 runs the suites in about two thirds of the time it takes
 # unoptimised, and the sanitizers still see every access.
 cmake $(generator "$root/build/sanitize") -S "$root" -B "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug \
   -DKORVANE_WERROR=ON -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
-cmake --build "$root/build/sanitize" -j "$jobs"
+# The sanitized build compiles at the lowest priority while the plain build's tests run:
+# its window tests mostly wait on the screen in real time, and the compiler takes only
+# what the tests leave.
+sanitize_log="$root/build/sanitize-build.log"
+nice -n 19 cmake --build "$root/build/sanitize" -j "$jobs" > "$sanitize_log" 2>&1 &
+sanitize_build=$!
+trap 'kill "$sanitize_build" 2>/dev/null || true' EXIT
+(cd "$root/build/plain" && ctest --output-on-failure -j "$jobs")
+sanitize_status=0
+wait "$sanitize_build" || sanitize_status=$?
+trap - EXIT
+cat "$sanitize_log"
+[ "$sanitize_status" = 0 ] || exit "$sanitize_status"
 (cd "$root/build/sanitize" && ctest --output-on-failure -j "$jobs")
 
 # Every loader fed mutated files under the sanitizers for a short fixed budget;
