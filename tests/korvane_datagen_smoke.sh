@@ -27,7 +27,7 @@ unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 # Screenshots every 0.2 s for 12 s (the logo fades in, holds and fades out in about 3 s;
 # a slow sanitized start gets the rest), then SIGTERM.
-(cd "$game" && exec xvfb-run -a -s "-screen 0 800x600x24 -br" sh -c "
+(cd "$game" && exec xvfb-run -a -n 110 -s "-screen 0 800x600x24 -br" sh -c "
     \"$korvane\" & child=\$!
     i=0
     while [ \$i -lt 60 ] && kill -0 \$child 2>/dev/null; do

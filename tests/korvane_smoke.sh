@@ -31,7 +31,7 @@ xvfb)
   # xvfb-run does not pass signals on, so the game's own process id is kept for the kill.
   # While it runs, the X server's window list is read until the game's window shows (when
   # xwininfo is installed).
-  (cd "$game" && exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c "
+  (cd "$game" && exec xvfb-run -a -n 100 -s "-screen 0 1280x1024x24" sh -c "
       \"$korvane\" & child=\$!
       echo \$child > \"$game/pid\"
       if command -v xwininfo >/dev/null 2>&1; then

@@ -27,8 +27,8 @@ const Grid SLOPE16 = {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}
 const Grid CEILING = {{1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0},
                       {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}};
 
-constexpr double UP = 16.0;
-constexpr double DOWN = 16.0;
+constexpr double STEP_UP = 16.0;
+constexpr double STEP_DOWN = 16.0;
 
 }  // namespace
 
@@ -65,8 +65,8 @@ TEST(WalkerMovement, GroundMovesAgainstTheTiles)
         double x = c.x, y = c.y, speed = 1.0;
         uint16_t angle = 77;
         int16_t wallSide = 9;
-        const int16_t result = MoveWalkerOnGround(&x, &y, c.airborne, &speed, &angle, &wallSide, c.ceiling, UP,
-                                                  DOWN, c.oldX, c.oldY);
+        const int16_t result = MoveWalkerOnGround(&x, &y, c.airborne, &speed, &angle, &wallSide, c.ceiling, STEP_UP,
+                                                  STEP_DOWN, c.oldX, c.oldY);
         EXPECT_EQ(result, c.result);
         EXPECT_DOUBLE_EQ(x, c.wantX);
         EXPECT_DOUBLE_EQ(y, c.wantY);
@@ -157,7 +157,7 @@ struct ObstacleRun {
 ObstacleRun RunOnObstacles(bool airborne, int16_t standing, double oldX, double oldY, double x, double y)
 {
     ObstacleRun r{x, y, 0, 0, standing, 0, 0};
-    r.result = MoveWalkerOnObstacles(&r.x, &r.y, airborne, &r.push, &r.crush, &r.standing, &r.carried, UP, DOWN,
+    r.result = MoveWalkerOnObstacles(&r.x, &r.y, airborne, &r.push, &r.crush, &r.standing, &r.carried, STEP_UP, STEP_DOWN,
                                      oldX, oldY);
     return r;
 }

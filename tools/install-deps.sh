@@ -4,7 +4,7 @@
 # writes PNG with libpng and OGG with libvorbisenc; its Xvfb smoke test reads screenshots
 # taken with xwd (x11-apps) in python3; the letterbox test resizes the window with xdotool.
 set -euo pipefail
-packages=(build-essential cmake pkg-config
+packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-ipafont-gothic
   libpixman-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool

@@ -10,17 +10,29 @@ jobs=$(nproc)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# Ninja starts a target's compiles before the libraries it links are archived, which keeps
+# both cores of a small machine busy; a folder configured earlier keeps its generator.
+generator() { [ -f "$1/CMakeCache.txt" ] || echo "-GNinja"; }
+# Each phase says how long it took, for the CI's time budget.
+phase() { echo "== $1 done at $SECONDS s"; }
+
 # Line tables are all the debug information a failure's stack trace needs, and they build
 # in two thirds of the time full debug information takes.
-cmake -S "$root" -B "$root/build/plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_WERROR=ON \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+cmake $(generator "$root/build/plain") -S "$root" -B "$root/build/plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKORVANE_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build "$root/build/plain" -j "$jobs"
+phase "plain build"
 (cd "$root/build/plain" && ctest --output-on-failure -j "$jobs")
+phase "plain tests"
 
-cmake -S "$root" -B "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DKORVANE_WERROR=ON \
-  -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g1"
+# The sanitized game at -O1 runs the suites in about two thirds of the time it takes
+# unoptimised, and the sanitizers still see every access.
+cmake $(generator "$root/build/sanitize") -S "$root" -B "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug \
+  -DKORVANE_WERROR=ON -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 cmake --build "$root/build/sanitize" -j "$jobs"
+phase "sanitizer build"
 (cd "$root/build/sanitize" && ctest --output-on-failure -j "$jobs")
+phase "sanitizer tests"
 
 # Every loader fed mutated files under the sanitizers for a short fixed budget;
 # KORVANE_FUZZ_SECONDS gives a longer run (and KORVANE_FUZZ_SEED another sequence).
