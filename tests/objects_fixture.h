@@ -205,3 +205,22 @@ protected:
         return -1;
     }
 };
+
+// Stage 6's objects, on the standard set the stage plays with; the effects and the
+// difficulty go back to their defaults after each test.
+class Stage6ObjectsTest : public ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        gStage = 6;
+        gStandardSet = STDSET_2;
+    }
+
+    void TearDown() override
+    {
+        gDifficulty = DIFF_NORMAL;
+        InitAllEffects();
+        ObjectsTest::TearDown();
+    }
+};

@@ -12,21 +12,8 @@
 
 namespace {
 
-class Stage6BladesTest : public ObjectsTest {
+class Stage6BladesTest : public Stage6ObjectsTest {
 protected:
-    void SetUp() override
-    {
-        ObjectsTest::SetUp();
-        gStage = 6;
-        gStandardSet = STDSET_2;
-    }
-
-    void TearDown() override
-    {
-        InitAllEffects();
-        ObjectsTest::TearDown();
-    }
-
     // A body of no behaviour of its own, at the view's centre, carrying the left blade.
     static Part* LeftBlade(Enemy** owner)
     {

@@ -12,21 +12,8 @@
 
 namespace {
 
-class Stage6GrowingShotsTest : public ObjectsTest {
+class Stage6GrowingShotsTest : public Stage6ObjectsTest {
 protected:
-    void SetUp() override
-    {
-        ObjectsTest::SetUp();
-        gStage = 6;
-        gStandardSet = STDSET_2;
-    }
-
-    void TearDown() override
-    {
-        gDifficulty = DIFF_NORMAL;
-        ObjectsTest::TearDown();
-    }
-
     static void Frame() { UpdateBulletRange(0, 128), UpdateBulletRange(128, 384); }
 
     // Frame number (1 = the frame the shot is made) -> the drawing scale then; the frame

@@ -13,22 +13,8 @@
 
 namespace {
 
-class Stage6PipeGunshipTest : public ObjectsTest {
+class Stage6PipeGunshipTest : public Stage6ObjectsTest {
 protected:
-    void SetUp() override
-    {
-        ObjectsTest::SetUp();
-        gStage = 6;
-        gStandardSet = STDSET_2;
-    }
-
-    void TearDown() override
-    {
-        gDifficulty = DIFF_NORMAL;
-        InitAllEffects();
-        ObjectsTest::TearDown();
-    }
-
     static int Debris()
     {
         int n = 0;
