@@ -208,11 +208,12 @@ protected:
 
 // Stage 6's objects, on the standard set the stage plays with; the effects and the
 // difficulty go back to their defaults after each test.
-class Stage6ObjectsTest : public ObjectsTest {
+template <class Base>
+class OnStage6 : public Base {
 protected:
     void SetUp() override
     {
-        ObjectsTest::SetUp();
+        Base::SetUp();
         gStage = 6;
         gStandardSet = STDSET_2;
     }
@@ -221,6 +222,8 @@ protected:
     {
         gDifficulty = DIFF_NORMAL;
         InitAllEffects();
-        ObjectsTest::TearDown();
+        Base::TearDown();
     }
 };
+
+class Stage6ObjectsTest : public OnStage6<ObjectsTest> {};

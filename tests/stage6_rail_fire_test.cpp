@@ -11,15 +11,7 @@
 
 namespace {
 
-class Stage6RailFireTest : public BossObjectsTest {
-protected:
-    void SetUp() override
-    {
-        BossObjectsTest::SetUp();
-        gStage = 6;
-        gStandardSet = STDSET_2;
-    }
-};
+class Stage6RailFireTest : public OnStage6<BossObjectsTest> {};
 
 TEST_F(Stage6RailFireTest, BurstsOfTwelveLongShotsFourFramesApartFromTheSecondFireTime)
 {

@@ -11,15 +11,7 @@
 
 namespace {
 
-class Stage6SmallShotsTest : public ObjectsTest {
-protected:
-    void SetUp() override
-    {
-        ObjectsTest::SetUp();
-        gStage = 6;
-        gStandardSet = STDSET_2;
-    }
-};
+class Stage6SmallShotsTest : public Stage6ObjectsTest {};
 
 TEST_F(Stage6SmallShotsTest, FirstFrameSetsUpOnlyThenTheShotFlies)
 {
