@@ -31,6 +31,17 @@ protected:
         EXPECT_NE(b, nullptr);
         return b;
     }
+
+    // A laser gun part at full glow, at x 100 on an owner there, under the built-in balance.
+    static Part* LaserGun()
+    {
+        gBalance = kBuiltInBalance;
+        Enemy* owner = MakeEnemy(200, 100, 192);
+        Part* gun = MakePart(10, owner, 0, true, 100, 192);
+        gun->typeId = 5;
+        gun->workPhase = 100;
+        return gun;
+    }
 };
 
 }  // namespace
@@ -98,12 +109,8 @@ TEST_F(StdBulletsTest, HomingTurnRateDecaysAfterAge32)
 
 TEST_F(StdBulletsTest, LaserIsCutBackByTheShieldInStepsOf16)
 {
-    gBalance = kBuiltInBalance;
-    Enemy* owner = MakeEnemy(200, 100, 192);
-    Part* gun = MakePart(10, owner, 0, true, 100, 192);
-    gun->typeId = 5;
+    Part* gun = LaserGun();
     gun->angle = 0;   // firing along +x
-    gun->workPhase = 100;
     Bullet* head = Raw(9, 15.0, 0);
     AttachBulletToPart(head, gun, 24, 0.0, 0.0);
     // The shield at x 300, radius 40; the ship behind it at x 320.
@@ -156,11 +163,7 @@ TEST_F(StdBulletsTest, DebrisEndsAtTheTopOfItsArcWithSmokeEvery4Frames)
 
 TEST_F(StdBulletsTest, SightLineGoesWhenTheGunFiresAndAFullPoolLeavesTheLaserWorking)
 {
-    gBalance = kBuiltInBalance;
-    Enemy* owner = MakeEnemy(200, 100, 192);
-    Part* gun = MakePart(10, owner, 0, true, 100, 192);
-    gun->typeId = 5;
-    gun->workPhase = 100;
+    Part* gun = LaserGun();
     // A sight line (mode word 0): harmless, no segments, removed once the beam is on.
     Bullet* sight = Raw(9, 15.0, 0);
     AttachBulletToPart(sight, gun, 0, 0.0, 0.0);
@@ -208,11 +211,7 @@ class LaserFade : public StdBulletsTest, public testing::WithParamInterface<Fade
 // frame, a sight line on its third.
 TEST_P(LaserFade, AHeadWhoseGunStopsIsRemovedAfterItsDyingFrames)
 {
-    gBalance = kBuiltInBalance;
-    Enemy* owner = MakeEnemy(200, 100, 192);
-    Part* gun = MakePart(10, owner, 0, true, 100, 192);
-    gun->typeId = 5;
-    gun->workPhase = 100;
+    Part* gun = LaserGun();
     Bullet* head = Raw(9, 15.0, 0);
     AttachBulletToPart(head, gun, GetParam().modeWord, 0.0, 0.0);
     for (int f = 0; f < 3; ++f) UpdateBulletRange(0, BULLET_POOL_SIZE);
