@@ -278,6 +278,29 @@ TEST_F(Stage1BossesTest, AHatchCountsItsLaunchFromTheFrameItStandsOpen)
     EXPECT_EQ(ended - open, 9);
 }
 
+// With no launch running an open hatch closes a cell on every frame whose age is a multiple
+// of 3, the frame its launch ends included. Long enough to see launches end on each beat of
+// the three.
+TEST_F(Stage1BossesTest, AHatchClosesOnTheBeatOfTheFrameItsLaunchEnds)
+{
+    Enemy* mid = Spawn(CODE_S1_MIDBOSS, 300.0);
+    Frame(mid);
+    const Part* hatch = B(mid, 1);
+    ASSERT_NE(hatch, nullptr);
+    int endsOnABeat = 0;
+    for (int f = 0; f < 3000; ++f) {
+        const int32_t age = hatch->age;
+        const int16_t cell = hatch->frame;
+        const bool running = hatch->workPhase != 0;
+        Frame(mid);
+        if (hatch->workPhase != 0 || cell <= 4 || cell > 7) continue;
+        const bool beat = age % 3 == 0;
+        if (running && beat) ++endsOnABeat;
+        EXPECT_EQ(hatch->frame, beat ? cell - 1 : cell) << "frame " << f << (running ? ", the launch ended" : "");
+    }
+    EXPECT_GT(endsOnABeat, 0);
+}
+
 struct BeamCase { uint16_t difficulty; int chargeToBeam; };
 
 class Stage1MidBossBeam : public Stage1BossesTest, public testing::WithParamInterface<BeamCase> {};

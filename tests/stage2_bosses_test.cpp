@@ -3,7 +3,9 @@
 // achievement, and the set-up that fails for want of parts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "core/game_random.h"
 #include "playfield/bullet_update.h"
@@ -413,6 +415,27 @@ TEST_F(Stage2BossesTest, ABallSpendsItsFirstFrameSettingUpAndFliesFromTheNext)
     EXPECT_LT(ball->velX, 0.0);
     gSeHandles[54] = 0;
     gSeVolume = savedVolume;
+}
+
+// A mouth gun stands recoiled (offset -86) from the first shot of its burst to the fourth,
+// 13 frames apart, and the frame of the fourth shot already starts its return to -118 at 3
+// a frame.
+TEST_F(Stage2Boss, AMouthGunStartsItsReturnOnTheFrameOfItsLastShot)
+{
+    Enemy* boss = Spawn(CODE_S2_BOSS, 300.0);
+    const Part* gun = nullptr;
+    ASSERT_GT(RunUntil(boss, [&] {
+        gun = PartOfEntry(boss->partsA[1]);
+        return gun && gun->offsetX == -86.0;
+    }, 4000), 0);
+    std::vector<double> offsets{gun->offsetX};
+    for (int f = 1; f <= 50; ++f) {
+        Frame(boss);
+        offsets.push_back(gun->offsetX);
+    }
+    for (int f = 0; f < 39; ++f) EXPECT_EQ(offsets[f], -86.0) << "frame " << f;
+    for (int f = 39; f <= 49; ++f) EXPECT_EQ(offsets[f], std::max(-86.0 - 3.0 * (f - 38), -118.0)) << "frame " << f;
+    EXPECT_EQ(offsets[50], -118.0);
 }
 
 class Stage2BossKill : public Stage2Boss, public testing::WithParamInterface<uint16_t> {};

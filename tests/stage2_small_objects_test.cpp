@@ -108,6 +108,35 @@ TEST_F(Stage2SmallObjects, TheHatchReleasesACrawlerEvery64LiveFramesAndNoneWhile
     EXPECT_EQ(frames, 65);   // as after its set-up: the clock reads 64 on the 65th update
 }
 
+// Each phase hands over to the next within the frame it ends: the crawler runs 48 frames
+// at 3.2 and brakes from the 48th (its travel a frame behind its speed), and the frame it
+// comes to rest already counts toward its homing form, three cells at one every third
+// frame. Braking by 0.8 from 3.2 leaves a rounding residue, so it rests on frame 52.
+TEST_F(Stage2SmallObjects, TheCrawlerBrakesAndTakesItsHomingFormFromTheFramesItsPhasesEnd)
+{
+    constexpr int32_t CODE_CRAWLER = 64 + 28;
+    gPlayerMapX = 700.0;
+    gPlayerMapY = 200.0;
+    Enemy* crawler = SpawnEnemy(CODE_CRAWLER, 0, 0, nullptr, 0, 0, 0, 100.0, 200.0);
+    ASSERT_NE(crawler, nullptr);
+    std::vector<double> moves;
+    int homingForm = -1;
+    for (int f = 1; f <= 70 && homingForm < 0; ++f) {
+        const double x = crawler->mapX;
+        UpdateEnemy(crawler, crawler->slotIndex);
+        ASSERT_EQ(crawler->state, ENEMY_ACTIVE);
+        moves.push_back(crawler->mapX - x);
+        if (crawler->frame == 3) homingForm = f;
+    }
+    ASSERT_GE(moves.size(), 52u);
+    for (int f = 1; f <= 48; ++f) EXPECT_NEAR(moves[f - 1], 3.2, 1e-9) << "frame " << f;
+    EXPECT_NEAR(moves[48], 2.4, 1e-9);
+    EXPECT_NEAR(moves[49], 1.6, 1e-9);
+    EXPECT_NEAR(moves[50], 0.8, 1e-9);
+    EXPECT_NEAR(moves[51], 0.0, 1e-9);
+    EXPECT_EQ(homingForm, 60);
+}
+
 struct MarkerCase { uint16_t difficulty; int turrets; };
 
 class Stage2Marker : public Stage2SmallObjects, public testing::WithParamInterface<MarkerCase> {};

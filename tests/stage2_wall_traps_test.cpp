@@ -101,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, Stage2CeilingDrop,
                          testing::Values(DropCase{DIFF_EASY, 2.4}, DropCase{DIFF_NORMAL, 3.2}, DropCase{DIFF_HARD, 4.0},
                                          DropCase{DIFF_ULTRA, 4.0}));
 
-TEST_F(Stage2WallTraps, OneBrokenLinkBurstsTheWholeChainNextFrameAndTheCeilingFallsForGood)
+// A link shot in one frame bursts in the next and drops the ceiling; every other link goes
+// dying on the first update that sees the dropped ceiling and bursts on the one after. The
+// links run in chain order, so those after the shot one burst a frame later than it, and
+// those before it, already past when it burst, a frame later still.
+TEST_F(Stage2WallTraps, OneBrokenLinkBurstsTheWholeChainWithinThreeFramesAndTheCeilingFallsForGood)
 {
     Enemy* ceiling = SpawnEnemy(CODE_CEILING, 0, 0, nullptr, 0, 0, 1, 300.0, 100.0);
     gPlayerMapX = 1000.0;
@@ -114,18 +118,22 @@ TEST_F(Stage2WallTraps, OneBrokenLinkBurstsTheWholeChainNextFrameAndTheCeilingFa
     Part* link = PartOfEntry(ceiling->partsA[5]);
     ASSERT_EQ(link->hitPoints, 1);
     DamagePart(link, 10);
+    const auto blasts = [] {
+        int n = 0;
+        for (const Effect& e : gEffects) n += (e.state != EFFECT_FREE && e.kind == 30) ? 1 : 0;
+        return n;
+    };
     Frame(ceiling);
     EXPECT_EQ(ceiling->phase, 99);
-    // The links after the broken one burst in the same frame, those before it in the next.
+    EXPECT_EQ(blasts(), 1);
     Frame(ceiling);
+    EXPECT_EQ(blasts(), 1 + 6);   // links 6 to 11
     Frame(ceiling);
+    EXPECT_EQ(blasts(), 12);      // links 0 to 4
     for (int i = 0; i < 12; ++i) {
         const Part* p = PartOfEntry(ceiling->partsA[i]);
         EXPECT_TRUE(!p || p->state == PART_REMOVE);
     }
-    int blasts = 0;
-    for (const Effect& e : gEffects) blasts += (e.state != EFFECT_FREE && e.kind == 30) ? 1 : 0;
-    EXPECT_EQ(blasts, 12);
 }
 
 TEST_F(Stage2WallTraps, ABrokenChainFallLandingSlowerThanTwoIsSilent)
@@ -141,6 +149,39 @@ TEST_F(Stage2WallTraps, ABrokenChainFallLandingSlowerThanTwoIsSilent)
     EXPECT_EQ(gSeRequest[56], 0);
     EXPECT_EQ(gShakeOn, 0);
 }
+
+struct BladeCase { uint16_t difficulty; int strikeFrame; double strike; };
+
+class Stage2WallBlade : public Stage2WallTraps, public testing::WithParamInterface<BladeCase> {};
+
+// Counted from the frame the ship enters its path, a blade creeps 0.7 a frame for 48 frames
+// with its sound on the 48th; EASY then stands until the 80th, the others strike at once.
+TEST_P(Stage2WallBlade, CreepsFortyEightFramesThenStrikesAtTheDifficultysSpeed)
+{
+    constexpr int32_t CODE_BLADE = 64 + 31;
+    gDifficulty = GetParam().difficulty;
+    gPlayerMapX = 300.0;
+    gPlayerMapY = 250.0;   // on the blade's path, striking up out of the floor
+    Enemy* blade = SpawnEnemy(CODE_BLADE, 0, 768, nullptr, 0, 0, 0, 300.0, 250.0);
+    ASSERT_NE(blade, nullptr);
+    std::vector<double> moves;
+    int sound = -1;
+    double y = 250.0 + 96.0;   // a short blade waits 96 pixels back from its home
+    for (int f = 1; f <= GetParam().strikeFrame; ++f) {
+        Frame(blade);
+        moves.push_back(y - blade->mapY);
+        y = blade->mapY;
+        if (sound < 0 && gSeRequest[49] == 1) sound = f;
+    }
+    EXPECT_EQ(sound, 48);
+    for (int f = 1; f <= 48; ++f) EXPECT_NEAR(moves[f - 1], 0.7, 1e-9) << "frame " << f;
+    for (int f = 49; f < GetParam().strikeFrame; ++f) EXPECT_EQ(moves[f - 1], 0.0) << "frame " << f;
+    EXPECT_NEAR(moves.back(), GetParam().strike, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, Stage2WallBlade,
+                         testing::Values(BladeCase{DIFF_EASY, 80, 3.2}, BladeCase{DIFF_NORMAL, 49, 4.8},
+                                         BladeCase{DIFF_HARD, 49, 6.4}, BladeCase{DIFF_ULTRA, 49, 6.4}));
 
 class Stage2Guillotine : public Stage2WallTraps, public testing::WithParamInterface<uint16_t> {};
 

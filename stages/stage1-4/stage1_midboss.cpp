@@ -269,9 +269,9 @@ void StepFlyerHatch(Part* part, const Enemy* owner)
             if (part->workInts[1] == 5) SpawnFlyer(0, part->mapX, part->mapY, part->angle);
             if (part->workInts[1] == 10) part->workPhase = 0;
         }
-    } else if (part->frame > 4 && part->age % 3 == 0) {
-        part->frame -= 1;
     }
+    // A sequence that ended this frame already lets the hatch close.
+    if (part->workPhase == 0 && part->frame > 4 && part->age % 3 == 0) part->frame -= 1;
 }
 
 void HangLaser(Part* part, int32_t mode)

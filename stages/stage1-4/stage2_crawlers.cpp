@@ -55,16 +55,16 @@ void StepArmCrawler(Enemy* enemy)
     // With the terrain while it leaves its hatch and brakes, with the screen once it homes.
     MoveWithCollision(enemy->sizeA, enemy, enemy->phase == PHASE_HOME ? 0 : 1, 1);
     if (enemy->state != ENEMY_ACTIVE) return;
-    switch (enemy->phase) {
-    case PHASE_LEAVE: {
+    // The phases follow one another within the frame: one that ends hands the crawler to
+    // the next at once.
+    if (enemy->phase == PHASE_LEAVE) {
         const int16_t row = static_cast<int16_t>(TruncToInt32(enemy->mapY) / 32);
         const int16_t column = static_cast<int16_t>(TruncToInt32(enemy->mapX) / 32);
         if (GetSlopeChipAngle(row, column) == FULL_BLOCK) enemy->childrenEnded = 48;
         enemy->childCount += 1;
         if (enemy->childCount == 48) enemy->phase = PHASE_BRAKE;
-        break;
     }
-    case PHASE_BRAKE:
+    if (enemy->phase == PHASE_BRAKE) {
         enemy->speed = Approach(enemy->speed, 0.8, 0.0);
         if (enemy->speed == 0.0) {
             enemy->phase = PHASE_HOME;
@@ -72,8 +72,8 @@ void StepArmCrawler(Enemy* enemy)
             enemy->childCount = 0;
             enemy->scratch1 = 1.6;
         }
-        break;
-    case PHASE_HOME:
+    }
+    if (enemy->phase == PHASE_HOME) {
         if (enemy->frame == HOMING_FRAME) {
             enemy->childrenEnded = static_cast<uint32_t>(ApproachInt(static_cast<int32_t>(enemy->childrenEnded), FULL_SPIN, 4));
             enemy->speed = Approach(enemy->speed, 0.4, 4.8);
@@ -82,9 +82,6 @@ void StepArmCrawler(Enemy* enemy)
         enemy->childCount += 1;
         if (enemy->childCount % 3 == 0 && enemy->frame < HOMING_FRAME) enemy->frame += 1;
         if (enemy->childCount >= 128) enemy->scratch1 = Approach(enemy->scratch1, 0.01, 0.0);
-        break;
-    default:
-        break;
     }
     enemy->angle = WrapAngleInt(enemy->angle + static_cast<int32_t>(enemy->childrenEnded % 1024));
 }

@@ -298,7 +298,9 @@ void StepWallBlade(Enemy* enemy)
         enemy->phase = 1;
         enemy->childCount = 0;
         SetBladeSteps(enemy, 0.7);
-    } else if (enemy->phase == 1) {
+    }
+    // The frame that triggers the blade already counts its creep.
+    if (enemy->phase == 1) {
         enemy->childCount += 1;
         if (enemy->childCount == 48) RequestSoundEffect(1, SE_BLADE);
         if (enemy->childCount >= 49) {
