@@ -254,7 +254,6 @@ void StepRail(Part* p)
     case 0:
         S6Wave(p, 3.2);
         if (owner->phase == 10 && FireCounter(p) == 0) phase = 10;
-        else if (IsRailEnd(p) && FireCounter(p) == 0) RailPattern(p);
         break;
     case 1: {
         const double goal = p->frame < 4 ? 128.0 : p->frame < 6 ? 16.0 : -32.0;
@@ -267,6 +266,8 @@ void StepRail(Part* p)
         if (owner->phase != 10) phase = 0;
         break;
     }
+    // A rail back from a sweep or from being held straight keeps its fire time that frame.
+    if (IsRailEnd(p) && phase == 0 && FireCounter(p) == 0) RailPattern(p);
     if (IsRailEnd(p)) RailFire(p);
 }
 
