@@ -7,6 +7,7 @@
 
 #include "playfield/balance_access.h"
 #include "playfield/bullet_update.h"
+#include "stages/stage1-4/stage34_pieces.h"
 #include "tests/objects_fixture.h"
 
 namespace {

@@ -411,12 +411,7 @@ void BulletS6_BossChargeShot(Bullet* b)
         if (b->mode == 0) {
             Enemy* boss = ChargingBoss(b);
             const Part* cannon = boss ? b->parentPart : nullptr;
-            if (!cannon || cannon->state == PART_REMOVE || cannon->state >= PART_DYING) {
-                b->state = BULLET_DYING;
-                if (boss) boss->childrenEnded = 0;
-                b->parentPart = nullptr;
-                b->mode = 2;
-            } else {
+            if (cannon && cannon->state != PART_REMOVE) {
                 b->drawAngle = WrapAngleInt(static_cast<int32_t>(cannon->angle) + static_cast<int32_t>(b->workF[0]));
                 b->viewX = RotateOffsetX(cannon->viewX, b->offsetX, b->offsetY, b->drawAngle);
                 b->viewY = RotateOffsetY(cannon->viewY - 32.0, b->offsetX, b->offsetY, b->drawAngle);
@@ -433,6 +428,14 @@ void BulletS6_BossChargeShot(Bullet* b)
                     b->parentPart = nullptr;
                     b->attached = 0;
                 }
+            }
+            // The cannon is looked at after this frame's charge, so a shot whose cannon has
+            // died shrinks from the charge it has just reached.
+            if (!cannon || cannon->state == PART_REMOVE || cannon->state >= PART_DYING) {
+                b->state = BULLET_DYING;
+                if (boss) boss->childrenEnded = 0;
+                b->parentPart = nullptr;
+                b->mode = 2;
             }
         } else {
             b->cullMargin = b->size;
