@@ -128,6 +128,32 @@ TEST_F(Stage5MidBossTest, LauncherAgainstTheNewGravityThrowsSevenPods)
     }
 }
 
+TEST_F(Stage5MidBossTest, LauncherThrowsAtTheWaitsEightySecondFrameAndClosesAsTheThrowEnds)
+{
+    // The hold at full opening counts from the frame the cell reaches 7: the pods go out on
+    // the wait's frame 82, the throw ends on frame 87, and a launcher on a closing beat
+    // closes in that frame.
+    gGravity = GRAVITY_DEFAULT;
+    Enemy* boss = SpawnAtView(28, 200.0, 0.0);
+    UpdateEnemy(boss, boss->slotIndex);
+    ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+    boss->phase = 11;
+    boss->childCount = 69;
+    Part* launcher = PieceA(boss, 1);   // the upper one, which throws while gravity is down
+    ASSERT_NE(launcher, nullptr);
+    launcher->age = 1;   // its closing beats fall on the wait's frames 72, 75 ... 87, 90
+    int thrownAt = -1, closedAt = -1;
+    bool open = false;
+    for (int i = 0; i < 40 && closedAt < 0; ++i) {
+        UpdateEnemy(boss, boss->slotIndex);
+        if (thrownAt < 0 && !Enemies(29).empty()) thrownAt = boss->childCount;
+        if (launcher->frame == 7) open = true;
+        else if (open) closedAt = boss->childCount;
+    }
+    EXPECT_EQ(thrownAt, 82);
+    EXPECT_EQ(closedAt, 87);
+}
+
 TEST_F(Stage5MidBossTest, CoreKillPaysAndUnlocksOnceOutsideReplays)
 {
     for (uint16_t mode : {PLAYMODE_REPLAY, PLAYMODE_NORMAL}) {

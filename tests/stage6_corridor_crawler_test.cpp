@@ -107,12 +107,13 @@ TEST_F(Stage6CrawlerTest, MouthOpensToSpitAndClosesAgainAThirdOfACellAFrame)
     ASSERT_EQ(napalms(), 1);
     // The fire counter steps the mouth up every 3rd frame and spits with it wide open.
     EXPECT_EQ(opening, (std::vector<int16_t>{1, 1, 1, 2, 2, 2, 3, 3, 3, 3}));
+    // The closing count takes its first step in the spitting frame: cell 2 two frames on.
     std::vector<int16_t> closing;
     for (int i = 0; i < 12; ++i) {
         UpdateEnemy(e, e->slotIndex);
         closing.push_back(e->frame);
     }
-    EXPECT_EQ(closing, (std::vector<int16_t>{3, 3, 2, 2, 2, 1, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(closing, (std::vector<int16_t>{3, 2, 2, 2, 1, 1, 1, 0, 0, 0, 0, 0}));
     EXPECT_EQ(napalms(), 1);
 }
 

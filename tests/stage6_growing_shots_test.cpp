@@ -66,9 +66,10 @@ TEST_F(Stage6GrowingShotsTest, ChargeShotWhoseCannonDiesShrinksByTenAndGoes)
     const Trace t = Run(b, 40, [cannon](int f) {
         if (f == 11) cannon->state = PART_DYING;
     });
-    const std::map<int, double> expected = {{1, 4.0}, {10, 40.0}, {11, 30.0}, {12, 20.0}, {13, 10.0}, {14, 0.0}};
+    // The frame the cannon is found dead still charges by 4 before the shrinking starts.
+    const std::map<int, double> expected = {{1, 4.0}, {10, 40.0}, {11, 34.0}, {12, 24.0}, {13, 14.0}, {14, 4.0}, {15, 0.0}};
     for (const auto& [f, scale] : expected) EXPECT_EQ(t.scale.at(f), scale) << "frame " << f;
-    EXPECT_EQ(t.removedOn, 14);
+    EXPECT_EQ(t.removedOn, 15);
     EXPECT_EQ(b->hitRadius[0], 7) << "the circle keeps its last charged radius";
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "playfield/enemy_update.h"
 #include "playfield/object_damage.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
@@ -130,6 +132,26 @@ TEST_F(Stage6MidBossTest, KilledWhenOpenItPaysOnceAndFreesTheSlot)
     EXPECT_EQ(gBossSlot, -1);
     EXPECT_EQ(gScrollSpeed, 1.0);
     EXPECT_TRUE(Unlocked(KILLBOSS_6_1));
+}
+
+TEST_F(Stage6MidBossTest, ArmedSegmentAnimatesFromTheFrameItFires)
+{
+    // An armed segment that fires shows cell 2 and counts that frame as its first animation
+    // step: cell 3 two frames later, back to cell 1 eight frames after the shot.
+    gDifficulty = DIFF_HARD;
+    Enemy* e = SpawnEnemyOfType(112, 30, 0, nullptr, 0, 0, 0, 0, 400.0, 400.0);
+    Part* fired = nullptr;
+    std::vector<int16_t> cells;
+    for (int f = 0; f < 400 && cells.size() < 9; ++f) {
+        UpdateEnemy(e, e->slotIndex);
+        if (!fired) {
+            for (int k = 11; k <= 20; ++k)
+                if (Part* p = &gParts[e->partsA[k]]; e->partsA[k] != NO_SLOT && p->frame == 2) fired = p;
+        }
+        if (fired) cells.push_back(fired->frame);
+    }
+    ASSERT_NE(fired, nullptr) << "on HARD the armed segments fire once the mouth is open";
+    EXPECT_EQ(cells, (std::vector<int16_t>{2, 2, 3, 3, 3, 4, 4, 4, 1}));
 }
 
 }  // namespace

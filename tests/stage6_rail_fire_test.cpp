@@ -7,6 +7,7 @@
 
 #include "playfield/balance_access.h"
 #include "playfield/bullet_update.h"
+#include "stages/stage1-4/stage34_pieces.h"
 #include "tests/objects_fixture.h"
 
 namespace {
@@ -45,6 +46,32 @@ TEST_F(Stage6RailFireTest, BurstsOfTwelveLongShotsFourFramesApartFromTheSecondFi
     EXPECT_EQ(bursts.front().front(), 2 * period + 26);
     // The right end's next fire time is its own phase later.
     EXPECT_EQ(bursts[1].front() - bursts[0].front(), BalancedInterval(2, 45, 0));
+}
+
+TEST_F(Stage6RailFireTest, RailBackInWaveKeepsTheFireTimeOfThatFrame)
+{
+    // A rail end that returns to waving on one of its fire times (from a sweep's last frame,
+    // or from being held straight once the boss has left its late hover) takes that fire
+    // time: its fire counter starts and rises in the same frame.
+    struct Case { int32_t phase, phaseCounter; };
+    const Case cases[] = {{1, 80}, {10, 0}};
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        InitAllParts();
+        Enemy* boss = Spawn(64 + 24, 0.0);
+        Frame(boss);
+        Part* end = PieceA(boss, 15);
+        ASSERT_NE(end, nullptr);
+        end->auxA[0] = c.phase;
+        end->auxA[1] = c.phaseCounter;
+        end->auxA[5] = 0;   // pattern counter: a burst, not a sweep
+        end->auxA[6] = 1;   // the first fire time has been counted
+        end->fireClock = 0;
+        end->fireCooldown = 0;
+        Frame(boss);
+        EXPECT_EQ(end->auxA[0], 0) << c.phase;
+        EXPECT_EQ(end->auxA[3], 2) << c.phase;
+    }
 }
 
 }  // namespace

@@ -93,18 +93,18 @@ void StepLauncher(Part* p)
         p->workPhase = 1;
         p->workInts[0] = p->workInts[1] = 0;
     }
+    // The hold at full opening counts from the frame the cell reaches 7, and a launcher
+    // whose throw ends starts closing in that same frame.
     if (p->workPhase == 1) {
         ++p->workInts[0];
-        if (p->frame < 7) {
-            if (p->workInts[0] % 3 == 0) ++p->frame;
-        } else {
+        if (p->frame < 7 && p->workInts[0] % 3 == 0) ++p->frame;
+        if (p->frame >= 7) {
             ++p->workInts[1];
             if (p->workInts[1] == 5) ThrowPods(p, upper);
             if (p->workInts[1] >= 10) p->workPhase = 0;
         }
-    } else if (p->frame > 4 && p->age % 3 == 0) {
-        --p->frame;
     }
+    if (p->workPhase != 1 && p->frame > 4 && p->age % 3 == 0) --p->frame;
 }
 
 void StepGun(Part* p)

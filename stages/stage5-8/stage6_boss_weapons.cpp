@@ -254,7 +254,6 @@ void StepRail(Part* p)
     case 0:
         S6Wave(p, 3.2);
         if (owner->phase == 10 && FireCounter(p) == 0) phase = 10;
-        else if (IsRailEnd(p) && FireCounter(p) == 0) RailPattern(p);
         break;
     case 1: {
         const double goal = p->frame < 4 ? 128.0 : p->frame < 6 ? 16.0 : -32.0;
@@ -267,6 +266,8 @@ void StepRail(Part* p)
         if (owner->phase != 10) phase = 0;
         break;
     }
+    // A rail back from a sweep or from being held straight keeps its fire time that frame.
+    if (IsRailEnd(p) && phase == 0 && FireCounter(p) == 0) RailPattern(p);
     if (IsRailEnd(p)) RailFire(p);
 }
 
@@ -410,12 +411,7 @@ void BulletS6_BossChargeShot(Bullet* b)
         if (b->mode == 0) {
             Enemy* boss = ChargingBoss(b);
             const Part* cannon = boss ? b->parentPart : nullptr;
-            if (!cannon || cannon->state == PART_REMOVE || cannon->state >= PART_DYING) {
-                b->state = BULLET_DYING;
-                if (boss) boss->childrenEnded = 0;
-                b->parentPart = nullptr;
-                b->mode = 2;
-            } else {
+            if (cannon && cannon->state != PART_REMOVE) {
                 b->drawAngle = WrapAngleInt(static_cast<int32_t>(cannon->angle) + static_cast<int32_t>(b->workF[0]));
                 b->viewX = RotateOffsetX(cannon->viewX, b->offsetX, b->offsetY, b->drawAngle);
                 b->viewY = RotateOffsetY(cannon->viewY - 32.0, b->offsetX, b->offsetY, b->drawAngle);
@@ -432,6 +428,14 @@ void BulletS6_BossChargeShot(Bullet* b)
                     b->parentPart = nullptr;
                     b->attached = 0;
                 }
+            }
+            // The cannon is looked at after this frame's charge, so a shot whose cannon has
+            // died shrinks from the charge it has just reached.
+            if (!cannon || cannon->state == PART_REMOVE || cannon->state >= PART_DYING) {
+                b->state = BULLET_DYING;
+                if (boss) boss->childrenEnded = 0;
+                b->parentPart = nullptr;
+                b->mode = 2;
             }
         } else {
             b->cullMargin = b->size;

@@ -168,9 +168,9 @@ void StepHead(Enemy* e)
             }
             if (e->frame < 3) ++e->frame;
         }
-    } else if (e->frame > 0) {
-        if (++e->childrenLeft % 3 == 0) --e->frame;
     }
+    // The mouth starts closing in the frame it spits.
+    if (e->scratch4 == 0.0 && e->frame > 0 && ++e->childrenLeft % 3 == 0) --e->frame;
     e->angle = static_cast<int16_t>(e->angleF);
     e->mapX += VelocityX(e->angle, e->speed);
     e->mapY += VelocityY(e->angle, e->speed);

@@ -270,9 +270,9 @@ void StepSegment(Part* p)
         p->workInts[0] = 0;
         FireSideShot(p, -48.0, p->drawAngle - 256.0);
         FireSideShot(p, 48.0, p->drawAngle + 256.0);
-    } else if (p->frame >= 2 && p->frame <= 4) {
-        if (++p->workInts[0] % 3 == 0 && ++p->frame > 4) p->frame = 1;
     }
+    // The firing animation counts its first frame in the frame the pair leaves.
+    if (p->frame >= 2 && p->frame <= 4 && ++p->workInts[0] % 3 == 0 && ++p->frame > 4) p->frame = 1;
 }
 
 void StepTailGun(Part* p)
