@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "playfield/enemy_update.h"
 #include "playfield/spawn_codes.h"
 #include "playfield/spawn_interface.h"
 #include "stages/stage5-8/stage5.h"
@@ -71,6 +72,23 @@ TEST_F(Stage5GravityTest, SwitchFlipsGravityThroughExactlyZero)
         EXPECT_EQ(sw->phase, 1);
         EXPECT_EQ(sw->partCountB, 10) << "the arrow";
     }
+}
+
+TEST_F(Stage5GravityTest, SwitchStartsFadingOutOnTheFrameGravitySettles)
+{
+    gGravity = -S5_GRAVITY;
+    Enemy* sw = Spawn(26, 0, 384.0, 192.0 + 100.0);
+    ASSERT_NE(sw, nullptr);
+    int frames = 0;
+    while (gGravity != S5_GRAVITY && frames++ < 100) UpdateEnemy(sw, sw->slotIndex);
+    ASSERT_EQ(gGravity, S5_GRAVITY);
+    EXPECT_EQ(sw->phase, 1);
+    EXPECT_EQ(sw->alpha, 247) << "the fade-out's first step belongs to the settling frame";
+    // 32 frames of fading in after the set-up frame, the flip's second frame, 31 more of
+    // fading out.
+    EXPECT_EQ(frames, 34);
+    while (sw->state == ENEMY_ACTIVE && frames++ < 200) UpdateEnemy(sw, sw->slotIndex);
+    EXPECT_EQ(frames, 65);
 }
 
 TEST_F(Stage5GravityTest, FallingBlockSnapsToItsWallAndThumpsOnlyWhenFast)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "playfield/balance_access.h"
+#include "playfield/enemy_update.h"
 #include "playfield/map_grids.h"
 #include "playfield/play_frame.h"
 
@@ -133,6 +134,19 @@ TEST_F(Stage5WaterTest, SwimmerSwimsOnlyInWaterAboveTheLine)
         }
         EXPECT_EQ(swam, c.swims) << c.side;
     }
+}
+
+TEST_F(Stage5WaterTest, SwimmerThatComesToRestSwimsInTheSameFrame)
+{
+    gWaterSide = -1;
+    gWaterLevel = 150.0;
+    Enemy* s = Spawn(30, 0, 0.0, -150.0, 768);
+    ASSERT_NE(s, nullptr);
+    s->angleF = 768.0;
+    for (int i = 0; i < 60 && s->phase == 0 && s->state != ENEMY_REMOVE; ++i) UpdateEnemy(s, s->slotIndex);
+    ASSERT_EQ(s->phase, 1);
+    EXPECT_EQ(s->childCount, 1) << "the stop already counts as the first frame of the swim";
+    EXPECT_GT(s->speed, 0.0) << "and eases the speed toward its swimming speed";
 }
 
 TEST_F(Stage5WaterTest, SwimmerHeadingDownNearTheLineTurnsBackUp)

@@ -54,7 +54,9 @@ void StepSwitch(Enemy* e)
             gGravity = Approach(gGravity, S5_GRAVITY, target);
             if (gGravity == target) e->phase = 1;
         }
-    } else {
+    }
+    // The frame gravity settles already starts the fade-out.
+    if (e->phase == 1) {
         e->alpha = static_cast<uint16_t>(ApproachInt16(static_cast<int16_t>(e->alpha), 0, 8));
         if (e->alpha == 0) e->state = ENEMY_REMOVE;
     }

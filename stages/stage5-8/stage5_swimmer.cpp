@@ -63,8 +63,8 @@ void StepActive(Enemy* e)
     MoveWithCollision(MOVE_RADIUS, e, e->phase == 0 ? 1 : 0, e->phase == 1 ? 0 : 1);
     if (e->viewX == vx && e->viewY == vy && ++e->childrenLeft > 8) e->state = ENEMY_DYING;
     if (e->state != ENEMY_ACTIVE) return;
-    switch (e->phase) {
-    case 0:
+    // Each phase that ends hands the swimmer to the next within the same frame.
+    if (e->phase == 0) {
         if (gWaterSide == -1 && e->viewY < gWaterLevel - 16.0) {
             e->speed = Approach(e->speed, 0.8, 0.0);
             if (e->speed == 0.0) {
@@ -74,11 +74,9 @@ void StepActive(Enemy* e)
         } else {
             e->speed += std::fabs(gGravity * 0.5);
         }
-        break;
-    case 1:
-        Swim(e);
-        break;
-    default:
+    }
+    if (e->phase == 1) Swim(e);
+    if (e->phase == 2) {
         if (e->viewY > gWaterLevel - 32.0) {
             e->viewY = gWaterLevel - 32.0;
             MapFromView(e);
@@ -86,7 +84,6 @@ void StepActive(Enemy* e)
             e->speed *= 0.75;
         }
         e->speed = Approach(e->speed, 0.1, 4.8);
-        break;
     }
     if (e->age % 6 == 0 && ++e->frame > 3) e->frame = 0;
 }
