@@ -221,7 +221,9 @@ void PartS4_PodCore(Part* p)
             if (p->workInts[1] == 8) FireVolley(p);
             if (p->workInts[1] == 12) p->workInts[0] = p->workInts[1] = 0;
         }
-    } else {
+    }
+    // A sequence that has just ended counts as idle in the same frame.
+    if (p->workInts[0] <= 0) {
         ++p->workInts[1];
         if (p->frame > 0 && p->workInts[1] % 3 == 0) --p->frame;
     }
