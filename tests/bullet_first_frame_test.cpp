@@ -72,16 +72,22 @@ TEST_F(ChargedShotFirstFrameTest, Stage4ChargedShotGrowsOnItsCoreForAHundredFram
     ASSERT_NE(body, nullptr);
     const Part* core = OwnedPart(body, false, 1);
     ASSERT_NE(core, nullptr);
-    // Counted from the frame it is made to the frame it is released, both on the core.
+    // Counted from the frame it is made to the frame it is released, growing in each.
     int onCore = 0;
-    double grown = 0.0;
+    double grown = 0.0, releaseX = 0.0, releaseY = 0.0;
     while (shot->state == BULLET_ACTIVE && onCore < 200) {
         ++onCore;
-        EXPECT_NEAR(shot->viewX, RotateOffsetX(core->viewX, 128.0, 0.0, core->angle), 1e-9) << "frame " << onCore;
-        EXPECT_NEAR(shot->viewY, RotateOffsetY(core->viewY, 128.0, 0.0, core->angle), 1e-9) << "frame " << onCore;
         EXPECT_EQ(shot->scalePercent, grown + 2.0) << "it grows from the frame it is made";
         grown = shot->scalePercent;
-        if (shot->mode != 0) break;
+        const double x = RotateOffsetX(core->viewX, 128.0, 0.0, core->angle);
+        const double y = RotateOffsetY(core->viewY, 128.0, 0.0, core->angle);
+        if (shot->mode != 0) {
+            releaseX = x;
+            releaseY = y;
+            break;
+        }
+        EXPECT_NEAR(shot->viewX, x, 1e-9) << "frame " << onCore;
+        EXPECT_NEAR(shot->viewY, y, 1e-9) << "frame " << onCore;
         EXPECT_GT(body->childrenEnded, 0u) << "the charge goes on";
         shield();
         Frame();
@@ -90,12 +96,15 @@ TEST_F(ChargedShotFirstFrameTest, Stage4ChargedShotGrowsOnItsCoreForAHundredFram
     ASSERT_EQ(shot->state, BULLET_ACTIVE);
     ASSERT_EQ(shot->mode, 1) << "released";
     EXPECT_EQ(body->childrenEnded, 0u);
-    const double x = shot->viewX, y = shot->viewY, vx = shot->velX, vy = shot->velY;
+    // Released from the core, it flies off from that same frame.
+    const double vx = shot->velX, vy = shot->velY;
+    EXPECT_NEAR(shot->viewX, releaseX + vx, 1e-9);
+    EXPECT_NEAR(shot->viewY, releaseY + vy, 1e-9);
     shield();
     Frame();
     EXPECT_EQ(shot->state, BULLET_ACTIVE);
-    EXPECT_NEAR(shot->viewX, x + vx, 1e-9) << "it flies";
-    EXPECT_NEAR(shot->viewY, y + vy, 1e-9);
+    EXPECT_NEAR(shot->viewX, releaseX + 2 * vx, 1e-9) << "it flies";
+    EXPECT_NEAR(shot->viewY, releaseY + 2 * vy, 1e-9);
     EXPECT_GT(std::hypot(vx, vy), 0.0);
 }
 

@@ -181,4 +181,40 @@ TEST_F(Stage34StepsInOrderTest, PiecesThatOpenToFireStartClosingInTheFrameTheirS
     }
 }
 
+// A shot or gunner whose step moves it into its next mode runs that mode's step in the
+// same frame: the pod's shot turns and speeds up again in the frame it stops, and the
+// small gunner starts to leave in the frame of its last fire time.
+TEST_F(Stage34StepsInOrderTest, PodShotStartsHomingInTheFrameItStops)
+{
+    UseStage(4);
+    AimAt(-300.0, 0.0);
+    Bullet* b = SpawnBullet(17, 1, 0, 0, 0, ViewToMapX(0.0), ViewToMapY(0.0), 2.4, 256, -1.0);
+    ASSERT_NE(b, nullptr);
+    for (int frame = 0; frame < 120 && b->mode == 0; ++frame) Step();
+    ASSERT_EQ(b->mode, 1);
+    EXPECT_EQ(b->bounces, 1) << "a homing frame already";
+    EXPECT_DOUBLE_EQ(b->speed, b->workF[2]) << "one step back up from its stop";
+}
+
+TEST_F(Stage34StepsInOrderTest, SmallGunnerStartsToLeaveInTheFrameOfItsLastFireTime)
+{
+    UseStage(4);
+    const Enemy* placed = Place(64 + 30, 0, 0.0, 0.0, 256);
+    AimAt(MapToViewX(placed->mapX - 300.0), MapToViewY(placed->mapY));
+    auto gunner = [] {
+        for (Enemy& e : gEnemies)
+            if (e.typeId == 30) return &e;
+        return static_cast<Enemy*>(nullptr);
+    };
+    const Enemy* g = gunner();
+    for (int frame = 0; frame < 600 && g && g->phase != 2; ++frame) {
+        Step();
+        g = gunner();   // it moves to band 4 when it stops gliding
+    }
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->phase, 2);
+    EXPECT_DOUBLE_EQ(g->scratch1, 32.0 - 0.05) << "its turn has begun to fade";
+    EXPECT_DOUBLE_EQ(g->speed, 0.05) << "it has begun to speed up";
+}
+
 }  // namespace

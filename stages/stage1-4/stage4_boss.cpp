@@ -399,7 +399,9 @@ void BulletS4_BossChargeShot(Bullet* b)
                     b->parentPart = nullptr;
                 }
             }
-        } else {
+        }
+        // Released, it flies off from that same frame.
+        if (b->state == BULLET_ACTIVE && b->mode == 1) {
             b->cullMargin = b->size;
             b->viewX += b->velX;
             b->viewY += b->velY;

@@ -254,7 +254,9 @@ void BulletS4_Homing(Bullet* b)
         if (b->mode == 0) {
             b->speed = Approach(b->speed, b->workF[2], 0.0);
             if (b->speed <= 0.0) b->mode = 1;
-        } else {
+        }
+        // It turns to home in the very frame it comes to a stop.
+        if (b->mode == 1) {
             b->speed = Approach(b->speed, b->workF[2], b->workF[3]);
             ++b->bounces;
             b->angle = WrapAngleInt(static_cast<int32_t>(b->workF[0]));
