@@ -1,11 +1,17 @@
 // The shots of stages 3, 4 and 7 spend the frame they are made setting up, and fly from the
 // next: a shot that moved on its first frame would stand a frame ahead of the recorded one
-// for its whole flight.
+// for its whole flight. The stage 4 boss's charged shot is the one that acts at once.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "playfield/bullet_update.h"
 #include "playfield/spawn_interface.h"
+#include "playfield/part_lists.h"
+#include "playfield/rotated_offsets.h"
 #include "tests/objects_fixture.h"
+#include "tests/stage34_fixture.h"
+#include "tests/stage_run_fixture.h"
 
 namespace {
 
@@ -39,20 +45,67 @@ TEST_F(BulletFirstFrameTest, ShotsStandStillOnTheFrameTheyAreMadeAndFlyFromTheNe
     }
 }
 
-// The boss's charged shot grows on its core from its second frame: on the first it is only
-// set up, so a shot whose core is already gone still stands that frame.
-TEST_F(BulletFirstFrameTest, Stage4ChargedShotIsOnlySetUpOnItsFirstFrame)
+// The boss's charged shot is made at the map's corner, where every stage map has a solid
+// block; it must charge on its core from the frame it is made, or the wall test takes it
+// before it ever grows. Played on a stage whose top row is solid, tile (0, 0) with it.
+class ChargedShotFirstFrameTest : public stage_run_fixture::StageRunTest {};
+
+TEST_F(ChargedShotFirstFrameTest, Stage4ChargedShotGrowsOnItsCoreForAHundredFramesAndIsReleased)
 {
-    gStage = 4;
-    gStandardSet = STDSET_2;
-    InitAllBullets();
-    Bullet* b = SpawnBullet(19, 1, 1, 0, 0, 400.0, 200.0, 3.0, 0, -1.0);
-    ASSERT_NE(b, nullptr);
-    UpdateBulletRange(0, 384);
-    EXPECT_EQ(b->state, BULLET_ACTIVE);
-    EXPECT_EQ(b->scalePercent, 0.0);
-    UpdateBulletRange(0, 384);
-    EXPECT_NE(b->state, BULLET_ACTIVE) << "with no core to charge on it goes";
+    using namespace stage34_fixture;
+    StartRun(4, PLAYMODE_NORMAL, DIFF_NORMAL, true);
+    gLives = 99;
+    ASSERT_NE(gCollisionGrid[0][0] % 16, 0) << "the corner tile is solid";
+    auto shield = [] {
+        gShieldGrace = 2;
+        gShieldPoints = 0;
+    };
+    Bullet* shot = nullptr;
+    for (int frame = 0; frame < 6000 && !shot; ++frame) {
+        shield();
+        Frame();
+        for (Bullet& b : gBullets)
+            if (b.typeId == 19) shot = &b;
+    }
+    ASSERT_NE(shot, nullptr) << "the boss starts a charge";
+    const Enemy* body = FindEnemy(24);
+    ASSERT_NE(body, nullptr);
+    const Part* core = OwnedPart(body, false, 1);
+    ASSERT_NE(core, nullptr);
+    // Counted from the frame it is made to the frame it is released, growing in each.
+    int onCore = 0;
+    double grown = 0.0, releaseX = 0.0, releaseY = 0.0;
+    while (shot->state == BULLET_ACTIVE && onCore < 200) {
+        ++onCore;
+        EXPECT_EQ(shot->scalePercent, grown + 2.0) << "it grows from the frame it is made";
+        grown = shot->scalePercent;
+        const double x = RotateOffsetX(core->viewX, 128.0, 0.0, core->angle);
+        const double y = RotateOffsetY(core->viewY, 128.0, 0.0, core->angle);
+        if (shot->mode != 0) {
+            releaseX = x;
+            releaseY = y;
+            break;
+        }
+        EXPECT_NEAR(shot->viewX, x, 1e-9) << "frame " << onCore;
+        EXPECT_NEAR(shot->viewY, y, 1e-9) << "frame " << onCore;
+        EXPECT_GT(body->childrenEnded, 0u) << "the charge goes on";
+        shield();
+        Frame();
+    }
+    EXPECT_EQ(onCore, 100) << "frames the charge grew on the core";
+    ASSERT_EQ(shot->state, BULLET_ACTIVE);
+    ASSERT_EQ(shot->mode, 1) << "released";
+    EXPECT_EQ(body->childrenEnded, 0u);
+    // Released from the core, it flies off from that same frame.
+    const double vx = shot->velX, vy = shot->velY;
+    EXPECT_NEAR(shot->viewX, releaseX + vx, 1e-9);
+    EXPECT_NEAR(shot->viewY, releaseY + vy, 1e-9);
+    shield();
+    Frame();
+    EXPECT_EQ(shot->state, BULLET_ACTIVE);
+    EXPECT_NEAR(shot->viewX, releaseX + 2 * vx, 1e-9) << "it flies";
+    EXPECT_NEAR(shot->viewY, releaseY + 2 * vy, 1e-9);
+    EXPECT_GT(std::hypot(vx, vy), 0.0);
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 // with the drill car's wreck, turns about through 1023 to 0 and can then be hit; killed, it
 // clears the stage at once and pays 50000 more when it has fallen out of the view; timed
 // out, it leaves to the right and clears the stage as ended, not destroyed. Its guns fire
-// aimed shots and fans; an aimed shot stops and restarts three times, then flies straight.
+// aimed shots and fans; its charge shot flies from the frame it launches; an aimed shot
+// stops and restarts three times, then flies straight.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "playfield/object_damage.h"
+#include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage7_chain.h"
 #include "stages/stage5-8/stage7_fourth_boss.h"
 #include "tests/dataset_stage_fixture.h"
@@ -20,6 +23,7 @@ using namespace dataset_stage;
 
 constexpr int PASS_LIMIT = 9000;
 constexpr int32_t AIMED = 21, PELLET = 25, CHARGE = 20;
+constexpr int FOURTH_BOSS_CANNON_INDEX = 34;   // its place in the boss's list B
 
 class Stage7FourthBossTest : public DataSetStageTest {
 protected:
@@ -125,14 +129,12 @@ TEST_F(Stage7FourthBossTest, TimedOutItLeavesToTheRightAndEndsTheStageUndestroye
     EXPECT_GT(o.pellets, 0) << "fans in phase 1";
 }
 
-class Stage7FourthBossShotsTest : public Stage34ObjectsTest {};
-
-// The salvo's pattern is the boss's phase: aimed shots moving right (0), fans of five moving
-// left (1), the fan at -48, +48, -96, +96 and 0 around the gun's angle.
-TEST_F(Stage7FourthBossShotsTest, TheGunsFireAimedShotsInPhaseZeroAndFansInPhaseOne)
-{
-    for (const int16_t phase : {S7B4_RIGHT, S7B4_LEFT}) {
-        SCOPED_TRACE(phase);
+class Stage7FourthBossShotsTest : public Stage34ObjectsTest {
+protected:
+    // The boss on INSANE after its first frame, held at view (200, 0) in a phase of its fight,
+    // the ship to its left.
+    Enemy* PlaceFighting(int16_t phase)
+    {
         UseStage(7);
         InitAllEnemies();
         InitAllParts();
@@ -142,7 +144,7 @@ TEST_F(Stage7FourthBossShotsTest, TheGunsFireAimedShotsInPhaseZeroAndFansInPhase
         gPlayerMapX = ViewToMapX(-300.0);
         gPlayerMapY = ViewToMapY(0.0);
         Enemy* boss = SpawnEnemy(137, 0, 0, nullptr, 0, 0, 0, 0.0, 0.0);
-        ASSERT_NE(boss, nullptr);
+        if (boss == nullptr) return nullptr;
         Step();
         boss->viewX = 200.0;
         boss->viewY = 0.0;
@@ -150,6 +152,17 @@ TEST_F(Stage7FourthBossShotsTest, TheGunsFireAimedShotsInPhaseZeroAndFansInPhase
         boss->mapY = ViewToMapY(0.0);
         boss->velX = boss->velY = 0.0;
         boss->phase = phase;
+        return boss;
+    }
+};
+
+// The salvo's pattern is the boss's phase: aimed shots moving right (0), fans of five moving
+// left (1), the fan at -48, +48, -96, +96 and 0 around the gun's angle.
+TEST_F(Stage7FourthBossShotsTest, TheGunsFireAimedShotsInPhaseZeroAndFansInPhaseOne)
+{
+    for (const int16_t phase : {S7B4_RIGHT, S7B4_LEFT}) {
+        SCOPED_TRACE(phase);
+        ASSERT_NE(PlaceFighting(phase), nullptr);
         int aimed = 0, pellets = 0;
         std::vector<int16_t> fan;
         for (int i = 0; i < 320 && aimed + pellets == 0; ++i) {
@@ -174,6 +187,27 @@ TEST_F(Stage7FourthBossShotsTest, TheGunsFireAimedShotsInPhaseZeroAndFansInPhase
             for (int k = 0; k < 4; ++k) EXPECT_EQ(fan[k], (a + offsets[k] + 1024) % 1024) << k;
         }
     }
+}
+
+// A charge shot charges at the cannon and, launched, already flies in that frame.
+TEST_F(Stage7FourthBossShotsTest, AChargeShotFliesInTheFrameItLaunches)
+{
+    Enemy* boss = PlaceFighting(S7B4_RIGHT);
+    ASSERT_NE(boss, nullptr);
+    Bullet* shot = nullptr;
+    for (int i = 0; i < 600 && shot == nullptr; ++i) {
+        Step();
+        for (Bullet& b : gBullets)
+            if (b.typeId == CHARGE && b.state == BULLET_ACTIVE) shot = &b;
+    }
+    ASSERT_NE(shot, nullptr);
+    for (int i = 0; i < 100 && shot->mode == 0; ++i) Step();
+    ASSERT_EQ(shot->mode, 1) << "charged and launched";
+    const Part* cannon = PieceB(boss, FOURTH_BOSS_CANNON_INDEX);
+    ASSERT_NE(cannon, nullptr);
+    EXPECT_GT(shot->speed, 0.0);
+    EXPECT_NEAR(std::hypot(shot->viewX - cannon->viewX, shot->viewY - cannon->viewY), shot->speed, 1e-9)
+        << "one frame's flight away from the cannon it charged at";
 }
 
 TEST_F(Stage7FourthBossShotsTest, AnAimedShotStopsAndRestartsThreeTimesThenFliesStraight)

@@ -1,5 +1,7 @@
-// Steps of the stage 7 third boss stepped through the dispatchers on a quiet play field: a
-// charge called off still takes its heading, and both blasts draw at their growing radius.
+// Steps of the stage 7 third boss stepped through the dispatchers on a quiet play field: its
+// scroll and gauge run from its set-up frame, its time limit stands still while it cannot be
+// hit, a charge called off still takes its heading, a trail piece burns from its next frame
+// on, and both blasts draw at their growing radius.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +27,55 @@ protected:
         UseStage(7);
     }
 };
+
+TEST_F(Stage7ThirdBossStepsTest, ItsScrollAndGaugeRunFromItsSetUpFrame)
+{
+    gScrollSpeed = 0.0;
+    Place(CODE_THIRD_BOSS, 0, 400.0, 0.0);   // far right: the arrival's scroll target is 2.0
+    Step();
+    EXPECT_DOUBLE_EQ(gScrollSpeed, 0.05);
+    EXPECT_EQ(gBossGaugeVisible, 1);
+    EXPECT_EQ(gBossGauge, 1) << "1 hit point of 9600";
+}
+
+TEST_F(Stage7ThirdBossStepsTest, ItsTimeLimitStandsStillWhileItCannotBeHit)
+{
+    Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
+    int unhittable = 0;
+    for (; unhittable < 200; ++unhittable) {
+        Step();
+        if (e->collisionMode != 0) break;
+        ASSERT_EQ(e->timeLimit, 3600) << "frame " << unhittable;
+    }
+    ASSERT_EQ(e->collisionMode, 2);
+    EXPECT_EQ(e->timeLimit, 3600) << "the frame it becomes hittable still counts as unhittable";
+    for (int i = 0; i < 100; ++i) Step();
+    EXPECT_EQ(e->timeLimit, 3500);
+}
+
+// A trail piece set up in one frame burns for eight frames from that one, shows each cell
+// for two frames and goes at its age 12.
+TEST_F(Stage7ThirdBossStepsTest, ATrailPieceBurnsOutFromTheFrameAfterItsSetUp)
+{
+    Enemy* trail = Place(CODE_THIRD_BOSS, 4, 0.0, 0.0);
+    ASSERT_NE(trail, nullptr);
+    std::vector<int16_t> cells;
+    int burning = 0;
+    int32_t goneAtAge = -1;
+    for (int i = 0; i < 30 && goneAtAge < 0; ++i) {
+        const int32_t age = trail->age;
+        Step();
+        if (trail->state == ENEMY_REMOVE) {
+            goneAtAge = age;
+            break;
+        }
+        cells.push_back(trail->frame);
+        if (trail->collisionMode == 1) ++burning;
+    }
+    EXPECT_EQ(cells, (std::vector<int16_t>{4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9}));
+    EXPECT_EQ(burning, 8);
+    EXPECT_EQ(goneAtAge, 12);
+}
 
 TEST_F(Stage7ThirdBossStepsTest, AChargeCalledOffStillTakesTheHeldHeadingBeforeItRests)
 {

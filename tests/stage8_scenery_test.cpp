@@ -3,7 +3,8 @@
 // when the flash is full; the planet's bombardment comes
 // at intervals of 8, 6, 4 and 2 frames, each explosion lives 42 frames, and the damage
 // over the planet becomes opaque 255 frames after the planet's age 80; the rescued ship's
-// eight shots leave at ages 40 to 96.
+// eight shots leave at ages 40 to 96; the returning boss, once stopped, drifts back with the
+// scroll from the 96th frame after the one it stopped in.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int32_t STORM_CODE = 236, PLANET_CODE = 94, RESCUED_SHIP_CODE = 137;
+constexpr int32_t STORM_CODE = 236, PLANET_CODE = 94, RESCUED_SHIP_CODE = 137, RETURNING_BOSS_CODE = 138;
 constexpr int32_t FLASH = 29, BOMBARDMENT = 31, RESCUE_SHOT = 27;
 
 class Stage8SceneryTest : public ObjectsTest {
@@ -174,6 +175,27 @@ TEST_F(Stage8SceneryTest, TheRescuedShipFiresEightShotsFromAgeFortyToNinetySix)
     const std::vector<int32_t> ages = AllocationAges(ship, RESCUE_SHOT, 200);
     EXPECT_EQ(ages, (std::vector<int32_t>{40, 48, 56, 64, 72, 80, 88, 96}));
     EXPECT_EQ(gBossSlot, 0) << "no shot reached a boss";
+}
+
+TEST_F(Stage8SceneryTest, TheReturningBossDriftsBackInThe96thFrameAfterItStops)
+{
+    gShipSaved = 1;
+    gBossSlot = 0;
+    gScrollSpeed = 2.0;
+    Enemy* boss = AllocateEnemyAt(RETURNING_BOSS_CODE, 0, ViewToMapX(-480.0), ViewToMapY(88.0));
+    ASSERT_NE(boss, nullptr);
+    for (int i = 0; i < 400 && boss->phase == 0; ++i) Frame();
+    ASSERT_EQ(boss->phase, 1);
+    ASSERT_EQ(boss->velX, 0.0) << "it stopped in this frame";
+    int frames = 0;
+    while (boss->velX == 0.0 && frames < 200) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 96);
+    EXPECT_LT(boss->velX, 0.0) << "back with the scroll";
+    gShipSaved = 0;
+    gScrollSpeed = 0.0;
 }
 
 }  // namespace

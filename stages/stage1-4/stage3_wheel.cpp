@@ -250,7 +250,9 @@ void StepGun(Part* p, Enemy* boss, const Part* hub)
                 p->age = 0;
             }
         }
-    } else {
+    }
+    // A gun whose sequence has just ended is idle from that frame: it starts closing at once.
+    if (p->workPhase <= 0) {
         if (p->age % 3 == 0 && p->frame > 1) --p->frame;
         p->workInts[0] = 0;
     }

@@ -372,7 +372,8 @@ void BulletS4_BossChargeShot(Bullet* b)
         b->size = 64.0;
         b->cullMargin = -1.0;
         b->framesAlive = 99;
-        return;   // the first frame is set-up only: it flies from the next
+        // It is made at the map's corner, where the frame's wall test would take it at
+        // once; so it charges on the core from this very frame.
     }
     if (b->state == BULLET_ACTIVE) {
         if (b->mode == 0) {
@@ -398,7 +399,9 @@ void BulletS4_BossChargeShot(Bullet* b)
                     b->parentPart = nullptr;
                 }
             }
-        } else {
+        }
+        // Released, it flies off from that same frame.
+        if (b->state == BULLET_ACTIVE && b->mode == 1) {
             b->cullMargin = b->size;
             b->viewX += b->velX;
             b->viewY += b->velY;

@@ -124,7 +124,9 @@ void StepLaunchPod(Part* p, const Enemy* owner)
                 p->workInts[0] = 0;
             }
         }
-    } else {
+    }
+    // A release that has just ended counts toward closing in the same frame.
+    if (p->workPhase == 0) {
         ++p->workInts[0];
         if (p->frame > 4 && p->workInts[0] % 2 == 0) --p->frame;
     }
@@ -180,9 +182,9 @@ void StepTurret(Part* p, const Enemy* owner)
                 p->workInts[0] = 0;
             }
         }
-    } else if (p->frame > 8 && p->workInts[0] % 3 == 0) {
-        --p->frame;
     }
+    // Closing starts in the frame the spread ends, its count back at 0.
+    if (p->workPhase == 0 && p->frame > 8 && p->workInts[0] % 3 == 0) --p->frame;
 }
 
 void StepMouth(Part* p, const Enemy* owner)
@@ -213,7 +215,9 @@ void StepMouth(Part* p, const Enemy* owner)
         }
         --p->workPhase;
         p->workF[0] = p->workPhase > 30 ? 1.5 : 0.0;
-    } else {
+    }
+    // The frame the countdown runs out is already an idle one.
+    if (p->workPhase == 0) {
         p->workInts[3] = 0;
         p->workF[0] = 6.0;
     }

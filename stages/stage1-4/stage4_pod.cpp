@@ -221,7 +221,9 @@ void PartS4_PodCore(Part* p)
             if (p->workInts[1] == 8) FireVolley(p);
             if (p->workInts[1] == 12) p->workInts[0] = p->workInts[1] = 0;
         }
-    } else {
+    }
+    // A sequence that has just ended counts as idle in the same frame.
+    if (p->workInts[0] <= 0) {
         ++p->workInts[1];
         if (p->frame > 0 && p->workInts[1] % 3 == 0) --p->frame;
     }
@@ -252,7 +254,9 @@ void BulletS4_Homing(Bullet* b)
         if (b->mode == 0) {
             b->speed = Approach(b->speed, b->workF[2], 0.0);
             if (b->speed <= 0.0) b->mode = 1;
-        } else {
+        }
+        // It turns to home in the very frame it comes to a stop.
+        if (b->mode == 1) {
             b->speed = Approach(b->speed, b->workF[2], b->workF[3]);
             ++b->bounces;
             b->angle = WrapAngleInt(static_cast<int32_t>(b->workF[0]));

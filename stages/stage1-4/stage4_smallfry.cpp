@@ -160,7 +160,8 @@ void StepSmallGunner(Enemy* e)
             MoveEnemyToBand4(e);
             return;
         }
-    } else if (e->phase == 1) {
+    }
+    if (e->phase == 1) {
         e->angleF = TurnAngleToward(AimAngleFromPoint(e->mapX, e->mapY), e->angleF, BalancedRate(2, e->scratch1, 0));
         if (IsFireTime(e, 4, 2, 2)) {
             if (e->childCount >= 6 && e->childCount <= 11) {
@@ -170,7 +171,9 @@ void StepSmallGunner(Enemy* e)
             }
             if (++e->childCount > 15) e->phase = 2;
         }
-    } else if (e->phase == 2) {
+    }
+    // It starts to leave in the frame of its last fire time.
+    if (e->phase == 2) {
         e->angleF = TurnAngleToward(AimAngleFromPoint(e->mapX, e->mapY), e->angleF, BalancedRate(2, e->scratch1, 0));
         e->scratch1 = Approach(e->scratch1, 0.05, 0.0);
         e->speed = Approach(e->speed, 0.05, 4.8);

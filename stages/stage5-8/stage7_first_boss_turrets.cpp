@@ -103,18 +103,18 @@ void StepSmallTurret(Part* p, const Enemy* owner)
     } else if (burst == 0) {
         p->drawAngle = TurnAngleToward(512, p->drawAngle, 8);
     }
-    if (burst == 0) {
-        if (p->age % 3 == 0 && p->frame > first) --p->frame;
-        return;
+    if (burst > 0) {
+        ++p->workInts[0];
+        p->angle = p->drawAngle;
+        if (p->workInts[0] % 3 == 0 && p->frame < last) ++p->frame;
+        if (p->frame >= last) {
+            ++p->workInts[1];
+            if (p->workInts[1] == 4) FireFan(p, seven);
+            if (p->workInts[1] >= 8) burst = 0;
+        }
     }
-    ++p->workInts[0];
-    p->angle = p->drawAngle;
-    if (p->workInts[0] % 3 == 0 && p->frame < last) ++p->frame;
-    if (p->frame >= last) {
-        ++p->workInts[1];
-        if (p->workInts[1] == 4) FireFan(p, seven);
-        if (p->workInts[1] >= 8) burst = 0;
-    }
+    // Idle, and so also in the frame its burst ends, the turret closes on its beat.
+    if (burst == 0 && p->age % 3 == 0 && p->frame > first) --p->frame;
 }
 
 }  // namespace

@@ -307,7 +307,9 @@ void BulletS7_BossChargeShot(Bullet* b)
                 b->parentPart = nullptr;
             }
             if (cannonGone) b->state = BULLET_DYING;
-        } else {
+        }
+        // A shot launched this frame already flies in it.
+        if (b->mode == 1) {
             b->cullMargin = b->size;
             b->velX = CosAtF(heading) * b->speed;
             b->velY = SinAtF(heading) * b->speed;

@@ -137,18 +137,10 @@ void CloseGun(Part* p, int32_t firstCell)
     if (p->age % 3 == 0 && p->frame > firstCell) --p->frame;
 }
 
-void StepPelletGun(Part* p)
+// The open pellet gun fires on its rhythm; after the fifth pellet it stops and sends the
+// drone off.
+void FirePellets(Part* p)
 {
-    Enemy* owner = p->owner;
-    PlacePartOnOwner(p);
-    TurnGun(p);
-    int16_t& burst = p->workPhase;
-    if (owner->phase == FIRING) burst = 1;
-    if (burst <= 0) {
-        CloseGun(p, 6);
-        return;
-    }
-    if (!OpenGun(p, 9)) return;
     p->angle = p->drawAngle;
     int32_t& shots = p->workInts[0];
     if (p->fireClock > 16 && IsPartFireTime(p, 4, 2, 2, 0)) {
@@ -161,9 +153,21 @@ void StepPelletGun(Part* p)
         p->recoil = 4.0;
     }
     if (shots >= 5) {
-        burst = 0;
-        owner->phase = AIMING;
+        p->workPhase = 0;
+        p->owner->phase = AIMING;
     }
+}
+
+void StepPelletGun(Part* p)
+{
+    Enemy* owner = p->owner;
+    PlacePartOnOwner(p);
+    TurnGun(p);
+    int16_t& burst = p->workPhase;
+    if (owner->phase == FIRING) burst = 1;
+    if (burst > 0 && OpenGun(p, 9)) FirePellets(p);
+    // The gun starts closing in the frame of its last pellet.
+    if (burst <= 0) CloseGun(p, 6);
 }
 
 void FireLaser(Part* gun)
@@ -171,6 +175,21 @@ void FireLaser(Part* gun)
     // No view test: the head puts itself on the gun on its first update.
     Bullet* b = SpawnBullet(LASER_HEAD, 0, 1, 1, 0, 40.0, 0.0, 15.0, gun->angle, -1.0);
     AttachBulletToPart(b, gun, 16, 8.0, 0.0);
+}
+
+// The open laser gun waits 16 frames, then holds one beam for its burst and sends the drone
+// off when the burst runs out.
+void FireBeam(Part* p)
+{
+    int16_t& burst = p->workPhase;
+    p->angle = p->drawAngle;
+    if (p->fireClock == 16) burst = BEAM_FRAMES;
+    if (p->fireClock < 16 || burst <= 0) return;
+    if (burst == BEAM_FRAMES) {
+        RequestSoundEffect(1, SE_BEAM);
+        if (gStageCleared == 0) FireLaser(p);
+    }
+    if (--burst == 0) p->owner->phase = AIMING;
 }
 
 void StepLaserGun(Part* p)
@@ -181,19 +200,9 @@ void StepLaserGun(Part* p)
     // The gun holds still while it fires, so the beam keeps the direction it had.
     if (owner->phase >= AIMING || burst == 0) TurnGun(p);
     if (owner->phase == FIRING && burst == 0) burst = 1;
-    if (burst <= 0) {
-        CloseGun(p, 10);
-        return;
-    }
-    if (!OpenGun(p, 13)) return;
-    p->angle = p->drawAngle;
-    if (p->fireClock == 16) burst = BEAM_FRAMES;
-    if (p->fireClock < 16 || burst <= 0) return;
-    if (burst == BEAM_FRAMES) {
-        RequestSoundEffect(1, SE_BEAM);
-        if (gStageCleared == 0) FireLaser(p);
-    }
-    if (--burst == 0) owner->phase = AIMING;
+    if (burst > 0 && OpenGun(p, 13)) FireBeam(p);
+    // The gun starts closing in the frame its beam's burst runs out.
+    if (burst <= 0) CloseGun(p, 10);
 }
 
 }  // namespace

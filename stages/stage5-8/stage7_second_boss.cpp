@@ -259,13 +259,14 @@ void StepOrbit(Enemy* e)
     e->viewY = RotateOffsetY(0.0, ORBIT_RADIUS, 0.0, OrbitAngle(e));
     MapFromView(e);
     OrbitAngle(e) = WrapAngle(OrbitAngle(e) + TurnSpeed(e));
-    const int32_t m = SecondBossSpinStep(e);
-    if (m % 2 == 0) {
+    if (const int32_t m = SecondBossSpinStep(e); m % 2 == 0) {
         const double target = SecondBossSpinTarget(m, 0.4) * 0.75;
         LastStep(e) = std::fabs(target) / 100;
         TurnSpeed(e) = Approach(TurnSpeed(e), LastStep(e), target);
         if (++e->fireClock > 1800) SetSecondBossSpinStep(e, m + 1);
-    } else {
+    }
+    // A turn that has just ended brakes in the same frame.
+    if (const int32_t m = SecondBossSpinStep(e); m % 2 != 0) {
         TurnSpeed(e) = Approach(TurnSpeed(e), LastStep(e), 0.0);
         if (TurnSpeed(e) == 0.0) {
             SetSecondBossSpinStep(e, m + 1);

@@ -106,6 +106,19 @@ int32_t GunsStartAge(int32_t easyAndNormal, int32_t harder)
     return gDifficulty <= DIFF_NORMAL ? easyAndNormal : harder;
 }
 
+// One frame of the aimed gun's burst: it opens, then fires eight shots and stops.
+void FireAimedBurst(Part* p)
+{
+    if (p->age % 3 == 0 && p->frame < 5) ++p->frame;
+    if (p->frame != 5) return;
+    ++Counter(p);
+    const int32_t interval = BalancedInterval(2, 5, 1);
+    if (interval <= 0 || Counter(p) % interval != 0) return;
+    ++CounterB(p);
+    SecondBossShoot(2, p->mapX, p->mapY, 1.8, AimAngleFromPoint(p->mapX, p->mapY));
+    if (CounterB(p) == 8) p->workPhase = 0;
+}
+
 void StepAimedGun(Part* p)
 {
     if (SecondBossFighting(p->owner) && p->age >= GunsStartAge(640, 960) && IsPartFireTime(p, 90, 45, 2, 1) &&
@@ -114,38 +127,17 @@ void StepAimedGun(Part* p)
         Counter(p) = 0;
         CounterB(p) = 0;
     }
-    if (p->workPhase <= 0) {
-        if (p->age % 3 == 0 && p->frame > 3) --p->frame;
-        return;
-    }
-    if (p->age % 3 == 0 && p->frame < 5) ++p->frame;
-    if (p->frame != 5) return;
-    ++Counter(p);
-    const int32_t interval = BalancedInterval(2, 5, 1);
-    if (interval > 0 && Counter(p) % interval == 0) {
-        ++CounterB(p);
-        SecondBossShoot(2, p->mapX, p->mapY, 1.8, AimAngleFromPoint(p->mapX, p->mapY));
-        if (CounterB(p) == 8) p->workPhase = 0;
-    }
+    if (p->workPhase > 0) FireAimedBurst(p);
+    // A gun that has just fired its last shot starts closing in the same frame.
+    if (p->workPhase <= 0 && p->age % 3 == 0 && p->frame > 3) --p->frame;
 }
 
-void StepSpreadGun(Part* p)
+// One frame of the spread gun's burst: it opens, then fires pairs that close in on its
+// direction until the spread is used up.
+void FireSpreadBurst(Part* p)
 {
     double& spread = p->workF[0];
-    double& rate = p->workF[1];
-    if (SecondBossFighting(p->owner) && p->age >= GunsStartAge(320, 480)) {
-        p->drawAngle = TurnAngleToward(AimAngleFromPoint(p->mapX, p->mapY), p->drawAngle, 6.4);
-        if (IsPartFireTime(p, 90, 45, 2, 1) && p->workPhase == 0) {
-            p->workPhase = 1;
-            Counter(p) = 0;
-            rate = BalancedRate(2, 12.0, 1);
-            spread = 192.0 + rate;
-        }
-    }
-    if (p->workPhase <= 0) {
-        if (p->age % 3 == 0 && p->frame > 6) --p->frame;
-        return;
-    }
+    const double rate = p->workF[1];
     if (p->age % 3 == 0 && p->frame < 9) ++p->frame;
     if (p->frame != 9) return;
     ++Counter(p);
@@ -161,6 +153,24 @@ void StepSpreadGun(Part* p)
     spread -= rate;
     SecondBossShoot(1, RotateOffsetX(p->mapX, 9, -5, p->angle), RotateOffsetY(p->mapY, 9, -5, p->angle), 1.2,
           p->drawAngle - spread);
+}
+
+void StepSpreadGun(Part* p)
+{
+    double& spread = p->workF[0];
+    double& rate = p->workF[1];
+    if (SecondBossFighting(p->owner) && p->age >= GunsStartAge(320, 480)) {
+        p->drawAngle = TurnAngleToward(AimAngleFromPoint(p->mapX, p->mapY), p->drawAngle, 6.4);
+        if (IsPartFireTime(p, 90, 45, 2, 1) && p->workPhase == 0) {
+            p->workPhase = 1;
+            Counter(p) = 0;
+            rate = BalancedRate(2, 12.0, 1);
+            spread = 192.0 + rate;
+        }
+    }
+    if (p->workPhase > 0) FireSpreadBurst(p);
+    // A gun whose spread has just run out starts closing in the same frame.
+    if (p->workPhase <= 0 && p->age % 3 == 0 && p->frame > 6) --p->frame;
 }
 
 void SetUpNormalPart(Part* p)

@@ -331,6 +331,7 @@ void StepTrail(Enemy* e)
         e->cullMargin = 72.0;
         e->collisionMode = 1;
         e->state = ENEMY_ACTIVE;
+        return;   // it starts to burn out from the next frame
     }
     MapFromView(e);
     if (e->age % 2 == 0) ++e->frame;
@@ -348,8 +349,8 @@ void EnemyS7_ThirdBoss(Enemy* e)
     }
     switch (e->state) {
     case ENEMY_NEW:
-        SetUp(e);
-        return;
+        SetUp(e);   // the scroll and the gauge run from this first frame on
+        break;
     case ENEMY_ACTIVE:
         StepActive(e);
         break;

@@ -126,7 +126,9 @@ void EnemyS8_ReturningBoss(Enemy* e)
                 if (gShipSaved != 1 && gun != nullptr) gun->workPhase = 1;
             }
         }
-    } else if (e->phase == 1) {
+    }
+    // Stopped this frame, it already counts this frame as one at rest.
+    if (e->phase == 1) {
         // At rest on the map, then back with the scroll.
         if (++e->childCount > 96) e->velX = Approach(e->velX, 0.04, -std::fabs(gScrollSpeed));
         if (e->viewX < BOSS_LEAVES_VIEW_X || gBossSlot >= RESCUE_HITS_TO_KILL) e->state = ENEMY_DYING;
