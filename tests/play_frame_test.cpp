@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "playfield/enemy_update.h"
 #include "playfield/map_scroll.h"
 #include "playfield/play_frame.h"
 #include "playfield/spawn_interface.h"
@@ -192,6 +193,39 @@ TEST_F(PlayFrameTest, WarpRefillDoublesOnlyWhenNeitherFiringNorHolding)
         RunPlayFrame();
         EXPECT_EQ(gWarpGauge, 1000 + c.gain);
     }
+}
+
+// The end that meets the quota clears the stage, and the ship flies out by itself:
+// upward after stage 3, rightward after every other stage.
+TEST_F(PlayFrameTest, ShipFliesOutUpwardAfterStageThreeAndRightwardAfterTheOthers)
+{
+    for (uint16_t stage = 1; stage <= 7; ++stage) {
+        SCOPED_TRACE(testing::Message() << "stage " << stage);
+        StartFixtureRun(PLAYMODE_NORMAL);
+        gStage = stage;
+        gStageFrame = 100;
+        gKillQuota = 1;
+        gKillCount = 0;
+        gQuotaArmed = 1;
+        Enemy* boss = AllocEnemy(0, 64 + 18);   // band 2, a type that does nothing by itself
+        ASSERT_NE(boss, nullptr);
+        boss->countsForQuota = 1;
+        boss->state = ENEMY_DESTROYED;
+        const double x = gPlayerX, y = gPlayerY;
+        for (int frame = 0; frame < 20; ++frame) {
+            ++gStageFrame;
+            RunPlayFrame();
+        }
+        ASSERT_EQ(gStageCleared, 1);
+        if (stage == 3) {
+            EXPECT_EQ(gPlayerX, x);
+            EXPECT_LT(gPlayerY, y - 10.0);
+        } else {
+            EXPECT_GT(gPlayerX, x + 10.0);
+            EXPECT_EQ(gPlayerY, y);
+        }
+    }
+    gStage = 1;
 }
 
 // An enemy of band 0 or 1 that spawns another into a slot above the band's end runs the
