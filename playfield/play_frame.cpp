@@ -43,11 +43,14 @@ constexpr double DECOY_EASE = 0.125;
 void UpdateBand(int band)
 {
     const int16_t first = static_cast<int16_t>(ENEMY_BAND_START[band]);
-    const int16_t end = gEnemyBandEnd[band];
     if (band <= 1) {
-        for (int16_t slot = first; slot < end; ++slot) F.updateEnemy(&gEnemies[slot], static_cast<uint16_t>(slot));
+        // The end is read again after every enemy: one spawned above it by an enemy of this
+        // band raises it and runs in this same pass.
+        for (int16_t slot = first; slot < gEnemyBandEnd[band]; ++slot)
+            F.updateEnemy(&gEnemies[slot], static_cast<uint16_t>(slot));
     } else {
-        F.updateEnemyRange(first, end, gPlayerMapX, gPlayerMapY);
+        // The deeper bands take their end as it stands now; a newcomer above it waits a frame.
+        F.updateEnemyRange(first, gEnemyBandEnd[band], gPlayerMapX, gPlayerMapY);
     }
 }
 

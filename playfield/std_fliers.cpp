@@ -320,7 +320,9 @@ void EnemyStd_Bouncer(Enemy* e)
             if (gBossPresent) e->childCount = 480;
             if (e->childCount >= 480) e->phase = 1;
             if (e->childCount % 120 == 0 && dash == 0) dash = 60;
-        } else {
+        }
+        // Leaving is a step of its own: the frame the count runs out already turns away.
+        if (e->phase != 0) {
             e->angleF = TurnAngleToward(WrapAngle(a + 512.0), e->angleF, 4.0);
             e->speed = Approach(e->speed, 0.1, 3.2);
         }

@@ -389,7 +389,8 @@ void BeamGun(Part* p, bool laser)
             p->workPhase = 0;
             p->fireClock = 0;
         }
-    } else if (p->workPhase > 0) {
+    }
+    if (p->workPhase > 0 && p->workPhase < VOLLEY_END) {
         p->workInts[2] = GLOW_FRAMES;
         if (p->workPhase == ChargeLength()) {
             RequestSoundEffect(1, SOUND_CHARGE);
@@ -403,7 +404,10 @@ void BeamGun(Part* p, bool laser)
         }
         p->workPhase -= 1;
         if (p->workPhase == 0 && !laser) p->fireClock = 0;
-    } else {
+    }
+    // Idle is its own step after the sequence's: the frame a charge or volley runs out is
+    // already idle, so the beam goes off and the glow starts fading in that frame.
+    if (p->workPhase == 0) {
         p->workInts[3] = 0;
         if (p->workInts[2] > 0) p->workInts[2] -= 1;
     }

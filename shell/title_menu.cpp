@@ -206,7 +206,7 @@ void TitleMainInput(TitleMenu& m)
             gPractice = m.cursor == MAIN_NEW_GAME ? 0 : 1;
             RequestMenuSound(SE_OK);
             GoToTitleScreen(m, TITLE_DIFFICULTY, gDifficultyCursor);
-            return;
+            break;
         case MAIN_LOAD: {
             gPlayMode = PLAYMODE_RESUMED;
             bool cancelled = true;
@@ -223,7 +223,7 @@ void TitleMainInput(TitleMenu& m)
                 UnlockAchievement(LOADSAVE);
                 if (gStage == 1) gPlayMode = PLAYMODE_NORMAL;
             }
-            return;
+            break;
         }
         case MAIN_REPLAY: {
             RequestBoard("");
@@ -240,19 +240,22 @@ void TitleMainInput(TitleMenu& m)
                 m.start = true;
                 UnlockAchievement(WATCHREPLAY);
             }
-            return;
+            break;
         }
         case MAIN_CONFIG:
             RequestMenuSound(SE_OK);
             GoToTitleScreen(m, TITLE_CONFIG, 0);
-            return;
+            break;
         case MAIN_QUIT:
             m.quit = true;
-            return;
+            break;
         default:
             break;
         }
     }
+    // The count runs in every frame of this screen, a frame with a confirm too: zeroed
+    // above, it counts that frame, so after a LOAD or REPLAY that came back cancelled the
+    // wait for the demo has begun.
     m.idleFrames += 1;
     if (m.cursor != before) m.idleFrames = 0;
     if (m.idleFrames >= TITLE_DEMO_IDLE_FRAMES) StartAttractDemo(m);

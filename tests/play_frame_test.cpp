@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "playfield/enemy_update.h"
+#include "playfield/map_scroll.h"
 #include "playfield/play_frame.h"
+#include "playfield/spawn_interface.h"
+#include "playfield/view_coordinates.h"
 #include "tests/play_fixture.h"
 
 namespace {
@@ -189,6 +193,90 @@ TEST_F(PlayFrameTest, WarpRefillDoublesOnlyWhenNeitherFiringNorHolding)
         RunPlayFrame();
         EXPECT_EQ(gWarpGauge, 1000 + c.gain);
     }
+}
+
+// The end that meets the quota clears the stage, and the ship flies out by itself:
+// upward after stage 3, rightward after every other stage.
+TEST_F(PlayFrameTest, ShipFliesOutUpwardAfterStageThreeAndRightwardAfterTheOthers)
+{
+    for (uint16_t stage = 1; stage <= 7; ++stage) {
+        SCOPED_TRACE(testing::Message() << "stage " << stage);
+        StartFixtureRun(PLAYMODE_NORMAL);
+        gStage = stage;
+        gStageFrame = 100;
+        gKillQuota = 1;
+        gKillCount = 0;
+        gQuotaArmed = 1;
+        Enemy* boss = AllocEnemy(0, 64 + 18);   // band 2, a type that does nothing by itself
+        ASSERT_NE(boss, nullptr);
+        boss->countsForQuota = 1;
+        boss->state = ENEMY_DESTROYED;
+        const double x = gPlayerX, y = gPlayerY;
+        for (int frame = 0; frame < 20; ++frame) {
+            ++gStageFrame;
+            RunPlayFrame();
+        }
+        ASSERT_EQ(gStageCleared, 1);
+        if (stage == 3) {
+            EXPECT_EQ(gPlayerX, x);
+            EXPECT_LT(gPlayerY, y - 10.0);
+        } else {
+            EXPECT_GT(gPlayerX, x + 10.0);
+            EXPECT_EQ(gPlayerY, y);
+        }
+    }
+    gStage = 1;
+}
+
+// An enemy of band 0 or 1 that spawns another into a slot above the band's end runs the
+// newcomer in the same pass: the band's end is read after every enemy.
+TEST_F(PlayFrameTest, NewcomerAboveTheEndOfBandZeroOrOneRunsInTheSameFrame)
+{
+    static std::vector<uint16_t> ran;
+    static int32_t spawnCode = 0;
+    for (int32_t code : {0, 32}) {
+        SCOPED_TRACE(testing::Message() << "spawn code " << code);
+        InitAllEnemies();
+        for (int band = 0; band < ENEMY_BAND_COUNT; ++band) gEnemyBandEnd[band] = ENEMY_BAND_START[band];
+        ran.clear();
+        spawnCode = code;
+        Enemy* first = AllocEnemy(0, code);
+        ASSERT_NE(first, nullptr);
+        gPlayFrameServices.updateEnemy = [](Enemy* e, uint16_t slot) {
+            ran.push_back(slot);
+            if (e->state == ENEMY_NEW) {
+                e->state = ENEMY_ACTIVE;
+                if (slot == ENEMY_BAND_START[spawnCode == 0 ? 0 : 1]) AllocEnemy(0, spawnCode);
+            }
+        };
+        RunPlayFrame();
+        const uint16_t start = first->slotIndex;
+        EXPECT_EQ(ran, (std::vector<uint16_t>{start, static_cast<uint16_t>(start + 1)}));
+        EXPECT_EQ(gEnemies[start + 1].state, ENEMY_ACTIVE);
+    }
+}
+
+// The concrete case: stage 6's regenerating wall (band 1) hangs its blocks in the slots
+// above it, and they lay their bricks in the frame the wall appears.
+TEST_F(PlayFrameTest, RegeneratingWallBlocksSetUpInTheFrameTheWallAppears)
+{
+    gStage = 6;
+    gStandardSet = STDSET_2;
+    gBossSlot = -1;
+    Enemy* wall = SpawnEnemy(33, 0, 0, nullptr, 0, 0, 0, ViewToMapX(0.0), ViewToMapY(0.0));
+    ASSERT_NE(wall, nullptr);
+    RunPlayFrame();
+    int blocks = 0;
+    for (const Enemy& e : gEnemies) {
+        if (e.typeId != 26 || e.parent != wall) continue;
+        ++blocks;
+        EXPECT_GT(e.slotIndex, wall->slotIndex);
+        EXPECT_EQ(e.state, ENEMY_ACTIVE) << "block in slot " << e.slotIndex;
+        EXPECT_EQ(e.partCountB, 4) << "block in slot " << e.slotIndex;
+    }
+    EXPECT_EQ(blocks, 2);
+    gStage = 1;
+    gStandardSet = STDSET_1;
 }
 
 }  // namespace

@@ -98,6 +98,32 @@ TEST_F(StageFrameStepTest, SlashOnlyPastNinetySixPixels)
     EXPECT_EQ(gPlayerShots.level[SLASH_SLOT_FIRST], 1);
 }
 
+// The slash a warp leaves cuts an enemy on its way once, with the power of its level:
+// 320, 450, 600 for SLASH 1-3, 770 and 960 for the strong slash of SLASH 4-5.
+TEST_F(StageFrameStepTest, SlashCutsAnEnemyOnItsWayWithThePowerOfItsLevel)
+{
+    const uint32_t powers[] = {320, 450, 600, 770, 960};
+    for (int16_t level = 1; level <= 5; ++level) {
+        SCOPED_TRACE(testing::Message() << "SLASH " << level);
+        SetUp();
+        Play(std::vector<int32_t>(10, 0));
+        gSkillPowers[SKILL_SLASH] = level;
+        gSkillPowers[SKILL_SHOCK] = 0;
+        Enemy* e = AllocEnemy(0, 64 + 18);   // band 2, a type that does nothing by itself
+        ASSERT_NE(e, nullptr);
+        e->state = ENEMY_ACTIVE;
+        e->mapX = gPlayerMapX + 50.0;
+        e->mapY = gPlayerMapY;
+        e->hitRadius[0] = 12;
+        e->hitPoints = 10000;
+        e->cullMargin = -1.0;
+        Play({WARP});
+        Play(std::vector<int32_t>(20, WARP | RIGHT));
+        Play(std::vector<int32_t>(4, 0));
+        EXPECT_EQ(10000 - e->hitPoints, static_cast<int32_t>(powers[level - 1]));
+    }
+}
+
 TEST_F(StageFrameStepTest, DecoyAlreadyOutKeepsItsPlaceOnTheNextWarp)
 {
     Play(std::vector<int32_t>(10, 0));

@@ -137,6 +137,9 @@ TEST_F(StdFliersTest, BouncerLeavesAtOnceWhileABossIsPresent)
     const int slot = static_cast<int>(bouncer - gEnemies);
     RunFrames(2);
     EXPECT_EQ(bouncer->phase, 1);
+    // The frame the phase turns also leaves: speed 1.6 from the set-up approaches the
+    // chase's 2.0 and then the leaving 3.2, 0.1 each.
+    EXPECT_DOUBLE_EQ(bouncer->speed, 1.8);
     int frames = 0;
     while (gEnemies[slot].typeId == TYPE_BOUNCER && frames < 1000) {
         RunFrames(1);

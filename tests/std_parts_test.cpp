@@ -138,13 +138,19 @@ TEST_F(StdPartsTest, LaserTimelineWithBothHeads)
             }
             if (beamOn < 0 && p->workInts[3] == 1) beamOn = frame;
             if (opened >= 0 && closed < 0 && p->workPhase == 0) closed = frame;
+            if (closed < 0 && p->workPhase == 1) {
+                EXPECT_EQ(p->workInts[2], 40) << "the glow held while charging";
+                EXPECT_EQ(p->workInts[3], 1) << "the beam on up to the charge's last frame";
+            }
         }
         ASSERT_GE(opened, 0);
         EXPECT_EQ(firstHead, opened);
         EXPECT_EQ(secondHead, opened + length - 90);
         EXPECT_EQ(beamOn, secondHead);
         EXPECT_EQ(closed, opened + length - 1);
-        EXPECT_EQ(p->workInts[2], 40);   // the glow held while charging
+        // The frame the charge runs out is already idle: the beam is off and the glow fades.
+        EXPECT_EQ(p->workInts[3], 0);
+        EXPECT_EQ(p->workInts[2], 39);
     }
 }
 

@@ -316,6 +316,40 @@ TEST_F(Title, DemoStartsAfterIdleFramesAndAMoveRestartsTheCount)
     EXPECT_EQ(gReplayLog.size(), demo.size());
 }
 
+// The idle count also runs in the frame LOAD or REPLAY came back cancelled: that frame is
+// the first of the 2400.
+TEST_F(Title, IdleCountRunsInTheFrameLoadOrReplayCameBackCancelled)
+{
+    std::string demo(1 + SKILL_COUNT, '\0');
+    demo += std::string(50, '\x10');
+    Put("data/mihon.rpy", demo);
+    struct Case {
+        const char* name;
+        int row;   // LOAD or REPLAY, reached by this many DOWN taps
+    };
+    for (const Case c : {Case{"load cancelled", 1}, Case{"replay cancelled", 2}}) {
+        SCOPED_TRACE(c.name);
+        MenuScript script;
+        // The title frame the sub-screen ran inside: the title counts its own frames in
+        // gStageFrame, so that frame's number is seen at more than one frame end.
+        int lastAct = -1, previousFrame = -1;
+        script.OnFrame([&] {
+            if (gStageFrame == previousFrame) lastAct = gStageFrame;
+            previousFrame = gStageFrame;
+        });
+        script.Taps(DOWN, c.row).Tap(OK).Tap(ESCAPE);
+        script.Install(clock_);
+        KitSetDrawingEnabled(false);
+        EXPECT_TRUE(RunTitleMenu());
+        KitSetDrawingEnabled(true);
+        ASSERT_EQ(gPlayMode, PLAYMODE_DEMO);
+        ASSERT_GE(lastAct, 0);
+        // gStageFrame has counted every title frame, the demo's own included; the frame
+        // LOAD or REPLAY ran in is the first idle one.
+        EXPECT_EQ(gStageFrame - 1 - lastAct, TITLE_DEMO_IDLE_FRAMES - 1);
+    }
+}
+
 TEST_F(Title, WithoutADemoFileTheTitleStays)
 {
     script_.Wait(TITLE_DEMO_IDLE_FRAMES + 100).Tap(ESCAPE, 0);
