@@ -246,12 +246,16 @@ void BulletStd_AimedShot(Bullet* b)
             b->animFrame += 1;
             if (b->animFrame > hi) b->animFrame = lo;
         };
+        // The phases follow one another within the frame: the frame the shot comes to rest
+        // already counts as one of its rest, and the frame it turns to aim already counts
+        // toward its flight animation.
         if (b->mode == 0) {
             b->workF[2] += b->speed;
             if (b->workF[2] >= 96.0) b->speed = Approach(b->speed, b->workF[0], 0.0);
             if (b->speed == 0.0) b->mode = 1;
             if (b->age % 3 == 0) animate(3, 5);
-        } else if (b->mode == 1) {
+        }
+        if (b->mode == 1) {
             b->bounces += 1;
             if (b->bounces > 64) {
                 b->bounces = 0;
@@ -261,7 +265,8 @@ void BulletStd_AimedShot(Bullet* b)
                 b->drawAngle = b->angle;
             }
             if (b->age % 3 == 0) animate(3, 5);
-        } else {
+        }
+        if (b->mode == 2) {
             b->bounces += 1;
             if (b->bounces % 3 == 0) animate(7, 8);
         }

@@ -1,7 +1,8 @@
 // The stage-independent bullets: the accelerating shot's first and hundredth
-// frame, and the grenade's start and gravity on EASY and INSANE.
+// frame, the grenade's start and gravity on EASY and INSANE, the aimed shot's rest.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "core/balance_table.h"
@@ -229,3 +230,34 @@ TEST_P(LaserFade, AHeadWhoseGunStopsIsRemovedAfterItsDyingFrames)
 }
 
 INSTANTIATE_TEST_SUITE_P(Beams, LaserFade, testing::Values(FadeCase{24, 2}, FadeCase{0, 3}));
+
+// The set-2 aimed shot brakes to a stop, rests, then turns on the ship and flies back at
+// twice its speed. The frame it stops is its first frame of rest, so it sets off on the
+// 64th frame after it stopped.
+TEST_F(StdBulletsTest, AimedShotRestsFromTheFrameItStopsAndSetsOffSixtyFourFramesLater)
+{
+    gStage = 4;
+    gStandardSet = STDSET_2;
+    gPlayerMapX = 300;
+    gPlayerMapY = 600;
+    Bullet* b = Raw(7, 4.0, 0);
+    int stoppedAt = -1, setOffAt = -1;
+    double restX = 0.0, restY = 0.0;
+    for (int frame = 0; frame < 300 && setOffAt < 0; ++frame) {
+        const double x = b->mapX, y = b->mapY;
+        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        ASSERT_EQ(b->state, BULLET_ACTIVE) << "frame " << frame;
+        if (stoppedAt < 0 && b->speed == 0.0) {
+            stoppedAt = frame;
+            restX = x;
+            restY = y;
+        } else if (stoppedAt >= 0 && (b->mapX != x || b->mapY != y)) {
+            setOffAt = frame;
+        }
+    }
+    ASSERT_GE(stoppedAt, 0) << "it comes to rest";
+    ASSERT_GE(setOffAt, 0) << "it sets off again";
+    EXPECT_EQ(setOffAt - stoppedAt, 64);
+    EXPECT_NEAR(std::hypot(b->mapX - restX, b->mapY - restY), 8.0, 1e-9) << "at twice its speed";
+    EXPECT_GT(b->mapY, restY) << "toward the ship below";
+}
