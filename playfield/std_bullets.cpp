@@ -347,10 +347,8 @@ void Debris(Bullet* b, bool variantB)
     b->mapX = ViewToMapX(b->viewX);
     b->mapY = ViewToMapY(b->viewY);
     b->drawAngle = AngleBetween(0, 0, b->velX, b->velY);
-    if (std::fabs(b->workF[1]) >= std::fabs(b->workF[2])) {
-        b->state = BULLET_REMOVE;
-        return;
-    }
+    // Reaching the top of its arc ends the piece, but that frame still leaves its smoke.
+    if (std::fabs(b->workF[1]) >= std::fabs(b->workF[2])) b->state = BULLET_REMOVE;
     // The draw for the smoke's angle is made whether or not the effect layer has room.
     if (b->bounces != 0 && b->age % static_cast<int32_t>(b->bounces) == 0) {
         const uint16_t angle = static_cast<uint16_t>(rand_game() % 1024);

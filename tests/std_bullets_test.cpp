@@ -162,6 +162,33 @@ TEST_F(StdBulletsTest, DebrisEndsAtTheTopOfItsArcWithSmokeEvery4Frames)
     EXPECT_LE(frames, 31);
 }
 
+TEST_F(StdBulletsTest, DebrisReachingTheTopOfItsArcOnASmokeFrameStillLeavesItsSmoke)
+{
+    gScrollSpeed = 0.0;
+    Bullet* b = Raw(14, 8.0, 768);   // straight up at 8: smoke every 4 frames
+    UpdateBulletRange(0, BULLET_POOL_SIZE);   // set-up and its first step, age 0
+    ASSERT_EQ(b->state, BULLET_ACTIVE);
+    // Gravity of 1 a frame against a rise of 7.5 more: the top comes at age 8, a smoke frame.
+    b->workF[0] = 1.0;
+    b->workF[1] = 0.0;
+    b->workF[2] = -7.5;
+    auto live = [] {
+        int n = 0;
+        for (const Effect& e : gEffects) n += e.state != EFFECT_FREE;
+        return n;
+    };
+    int smokeOnLastFrame = -1;
+    for (int frame = 1; frame < 20 && b->state == BULLET_ACTIVE; ++frame) {
+        const int age = b->age, before = live();
+        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        if (b->state != BULLET_ACTIVE) {
+            EXPECT_EQ(age, 8);
+            smokeOnLastFrame = live() - before;
+        }
+    }
+    EXPECT_EQ(smokeOnLastFrame, 1);
+}
+
 TEST_F(StdBulletsTest, SightLineGoesWhenTheGunFiresAndAFullPoolLeavesTheLaserWorking)
 {
     Part* gun = LaserGun();
