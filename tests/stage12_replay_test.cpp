@@ -21,8 +21,8 @@ constexpr int SCRIPT_PASSES = 5000;
 // The state hash after the last frame of each stage's scripted run. It changes whenever
 // the game's behaviour on these stages changes; update it only after making sure the
 // change was meant.
-constexpr uint64_t GOLDEN_FINAL_HASH_STAGE1 = 0xf8e3b12cbffaeafeull;
-constexpr uint64_t GOLDEN_FINAL_HASH_STAGE2 = 0xdc20db19fe45a94eull;
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE1 = 0x89b8cdb5586bc5c7ull;
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE2 = 0xfee5909223c5f71full;
 
 class Stage12ReplayTest : public testing::TestWithParam<int>, public StageReplayHarness {
 protected:

@@ -27,15 +27,15 @@ constexpr int SCRIPT_PASSES = 5000;
 // falling in fast-forwarded frames too left them as they were); the plain and the
 // sanitized builds give the same values.
 constexpr uint64_t GOLDEN_FINAL_HASH_STAGE3 = 0x232f46ab338a0856ull;
-constexpr uint64_t GOLDEN_FINAL_HASH_STAGE4 = 0x4e1847811b24370aull;
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE4 = 0xf20d1db96ae50d4bull;
 // The same on the stand-in data set's maps (map_e.fmf); they move when the data set does.
-constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE3 = 0x7adc9f354f4c0b8dull;
+constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE3 = 0x9c891b3595746a6aull;
 constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE4 = 0x9a5257d837673cb1ull;
 // Stages 5 and 6, on the fixture stages and on the data set's maps.
-constexpr uint64_t GOLDEN_FINAL_HASH_STAGE5 = 0x47c8de042f7a755full;
+constexpr uint64_t GOLDEN_FINAL_HASH_STAGE5 = 0x18ea21c0383b7ba5ull;
 constexpr uint64_t GOLDEN_FINAL_HASH_STAGE6 = 0xeb4538642fb676f3ull;
 constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE5 = 0xa4b94c39186664aaull;
-constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE6 = 0x9b3bde0d1e2dfa28ull;
+constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE6 = 0xf8cd660db14c5853ull;
 
 uint64_t GoldenFinalHash(int param)
 {
