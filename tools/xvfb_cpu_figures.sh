@@ -16,7 +16,7 @@ run=$(realpath "$3")
 core=${4:-3}
 seconds=${5:-15}
 here=$(cd "$(dirname "$0")/../tests" && pwd)
-for tool in xvfb-run xdotool taskset; do
+for tool in xvfb-run xdotool xwd python3 taskset; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
 done
 
@@ -26,11 +26,12 @@ trap 'rm -rf "$work"' EXIT
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER SDL_VIDEO_GL_DRIVER
 export SDL_AUDIODRIVER=dummy
 
+# The title is reached, and the replay chosen, by looking at the window (as the window
+# tests do), so a busy machine measures the same places.
 cat > "$work/measure.sh" <<'MEASURE'
 set -u
-korvane=$1; core=$2; seconds=$3; here=$4; out=$5
+korvane=$1; core=$2; seconds=$3; here=$4; out=$5; shots=$6
 . "$here/xvfb_helpers.sh"
-tap() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep "${2:-0.3}"; }
 ticks() { awk '{ print $14 + $15 }' "/proc/$child/stat"; }
 share() {
   local before after
@@ -39,14 +40,22 @@ share() {
   after=$(ticks)
   echo "$(( (after - before) * 100 / ($(getconf CLK_TCK) * seconds) ))%"
 }
+give_up() { echo "$1"; kill -TERM $child; wait $child; exit 1; }
+start_looking "$here"
 taskset -c "$core" "$korvane" & child=$!
 find_game_window
-[ -n "$window" ] || { echo "no window"; kill -TERM $child; exit 1; }
+[ -n "$window" ] || give_up "no window"
 sleep 1
-tap Return 8                  # the logo skipped; the title's intro plays out
+press Return                  # the logo skipped
+title_stands || give_up "the title does not show"
+sleep 3                       # the title's intro played out
 title=$(share)
-tap Down; tap Down; tap Return 2
-tap Return 3                  # the run starts on stage 1
+choose_row 2 || give_up "REPLAY could not be chosen"
+sleep 2
+shoot "$shots/list.xwd"
+press Return                  # the run starts on stage 1
+leave_picture "$shots/list.xwd" Return || give_up "the replay did not start"
+sleep 3
 echo "$title $(share)" > "$out"
 kill -TERM $child
 wait $child
@@ -63,11 +72,11 @@ while IFS='|' read -r name setting; do
   cp -r "$work/set/data" "$game/"
   cp "$run" "$game/replay/run.rpy"
   printf '31\r\n' > "$game/Option/screen.dat"   # 1280x720, windowed
-  mkdir -m 0700 "$game/runtime"
-  (cd "$game" && export KORVANE_STORE_DIR="$game/store" XDG_RUNTIME_DIR="$game/runtime" &&
+  mkdir -p "$game/shots"
+  (cd "$game" && . "$here/xvfb_helpers.sh" && give_runtime_dir "$game" && export KORVANE_STORE_DIR="$game/store" &&
     { [ -z "$setting" ] || export "${setting?}"; } &&
     xvfb-run -a -s "-screen 0 1280x720x24" bash "$work/measure.sh" "$korvane" "$core" "$seconds" "$here" \
-      "$work/figures" > "$work/log" 2>&1)
+      "$work/figures" "$game/shots" > "$work/log" 2>&1)
   if [ -s "$work/figures" ]; then
     read -r title stage < "$work/figures"
   else
