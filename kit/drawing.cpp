@@ -125,21 +125,30 @@ int DrawImageRotated(double cx, double cy, double scale, double angle, int image
     }
     const double w = found->rect.w * scale;
     const double h = found->rect.h * scale;
+    // An upright sprite lands on whole pixels, its corner and size cut toward zero, so an
+    // odd-sized cell centred on a half pixel covers exactly its own pixels.
+    auto whole = [](double v) { return static_cast<int>(static_cast<float>(v)); };
     if (angle == 0.0 && mirror == 0) {
-        // An upright sprite lands on whole pixels, its corner and size cut toward zero,
-        // so an odd-sized cell centred on a half pixel covers exactly its own pixels.
-        const int x = static_cast<int>(static_cast<float>(cx - w / 2.0));
-        const int y = static_cast<int>(static_cast<float>(cy - h / 2.0));
-        const int iw = static_cast<int>(static_cast<float>(w));
-        const int ih = static_cast<int>(static_cast<float>(h));
+        const int iw = whole(w);
+        const int ih = whole(h);
         if (iw > 0 && ih > 0) {
-            kit::DrawScaled(*target, *found, x, y, iw, ih, false, false, transparent);
+            kit::DrawScaled(*target, *found, whole(cx - w / 2.0), whole(cy - h / 2.0), iw, ih, false, false,
+                            transparent);
         }
         return 0;
     }
-    if (!(scale > 0.0) || !std::isfinite(angle) || !std::isfinite(cx) || !std::isfinite(cy)) {
+    // Anything this far out covers no picture the kit can make.
+    constexpr double kFar = 1e6;
+    if (!(scale > 0.0) || !std::isfinite(angle) || !(std::abs(cx) < kFar) || !(std::abs(cy) < kFar) ||
+        !(w < kFar) || !(h < kFar)) {
         return 0;
     }
+    // A turned sprite turns about the middle of the upright one. An odd-sized cell on a
+    // whole-pixel point would otherwise have its centre on a pixel corner, where nearest
+    // sampling takes a different pixel at each angle (and at some none at all): the sprite
+    // would shake by a pixel as it turns and lose its middle.
+    cx = whole(cx - w / 2.0) + whole(w) / 2.0;
+    cy = whole(cy - h / 2.0) + whole(h) / 2.0;
     kit::DrawTurned(*target, *found, cx, cy, scale, angle, mirror != 0, transparent);
     return 0;
 }

@@ -181,6 +181,30 @@ bool RendersOnTheProcessor(SDL_Renderer* renderer)
            gpu.find("Software Rasterizer") != std::string::npos;
 }
 
+// Whether the renderer SDL would choose draws on a GPU. It is tried on a hidden window of
+// its own, so that on a machine without one the game's window never gets an OpenGL
+// context (Mesa's software rasterizer would then stay in the process for nothing).
+bool HasGpu()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if ((driver != nullptr && std::strcmp(driver, "dummy") == 0) ||
+        (asked != nullptr && SDL_strcasecmp(asked, "software") == 0)) {
+        return false;
+    }
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    if (probe == nullptr) {
+        return false;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(probe, -1, 0);
+    const bool gpu = renderer != nullptr && !RendersOnTheProcessor(renderer);
+    if (renderer != nullptr) {
+        SDL_DestroyRenderer(renderer);
+    }
+    SDL_DestroyWindow(probe);
+    return gpu;
+}
+
 // The back buffer into the window's surface: black bars and the picture scaled into its
 // letterbox (bilinear unless 1:1), then shown.
 int PresentToSurface()
@@ -309,26 +333,27 @@ int InitKit()
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         place = kit::DesktopBounds(0);
     }
+    // SDL backs a window's surface with its best renderer's texture unless told not to,
+    // and decides that once, when the first surface of any window is made (the software
+    // renderer makes one as it starts). Where the renderer would be a GPU's the kit never
+    // asks for the surface; everywhere else the window system's own image is the cheap
+    // way to show a picture the kit has already composed.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const bool gpu = kit::HasGpu();
     gKit.window = SDL_CreateWindow(kit::ShiftJisToUtf8(gSettings.caption.c_str()).c_str(), place.x, place.y,
                                    place.w, place.h, flags);
-    if (gKit.window != nullptr) {
+    if (gKit.window != nullptr && gpu) {
         // No PRESENTVSYNC: the game holds its own 17 ms period and vsync would add to it.
         // The renderer only shows the picture the kit composed, so any renderer will do.
         gKit.renderer = SDL_CreateRenderer(gKit.window, -1, 0);
-        if (gKit.renderer == nullptr || kit::RendersOnTheProcessor(gKit.renderer)) {
-            if (gKit.renderer != nullptr) {
-                SDL_DestroyRenderer(gKit.renderer);
-                gKit.renderer = nullptr;
-            }
-            // Without a renderer the window's surface must be had; failing that, SDL's
-            // own renderer shows the picture. SDL would back the surface with its best
-            // renderer's texture (the same slow rasterizer): the window system's own
-            // image is asked for instead.
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            if (SDL_GetWindowSurface(gKit.window) == nullptr) {
-                gKit.renderer = SDL_CreateRenderer(gKit.window, -1, SDL_RENDERER_SOFTWARE);
-            }
+        if (gKit.renderer != nullptr && kit::RendersOnTheProcessor(gKit.renderer)) {
+            SDL_DestroyRenderer(gKit.renderer);
+            gKit.renderer = nullptr;
         }
+    }
+    if (gKit.window != nullptr && gKit.renderer == nullptr && SDL_GetWindowSurface(gKit.window) == nullptr) {
+        // Without the window's surface, SDL's own renderer shows the picture.
+        gKit.renderer = SDL_CreateRenderer(gKit.window, -1, SDL_RENDERER_SOFTWARE);
     }
     gKit.draw = kit::DrawState{};
     if (gKit.window == nullptr || (gKit.renderer == nullptr && SDL_GetWindowSurface(gKit.window) == nullptr) ||

@@ -332,3 +332,70 @@ TEST_F(KitDrawing, BackBufferHasTheScreenModeSize)
 }
 
 }  // namespace
+
+// The game's bullets are 17x17 cells drawn turned about whole-pixel points. Such a cell
+// has no pixel whose centre is the point: its centre pixel must still be drawn, on the
+// same target pixel at every angle (the one it takes upright), or the bullet's core winks
+// out and the bullet shakes by a pixel as it turns.
+TEST_F(KitDrawing, TurnedOddSizedSpriteKeepsItsCentrePixelWhereTheUprightOneHasIt)
+{
+    constexpr int kSide = 17;
+    const Rgba core{255, 0, 0, 255};
+    std::vector<Rgba> pixels(kSide * kSide, Rgba{255, 255, 255, 255});
+    pixels[kSide / 2 * kSide + kSide / 2] = core;
+    const int image = MakeImage(kSide, kSide, pixels);
+    constexpr double kPi = std::numbers::pi;
+    struct Case {
+        double point;
+        double angle;
+        int mirror;
+    };
+    const Case cases[] = {{50.0, 0.0, 0},      {50.0, 1e-6, 0},    {50.0, -1e-6, 0},     {50.0, kPi / 2, 0},
+                          {50.0, kPi, 0},      {50.0, 1.5 * kPi, 0}, {50.0, kPi / 6, 0}, {50.0, 1.0, 0},
+                          {50.0, kPi / 4, 1},  {50.5, 0.0, 0},    {50.5, kPi / 2, 0},   {50.5, kPi / 6, 0},
+                          {50.25, 0.0, 0},     {50.25, kPi / 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "point " << c.point << ", angle " << c.angle << ", mirror " << c.mirror);
+        ClearTarget();
+        DrawImageRotated(c.point, c.point, 1.0, 0.0, image, 1);
+        int uprightX = -1;
+        int uprightY = -1;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                if (Pixel(x, y) == core) {
+                    uprightX = x;
+                    uprightY = y;
+                }
+            }
+        }
+        ClearTarget();
+        DrawImageRotated(c.point, c.point, 1.0, c.angle, image, 1, c.mirror);
+        std::vector<std::pair<int, int>> cores;
+        double sumX = 0.0;
+        double sumY = 0.0;
+        int drawn = 0;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                const Rgba p = Pixel(x, y);
+                if (p == core) {
+                    cores.emplace_back(x, y);
+                }
+                if (p[0] > 128) {
+                    sumX += x + 0.5;
+                    sumY += y + 0.5;
+                    ++drawn;
+                }
+            }
+        }
+        ASSERT_FALSE(cores.empty()) << "the centre pixel is not drawn";
+        for (const auto& [x, y] : cores) {
+            EXPECT_LE(std::abs(x - uprightX) + std::abs(y - uprightY), cores.size() > 1 ? 1 : 0)
+                << "centre pixel at (" << x << ", " << y << "), upright at (" << uprightX << ", " << uprightY << ")";
+        }
+        // The whole sprite stays centred there too: its pixels balance on the centre
+        // pixel's middle, within what a turned edge of whole pixels allows.
+        ASSERT_GT(drawn, 0);
+        EXPECT_NEAR(sumX / drawn, uprightX + 0.5, 0.1);
+        EXPECT_NEAR(sumY / drawn, uprightY + 0.5, 0.1);
+    }
+}

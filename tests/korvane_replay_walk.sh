@@ -36,6 +36,7 @@ if [ "$run" = idle ]; then
   python3 -c 'import sys; open(sys.argv[1], "wb").write(bytes([1]) + bytes(7) + bytes(3600))' "$run"
 fi
 export KORVANE_STORE_DIR="$game/store"
+give_runtime_dir "$game"
 "$datagen" "$game" >/dev/null || { echo "the data set could not be generated"; exit 1; }
 # The one replay on the list, under a name the list shows (4 to 28 characters).
 cp "$run" "$game/replay/walk.rpy"
@@ -50,65 +51,6 @@ export SDL_AUDIODRIVER=dummy
 frames=$(stat -c %s "$run")
 budget=$((60 + frames * 17 * 3 / (fast ? 8 : 1) / 1000))
 
-# Reads the game's picture in a window picture taken by `xwd -id` (the whole window at this
-# screen size). what FILE TITLE: "end" (the GAME END screen: black but for its lines of
-# text on the left and the score at the top), "over" (the GAME OVER screen: the same with a
-# third row), "title" (alike the picture TITLE) or "other"; lit FILE: not black; alike A
-# B: the same picture.
-cat > "$game/walk/look.py" <<'PY'
-import sys
-from xwd_screen import XwdScreen
-
-STEP = 4   # every fourth game pixel across and down
-
-def picture(path):
-    s = XwdScreen(path)
-    # The 768x432 game picture is stretched over the window.
-    return {(x, y): s.rgb(x * s.width // 768, y * s.height // 432)
-            for y in range(0, 432, STEP) for x in range(0, 768, STEP)}
-
-def lit(c):
-    return max(c) > 40
-
-def lit_share(p, x1, y1, x2, y2):
-    points = [c for (x, y), c in p.items() if x1 <= x < x2 and y1 <= y < y2]
-    return sum(1 for c in points if lit(c)) / max(len(points), 1)
-
-def is_end(p):
-    # The big "GAME ..." line at (45, 136); the menu's rows end by y 290; the score and the
-    # medal rows stay within the top 48 rows and left of x 460. Play, the result screen,
-    # the logo and the title all fill the picture further out.
-    return (lit_share(p, 45, 136, 400, 160) > 0.03 and lit_share(p, 0, 300, 768, 432) < 0.002
-            and lit_share(p, 460, 48, 768, 300) < 0.002)
-
-def has_third_row(p):
-    # "QUIT" at (45, 262): GAME END has two rows, SAVE REPLAY and EXIT.
-    return lit_share(p, 45, 262, 200, 284) > 0.03
-
-def alike(a, b):
-    differ = sum(1 for k in a if max(abs(u - v) for u, v in zip(a[k], b[k])) > 48)
-    return differ < len(a) // 100
-
-try:
-    what = sys.argv[1]
-    if what == 'lit':
-        share = lit_share(picture(sys.argv[2]), 0, 0, 768, 432)
-        print(f"{sys.argv[2]}: {share:.1%} of the picture not black")
-        sys.exit(0 if share > 0.01 else 1)
-    if what == 'alike':
-        sys.exit(0 if alike(picture(sys.argv[2]), picture(sys.argv[3])) else 1)
-    if what == 'what':
-        p = picture(sys.argv[2])
-        if is_end(p):
-            print('over' if has_third_row(p) else 'end')
-        else:
-            print('title' if alike(p, picture(sys.argv[3])) else 'other')
-        sys.exit(0)
-except (OSError, ValueError) as e:
-    print(e)
-    sys.exit(2)
-sys.exit(2)
-PY
 
 # Runs inside the X server. Every step that waits on the program has a generous limit: a
 # busy or slow machine may run well below 60 frames a second.
@@ -123,30 +65,28 @@ fast=$6
 shots=$game/walk
 . "$here/xvfb_helpers.sh"
 note() { echo "[$(date +%T)] $*"; }
-tap() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep "${2:-0.3}"; }
-look() { PYTHONPATH="$here" python3 "$shots/look.py" "$@"; }
+start_looking "$here"
 "$korvane" & child=$!
 echo 'killed' > "$game/rc"
 find_game_window
 if [ -z "$window" ]; then echo "no window captioned TALVORIN"; kill -TERM $child; wait $child; exit 1; fi
-shoot() { xwd -silent -id "$window" > "$1" 2>/dev/null; }
 give_up() { echo "$1"; xdotool keyup z 2>/dev/null; kill -TERM $child; wait $child; exit 1; }
 sleep 1
-tap Return 6                  # the logo skipped; the title's intro plays out
-# The title's picture once it stands still, to know it again after the run.
-shoot "$shots/title.xwd"
-settled=
-for _ in $(seq 1 30); do
-  sleep 1
-  shoot "$shots/now.xwd"
-  if look alike "$shots/now.xwd" "$shots/title.xwd"; then settled=1; break; fi
-  mv "$shots/now.xwd" "$shots/title.xwd"
-done
-[ -n "$settled" ] || give_up "the title does not stand still"
+press Return                  # the logo skipped (or it plays out by itself)
+title_stands || give_up "the title's menu does not show and stand still"
 note "title"
-tap Down; tap Down; tap Return 2   # REPLAY: the list of replay/ shows
+choose_row 2 || give_up "REPLAY could not be chosen on the title"
+# The list of replay/ once it stands still.
+sleep 1
 shoot "$shots/list.xwd"
-tap Return 1                  # its only entry: the replay starts on stage 1
+for _ in $(seq 1 20); do
+  sleep 0.5
+  shoot "$shots/now.xwd"
+  look alike "$shots/now.xwd" "$shots/list.xwd" && break
+  mv "$shots/now.xwd" "$shots/list.xwd"
+done
+press Return                  # its only entry: the replay starts on stage 1
+leave_picture "$shots/list.xwd" Return || give_up "the replay did not start from the list"
 if [ "$fast" = 1 ]; then
   note "replay chosen; SHOT held down"
   xdotool keydown z           # SHOT held: fast-forward
@@ -188,21 +128,14 @@ note "$shown shows, after $elapsed s of the replay"
 [ "$seen" = "$ending" ] || give_up "the run ended with $shown"
 [ -n "$shot_in_play" ] || give_up "the replay ended before a picture of it was taken"
 # EXIT or QUIT (a replay's only choice), then the logo plays out and the title comes back.
-for _ in 1 2 3; do
-  tap Return 3
-  shoot "$shots/now.xwd"
-  [ "$(look what "$shots/now.xwd" "$shots/title.xwd")" = "$seen" ] || break
-done
-back=
-for _ in $(seq 1 60); do
-  shoot "$shots/now.xwd"
-  if look alike "$shots/now.xwd" "$shots/title.xwd"; then back=1; break; fi
-  sleep 1
-done
-[ -n "$back" ] || give_up "the title did not come back after the end screen"
+cp "$shots/end.xwd" "$shots/left.xwd"
+press Return
+leave_picture "$shots/left.xwd" Return || give_up "the end screen did not go"
+cp "$shots/title.xwd" "$shots/first-title.xwd"
+title_stands || give_up "the title did not come back after the end screen"
+look alike "$shots/title.xwd" "$shots/first-title.xwd" || give_up "the title came back unlike itself"
 note "the title again: QUIT"
-tap Up 0.5                    # from NEW GAME up to QUIT
-tap Return 0.5
+choose_row 5 || give_up "QUIT could not be chosen on the title"
 for _ in $(seq 1 300); do
   kill -0 $child 2>/dev/null || break
   sleep 0.1
@@ -223,7 +156,7 @@ if [ "$rc" != 0 ]; then
   echo "korvane ended with exit code $rc, not 0"
   exit 1
 fi
-look() { PYTHONPATH="$here" python3 "$game/walk/look.py" "$@"; }
+look() { PYTHONPATH="$here" python3 "$here/xvfb_look.py" "$@"; }
 failed=0
 for shot in title play end; do
   look lit "$game/walk/$shot.xwd" || { echo "the picture of the $shot is black"; failed=1; }

@@ -4,40 +4,86 @@
 # a screenshot taken with the game's own key in stage 1, which must not be black and must
 # differ from one taken on the title.
 #   korvane_walk.sh PATH/TO/korvane PATH/TO/korvane_datagen
-# Exit code 77 (reported as skipped) when xvfb-run, xdotool or python3 is not installed.
+# Exit code 77 (reported as skipped) when xvfb-run, xdotool, xwd or python3 is not installed.
 set -u
-korvane=$1
-datagen=$2
+korvane=$(realpath "$1")
+datagen=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb_helpers.sh"
-require_tools xvfb-run xdotool python3
+require_tools xvfb-run xdotool xwd python3
 
 game=$(mktemp -d "${TMPDIR:-/tmp}/korvane-walk-XXXXXX")
 trap '[ -n "${KEEP_WALK:-}" ] || rm -rf "$game"' EXIT
 mkdir -p "$game/store"
 export KORVANE_STORE_DIR="$game/store"
+give_runtime_dir "$game"
 "$datagen" "$game" >/dev/null || { echo "the data set could not be generated"; exit 1; }
+# Windowed at 1280x720: the game's picture fills the whole window, which the walk reads.
+mkdir -p "$game/Option"
+printf '31\r\n' > "$game/Option/screen.dat"
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 export SDL_AUDIODRIVER=dummy
 
-# One key held for a tenth of a second, so that a frame reads it down.
+# Each step waits on what the window shows, with a generous limit: a busy or sanitized
+# machine may run well below 60 frames a second.
 cat > "$game/walk.sh" <<'WALK'
 set -u
 korvane=$1
 game=$2
-. "$3/xvfb_helpers.sh"
-tap() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep "${2:-0.3}"; }
+here=$3
+shots=$game/shots
+mkdir -p "$shots"
+. "$here/xvfb_helpers.sh"
+start_looking "$here"
 "$korvane" & child=$!
 find_game_window
-if [ -z "$window" ]; then echo "no window captioned TALVORIN"; kill -TERM $child; wait $child; exit 1; fi
+give_up() { echo "$1"; kill -TERM $child; wait $child; exit 1; }
+[ -n "$window" ] || give_up "no window captioned TALVORIN"
+# Waits up to half a minute for the game's own screenshot number N to be written.
+screenshots() {
+  local _
+  for _ in $(seq 1 60); do
+    [ "$(ls "$game"/ScreenShots/*.png 2>/dev/null | wc -l)" -ge "$1" ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+# Waits until two pictures half a second apart are alike, and keeps it as FILE.
+stands() {
+  local _
+  shoot "$1"
+  for _ in $(seq 1 60); do
+    sleep 0.5
+    shoot "$shots/now.xwd"
+    look alike "$shots/now.xwd" "$1" && return 0
+    mv "$shots/now.xwd" "$1"
+  done
+  return 1
+}
 sleep 1
-# Generous waits: a busy or sanitized machine may run well below 60 frames a second.
-tap Return 6          # the logo skipped; the title's intro plays out
-tap p 1.5             # a screenshot of the title, to tell the stage's from
-tap Return 1.5        # NEW GAME
-tap Return 3          # NORMAL: the skill screen
-tap z 0.5; tap z 0.5; tap z 6   # three points spent: the screen closes, stage 1 loads
-tap p 2               # the game's own screenshot
+press Return                  # the logo skipped (or it plays out by itself)
+title_stands || give_up "the title's menu does not show and stand still"
+press p                       # a screenshot of the title, to tell the stage's from
+screenshots 1 || give_up "the title's screenshot was not written"
+choose_row 0 || give_up "NEW GAME could not be chosen"
+stands "$shots/pick.xwd" || give_up "the choice of difficulty does not stand still"
+press Return                  # NORMAL, where the choice opens: the skill screen
+leave_picture "$shots/pick.xwd" Return || give_up "the skill screen did not open"
+stands "$shots/skill.xwd" || give_up "the skill screen does not stand still"
+# Three points spent (a confirm key is read once however long it is held): the screen
+# closes, and stage 1 loads behind a black screen.
+for _ in 1 2 3; do press z; sleep 1; done
+filled=
+for i in $(seq 1 120); do
+  sleep 0.5
+  shoot "$shots/now.xwd"
+  if look filled "$shots/now.xwd" && ! look alike "$shots/now.xwd" "$shots/skill.xwd"; then filled=1; break; fi
+  # A point not read yet: the skill screen still shows after ten seconds.
+  [ $((i % 20)) = 0 ] && look alike "$shots/now.xwd" "$shots/skill.xwd" && press z
+done
+[ -n "$filled" ] || give_up "stage 1 did not show"
+press p                       # the game's own screenshot
+screenshots 2 || give_up "the stage's screenshot was not written"
 kill -TERM $child
 wait $child
 echo $? > "$game/rc"

@@ -23,3 +23,85 @@ find_game_window() {
   [ -n "$window" ] || return 0
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 }
+
+# A runtime folder of the program's own under FOLDER, as a desktop session gives each
+# login (XDG_RUNTIME_DIR, mode 0700): without one SDL and the libraries under it complain
+# and look for sockets elsewhere.
+give_runtime_dir() {
+  mkdir -p -m 0700 "$1/runtime"
+  chmod 0700 "$1/runtime"
+  export XDG_RUNTIME_DIR="$1/runtime"
+}
+
+# A key pressed for a tenth of a second by one xdotool process. A menu reads a key held
+# for 1 to 15 frames as one press but moves again every frame after 16: a release sent by
+# a second process, started while the machine is busy, can come far too late.
+press() { xdotool keydown "$1" sleep 0.1 keyup "$1"; }
+
+# What the window shows, asked of one Python process for the whole walk (tests/xvfb_look.py;
+# a Python start costs a second on a busy machine). look QUESTION FILE...: true for yes,
+# and the rest of the answer on the output. The walks below need $window, $child (the
+# program's process) and $shots (a folder for window pictures).
+start_looking() {
+  coproc LOOKER { PYTHONPATH="$1" exec python3 "$1/xvfb_look.py" serve; }
+}
+look() {
+  local word said
+  echo "$*" >&"${LOOKER[1]}"
+  read -r word said <&"${LOOKER[0]}" || return 2
+  [ -z "$said" ] || echo "$said"
+  case "$word" in yes) return 0 ;; no) return 1 ;; *) return 2 ;; esac
+}
+shoot() { xwd -silent -id "$window" > "$1" 2>/dev/null; }
+
+# Waits up to a minute for the title's menu to show and stand still (two pictures a
+# second apart alike), and keeps it as $shots/title.xwd.
+title_stands() {
+  local _
+  rm -f "$shots/title.xwd"
+  for _ in $(seq 1 60); do
+    kill -0 $child 2>/dev/null || return 1
+    shoot "$shots/now.xwd"
+    if [ "$(look row "$shots/now.xwd")" -ge 0 ] 2>/dev/null; then
+      [ -f "$shots/title.xwd" ] && look alike "$shots/now.xwd" "$shots/title.xwd" && return 0
+      mv "$shots/now.xwd" "$shots/title.xwd"
+    fi
+    sleep 1
+  done
+  return 1
+}
+
+# Moves the title's cursor to row N (0 NEW GAME ... 5 QUIT), looking at the window after
+# each press, and chooses it: the picture must then change.
+choose_row() {
+  local row _
+  for _ in $(seq 1 40); do
+    shoot "$shots/now.xwd"
+    row=$(look row "$shots/now.xwd")
+    if [ "$row" = "$1" ]; then
+      mv "$shots/now.xwd" "$shots/chosen.xwd"
+      press Return
+      leave_picture "$shots/chosen.xwd" Return
+      return
+    elif [ "$row" -ge 0 ] 2>/dev/null; then
+      if [ "$row" -lt "$1" ]; then press Down; else press Up; fi
+    fi
+    sleep 0.5
+  done
+  return 1
+}
+
+# Waits up to half a minute for the window to show something other than the picture FILE,
+# pressing KEY again every five seconds (a press read while the screen still opened is
+# lost).
+leave_picture() {
+  local i
+  for i in $(seq 1 60); do
+    sleep 0.5
+    shoot "$shots/now.xwd"
+    # A program that has ended (QUIT) shows nothing any more.
+    look alike "$shots/now.xwd" "$1" || return 0
+    [ $((i % 10)) = 0 ] && press "$2"
+  done
+  return 1
+}
