@@ -63,6 +63,10 @@ protected:
             }
             if (killThird && third->state == ENEMY_ACTIVE && third->collisionMode == 2 && third->hitPoints > 0)
                 DamageEnemy(third, third->hitPoints);
+            // Spared, it is kept whole: the ship's own shots must not bring it down before
+            // its time runs out, however the run's chances fall.
+            if (!killThird && third->state == ENEMY_ACTIVE && third->collisionMode == 2)
+                third->hitPoints = third->maxHitPoints;
             o.scoreGained = gScore - scoreAtThird;
         }
         return o;

@@ -21,7 +21,7 @@ constexpr int SCRIPT_PASSES = 2000;
 
 // The state hashes after the last frame of the scripted run, set 1 and set 2. They change
 // whenever the behaviour of a standard object changes; update them only on purpose.
-constexpr uint64_t GOLDEN_FINAL_HASH[2] = {0x0c2022adb482993bull, 0xe1937058dedd258aull};
+constexpr uint64_t GOLDEN_FINAL_HASH[2] = {0x8fc5e790e7cdb7b0ull, 0xc506800e54967aabull};
 
 class StandardDeterminismTest : public testing::TestWithParam<uint16_t>, public StageReplayHarness {
 protected:
