@@ -1012,11 +1012,14 @@ namespace {
 
 Playback* gPlayback = nullptr;
 std::function<void(int)> gOnStageEnd;
+int gLastDeathTimer = 0;
 
 void WatchPlayback()
 {
     if (InPlay()) {
         gPlayback->playFrames += 1;
+        if (gDeathTimer > 0 && gLastDeathTimer == 0) gPlayback->shipsLost += 1;
+        gLastDeathTimer = gDeathTimer;
         // The last frame of a cleared stage: the clear timer passes the end after it.
         if (gStageCleared == 1 && gStageClearTimer == STAGE_END_TIMER) {
             const int stage = static_cast<int16_t>(gStage);
@@ -1054,6 +1057,7 @@ bool PlayBack(const std::string& gameFolder, const std::vector<uint8_t>& replay,
     session.result = &unused;
     gPlayback = playback;
     gOnStageEnd = std::move(onStageEnd);
+    gLastDeathTimer = 0;
     SteeredProgram program(&session, StartReplay, WatchPlayback);
     gRunning = 1;
     const auto start = std::chrono::steady_clock::now();

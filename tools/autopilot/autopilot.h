@@ -84,6 +84,7 @@ struct Playback {
     std::vector<int> stagesCleared;
     bool gameEnd = false;
     int playFrames = 0;
+    int shipsLost = 0;  // times the ship was hit and began to die
     double seconds = 0.0;
 };
 // onStageEnd, when given, is called at the first frame end after each stage's frame loop

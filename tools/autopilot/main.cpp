@@ -51,6 +51,7 @@ int Play(const std::string& folder, const std::string& file)
     std::printf("stages cleared:");
     for (int s : p.stagesCleared) std::printf(" %d", s);
     std::printf("%s\n", p.gameEnd ? " (GAME END)" : "");
+    std::printf("ships lost: %d\n", p.shipsLost);
     const double realSeconds = p.playFrames / 60.0;
     std::printf("%d play frames (%.1f s at 60 fps) played in %.2f s: %.0f times real time\n", p.playFrames,
                 realSeconds, p.seconds, p.seconds > 0 ? realSeconds / p.seconds : 0.0);
