@@ -361,16 +361,19 @@ void EnemyStd_Drone(Enemy* e)
     case ENEMY_ACTIVE:
         // Launched along the map, then it stops, turns on the aim point and chases on screen.
         MoveAlongFlightDirection(e, e->phase < 2 ? 1 : 0);
+        // Each phase hands over to the next within the frame it ends.
         if (e->phase == 0) {
             e->childCount += 1;
             if (e->childCount >= 48) e->phase = 1;
-        } else if (e->phase == 1) {
+        }
+        if (e->phase == 1) {
             e->speed = Approach(e->speed, 0.8, 0.0);
             if (e->speed == 0.0) {
                 e->phase = 2;
                 e->angleF = AimFromOwnPosition(e);
             }
-        } else {
+        }
+        if (e->phase == 2) {
             const double top = gDifficulty == DIFF_EASY ? 2.2 : gDifficulty == DIFF_NORMAL ? 3.3 : 4.4;
             e->speed = Approach(e->speed, 0.8, top);
         }
@@ -433,7 +436,8 @@ void EnemyStd_ShootingFlyerSet2(Enemy* e)
             StepEmitter(e, kShootingFlyerEmitter);
             return;
         }
-        // Brakes to a crawl, streams shots for 80 frames, then darts off.
+        // Brakes to a crawl, streams shots for 80 frames, then darts off; each phase
+        // hands over to the next within the frame it ends.
         if (e->phase == 0) {
             e->speed = Approach(e->speed, 0.1, 1.0);
             if (e->speed <= 1.0) {
@@ -441,10 +445,12 @@ void EnemyStd_ShootingFlyerSet2(Enemy* e)
                 e->phase = 1;
                 e->childCount = 0;
             }
-        } else if (e->phase == 1) {
+        }
+        if (e->phase == 1) {
             e->childCount += 1;
             if (e->childCount > 80) e->phase = 2;
-        } else {
+        }
+        if (e->phase == 2) {
             e->speed = Approach(e->speed, 0.1, 6.4);
         }
         WeaveLeft(e);
@@ -473,9 +479,9 @@ void EnemyStd_SurfaceGunner(Enemy* e)
             e->childCount += 1;
             if (gBossPresent) e->childCount = 400;
             if (e->childCount >= 400 && !onChip) e->phase = 1;
-        } else {
-            e->speed = Approach(e->speed, 0.8, 4.4);
         }
+        // Leaving is a step of its own: the frame it quits the chips already speeds up.
+        if (e->phase == 1) e->speed = Approach(e->speed, 0.8, 4.4);
         if (e->phase == 0) {
             const double mx = RotateOffsetX(e->mapX, 17.0, 0.0, e->angle);
             const double my = RotateOffsetY(e->mapY, 17.0, 0.0, e->angle);
@@ -512,7 +518,10 @@ void EnemyStd_SurfaceGunnerB(Enemy* e)
             const double dy = GetAimPointMapY() - e->mapY;
             if (std::sqrt(dx * dx + dy * dy) <= 160.0 && e->childCount > 60) e->childCount = 400;
             if (e->childCount >= 400 && !onChip) e->phase = 1;
-        } else if (e->phase == 1) {
+        }
+        // Stopping and retreating are steps of their own, each taken in the frame the one
+        // before it hands over.
+        if (e->phase == 1) {
             e->angleF = TurnAngleToward(a, e->angleF, 4.0);
             e->angle = static_cast<int16_t>(std::floor(e->angleF));
             e->speed = Approach(e->speed, 0.8, 0.0);
@@ -523,7 +532,8 @@ void EnemyStd_SurfaceGunnerB(Enemy* e)
                 e->childCount = 0;
                 e->angleF = WrapAngle(e->angle + 512.0);
             }
-        } else {
+        }
+        if (e->phase == 2) {
             e->speed = Approach(e->speed, 0.8, 4.8);
             e->childCount += 1;
             if (e->childCount % 4 == 0 && e->frame < 5) e->frame += 1;
@@ -620,7 +630,8 @@ void EnemyStd_SwarmFlyerSet2(Enemy* e)
             if (static_cast<uint32_t>(e->childCount) == e->childrenEnded) e->state = ENEMY_DESTROYED;
             return;
         }
-        // A short dash, a quarter turn, then circling the point where it stopped.
+        // A short dash, a quarter turn, then circling the point where it stopped; each
+        // phase hands over to the next within the frame it ends.
         MoveAlongFlightDirection(e, 1);
         if (e->phase == 0) {
             e->scratch1 += std::fabs(e->speed);
@@ -634,11 +645,13 @@ void EnemyStd_SwarmFlyerSet2(Enemy* e)
                     e->scratch3 = e->mapY;
                 }
             }
-        } else if (e->phase == 1) {
+        }
+        if (e->phase == 1) {
             e->speed = Approach(e->speed, 0.1, 1.6);
             e->scratch1 += std::fabs(e->speed);
             if (e->scratch1 > 24.0) e->phase = 2;
-        } else {
+        }
+        if (e->phase == 2) {
             e->angleF = WrapAngle(AngleBetween(e->mapX, e->mapY, e->scratch2, e->scratch3) + 256.0);
             e->speed = Approach(e->speed, 0.1, 1.6);
         }

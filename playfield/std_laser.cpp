@@ -305,7 +305,9 @@ void BulletStd_BeamMuzzle(Bullet* b)
         if (p->workInts[3] != 0) b->mode = 1;
         b->alpha = static_cast<uint16_t>(Approach(b->alpha, 16, 255));
         b->scalePercent = Approach(b->scalePercent, b->workF[1], b->workF[0]);
-    } else {
+    }
+    // The glow starts fading in the frame its gun fires.
+    if (b->mode == 1) {
         b->alpha = static_cast<uint16_t>(Approach(b->alpha, 16, 0));
         if (b->alpha == 0) b->state = BULLET_DYING;
     }

@@ -288,3 +288,30 @@ TEST_F(StdBulletsTest, AimedShotRestsFromTheFrameItStopsAndSetsOffSixtyFourFrame
     EXPECT_NEAR(std::hypot(b->mapX - restX, b->mapY - restY), 8.0, 1e-9) << "at twice its speed";
     EXPECT_GT(b->mapY, restY) << "toward the ship below";
 }
+
+// The set-2 muzzle glow holds full while its gun charges and starts fading in the very
+// frame the gun fires; fifteen frames take it from 255 down to 15, and the sixteenth finds
+// it too faint and ends it.
+TEST_F(StdBulletsTest, BeamMuzzleStartsFadingInTheFrameItsGunFires)
+{
+    gStandardSet = STDSET_2;
+    Part* gun = LaserGun();
+    Bullet* glow = Raw(4, 0.0, 0);
+    AttachBulletToPart(glow, gun, 24, 0.0, 0.0);
+    for (int f = 0; f < 6; ++f) UpdateBulletRange(0, BULLET_POOL_SIZE);
+    ASSERT_EQ(glow->state, BULLET_ACTIVE);
+    ASSERT_EQ(glow->alpha, 255);
+    ASSERT_DOUBLE_EQ(glow->scalePercent, 24.0 * 99.0 / 24.0) << "full size after its charge";
+    gun->workInts[3] = 1;
+    std::vector<int> alphas;
+    while (glow->state == BULLET_ACTIVE && alphas.size() < 40) {
+        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        alphas.push_back(glow->alpha);
+    }
+    ASSERT_GE(alphas.size(), 2u);
+    EXPECT_EQ(alphas[0], 239);
+    EXPECT_EQ(alphas[1], 223);
+    EXPECT_EQ(alphas.size(), 16u);
+    EXPECT_EQ(alphas.back(), 15);
+    EXPECT_EQ(glow->state, BULLET_DYING);
+}

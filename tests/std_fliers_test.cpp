@@ -13,8 +13,11 @@ namespace {
 
 constexpr int32_t TYPE_JET = 0;
 constexpr int32_t TYPE_BOUNCER = 5;
+constexpr int32_t TYPE_FLIER_DRONE = 9;
 constexpr int32_t TYPE_SHOOTING_FLIER = 10;
+constexpr int32_t TYPE_SURFACE_GUNNER = 11;
 constexpr int32_t TYPE_SWARM_FLIER = 12;
+constexpr int32_t TYPE_SURFACE_GUNNER_B = 14;
 constexpr int32_t TYPE_SPRAY_POD = 15;
 
 class StdFliersTest : public StdEnemyTest {
@@ -201,6 +204,143 @@ TEST_F(StdFliersTest, Set2JetHeadingLeftLoopsAtNineAFrameAndHeading640NeverLoops
     RunFrames(40);
     EXPECT_EQ(diagonal->phase, 0);
     EXPECT_EQ(diagonal->angleF, 640.0);
+}
+
+// With a boss about, a surface gunner over no chip leaves in its first active frame, and
+// that frame already speeds it up; under both sets.
+TEST_F(StdFliersTest, SurfaceGunnerSpeedsUpInTheFrameItLeaves)
+{
+    gBossPresent = 1;
+    for (const uint16_t set : {STDSET_1, STDSET_2}) {
+        SCOPED_TRACE(set);
+        InitAllEnemies();
+        gStandardSet = set;
+        Enemy* gunner = Spawn(TYPE_SURFACE_GUNNER, 0, 300.0, 192.0);
+        RunFrames(1);
+        ASSERT_EQ(gunner->state, ENEMY_ACTIVE);
+        EXPECT_DOUBLE_EQ(gunner->speed, 2.4);
+        std::vector<double> speeds;
+        RunFrames(4, [&](int) {
+            EXPECT_EQ(gunner->phase, 1);
+            speeds.push_back(gunner->speed);
+        });
+        EXPECT_EQ(speeds, (std::vector<double>{3.2, 4.0, 4.4, 4.4}));
+    }
+}
+
+// The second surface gunner brakes in the frame it leaves the chips, and turns its back
+// and speeds off in the frame it comes to rest, the cell and its count starting there.
+TEST_F(StdFliersTest, SurfaceGunnerBBrakesAndRetreatsInTheFramesItsPhasesEnd)
+{
+    gBossPresent = 1;
+    Enemy* gunner = Spawn(TYPE_SURFACE_GUNNER_B, 0, 300.0, 192.0);
+    RunFrames(1);
+    ASSERT_EQ(gunner->state, ENEMY_ACTIVE);
+    struct Seen {
+        int16_t phase;
+        double speed;
+        int16_t frame;
+        int32_t count;
+    };
+    std::vector<Seen> seen;
+    int16_t facing = 0;
+    double heading = 0.0;
+    RunFrames(8, [&](int f) {
+        seen.push_back({gunner->phase, gunner->speed, gunner->frame, gunner->childCount});
+        if (f == 3) {
+            facing = gunner->angle;
+            heading = gunner->angleF;
+        }
+    });
+    const std::vector<Seen> expected = {
+        {1, 2.0, 0, 400}, {1, 1.2, 0, 400}, {1, 0.4, 0, 400}, {2, 0.8, 1, 1},
+        {2, 1.6, 1, 2},   {2, 2.4, 1, 3},   {2, 3.2, 2, 4},   {2, 4.0, 2, 5},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].phase, expected[i].phase);
+        EXPECT_NEAR(seen[i].speed, expected[i].speed, 1e-9);
+        EXPECT_EQ(seen[i].frame, expected[i].frame);
+        EXPECT_EQ(seen[i].count, expected[i].count);
+    }
+    EXPECT_DOUBLE_EQ(heading, WrapAngle(facing + 512.0)) << "its back to the aim point";
+}
+
+// A placed drone flies its 48 frames along the map, then brakes and chases; the frame a
+// phase ends already runs the next one: it brakes in its 48th frame and speeds off in the
+// frame it comes to rest.
+TEST_F(StdFliersTest, DroneBrakesAndChasesInTheFramesItsPhasesEnd)
+{
+    Enemy* drone = Spawn(TYPE_FLIER_DRONE, 0, 600.0, 192.0, 512);
+    RunFrames(1);
+    ASSERT_EQ(drone->state, ENEMY_ACTIVE);
+    int braking = -1, chasing = -1;
+    double brakingSpeed = -1.0, chasingSpeed = -1.0;
+    RunFrames(60, [&](int f) {
+        if (braking < 0 && drone->phase == 1) {
+            braking = f;
+            brakingSpeed = drone->speed;
+        }
+        if (chasing < 0 && drone->phase == 2) {
+            chasing = f;
+            chasingSpeed = drone->speed;
+        }
+    });
+    EXPECT_EQ(braking, 47) << "its 48th active frame";
+    EXPECT_NEAR(brakingSpeed, 2.4, 1e-9);
+    EXPECT_GT(chasing, braking);
+    EXPECT_DOUBLE_EQ(chasingSpeed, 0.8);
+}
+
+// The second set's shooting flier crawls and fires for exactly 80 frames: the frame it
+// slows to a crawl is the first of them, and the frame its count passes 80 it darts off.
+TEST_F(StdFliersTest, Set2ShootingFlierStreamsForEightyFramesAndDartsOffWhenTheCountEnds)
+{
+    gStandardSet = STDSET_2;
+    Enemy* flier = Spawn(TYPE_SHOOTING_FLIER, 0, 700.0, 192.0, 512, nullptr, 0);
+    int crawling = 0;
+    int firstCount = -1;
+    double dartSpeed = -1.0;
+    RunFrames(200, [&](int) {
+        if (flier->phase == 1) {
+            if (crawling++ == 0) firstCount = flier->childCount;
+        } else if (flier->phase == 2 && dartSpeed < 0.0) {
+            dartSpeed = flier->speed;
+        }
+    });
+    EXPECT_EQ(crawling, 80);
+    EXPECT_EQ(firstCount, 1);
+    EXPECT_DOUBLE_EQ(dartSpeed, 1.1);
+}
+
+// A second-set swarm flier stops after its dash, and in that frame already turns and sets
+// off on its short run; the frame that run is done it already circles its pivot.
+TEST_F(StdFliersTest, Set2SwarmFlierSetsOffAndCirclesInTheFramesItsPhasesEnd)
+{
+    gStandardSet = STDSET_2;
+    Enemy* flier = Spawn(TYPE_SWARM_FLIER, -1, 500.0, 192.0, 0);
+    RunFrames(1);
+    ASSERT_EQ(flier->state, ENEMY_ACTIVE);
+    ASSERT_EQ(flier->frame, 0);
+    int16_t phase = 0;
+    bool sawTurn = false, sawCircle = false;
+    RunFrames(80, [&](int) {
+        if (phase == 0 && flier->phase == 1) {
+            sawTurn = true;
+            EXPECT_DOUBLE_EQ(flier->speed, 0.1);
+            EXPECT_DOUBLE_EQ(flier->scratch1, 0.1);
+        }
+        if (phase == 1 && flier->phase == 2) {
+            sawCircle = true;
+            const double square =
+                WrapAngle(AngleBetween(flier->mapX, flier->mapY, flier->scratch2, flier->scratch3) + 256.0);
+            EXPECT_DOUBLE_EQ(flier->angleF, square);
+        }
+        phase = flier->phase;
+    });
+    EXPECT_TRUE(sawTurn);
+    EXPECT_TRUE(sawCircle);
 }
 
 TEST_F(StdFliersTest, SwarmNestReleasesSixFliers20FramesApartAndEndsAfterTheSixth)
