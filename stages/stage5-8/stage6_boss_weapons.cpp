@@ -437,7 +437,9 @@ void BulletS6_BossChargeShot(Bullet* b)
                 b->parentPart = nullptr;
                 b->mode = 2;
             }
-        } else {
+        }
+        // A shot released this frame already flies in it.
+        if (b->mode == 1) {
             b->cullMargin = b->size;
             b->viewX += b->velX;
             b->viewY += b->velY;
