@@ -1,7 +1,9 @@
-// Stage 5 arm trap: it counts and springs by facing and gravity, and keeps the hit points
-// it had left when it closed.
+// Stage 5 arm trap: it counts and springs by facing and gravity, runs its spring, swing and
+// close frame by frame from the frame it sees the ship, and keeps the hit points it had left
+// when it closed.
 #include <gtest/gtest.h>
 
+#include "playfield/enemy_update.h"
 #include "playfield/object_damage.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
@@ -107,6 +109,45 @@ TEST_F(Stage5ArmTrapTest, ClosedAt100HitPointsReopensAt100)
         Step(t);
     }
     EXPECT_EQ(t->hitPoints, 100);
+}
+
+TEST_F(Stage5ArmTrapTest, SpringsInTheFrameItSeesTheShipAndRunsItsTimelineFromThere)
+{
+    gGravity = GRAVITY_DEFAULT;
+    Enemy* t = Trap(256);
+    ASSERT_EQ(t->state, ENEMY_ACTIVE);
+    const double home = t->scratch1;
+    // Frames counted from the one in which the ship is seen (0) -> what is true from then on.
+    int seen = -1, moved = -1, hittable = -1, armsOut = -1, armsBack = -1, closing = -1, shut = -1, rest = -1;
+    for (int f = 0; f < 400 && rest < 0; ++f) {
+        ShipAt(t, 0.0, 100.0);
+        const int16_t phaseBefore = t->phase;
+        UpdateEnemy(t, t->slotIndex);
+        ASSERT_EQ(t->state, ENEMY_ACTIVE);
+        if (seen < 0 && phaseBefore == 0 && t->phase > 0) seen = f;
+        if (seen < 0) continue;
+        const int n = f - seen;
+        if (moved < 0 && t->scratch3 != home) moved = n;
+        if (hittable < 0 && t->collisionMode == 2) hittable = n;
+        if (armsOut < 0 && t->phase == 2) armsOut = n;
+        if (armsBack < 0 && t->phase == 3) armsBack = n;
+        if (closing < 0 && t->phase == 4) closing = n;
+        if (closing >= 0 && shut < 0 && t->collisionMode == 0) shut = n;
+        if (closing >= 0 && rest < 0 && t->phase == 0) rest = n;
+    }
+    ASSERT_GE(seen, 59) << "armed for 60 frames first";
+    EXPECT_EQ(moved, 0) << "it slides toward the ship in the frame it sees it";
+    // 16 frames of sliding (0-15), a cell every third frame at the sprung offset: open to
+    // shots from cell 1, the arms swing from cell 3.
+    EXPECT_EQ(hittable, 17);
+    EXPECT_EQ(armsOut, 23);
+    // 16 frames of swing and 12 of hold, then 32 back; the trap closes from the next frame.
+    EXPECT_EQ(armsBack, 49);
+    EXPECT_EQ(closing, 80);
+    EXPECT_EQ(shut, 83);
+    EXPECT_EQ(rest, 96);
+    EXPECT_EQ(t->scratch3, home);
+    EXPECT_EQ(t->frame, 0);
 }
 
 }  // namespace

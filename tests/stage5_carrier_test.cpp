@@ -1,6 +1,9 @@
-// Stage 5 turret carrier and Flyer launcher: the carrier's hold on gBossSlot, its guns'
-// arcs, the dropper's interval by difficulty and carrier, and the pod's bursts.
+// Stage 5 turret carrier, Flyer launcher and crawler: the carrier's hold on gBossSlot, its
+// guns' arcs, the dropper's interval by difficulty and carrier, the pod's opening and
+// bursts, and the crawler's pulses.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "playfield/enemy_update.h"
 #include "playfield/flyers.h"
@@ -178,6 +181,51 @@ TEST_F(Stage5CarrierTest, PodAtAWallAndTheCarrierInOneFrameGivesSixFlyers)
     EnemyS5_FlyerLauncher(pod);
     EXPECT_EQ(pod->state, ENEMY_DYING);
     EXPECT_EQ(Flyers(), 6);
+}
+
+TEST_F(Stage5CarrierTest, PodSinksFromTheFrameItOpens)
+{
+    Enemy* pod = SpawnEnemyOfType(64, 31, -1, nullptr, 0, 0, 0, 0, ViewToMapX(0.0), ViewToMapY(-100.0));
+    int opened = -1;
+    for (int f = 0; f < 40 && opened < 0; ++f) {
+        UpdateEnemy(pod, pod->slotIndex);
+        ASSERT_EQ(pod->state, ENEMY_ACTIVE);
+        if (pod->phase == 1) opened = f;
+        else EXPECT_EQ(pod->collisionMode, 0) << "frame " << f;
+    }
+    // Set up on frame 0; 20 frames of opening, a cell every fourth.
+    ASSERT_EQ(opened, 20);
+    EXPECT_EQ(pod->collisionMode, 2);
+    // That frame is also its first of sinking: speed, sway and cell all step.
+    EXPECT_DOUBLE_EQ(pod->speed, 0.1);
+    EXPECT_EQ(pod->angleF, 272.0);
+    EXPECT_EQ(pod->frame, 5);
+}
+
+TEST_F(Stage5CarrierTest, CrawlerPulsesFiftyOneFastThenThirtyOneSlow)
+{
+    // Past the deep entry line left of the view: it enters at once, just outside the edge.
+    Enemy* c = SpawnEnemyOfType(64, 32, 0, nullptr, 0, 0, 0, 0, ViewToMapX(-450.0), ViewToMapY(0.0));
+    UpdateEnemy(c, c->slotIndex);
+    ASSERT_EQ(c->state, ENEMY_ACTIVE);
+    std::vector<int> slowFrom, fastFrom;
+    for (int f = 1; f <= 200; ++f) {
+        const int16_t before = c->phase;
+        UpdateEnemy(c, c->slotIndex);
+        ASSERT_EQ(c->state, ENEMY_ACTIVE) << "frame " << f;
+        if (before == 0 && c->phase == 1) {
+            slowFrom.push_back(f);
+            // The frame that ends the fast pulse already runs the slow one.
+            EXPECT_EQ(c->childrenEnded, 1u);
+            EXPECT_EQ(c->childCount, 0);
+        }
+        if (before == 1 && c->phase == 0) fastFrom.push_back(f + 1);
+    }
+    ASSERT_GE(slowFrom.size(), 2u);
+    ASSERT_GE(fastFrom.size(), 1u);
+    EXPECT_EQ(slowFrom[0], 51) << "the 51st fast frame";
+    EXPECT_EQ(fastFrom[0] - slowFrom[0], 31);
+    EXPECT_EQ(slowFrom[1] - slowFrom[0], 81);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // waterfall's push by gravity, and the swimmer that swims only in water above the line.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "playfield/balance_access.h"
 #include "playfield/enemy_update.h"
 #include "playfield/map_grids.h"
@@ -147,6 +150,38 @@ TEST_F(Stage5WaterTest, SwimmerThatComesToRestSwimsInTheSameFrame)
     ASSERT_EQ(s->phase, 1);
     EXPECT_EQ(s->childCount, 1) << "the stop already counts as the first frame of the swim";
     EXPECT_GT(s->speed, 0.0) << "and eases the speed toward its swimming speed";
+}
+
+TEST_F(Stage5WaterTest, SwimmerKilledByAWallStillStepsItsSpeedAndCellThatFrame)
+{
+    // A wall across its path 176 px ahead; the starting age moves its death through the
+    // six-frame animation step, so one of these dies on a frame that turns its cell.
+    std::vector<std::vector<int>> rows(40, std::vector<int>(80, 0));
+    for (int row = 10; row < 28; ++row) rows[row][30] = 1;
+    UseCollisionGrid(rows);
+    bool cellTurnedAsItDied = false;
+    for (uint32_t startAge = 0; startAge < 6; ++startAge) {
+        InitAllEnemies();
+        Enemy* s = Spawn(30, 0, 0.0, 0.0);
+        ASSERT_NE(s, nullptr);
+        s->angleF = 0.0;
+        UpdateEnemy(s, s->slotIndex);
+        ASSERT_EQ(s->state, ENEMY_ACTIVE);
+        s->age = startAge;
+        for (int f = 0; f < 120 && s->state == ENEMY_ACTIVE; ++f) {
+            const double speed = s->speed;
+            const int16_t cell = s->frame;
+            const uint32_t age = s->age;
+            UpdateEnemy(s, s->slotIndex);
+            if (s->state != ENEMY_DYING) continue;
+            EXPECT_EQ(s->phase, 0);
+            EXPECT_DOUBLE_EQ(s->speed, speed + std::fabs(GRAVITY_DEFAULT * 0.5)) << "start age " << startAge;
+            EXPECT_EQ(s->frame, age % 6 == 0 ? (cell + 1) % 4 : cell) << "start age " << startAge;
+            cellTurnedAsItDied = cellTurnedAsItDied || age % 6 == 0;
+        }
+        EXPECT_EQ(s->state, ENEMY_DYING) << "start age " << startAge;
+    }
+    EXPECT_TRUE(cellTurnedAsItDied);
 }
 
 TEST_F(Stage5WaterTest, SwimmerHeadingDownNearTheLineTurnsBackUp)

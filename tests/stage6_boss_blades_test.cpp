@@ -59,6 +59,29 @@ TEST_F(Stage6BladesTest, RequestedAttackSwingsTheBladeInAndStandingStraightStart
     EXPECT_EQ(blade->drawAngle, 256.0);
 }
 
+TEST_F(Stage6BladesTest, AttackEndsAfter140FramesAndTheBladeSwingsOutInThatFrame)
+{
+    Enemy* owner = nullptr;
+    Part* blade = LeftBlade(&owner);
+    UpdateEnemy(owner, owner->slotIndex);
+    for (int i = 0; i < 40; ++i) UpdateEnemy(owner, owner->slotIndex);
+    owner->childrenEnded = 1;
+    for (int i = 0; i < 100 && owner->childrenEnded != 2; ++i) UpdateEnemy(owner, owner->slotIndex);
+    ASSERT_EQ(owner->childrenEnded, 2u);
+    int frames = 1;   // the frame it stood straight counts
+    while (owner->childrenEnded == 2 && frames < 300) {
+        UpdateEnemy(owner, owner->slotIndex);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 140);
+    EXPECT_EQ(owner->childrenEnded, 0u);
+    // Drawn a frame behind its turn: the next frame shows the first step out.
+    UpdateEnemy(owner, owner->slotIndex);
+    EXPECT_EQ(blade->drawAngle, 248.0);
+    EXPECT_NEAR(blade->viewX, owner->viewX + VelocityX(248, -137.0), 1e-6);
+    EXPECT_NEAR(blade->viewY, owner->viewY + 135.0 + VelocityY(248, -137.0), 1e-6);
+}
+
 TEST_F(Stage6BladesTest, DyingBladeThrowsSevenShardsOneRandomAngleEach)
 {
     Enemy* owner = nullptr;

@@ -3,6 +3,7 @@
 // blast growing to its size by difficulty, burning and dying away.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -57,6 +58,24 @@ TEST_F(Stage6GrowingShotsTest, ChargeShotSwellsByFourAFrameToFullThenFliesAtFull
     EXPECT_EQ(t.removedOn, 0);
     EXPECT_EQ(b->mode, 1);
     EXPECT_EQ(b->hitRadius[0], 18);
+}
+
+TEST_F(Stage6GrowingShotsTest, ChargeShotMovesInTheFrameItIsReleased)
+{
+    Part* cannon = nullptr;
+    Bullet* b = ChargeShot(&cannon);
+    for (int f = 1; f <= 24; ++f) Frame();
+    ASSERT_EQ(b->mode, 0);
+    const double ringX = b->viewX, ringY = b->viewY;
+    Frame();
+    ASSERT_EQ(b->mode, 1) << "full on the 25th frame";
+    const double vx = b->velX, vy = b->velY;
+    ASSERT_GT(std::hypot(vx, vy), 1.0);
+    EXPECT_DOUBLE_EQ(b->viewX, ringX + vx) << "one step off the ring already";
+    EXPECT_DOUBLE_EQ(b->viewY, ringY + vy);
+    Frame();
+    EXPECT_DOUBLE_EQ(b->viewX, ringX + 2.0 * vx);
+    EXPECT_DOUBLE_EQ(b->viewY, ringY + 2.0 * vy);
 }
 
 TEST_F(Stage6GrowingShotsTest, ChargeShotWhoseCannonDiesShrinksByTenAndGoes)

@@ -1,6 +1,6 @@
 // The stage 6 boss's rails alone through the enemy and bullet updates: each rail end's
-// bursts of long shots, the first fire time that only counts, and the right end's sweep in
-// place of its first burst.
+// bursts of long shots, the first fire time that only counts, the right end's sweep in
+// place of its first burst, and the rails held straight while the arms swing.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -72,6 +72,25 @@ TEST_F(Stage6RailFireTest, RailBackInWaveKeepsTheFireTimeOfThatFrame)
         EXPECT_EQ(end->auxA[0], 0) << c.phase;
         EXPECT_EQ(end->auxA[3], 2) << c.phase;
     }
+}
+
+TEST_F(Stage6RailFireTest, RailHeldStraightFromTheFrameTheArmsStartToSwing)
+{
+    Enemy* boss = Spawn(64 + 24, 0.0);
+    Frame(boss);
+    Part* root = PieceA(boss, 12);
+    ASSERT_NE(root, nullptr);
+    // Waving with no amplitude, bent 30 off straight.
+    root->workF[1] = 0.0;
+    root->workF[2] = 0.0;
+    root->workF[3] = 30.0;
+    boss->phase = 10;
+    Frame(boss);
+    EXPECT_EQ(root->auxA[0], 10);
+    // The wave eases it by 3.2, and holding it straight by 3 more in the same frame.
+    EXPECT_DOUBLE_EQ(root->workF[3], 30.0 - 3.2 - 3.0);
+    Frame(boss);
+    EXPECT_DOUBLE_EQ(root->workF[3], 30.0 - 3.2 - 6.0);
 }
 
 }  // namespace

@@ -65,14 +65,13 @@ void StepActive(Enemy* e)
     e->velY = e->scratch3;
     FollowParentEnemy(e);
     const bool facingDown = e->angle == 256;
-    switch (e->phase) {
-    case 0:
-        if (facingDown || gGravity < 0.0) {
-            ++e->childrenEnded;
-            if (e->childrenEnded >= 60 && ShipInRange(e, facingDown)) e->phase = 1;
-        }
-        break;
-    case 1:
+    // The phases run in order within a frame: the frame the ship is seen is the first of
+    // the spring, and the frame the trap is fully open hands over to the arms.
+    if (e->phase == 0 && (facingDown || gGravity < 0.0)) {
+        ++e->childrenEnded;
+        if (e->childrenEnded >= 60 && ShipInRange(e, facingDown)) e->phase = 1;
+    }
+    if (e->phase == 1) {
         e->scratch3 = Approach(e->scratch3, 4.0, e->scratch2);
         if (e->scratch3 == e->scratch2 && ++e->childrenDestroyed % 3 == 0) {
             if (++e->frame == 1) {
@@ -84,11 +83,9 @@ void StepActive(Enemy* e)
                 e->childrenDestroyed = 0;
             }
         }
-        break;
-    case 3:
-        e->childrenDestroyed = 0;
-        break;
-    case 4:
+    }
+    if (e->phase == 3) e->childrenDestroyed = 0;
+    if (e->phase == 4) {
         e->scratch3 = Approach(e->scratch3, 4.0, e->scratch1);
         ++e->childrenDestroyed;
         if (e->frame > 0 && e->childrenDestroyed % 3 == 0 && --e->frame == 2) {
@@ -100,9 +97,6 @@ void StepActive(Enemy* e)
             e->phase = 0;
             e->childrenEnded = 0;
         }
-        break;
-    default:
-        break;
     }
 }
 

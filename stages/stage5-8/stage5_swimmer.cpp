@@ -62,8 +62,9 @@ void StepActive(Enemy* e)
     const double vx = e->viewX, vy = e->viewY;
     MoveWithCollision(MOVE_RADIUS, e, e->phase == 0 ? 1 : 0, e->phase == 1 ? 0 : 1);
     if (e->viewX == vx && e->viewY == vy && ++e->childrenLeft > 8) e->state = ENEMY_DYING;
-    if (e->state != ENEMY_ACTIVE) return;
-    // Each phase that ends hands the swimmer to the next within the same frame.
+    // Killed by a wall or by being stuck, it still finishes its frame: the record is drawn
+    // dying this frame, with this frame's cell. Each phase that ends hands the swimmer to
+    // the next within the same frame.
     if (e->phase == 0) {
         if (gWaterSide == -1 && e->viewY < gWaterLevel - 16.0) {
             e->speed = Approach(e->speed, 0.8, 0.0);

@@ -126,7 +126,9 @@ void StepBlade(Part* p)
             owner->childCount = 0;
             owner->childrenEnded = 0;
         }
-    } else {
+    }
+    // The frame the attack ends already swings the blade out.
+    if (phase == 1) {
         base = TurnAngleToward(0.0, base, 8.0);
         if (owner->childrenEnded == 1) {
             phase = 0;
@@ -250,21 +252,18 @@ void StepRail(Part* p)
         p->drawAngle = natural;
     }
     int32_t& phase = p->auxA[0];
-    switch (phase) {
-    case 0:
+    if (phase == 0) {
         S6Wave(p, 3.2);
         if (owner->phase == 10 && FireCounter(p) == 0) phase = 10;
-        break;
-    case 1: {
+    }
+    if (phase == 1) {
         const double goal = p->frame < 4 ? 128.0 : p->frame < 6 ? 16.0 : -32.0;
         p->workF[3] = Approach(p->workF[3], 0.2 + 0.7 * gDifficulty, left ? -goal : goal);
         if (++p->auxA[1] > 80) phase = 0;
-        break;
-    }
-    default:
+    } else if (phase != 0) {
+        // Held straight while the arms swing, from the frame the wave stops.
         p->workF[3] = Approach(p->workF[3], 3.0, 0.0);
         if (owner->phase != 10) phase = 0;
-        break;
     }
     // A rail back from a sweep or from being held straight keeps its fire time that frame.
     if (IsRailEnd(p) && phase == 0 && FireCounter(p) == 0) RailPattern(p);
@@ -437,7 +436,9 @@ void BulletS6_BossChargeShot(Bullet* b)
                 b->parentPart = nullptr;
                 b->mode = 2;
             }
-        } else {
+        }
+        // A shot released this frame already flies in it.
+        if (b->mode == 1) {
             b->cullMargin = b->size;
             b->viewX += b->velX;
             b->viewY += b->velY;
