@@ -3,13 +3,14 @@
 // with the drill car's wreck, turns about through 1023 to 0 and can then be hit; killed, it
 // clears the stage at once and pays 50000 more when it has fallen out of the view; timed
 // out, it leaves to the right and clears the stage as ended, not destroyed. Its guns fire
-// aimed shots and fans; its charge shot flies from the frame it launches; an aimed shot
-// stops and restarts three times, then flies straight.
+// aimed shots and fans; its charge shot flies from the frame it launches, unless its cannon
+// goes in that frame; an aimed shot stops and restarts three times, then flies straight.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "playfield/effect_pool.h"
 #include "playfield/object_damage.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage7_chain.h"
@@ -208,6 +209,70 @@ TEST_F(Stage7FourthBossShotsTest, AChargeShotFliesInTheFrameItLaunches)
     EXPECT_GT(shot->speed, 0.0);
     EXPECT_NEAR(std::hypot(shot->viewX - cannon->viewX, shot->viewY - cannon->viewY), shot->speed, 1e-9)
         << "one frame's flight away from the cannon it charged at";
+}
+
+// A shot that completes its charge in the frame its cannon goes with the boss is launched
+// but does not fly: it stays at the cannon, charged, and shrinks away there.
+TEST_F(Stage7FourthBossShotsTest, AShotChargedAsItsCannonGoesStaysAtTheCannon)
+{
+    Enemy* boss = PlaceFighting(S7B4_RIGHT);
+    ASSERT_NE(boss, nullptr);
+    Bullet* shot = nullptr;
+    for (int i = 0; i < 600 && shot == nullptr; ++i) {
+        Step();
+        for (Bullet& b : gBullets)
+            if (b.typeId == CHARGE && b.state == BULLET_ACTIVE) shot = &b;
+    }
+    ASSERT_NE(shot, nullptr);
+    // Up to the last frame of its charge.
+    for (int i = 0; i < 100 && shot->mode == 0 && shot->scalePercent < 96.0; ++i) Step();
+    ASSERT_EQ(shot->mode, 0);
+    ASSERT_DOUBLE_EQ(shot->scalePercent, 96.0);
+    const Part* cannon = PieceB(boss, FOURTH_BOSS_CANNON_INDEX);
+    ASSERT_NE(cannon, nullptr);
+    boss->collisionMode = 2;
+    boss->hitPoints = 1;
+    DamageEnemy(boss, 1);
+    ASSERT_EQ(boss->state, ENEMY_DYING);
+    Step();
+    ASSERT_GE(cannon->state, PART_DYING) << "the cannon went with the boss";
+    EXPECT_EQ(shot->mode, 1) << "launched";
+    EXPECT_EQ(shot->state, BULLET_DYING);
+    EXPECT_EQ(shot->hitRadius[0], 33) << "its last active steps ran";
+    const double x = cannon->viewX, y = cannon->viewY;
+    EXPECT_DOUBLE_EQ(shot->viewX, x);
+    EXPECT_DOUBLE_EQ(shot->viewY, y);
+    for (int i = 0; i < 3 && shot->typeId == CHARGE; ++i) {
+        Step();
+        EXPECT_DOUBLE_EQ(shot->viewX, x);
+        EXPECT_DOUBLE_EQ(shot->viewY, y);
+    }
+}
+
+// The wreck it pushes in bursts in the frame the boss arrives, and is gone the frame after.
+TEST_F(Stage7FourthBossShotsTest, TheWreckBurstsInTheFrameTheBossArrives)
+{
+    constexpr int WRECK_INDEX = 32;
+    Enemy* boss = PlaceFighting(S7B4_FLYING_IN);
+    ASSERT_NE(boss, nullptr);
+    boss->viewX = 96.0;
+    boss->mapX = ViewToMapX(96.0);
+    boss->speed = 0.0;
+    const Part* wreck = PieceB(boss, WRECK_INDEX);
+    ASSERT_NE(wreck, nullptr);
+    ASSERT_EQ(wreck->frame, 8);
+    const auto effectsInUse = [] {
+        int n = 0;
+        for (const Effect& fx : gEffects) n += fx.state != EFFECT_FREE ? 1 : 0;
+        return n;
+    };
+    const int before = effectsInUse();
+    Step();
+    ASSERT_EQ(boss->phase, S7B4_ARRIVING) << "arrived in this frame";
+    EXPECT_GT(effectsInUse(), before) << "the wreck burst with it";
+    EXPECT_NE(wreck->state, PART_REMOVE);
+    Step();
+    EXPECT_EQ(wreck->state, PART_REMOVE);
 }
 
 TEST_F(Stage7FourthBossShotsTest, AnAimedShotStopsAndRestartsThreeTimesThenFliesStraight)

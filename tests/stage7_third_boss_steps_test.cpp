@@ -1,7 +1,7 @@
 // Steps of the stage 7 third boss stepped through the dispatchers on a quiet play field: its
 // scroll and gauge run from its set-up frame, its time limit stands still while it cannot be
-// hit, a charge called off still takes its heading, a trail piece burns from its next frame
-// on, and both blasts draw at their growing radius.
+// hit, a charge called off still takes its heading, the charge that ends it still tilts it,
+// a trail piece burns from its next frame on, and both blasts draw at their growing radius.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "core/run_state.h"
 #include "core/sound_effects.h"
 #include "playfield/angles.h"
+#include "playfield/ship_position.h"
 #include "stages/stage5-8/stage7_chain.h"
 #include "stages/stage5-8/stage7_third_boss.h"
 #include "tests/stage34_objects_fixture.h"
@@ -93,6 +94,42 @@ TEST_F(Stage7ThirdBossStepsTest, AChargeCalledOffStillTakesTheHeldHeadingBeforeI
     }
     ASSERT_EQ(e->phase, S7B3_REST) << "the charge is called off";
     EXPECT_DOUBLE_EQ(e->angleF, facingLeft ? 768.0 : 256.0) << "the heading held at the edge of the half turn ahead";
+}
+
+// Timed out, its charge ends it; the tilt still runs in that frame, and the wreck keeps the
+// angle it had then for its fall.
+TEST_F(Stage7ThirdBossStepsTest, TheChargeThatEndsItStillTiltsItAndTheWreckFallsAtThatAngle)
+{
+    Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
+    const double shipX = gPlayerX, shipY = gPlayerY;
+    gPlayerX = -250.0;
+    gPlayerY = 0.0;
+    gPlayerMapX = ViewToMapX(gPlayerX);
+    gPlayerMapY = ViewToMapY(gPlayerY);
+    Step();
+    for (int i = 0; i < 200 && e->collisionMode == 0; ++i) Step();
+    ASSERT_EQ(e->collisionMode, 2);
+    e->timeLimit = 1;
+    int16_t turnFrame = -1;
+    for (int i = 0; i < 3000 && e->state == ENEMY_ACTIVE; ++i) {
+        turnFrame = -1;
+        if (e->phase == S7B3_CHARGE) {
+            e->angle = 128;   // off every tilt target, so that a step toward one shows
+            turnFrame = e->turnFrame;
+        }
+        Step();
+    }
+    ASSERT_EQ(e->state, ENEMY_DYING);
+    ASSERT_GE(turnFrame, 0) << "ended by its charge";
+    const int16_t want = turnFrame == 0 || turnFrame == 3 ? 126 : 0;
+    EXPECT_EQ(e->angle, want) << "turn frame " << turnFrame;
+    for (int i = 0; i < 40; ++i) {
+        Step();
+        ASSERT_EQ(e->state, ENEMY_FINISHED);
+        ASSERT_EQ(e->angle, want) << "falling, frame " << i;
+    }
+    gPlayerX = shipX;
+    gPlayerY = shipY;
 }
 
 TEST_F(Stage7ThirdBossStepsTest, BothBlastsSoundAndDrawAtTheirRadiusGrowingFromTenPercentFrameByFrame)

@@ -308,8 +308,9 @@ void BulletS7_BossChargeShot(Bullet* b)
             }
             if (cannonGone) b->state = BULLET_DYING;
         }
-        // A shot launched this frame already flies in it.
-        if (b->mode == 1) {
+        // A shot launched this frame already flies in it, unless its cannon went in the same
+        // frame: a dying shot stays where it charged.
+        if (b->mode == 1 && b->state == BULLET_ACTIVE) {
             b->cullMargin = b->size;
             b->velX = CosAtF(heading) * b->speed;
             b->velY = SinAtF(heading) * b->speed;

@@ -236,8 +236,8 @@ void StepWreck(Part* p)
         PlacePartOnOwner(p);
         p->drawAngle = 0.0;
         if (p->owner->phase >= S7B4_ARRIVING) p->state = PART_DYING;
-        return;
     }
+    // The wreck bursts in the frame the boss arrives, and is gone the frame after.
     if (p->state == PART_DYING) {
         if (p->frame == 8)
             for (int dx = -96; dx <= 192; dx += 96) SpawnTinyExplosion(1, p->mapX + dx, p->mapY);

@@ -276,7 +276,7 @@ void StepActive(Enemy* e)
     e->viewY += e->velY;
     MapFromView(e);
     StepPattern(e);
-    if (e->state != ENEMY_ACTIVE) return;
+    // Still tilted in the frame a charge ends it: the wreck falls at the angle it had then.
     double tilt = 0.0;
     if (e->turnFrame == 0) tilt = e->velX < 0 ? 960 : 0;
     else if (e->turnFrame == 3) tilt = e->velX > 0 ? 64 : 0;
