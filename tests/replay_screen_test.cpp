@@ -80,6 +80,53 @@ TEST_F(ReplayScreen, DamagedOrForeignFilesAreRefused)
     EXPECT_EQ(CountOf(SE_OK), 0);
 }
 
+// The RESET key, whichever key the player gave it, leaves the list as Escape and the WARP
+// key do: cancelled, with the cancel sound, and the replay under the cursor not loaded.
+TEST_F(ReplayScreen, ResetLeavesTheListAsEscapeDoes)
+{
+    struct Case {
+        const char* name;
+        int32_t resetKey;   // the RESET key's setting (a DirectInput code)
+        SDL_Scancode tapped;
+    };
+    constexpr int32_t KEY_R = 19, KEY_T = 20;
+    const Case cases[] = {
+        {"RESET on R", KEY_R, SDL_SCANCODE_R},
+        {"RESET moved to T", KEY_T, SDL_SCANCODE_T},
+        {"Escape", KEY_R, ESCAPE},
+        {"WARP", KEY_R, SDL_SCANCODE_X},
+    };
+    Put("replay/a.rpy", ReplayFileBytes(DIFF_EASY, "\x10"));
+    Put("replay/b.rpy", ReplayFileBytes(DIFF_HARD, "\x01\x02"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sounds_.clear();
+        gKeyReset = c.resetKey;
+        gReplayLog = {7, 7};
+        gReplayPos = 0;
+        gDifficulty = DIFF_NORMAL;
+        ScriptedClock clock(1000);
+        MenuScript script;
+        script.Tap(DOWN).Tap(c.tapped);
+        script.Install(clock, 40);
+        bool cancelled = false;
+        // A screen the key did not end is closed when the script runs out, and the close
+        // holds for the cases after.
+        ASSERT_TRUE(RunReplayScreen(&cancelled)) << "the key did not end the screen";
+        EXPECT_TRUE(script.Done());
+        EXPECT_TRUE(cancelled);
+        EXPECT_EQ(gReplayLog, (std::vector<int32_t>{7, 7}));
+        EXPECT_EQ(gReplayPos, 0);
+        EXPECT_EQ(gDifficulty, DIFF_NORMAL);
+        EXPECT_EQ(CountOf(SE_CANCEL), 1);
+        EXPECT_EQ(CountOf(SE_OK), 0);
+        SendKey(SDL_SCANCODE_R, false);
+        SendKey(SDL_SCANCODE_T, false);
+        PumpMessages();
+    }
+    gKeyReset = KEY_R;
+}
+
 TEST_F(ReplayScreen, AnEmptyListIsLeftCancelled)
 {
     script_.Tap(DOWN).Tap(OK);

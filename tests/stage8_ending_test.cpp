@@ -178,4 +178,60 @@ TEST_F(Stage8EndingTest, TheStageEndsWhenTheRollHasPassed)
     }
 }
 
+// What the flash and the ship showed after each pass, by the flash's count of frames since
+// it turned full white (0 in the frame it did).
+struct FlashFrame {
+    uint16_t alpha = 0;
+    double shipVelX = 0.0;
+};
+
+std::vector<FlashFrame> PlayFlashOut(int frames)
+{
+    std::vector<FlashFrame> seen;
+    const Enemy* flash = nullptr;
+    for (int pass = 0; pass < PASS_LIMIT && static_cast<int>(seen.size()) < frames; ++pass) {
+        if (!Pass()) break;
+        if (flash == nullptr) flash = FindEnemy(FLASH);
+        if (flash != nullptr && (flash->phase == 1 || !seen.empty())) seen.push_back({flash->alpha, gPlayerVelX});
+    }
+    return seen;
+}
+
+// After the white, the flash holds until the ending's tune starts and then fades by 2 a
+// frame to nothing; in the good ending the ship comes back at 1.6 and speeds up by 0.05 a
+// frame from the frame after. In the bad ending nothing touches the ship's speed.
+TEST_F(Stage8EndingTest, TheFlashFadesAndTheSavedShipReturnsByTheFlashsCount)
+{
+    struct AlphaCase {
+        int counter;
+        uint16_t alpha;
+    };
+    const AlphaCase alphas[] = {{0, 255},   {1, 255},   {119, 255}, {120, 255}, {121, 253}, {122, 251},
+                                {184, 127}, {246, 3},   {247, 1},   {248, 0},   {249, 0},   {400, 0}};
+    struct SpeedCase {
+        int counter;
+        double velX;
+    };
+    const SpeedCase speeds[] = {{240, 1.6}, {241, 1.65}, {242, 1.7}, {260, 2.6}, {320, 5.6}};
+    for (const uint8_t saved : {uint8_t{0}, uint8_t{1}}) {
+        SCOPED_TRACE(testing::Message() << "saved " << int(saved));
+        ASSERT_TRUE(StartEnding(PLAYMODE_NORMAL, saved));
+        const std::vector<FlashFrame> seen = PlayFlashOut(401);
+        ASSERT_EQ(seen.size(), 401u) << "the flash turned white and stayed";
+        for (const AlphaCase& c : alphas) {
+            EXPECT_EQ(seen[c.counter].alpha, c.alpha) << "counter " << c.counter;
+        }
+        if (saved) {
+            EXPECT_NE(seen[239].shipVelX, 1.6) << "the ship was elsewhere before it returned";
+            for (const SpeedCase& c : speeds) {
+                EXPECT_NEAR(seen[c.counter].shipVelX, c.velX, 1e-9) << "counter " << c.counter;
+            }
+        } else {
+            for (int counter = 200; counter <= 400; ++counter) {
+                ASSERT_EQ(seen[counter].shipVelX, seen[199].shipVelX) << "counter " << counter;
+            }
+        }
+    }
+}
+
 }  // namespace
