@@ -1,14 +1,19 @@
-// Stage 2's effect variants, crawler hatch and turret marker: lifetimes and cells of the two
-// effects, the hatch's cadence while the ship lives, and the marker's table by difficulty.
+// Stage 2's effect variants, crawler hatch, crawler and turret marker: lifetimes and cells of
+// the two effects, the hatch's cadence while the ship lives, the crawler's phases and its last
+// frame against a wall, and the marker's table by difficulty.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "playfield/angles.h"
 #include "playfield/effect_pool.h"
 #include "playfield/enemy_update.h"
+#include "playfield/map_grids.h"
+#include "playfield/part_lists.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
 #include "tests/effect_fixture.h"
+#include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
 
 namespace {
@@ -67,6 +72,12 @@ protected:
     {
         ObjectsTest::SetUp();
         gStage = 2;
+    }
+
+    void TearDown() override
+    {
+        ResetStageMapGrids();
+        ObjectsTest::TearDown();
     }
 
     static int Count(int32_t type)
@@ -135,6 +146,38 @@ TEST_F(Stage2SmallObjects, TheCrawlerBrakesAndTakesItsHomingFormFromTheFramesIts
     EXPECT_NEAR(moves[50], 0.8, 1e-9);
     EXPECT_NEAR(moves[51], 0.0, 1e-9);
     EXPECT_EQ(homingForm, 60);
+}
+
+// The frame a wall kills it the crawler still spins: it is drawn that frame, body and arms
+// at the turned angle, and explodes the next.
+TEST_F(Stage2SmallObjects, ACrawlerThatMeetsAWallStillSpinsInTheFrameItDies)
+{
+    constexpr int32_t CODE_CRAWLER = 64 + 28;
+    std::vector<std::vector<int>> rows(12, std::vector<int>(24, 0));
+    rows[6][10] = 1;   // a wall ahead on its row
+    UseCollisionGrid(rows);
+    for (int c = 0; c < 10; ++c) gSlopeGrid[6][c] = 64;   // full-block chips: it spins by 48
+    Enemy* crawler = SpawnEnemy(CODE_CRAWLER, 0, 0, nullptr, 0, 0, 0, 200.0, 208.0);
+    ASSERT_NE(crawler, nullptr);
+    int before = crawler->angle;
+    int frames = 0;
+    while (crawler->state != ENEMY_DYING && frames < 60) {
+        ASSERT_NE(crawler->state, ENEMY_REMOVE);
+        before = crawler->angle;
+        UpdateEnemy(crawler, crawler->slotIndex);
+        ++frames;
+    }
+    ASSERT_EQ(crawler->state, ENEMY_DYING);
+    EXPECT_LT(crawler->mapX + 14.0, 320.0) << "put back before the wall";
+    EXPECT_EQ(crawler->angle, WrapAngleInt(before + 48));
+    for (int i = 0; i < 4; ++i) {
+        const Part* arm = OwnedPart(crawler, false, i);
+        ASSERT_NE(arm, nullptr);
+        EXPECT_EQ(arm->drawAngle, WrapAngleInt(crawler->angle + arm->jointAngle)) << "arm " << i;
+    }
+    UpdateEnemy(crawler, crawler->slotIndex);
+    EXPECT_EQ(crawler->state, ENEMY_REMOVE);
+    EXPECT_EQ(gScore, 0) << "a wall gives no score";
 }
 
 struct MarkerCase { uint16_t difficulty; int turrets; };

@@ -79,11 +79,11 @@ TEST_P(Stage2CeilingDrop, DropsAtTheDifficultysSpeedWhenTheShipIsUnderAndRestsOn
     Frame(ceiling);
     EXPECT_EQ(ceiling->phase, 1);
     EXPECT_EQ(gSeRequest[51], 1);
-    Frame(ceiling);
-    EXPECT_NEAR(ceiling->mapY - home, GetParam().speed, 1e-9);   // it starts to drop the frame after
+    EXPECT_NEAR(ceiling->mapY - home, GetParam().speed, 1e-9) << "it drops in the frame it is set off";
     EXPECT_EQ(PartOfEntry(ceiling->partsA[3])->collisionMode, 2);
     while (ceiling->phase == 1) Frame(ceiling);
     EXPECT_EQ(ceiling->phase, 2);
+    EXPECT_EQ(ceiling->childCount, 1) << "the landing frame is its first at rest";
     EXPECT_DOUBLE_EQ(ceiling->mapY + ceiling->sizeC, 384.0);
     EXPECT_EQ(gSeRequest[56], 1);
     EXPECT_EQ(gShakeDuration, 4);

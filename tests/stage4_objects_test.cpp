@@ -8,12 +8,16 @@
 #include <cmath>
 #include <algorithm>
 #include <set>
+#include <vector>
 
 #include "core/achievements.h"
 #include "playfield/angles.h"
 #include "playfield/enemy_update.h"
+#include "playfield/map_grids.h"
 #include "playfield/object_damage.h"
 #include "playfield/rotated_offsets.h"
+#include "playfield/tile_collision.h"
+#include "tests/map_fixture.h"
 #include "tests/stage34_objects_fixture.h"
 
 namespace {
@@ -734,6 +738,54 @@ TEST_F(Stage4ObjectsTest, SmallGunnerMovesToBand4FiresExactlySixAndDiesWhenBand4
     for (int i = 0; i < 100 && h->typeId == 30; ++i) Step();
     EXPECT_EQ(h->typeId, -1) << "it died instead of re-homing";
     EXPECT_EQ(CountType(30), 0);
+}
+
+// Dying against the terrain does not end the gunner's frame: stopped on a fire time, the
+// frame the terrain closes over it still makes its shot.
+TEST_F(Stage4ObjectsTest, SmallGunnerKilledByTheTerrainOnAFireTimeStillFires)
+{
+    struct Run {
+        int firstShot = -1;   // the frame its first shot was made
+        int shotsAtWall = 0;  // shots made in the frame the wall came
+        int16_t stateAfterWall = -1;
+    };
+    // The same scripted frames each time; from `wallFrame` on a wall fills its tile.
+    auto run = [&](int wallFrame) {
+        SetUp();
+        UseCollisionGrid(std::vector<std::vector<int>>(16, std::vector<int>(32, 0)));
+        const Enemy* placed = Place(CODE_GUNNER, 0, 0.0, 0.0, 256);
+        gDecoyOut = 1;   // aim away from the ship, whose death would hold every fire clock
+        gDecoyMapX = placed->mapX - 300.0;
+        gDecoyMapY = placed->mapY;
+        gDecoyX = MapToViewX(gDecoyMapX);
+        gDecoyY = MapToViewY(gDecoyMapY);
+        Run r;
+        for (int frame = 0; frame < 300 && r.stateAfterWall < 0; ++frame) {
+            Enemy* g = nullptr;
+            for (Enemy& e : gEnemies)
+                if (e.typeId == 30 && e.state != ENEMY_REMOVE) g = &e;
+            if (!g) break;
+            if (frame == wallFrame) gCollisionGrid[MapTileOf(g->mapY)][MapTileOf(g->mapX)] = 1;
+            const int before = CountBullets(2);
+            Step();
+            const int made = CountBullets(2) - before;
+            if (made > 0 && r.firstShot < 0) r.firstShot = frame;
+            if (frame == wallFrame) {
+                r.shotsAtWall = made;
+                r.stateAfterWall = g->state;
+            }
+        }
+        ResetStageMapGrids();
+        gDecoyOut = 0;
+        TearDown();
+        StoreSetFolder(store.path().string());
+        return r;
+    };
+    const Run open = run(-1);
+    ASSERT_GE(open.firstShot, 0) << "it fired in the open";
+    const Run walled = run(open.firstShot);
+    EXPECT_EQ(walled.stateAfterWall, ENEMY_DYING) << "the terrain killed it";
+    EXPECT_EQ(walled.shotsAtWall, 1);
 }
 
 TEST_F(Stage4ObjectsTest, GrenadeLaunchScalesWithDifficultyAsARealNumber)

@@ -53,8 +53,9 @@ void StepArmCrawler(Enemy* enemy)
 {
     SetVelocityFromTravel(enemy);
     // With the terrain while it leaves its hatch and brakes, with the screen once it homes.
+    // A wall that kills it ends nothing else: the dying crawler is still drawn this frame,
+    // so it keeps spinning and steering through the rest of its steps.
     MoveWithCollision(enemy->sizeA, enemy, enemy->phase == PHASE_HOME ? 0 : 1, 1);
-    if (enemy->state != ENEMY_ACTIVE) return;
     // The phases follow one another within the frame: one that ends hands the crawler to
     // the next at once.
     if (enemy->phase == PHASE_LEAVE) {

@@ -151,8 +151,8 @@ void StepSmallGunner(Enemy* e)
     e->angle = WrapAngleInt(static_cast<int32_t>(e->angleF));
     e->velX = VelocityX(e->angle, e->speed);
     e->velY = VelocityY(e->angle, e->speed);
+    // Dying against the terrain stops nothing: a gunner killed on a fire time still fires.
     MoveWithCollision(16, e, 0, 1);
-    if (e->state != ENEMY_ACTIVE) return;
     if (e->phase == 0) {
         e->speed = Approach(e->speed, 0.1, 0.0);
         if (e->speed <= 0.0) {
