@@ -3,11 +3,16 @@
 // bursts, and the crawler's pulses.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <vector>
 
+#include "playfield/aim_point.h"
 #include "playfield/enemy_update.h"
 #include "playfield/flyers.h"
 #include "playfield/object_damage.h"
+#include "playfield/part_update.h"
+#include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
@@ -46,6 +51,18 @@ protected:
         Enemy* e = SpawnEnemyOfType(64, 33, 0, nullptr, 0, 0, 0, 0, ViewToMapX(viewX), ViewToMapY(0.0));
         for (int i = 0; i < 10 && e->state == ENEMY_NEW; ++i) EnemyS5_TurretCarrier(e);
         return e;
+    }
+
+    // The ship far off from a point, in the whole aim direction given, as the aim reads it
+    // (the reading truncates, so the ship sits half a step to one side of the line).
+    static void ShipAlong(double fromX, double fromY, int aim)
+    {
+        for (double nudge : {0.5, -0.5}) {
+            const double a = (aim + nudge) * 2.0 * std::numbers::pi / 1024.0;
+            gPlayerMapX = fromX + 3000.0 * std::cos(a);
+            gPlayerMapY = fromY + 3000.0 * std::sin(a);
+            if (AimAngleFromPoint(fromX, fromY) == aim) return;
+        }
     }
 
     static int Flyers()
@@ -119,6 +136,49 @@ TEST_F(Stage5CarrierTest, GunAimingFarOutsideItsArcNeverFires)
                 }
         }
         EXPECT_EQ(shots > 0, c.fires) << c.shipX;
+    }
+}
+
+TEST_F(Stage5CarrierTest, GunFiresUpTo32StepsBeyondEitherEndOfItsArcAndNoFurther)
+{
+    // The gun rests at the arc's end nearest the aim, so its muzzle stays put and the aim
+    // is exact. Right gun (list index 4): arc 0..160; left gun (3): arc 352..512.
+    struct Case { int index; int end; int aim; bool fires; };
+    const Case cases[] = {
+        {4, 160, 192, true},  {4, 160, 193, false}, {4, 0, 992, true},   {4, 0, 991, false},
+        {3, 352, 320, true},  {3, 352, 319, false}, {3, 512, 544, true}, {3, 512, 545, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "gun " << c.index << " aim " << c.aim);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        Enemy* e = Carrier(0.0);
+        e->phase = 1;
+        Part* gun = PieceA(e, c.index);
+        ASSERT_NE(gun, nullptr);
+        UpdatePart(gun);   // its set-up
+        ASSERT_EQ(gun->state, PART_ACTIVE);
+        gun->angle = c.end;
+        const double side = c.index == 3 ? -132.0 : 132.0;
+        const double gunX = ViewToMapX(e->viewX + side), gunY = ViewToMapY(e->viewY + 1.0);
+        ShipAlong(RotateOffsetX(gunX, 31.0, 0.0, c.end), RotateOffsetY(gunY, 31.0, 0.0, c.end), c.aim);
+        int shots = 0;
+        for (int frame = 0; frame < 200; ++frame) {
+            UpdatePart(gun);
+            if (frame == 0) {
+                ASSERT_EQ(AimAngleFromPoint(RotateOffsetX(gun->mapX, 31.0, 0.0, gun->angle),
+                                            RotateOffsetY(gun->mapY, 31.0, 0.0, gun->angle)),
+                          c.aim);
+            }
+            for (Bullet& b : gBullets)
+                if (b.typeId == 13) {
+                    ++shots;
+                    InitBullet(&b);
+                }
+        }
+        EXPECT_EQ(shots > 0, c.fires) << shots << " shots";
+        EXPECT_DOUBLE_EQ(gun->angle, c.end) << "it stays at the end of its arc";
     }
 }
 

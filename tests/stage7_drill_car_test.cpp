@@ -1,0 +1,166 @@
+// The stage 7 drill car against the first boss's claws: knocked up by the lower claw, it is
+// smashed only by an upper claw whose arm is swinging, and the five big flashes it throws
+// along itself take their random angles from the rear of the car to its front.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/game_random.h"
+#include "core/trig_tables.h"
+#include "playfield/effect_pool.h"
+#include "playfield/enemy_update.h"
+#include "playfield/map_scroll.h"
+#include "stages/stage5-8/allocated_enemy.h"
+#include "tests/objects_fixture.h"
+
+namespace {
+
+constexpr int32_t DRILL_CAR_CODE = 35;
+constexpr int32_t FIRST_BOSS = 24;
+constexpr int BOSS_SLOT = 300;
+constexpr int LOWER_CLAW = 13, UPPER_CLAW = 5;
+constexpr uint16_t CLAW_RADIUS = 20;
+
+class Stage7DrillCarTest : public ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        gStage = 7;
+        gStandardSet = STDSET_2;
+        gBossSlot = -1;
+        gScrollSpeed = 0.0;
+    }
+
+    // An empty field with the boss's claws far away.
+    void Field()
+    {
+        InitAllEnemies();
+        InitAllParts();
+        InitAllEffects();
+        // The claws stand for the boss's arm ends: the car reads only their place, their
+        // first circle and the upper arm's swing step.
+        boss = MakeEnemy(BOSS_SLOT, 5000.0, 5000.0);
+        boss->typeId = FIRST_BOSS;
+        lower = MakePart(10, boss, LOWER_CLAW, true, 5000.0, 5000.0, CLAW_RADIUS);
+        upper = MakePart(11, boss, UPPER_CLAW, true, 5000.0, 5000.0, CLAW_RADIUS);
+        gBossScrollDir = BOSS_SLOT;
+    }
+
+    void TearDown() override
+    {
+        gBossSlot = -1;
+        gBossScrollDir = -1;
+        InitAllEffects();
+        ObjectsTest::TearDown();
+    }
+
+    // Puts a claw 70 px off the car's centre across it, as the car will stand after its next
+    // move and turn, shifted along the car by `along`: one circle of the car overlaps it at
+    // along 0, two at along 32.
+    static void ClawBeside(Part* claw, const Enemy* car, int nextAngle, double along)
+    {
+        const int a = nextAngle & 1023;
+        const double x = car->viewX + car->velX, y = car->viewY + car->velY;
+        claw->viewX = x + along * gCosTable[a] - 70.0 * gSinTable[a];
+        claw->viewY = y + along * gSinTable[a] + 70.0 * gCosTable[a];
+        claw->mapX = claw->viewX + 384.0;
+        claw->mapY = claw->viewY + 192.0;
+    }
+
+    // The car from its set-up to some frames after the lower claw has knocked it up.
+    Enemy* KnockedUpCar()
+    {
+        Enemy* car = AllocateEnemyAt(DRILL_CAR_CODE, 0, 384.0, 192.0);
+        EXPECT_NE(car, nullptr);
+        if (car == nullptr) return nullptr;
+        EXPECT_EQ(car->typeId, 27);
+        for (int f = 0; f < 400 && car->phase < 2; ++f) UpdateEnemy(car, car->slotIndex);
+        EXPECT_EQ(car->phase, 2) << "it drills";
+        for (int f = 0; f < 20; ++f) UpdateEnemy(car, car->slotIndex);
+        ClawBeside(lower, car, car->angle, 0.0);
+        UpdateEnemy(car, car->slotIndex);
+        EXPECT_EQ(car->phase, 3) << "knocked up";
+        lower->viewX = lower->viewY = 5000.0;
+        for (int f = 0; f < 30; ++f) UpdateEnemy(car, car->slotIndex);
+        return car;
+    }
+
+    Enemy* boss = nullptr;
+    Part* lower = nullptr;
+    Part* upper = nullptr;
+};
+
+TEST_F(Stage7DrillCarTest, OnlyASwingingUpperClawSmashesTheCarWithFiveFlashesPerCircleRearFirst)
+{
+    // The upper claw's swing step (its burst count) -> smashed; how many of the car's
+    // circles it overlaps.
+    struct Case { int16_t swing; double along; bool smashed; int circles; };
+    const Case cases[] = {{2, 0.0, false, 1}, {3, 0.0, true, 1}, {4, 0.0, true, 1}, {3, 32.0, true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "swing " << c.swing << " along " << c.along);
+        Field();
+        Enemy* car = KnockedUpCar();
+        ASSERT_NE(car, nullptr);
+        ASSERT_EQ(car->phase, 3);
+        const int nextAngle = car->angle + 1;   // it turns by 1 a frame while knocked up
+        ASSERT_GT(nextAngle, 16) << "turned far enough for the flashes' line to be seen tilted";
+        upper->workPhase = c.swing;
+        ClawBeside(upper, car, nextAngle, c.along);
+        InitAllEffects();
+        const uint32_t seed = 777;
+        srand_game(seed);
+        UpdateEnemy(car, car->slotIndex);
+        const uint32_t after = GameRandomSeed();
+
+        if (!c.smashed) {
+            EXPECT_EQ(car->phase, 3);
+            EXPECT_EQ(car->frame, 0);
+            for (const Effect& fx : gEffects) EXPECT_FALSE(fx.state != EFFECT_FREE && fx.kind == 0);
+            continue;
+        }
+        EXPECT_EQ(car->phase, 4);
+        EXPECT_EQ(car->frame, 1) << "the damaged image";
+        EXPECT_DOUBLE_EQ(car->speed, 7.2);
+        EXPECT_DOUBLE_EQ(car->angleF, 288.0);
+        ASSERT_EQ(car->angle, nextAngle) << "the smash keeps the angle it had turned to";
+
+        // The frame's draws, in order. Each circle's hit throws its large explosion and then
+        // its five flashes, so each five are consecutive draws, the last five the frame's last.
+        std::vector<uint16_t> draws;
+        srand_game(seed);
+        while (GameRandomSeed() != after && draws.size() < 1000)
+            draws.push_back(static_cast<uint16_t>(rand_game() % 1024));
+
+        // The big flashes along the car, in the order they were made (slot order).
+        std::vector<uint16_t> angles;
+        const int a = car->angle & 1023;
+        for (const Effect& fx : gEffects) {
+            if (fx.state == EFFECT_FREE || fx.kind != 0) continue;
+            const double d = fx.mapX - car->mapX, e = fx.mapY - car->mapY;
+            const double along = d * gCosTable[a] + e * gSinTable[a];
+            const double across = -d * gSinTable[a] + e * gCosTable[a];
+            if (std::fabs(across) > 1e-3) continue;   // the large explosion's own, at the claw
+            const double expected = -128.0 + 64.0 * static_cast<double>(angles.size() % 5);
+            EXPECT_NEAR(along, expected, 1e-3) << "flash " << angles.size();
+            angles.push_back(fx.drawAngle);
+        }
+        ASSERT_EQ(angles.size(), static_cast<size_t>(5 * c.circles)) << "five for each circle the claw touches";
+        ASSERT_GE(draws.size(), angles.size());
+        size_t from = 0;
+        for (int hit = 0; hit < c.circles; ++hit) {
+            const std::vector<uint16_t> five(angles.begin() + 5 * hit, angles.begin() + 5 * hit + 5);
+            size_t k = from;
+            while (k + 5 <= draws.size() && !std::equal(five.begin(), five.end(), draws.begin() + k)) ++k;
+            ASSERT_LE(k + 5, draws.size()) << "hit " << hit << ": its flashes, rear to front, are no five draws in a row";
+            if (hit == c.circles - 1) {
+                EXPECT_EQ(k + 5, draws.size()) << "nothing is drawn after the last flash";
+            }
+            from = k + 5;
+        }
+    }
+}
+
+}  // namespace
