@@ -155,6 +155,17 @@ protected:
         boss->phase = phase;
         return boss;
     }
+
+    // Steps the fight until a charge shot hangs on the cannon (nullptr when none comes).
+    Bullet* StepUntilAChargeShotCharges()
+    {
+        for (int i = 0; i < 600; ++i) {
+            Step();
+            for (Bullet& b : gBullets)
+                if (b.typeId == CHARGE && b.state == BULLET_ACTIVE) return &b;
+        }
+        return nullptr;
+    }
 };
 
 // The salvo's pattern is the boss's phase: aimed shots moving right (0), fans of five moving
@@ -195,12 +206,7 @@ TEST_F(Stage7FourthBossShotsTest, AChargeShotFliesInTheFrameItLaunches)
 {
     Enemy* boss = PlaceFighting(S7B4_RIGHT);
     ASSERT_NE(boss, nullptr);
-    Bullet* shot = nullptr;
-    for (int i = 0; i < 600 && shot == nullptr; ++i) {
-        Step();
-        for (Bullet& b : gBullets)
-            if (b.typeId == CHARGE && b.state == BULLET_ACTIVE) shot = &b;
-    }
+    Bullet* shot = StepUntilAChargeShotCharges();
     ASSERT_NE(shot, nullptr);
     for (int i = 0; i < 100 && shot->mode == 0; ++i) Step();
     ASSERT_EQ(shot->mode, 1) << "charged and launched";
@@ -217,12 +223,7 @@ TEST_F(Stage7FourthBossShotsTest, AShotChargedAsItsCannonGoesStaysAtTheCannon)
 {
     Enemy* boss = PlaceFighting(S7B4_RIGHT);
     ASSERT_NE(boss, nullptr);
-    Bullet* shot = nullptr;
-    for (int i = 0; i < 600 && shot == nullptr; ++i) {
-        Step();
-        for (Bullet& b : gBullets)
-            if (b.typeId == CHARGE && b.state == BULLET_ACTIVE) shot = &b;
-    }
+    Bullet* shot = StepUntilAChargeShotCharges();
     ASSERT_NE(shot, nullptr);
     // Up to the last frame of its charge.
     for (int i = 0; i < 100 && shot->mode == 0 && shot->scalePercent < 96.0; ++i) Step();
