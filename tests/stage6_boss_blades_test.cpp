@@ -59,7 +59,7 @@ TEST_F(Stage6BladesTest, RequestedAttackSwingsTheBladeInAndStandingStraightStart
     EXPECT_EQ(blade->drawAngle, 256.0);
 }
 
-TEST_F(Stage6BladesTest, AttackEndsAfter140FramesAndTheBladeSwingsOutInThatFrame)
+TEST_F(Stage6BladesTest, AttackEndsAfter140FramesAndTheBladeSwingsOutFromTheNextFrame)
 {
     Enemy* owner = nullptr;
     Part* blade = LeftBlade(&owner);
@@ -75,7 +75,11 @@ TEST_F(Stage6BladesTest, AttackEndsAfter140FramesAndTheBladeSwingsOutInThatFrame
     }
     EXPECT_EQ(frames, 140);
     EXPECT_EQ(owner->childrenEnded, 0u);
-    // Drawn a frame behind its turn: the next frame shows the first step out.
+    // It turns out from the next frame, drawn a frame behind its turn: that frame still
+    // shows it straight, the one after the first step out.
+    UpdateEnemy(owner, owner->slotIndex);
+    EXPECT_EQ(blade->drawAngle, 256.0);
+    EXPECT_NEAR(blade->viewX, owner->viewX + VelocityX(256, -137.0), 1e-6);
     UpdateEnemy(owner, owner->slotIndex);
     EXPECT_EQ(blade->drawAngle, 248.0);
     EXPECT_NEAR(blade->viewX, owner->viewX + VelocityX(248, -137.0), 1e-6);

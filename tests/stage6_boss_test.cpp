@@ -1,14 +1,17 @@
 // The stage 6 boss and the ship rescue: when the main cannon is destroyed decides whether
-// the carrier takes the ship away; the blade pause by intact rail ends; the fans; and the
-// fixture stage played from its first checkpoint to the clear.
+// the carrier takes the ship away; the blade pause by intact rail ends; the two blades
+// moving as one; the fans; and the fixture stage played from its first checkpoint to the
+// clear.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "core/achievements.h"
+#include "playfield/angles.h"
 #include "playfield/enemy_update.h"
 #include "playfield/object_damage.h"
+#include "playfield/rotated_offsets.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6_boss_layout.h"
 #include "store/steam_api.h"
@@ -236,6 +239,44 @@ TEST_F(Stage6BossTest, BladesHoldTheAttackFor140FramesThenSwingOut)
     Step();
     EXPECT_EQ(boss->childrenEnded, 0u) << "the attack is over";
     EXPECT_EQ(boss->childCount, 1) << "and the blade clock runs again";
+}
+
+// The two blades move as one: through a whole attack and the swing-out after it, on every
+// frame the right blade stands as the mirror of the left across the body's axis.
+TEST_F(Stage6BossTest, BladesMirrorEachOtherThroughAnAttackAndItsSwingOut)
+{
+    Enemy* boss = PlayUntilPhase(0);
+    ASSERT_NE(boss, nullptr);
+    const Part* left = PieceA(boss, S6B_LEFT_BLADE);
+    const Part* right = PieceA(boss, S6B_RIGHT_BLADE);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    // Where a blade stands in the body's own frame.
+    auto local = [boss](const Part* p, bool wantX) {
+        const double dx = p->viewX - boss->viewX, dy = p->viewY - boss->viewY;
+        const double back = WrapAngle(-static_cast<double>(boss->angle));
+        return wantX ? RotateOffsetX(0.0, dx, dy, back) : RotateOffsetY(0.0, dx, dy, back);
+    };
+    int requested = -1, over = -1, frame = 0;
+    bool swungIn = false, swungOut = false;
+    for (; frame < 2000 && (over < 0 || frame < over + 40); ++frame) {
+        Step();
+        ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+        if (requested < 0 && boss->childrenEnded == 1) requested = frame;
+        if (requested < 0) continue;
+        if (over < 0 && boss->childrenEnded == 2) swungIn = true;
+        if (over < 0 && swungIn && boss->childCount == 0) over = frame;
+        const double leftTurn = WrapAngle(left->drawAngle - boss->angle);
+        const double rightTurn = WrapAngle(right->drawAngle - boss->angle);
+        EXPECT_EQ(WrapAngle(leftTurn + rightTurn), 0.0) << "frame " << frame - requested << " of the attack";
+        EXPECT_NEAR(local(left, true), -local(right, true), 1e-6) << "frame " << frame - requested;
+        EXPECT_NEAR(local(left, false), local(right, false), 1e-6) << "frame " << frame - requested;
+        if (over >= 0 && leftTurn == 0.0) swungOut = true;
+    }
+    ASSERT_GE(requested, 0);
+    EXPECT_TRUE(swungIn);
+    ASSERT_GE(over, 0);
+    EXPECT_TRUE(swungOut) << "the swing-out ran to its end";
 }
 
 TEST_F(Stage6BossTest, FansAlternateByDifficulty)

@@ -60,7 +60,7 @@ TEST_F(Stage6GrowingShotsTest, ChargeShotSwellsByFourAFrameToFullThenFliesAtFull
     EXPECT_EQ(b->hitRadius[0], 18);
 }
 
-TEST_F(Stage6GrowingShotsTest, ChargeShotMovesInTheFrameItIsReleased)
+TEST_F(Stage6GrowingShotsTest, ChargeShotLeavesItsRingFromTheFrameAfterItIsReleased)
 {
     Part* cannon = nullptr;
     Bullet* b = ChargeShot(&cannon);
@@ -71,11 +71,14 @@ TEST_F(Stage6GrowingShotsTest, ChargeShotMovesInTheFrameItIsReleased)
     ASSERT_EQ(b->mode, 1) << "full on the 25th frame";
     const double vx = b->velX, vy = b->velY;
     ASSERT_GT(std::hypot(vx, vy), 1.0);
-    EXPECT_DOUBLE_EQ(b->viewX, ringX + vx) << "one step off the ring already";
-    EXPECT_DOUBLE_EQ(b->viewY, ringY + vy);
-    Frame();
-    EXPECT_DOUBLE_EQ(b->viewX, ringX + 2.0 * vx);
-    EXPECT_DOUBLE_EQ(b->viewY, ringY + 2.0 * vy);
+    EXPECT_DOUBLE_EQ(b->viewX, ringX) << "still on the ring in the frame it is released";
+    EXPECT_DOUBLE_EQ(b->viewY, ringY);
+    // Then by the velocity of that last frame on the ring, one step a frame.
+    for (int step = 1; step <= 2; ++step) {
+        Frame();
+        EXPECT_DOUBLE_EQ(b->viewX, ringX + step * vx) << "step " << step;
+        EXPECT_DOUBLE_EQ(b->viewY, ringY + step * vy) << "step " << step;
+    }
 }
 
 TEST_F(Stage6GrowingShotsTest, ChargeShotWhoseCannonDiesShrinksByTenAndGoes)

@@ -126,9 +126,9 @@ void StepBlade(Part* p)
             owner->childCount = 0;
             owner->childrenEnded = 0;
         }
-    }
-    // The frame the attack ends already swings the blade out.
-    if (phase == 1) {
+    } else {
+        // Swung out from the frame after the attack ends: the right blade takes this phase
+        // only at the start of the boss's next frame, and the two swing out together.
         base = TurnAngleToward(0.0, base, 8.0);
         if (owner->childrenEnded == 1) {
             phase = 0;
@@ -253,21 +253,24 @@ void StepRail(Part* p)
     }
     int32_t& phase = p->auxA[0];
     if (phase == 0) {
+        // The rail waves on in the frame the boss's late hover starts, as the jet arms do,
+        // and is held straight from the next one, when the arms start their swing.
         S6Wave(p, 3.2);
         if (owner->phase == 10 && FireCounter(p) == 0) phase = 10;
-    }
-    if (phase == 1) {
+    } else if (phase == 1) {
         const double goal = p->frame < 4 ? 128.0 : p->frame < 6 ? 16.0 : -32.0;
         p->workF[3] = Approach(p->workF[3], 0.2 + 0.7 * gDifficulty, left ? -goal : goal);
         if (++p->auxA[1] > 80) phase = 0;
-    } else if (phase != 0) {
-        // Held straight while the arms swing, from the frame the wave stops.
+    } else {
         p->workF[3] = Approach(p->workF[3], 3.0, 0.0);
         if (owner->phase != 10) phase = 0;
     }
+    if (!IsRailEnd(p)) return;
     // A rail back from a sweep or from being held straight keeps its fire time that frame.
-    if (IsRailEnd(p) && phase == 0 && FireCounter(p) == 0) RailPattern(p);
-    if (IsRailEnd(p)) RailFire(p);
+    // A burst's count starts at 1 on its fire time and rises from the next frame, so the
+    // sight blinks its warning from that frame on.
+    if (FireCounter(p) > 0) RailFire(p);
+    else if (phase == 0) RailPattern(p);
 }
 
 void RailFinished(Part* p)
@@ -436,9 +439,9 @@ void BulletS6_BossChargeShot(Bullet* b)
                 b->parentPart = nullptr;
                 b->mode = 2;
             }
-        }
-        // A shot released this frame already flies in it.
-        if (b->mode == 1) {
+        } else if (b->mode == 1) {
+            // Released, it flies from the next frame on, with the velocity of its last
+            // frame on the ring.
             b->cullMargin = b->size;
             b->viewX += b->velX;
             b->viewY += b->velY;
