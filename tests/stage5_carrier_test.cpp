@@ -243,23 +243,39 @@ TEST_F(Stage5CarrierTest, PodAtAWallAndTheCarrierInOneFrameGivesSixFlyers)
     EXPECT_EQ(Flyers(), 6);
 }
 
-TEST_F(Stage5CarrierTest, PodSinksFromTheFrameItOpens)
+TEST_F(Stage5CarrierTest, PodShowsEachCellInTurnAndSinksFromTheFrameAfterItOpens)
 {
     Enemy* pod = SpawnEnemyOfType(64, 31, -1, nullptr, 0, 0, 0, 0, ViewToMapX(0.0), ViewToMapY(-100.0));
+    // Each cell it shows, in turn, and for how many frames.
+    std::vector<int16_t> cells;
+    std::vector<int> held;
     int opened = -1;
-    for (int f = 0; f < 40 && opened < 0; ++f) {
+    for (int f = 0; f < 48; ++f) {
         UpdateEnemy(pod, pod->slotIndex);
         ASSERT_EQ(pod->state, ENEMY_ACTIVE);
-        if (pod->phase == 1) opened = f;
-        else EXPECT_EQ(pod->collisionMode, 0) << "frame " << f;
+        if (cells.empty() || cells.back() != pod->frame) {
+            cells.push_back(pod->frame);
+            held.push_back(0);
+        }
+        ++held.back();
+        if (opened < 0 && pod->phase == 1) {
+            opened = f;
+            // Open to the ship and to shots, but not yet sinking.
+            EXPECT_EQ(pod->collisionMode, 2);
+            EXPECT_EQ(pod->speed, 0.0);
+            EXPECT_EQ(pod->angleF, 256.0);
+        } else if (opened < 0) {
+            EXPECT_EQ(pod->collisionMode, 0) << "frame " << f;
+        } else if (f == opened + 1) {
+            EXPECT_DOUBLE_EQ(pod->speed, 0.1) << "sinking from the next frame";
+            EXPECT_EQ(pod->angleF, 272.0);
+        }
     }
     // Set up on frame 0; 20 frames of opening, a cell every fourth.
-    ASSERT_EQ(opened, 20);
-    EXPECT_EQ(pod->collisionMode, 2);
-    // That frame is also its first of sinking: speed, sway and cell all step.
-    EXPECT_DOUBLE_EQ(pod->speed, 0.1);
-    EXPECT_EQ(pod->angleF, 272.0);
-    EXPECT_EQ(pod->frame, 5);
+    EXPECT_EQ(opened, 20);
+    // Undrawn, the opening cells 0..3, then 4..6 in a loop from the cell it opened with.
+    EXPECT_EQ(cells, (std::vector<int16_t>{-1, 0, 1, 2, 3, 4, 5, 6, 4, 5, 6, 4}));
+    EXPECT_EQ(held, (std::vector<int>{4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}));
 }
 
 TEST_F(Stage5CarrierTest, CrawlerPulsesFiftyOneFastThenThirtyOneSlow)
@@ -268,24 +284,24 @@ TEST_F(Stage5CarrierTest, CrawlerPulsesFiftyOneFastThenThirtyOneSlow)
     Enemy* c = SpawnEnemyOfType(64, 32, 0, nullptr, 0, 0, 0, 0, ViewToMapX(-450.0), ViewToMapY(0.0));
     UpdateEnemy(c, c->slotIndex);
     ASSERT_EQ(c->state, ENEMY_ACTIVE);
+    // The frames on which the speed starts to fall (a slow pulse begins) and to rise again
+    // (a fast one begins), counted from its first active frame.
     std::vector<int> slowFrom, fastFrom;
-    for (int f = 1; f <= 200; ++f) {
-        const int16_t before = c->phase;
+    int falling = 0;
+    for (int f = 1; f <= 220; ++f) {
+        const double before = c->speed;
         UpdateEnemy(c, c->slotIndex);
         ASSERT_EQ(c->state, ENEMY_ACTIVE) << "frame " << f;
-        if (before == 0 && c->phase == 1) {
-            slowFrom.push_back(f);
-            // The frame that ends the fast pulse already runs the slow one.
-            EXPECT_EQ(c->childrenEnded, 1u);
-            EXPECT_EQ(c->childCount, 0);
-        }
-        if (before == 1 && c->phase == 0) fastFrom.push_back(f + 1);
+        const int now = c->speed < before ? 1 : c->speed > before ? -1 : 0;
+        if (now == 1 && falling != 1) slowFrom.push_back(f);
+        if (now == -1 && falling == 1) fastFrom.push_back(f);
+        if (now != 0) falling = now;
     }
     ASSERT_GE(slowFrom.size(), 2u);
     ASSERT_GE(fastFrom.size(), 1u);
-    EXPECT_EQ(slowFrom[0], 51) << "the 51st fast frame";
+    EXPECT_EQ(slowFrom[0], 52) << "after 51 fast frames";
     EXPECT_EQ(fastFrom[0] - slowFrom[0], 31);
-    EXPECT_EQ(slowFrom[1] - slowFrom[0], 81);
+    EXPECT_EQ(slowFrom[1] - slowFrom[0], 82) << "fast 51 / slow 31 in turn";
 }
 
 }  // namespace

@@ -63,14 +63,14 @@ void StepPod(Enemy* e)
     e->velX = VelocityX(e->angleF, e->speed * 0.5);
     e->velY = e->speed;
     if (MoveWithCollision(12, e, 1, 1) >= 0) BurstIntoFlyers(e);
-    // The frame it opens is already its first frame of sinking.
     if (e->phase == 0) {
+        // Fully open at cell 4, it sinks from the next frame on: the loop starts on the
+        // cell it opened with.
         if (e->age % 4 == 0 && ++e->frame >= 4) {
             e->phase = 1;
             e->collisionMode = 2;
         }
-    }
-    if (e->phase == 1) {
+    } else {
         e->speed = Approach(e->speed, 0.1, e->viewY <= gWaterLevel ? 1.6 : 3.2);
         e->angleF = WrapAngle(e->angleF + 16.0);
         if (e->age % 4 == 0 && ++e->frame >= 7) e->frame = 4;
@@ -150,11 +150,9 @@ void EnemyS5_Crawler(Enemy* e)
             e->childrenEnded = 0;
             e->speed = Approach(e->speed, 0.2, 3.2);
             if (e->age % 3 == 0 && ++e->frame > 2) e->frame = 0;
+            // Each pulse hands over from the next frame: 51 fast, 31 slow.
             if (e->childCount > 50) e->phase = 1;
-        }
-        // The fast pulse hands over to the slow one within its last frame; the slow one
-        // ends after the fast step has had its turn, so the next pulse starts a frame on.
-        if (e->phase == 1) {
+        } else {
             ++e->childrenEnded;
             e->childCount = 0;
             e->speed = Approach(e->speed, 0.2, 0.4);
