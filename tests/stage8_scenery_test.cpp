@@ -1,8 +1,8 @@
 // The ending's scenery on a quiet field: the storm's effects come from its draws in a
 // fixed order; its burst calls the flash once however long it lives and the storm goes
 // when the flash is full; the planet's bombardment comes
-// at intervals of 8, 6, 4 and 2 frames (once, at age 0, from a planet that cannot have its
-// damage), each explosion lives 42 frames, and the damage
+// at intervals of 8, 6, 4 and 2 frames (never from a planet that cannot have its damage:
+// it goes at once), each explosion lives 42 frames, and the damage
 // over the planet becomes opaque 255 frames after the planet's age 80; the rescued ship's
 // eight shots leave at ages 40 to 96; the returning boss, once stopped, drifts back with the
 // scroll from the 96th frame after the one it stopped in.
@@ -157,9 +157,9 @@ TEST_F(Stage8SceneryTest, TheBombardmentQuickensAndTheDamageFadesIn)
     EXPECT_EQ(damage->alpha, 255);
 }
 
-// With no part slot for its damage the planet goes, but its first frame still runs to the
-// end: the bombardment of age 0 comes all the same, and nothing after it.
-TEST_F(Stage8SceneryTest, APlanetWithoutItsDamageStillBombardsInItsOneFrame)
+// With no part slot for its damage the planet goes in its first frame, before its first
+// bombardment: no planet, no explosions.
+TEST_F(Stage8SceneryTest, APlanetWithoutItsDamageGoesWithoutBombarding)
 {
     for (Part& p : gParts) {
         p.typeId = QUIET_PART_TYPE;
@@ -168,7 +168,7 @@ TEST_F(Stage8SceneryTest, APlanetWithoutItsDamageStillBombardsInItsOneFrame)
     Enemy* planet = AllocateEnemyAt(PLANET_CODE, 0, 0.0, 0.0);
     ASSERT_NE(planet, nullptr);
     const std::vector<int32_t> ages = AllocationAges(planet, BOMBARDMENT, 4);
-    EXPECT_EQ(ages, std::vector<int32_t>{0});
+    EXPECT_TRUE(ages.empty());
     EXPECT_LT(planet->typeId, 0) << "freed";
 }
 

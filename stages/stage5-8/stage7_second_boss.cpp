@@ -259,14 +259,14 @@ void StepOrbit(Enemy* e)
     e->viewY = RotateOffsetY(0.0, ORBIT_RADIUS, 0.0, OrbitAngle(e));
     MapFromView(e);
     OrbitAngle(e) = WrapAngle(OrbitAngle(e) + TurnSpeed(e));
+    // A frame either turns, its fire clock counting double, or brakes: a turn that ends
+    // brakes from the next frame on.
     if (const int32_t m = SecondBossSpinStep(e); m % 2 == 0) {
         const double target = SecondBossSpinTarget(m, 0.4) * 0.75;
         LastStep(e) = std::fabs(target) / 100;
         TurnSpeed(e) = Approach(TurnSpeed(e), LastStep(e), target);
         if (++e->fireClock > 1800) SetSecondBossSpinStep(e, m + 1);
-    }
-    // A turn that has just ended brakes in the same frame.
-    if (const int32_t m = SecondBossSpinStep(e); m % 2 != 0) {
+    } else {
         TurnSpeed(e) = Approach(TurnSpeed(e), LastStep(e), 0.0);
         if (TurnSpeed(e) == 0.0) {
             SetSecondBossSpinStep(e, m + 1);
