@@ -183,9 +183,8 @@ void StepCannon(Part* p, Enemy* boss)
         }
         --p->workPhase;
         p->angle = TurnAngleToward(aim, p->angle, 1.0);
-    }
-    // The frame the burst runs out is already an idle one.
-    if (p->workPhase <= 0) {
+    } else {
+        // Idle from the frame after the burst runs out: its last frame only tracks slowly.
         p->workInts[3] = 0;
         p->angle = TurnAngleToward(released ? 512.0 : aim, p->angle, 6.0);
     }

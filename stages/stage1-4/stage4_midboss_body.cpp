@@ -124,9 +124,8 @@ void StepLaunchPod(Part* p, const Enemy* owner)
                 p->workInts[0] = 0;
             }
         }
-    }
-    // A release that has just ended counts toward closing in the same frame.
-    if (p->workPhase == 0) {
+    } else {
+        // Closing is counted from the frame after a release ends, so no frame counts twice.
         ++p->workInts[0];
         if (p->frame > 4 && p->workInts[0] % 2 == 0) --p->frame;
     }

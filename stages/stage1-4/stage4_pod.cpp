@@ -221,9 +221,9 @@ void PartS4_PodCore(Part* p)
             if (p->workInts[1] == 8) FireVolley(p);
             if (p->workInts[1] == 12) p->workInts[0] = p->workInts[1] = 0;
         }
-    }
-    // A sequence that has just ended counts as idle in the same frame.
-    if (p->workInts[0] <= 0) {
+    } else {
+        // Idle frames are counted from the frame after a volley ends, so its last frame at
+        // the open cell is not counted twice.
         ++p->workInts[1];
         if (p->frame > 0 && p->workInts[1] % 3 == 0) --p->frame;
     }
@@ -254,9 +254,8 @@ void BulletS4_Homing(Bullet* b)
         if (b->mode == 0) {
             b->speed = Approach(b->speed, b->workF[2], 0.0);
             if (b->speed <= 0.0) b->mode = 1;
-        }
-        // It turns to home in the very frame it comes to a stop.
-        if (b->mode == 1) {
+        } else {
+            // Homing from the frame after it stops: it stands still for that one frame.
             b->speed = Approach(b->speed, b->workF[2], b->workF[3]);
             ++b->bounces;
             b->angle = WrapAngleInt(static_cast<int32_t>(b->workF[0]));

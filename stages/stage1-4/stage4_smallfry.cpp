@@ -171,9 +171,8 @@ void StepSmallGunner(Enemy* e)
             }
             if (++e->childCount > 15) e->phase = 2;
         }
-    }
-    // It starts to leave in the frame of its last fire time.
-    if (e->phase == 2) {
+    } else if (e->phase == 2) {
+        // Leaving starts the frame after its last fire time, so the heading turns once a frame.
         e->angleF = TurnAngleToward(AimAngleFromPoint(e->mapX, e->mapY), e->angleF, BalancedRate(2, e->scratch1, 0));
         e->scratch1 = Approach(e->scratch1, 0.05, 0.0);
         e->speed = Approach(e->speed, 0.05, 4.8);

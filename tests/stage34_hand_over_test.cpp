@@ -1,10 +1,12 @@
-// Stage 3 and 4 pieces whose frame runs its steps one after the other: when one step ends a
-// burst or a firing sequence, the idle step after it already acts in that frame. A piece
-// that waited a frame would turn, close and fire one frame behind the recorded runs.
+// The frame in which a stage 3 or 4 piece ends a burst, a firing sequence or a mode, and the
+// frame its next step first acts. Some go straight on in that frame (the mouth, the wheel's
+// guns, the mid-boss turrets); the others wait for the next frame, so that no turn, cell or
+// count steps twice in the frame the hand-over happens.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 #include "playfield/angles.h"
@@ -15,7 +17,7 @@ namespace {
 
 constexpr int32_t S3_WHEEL = 64 + 24, S3_MIDBOSS = 64 + 27, S4_POD = 64 + 28, S4_MIDBOSS = 64 + 29;
 
-class Stage34StepsInOrderTest : public Stage34ObjectsTest {
+class Stage34HandOverTest : public Stage34ObjectsTest {
 protected:
     void TearDown() override
     {
@@ -36,15 +38,16 @@ protected:
     static Part* Piece(const Enemy* e, bool listA, int i) { return OwnedPart(e, listA, i); }
 };
 
-// The stage 3 mid-boss's cannon and the stage 4 mid-boss's mouth: in the frame their burst
-// counts down to 0 the beam's end signal is cleared and the idle turn applies.
-TEST_F(Stage34StepsInOrderTest, BeamPiecesAreIdleInTheFrameTheirBurstRunsOut)
+// The frame a beam burst counts down to 0 and the frame after it. The stage 3 cannon's last
+// burst frame only tracks slowly (1) and keeps the beam's end signal; it idles (6) from the
+// next frame. The stage 4 mouth, whose turn comes before its countdown, is idle at once.
+TEST_F(Stage34HandOverTest, BeamPiecesAtTheEndOfTheirBurst)
 {
     struct Case {
         const char* what;
         int stage;
         std::function<Part*()> place;
-        std::function<void(const Part*, double angleBefore)> idle;
+        std::function<void(const Part*, double angleBefore)> lastFrame, nextFrame;
     };
     const Case cases[] = {
         {"stage 3 cannon", 3,
@@ -54,9 +57,14 @@ TEST_F(Stage34StepsInOrderTest, BeamPiecesAreIdleInTheFrameTheirBurstRunsOut)
              m->timeLimit = 1000000;
              return Piece(m, true, 0);
          },
+         // Toward an aim point far from where it points, so every turn is a full one.
          [](const Part* p, double before) {
-             // 1 while it tracks, then 6 as it idles, toward an aim point far from both.
-             EXPECT_DOUBLE_EQ(std::fabs(AngleDiff(p->angle, before)), 7.0);
+             EXPECT_EQ(p->workInts[3], 1) << "the beam's end signal lasts through the burst";
+             EXPECT_DOUBLE_EQ(std::fabs(AngleDiff(p->angle, before)), 1.0) << "only the slow tracking";
+         },
+         [](const Part* p, double before) {
+             EXPECT_EQ(p->workInts[3], 0);
+             EXPECT_DOUBLE_EQ(std::fabs(AngleDiff(p->angle, before)), 6.0) << "the idle turn";
          }},
         {"stage 4 mouth", 4,
          [] {
@@ -66,7 +74,13 @@ TEST_F(Stage34StepsInOrderTest, BeamPiecesAreIdleInTheFrameTheirBurstRunsOut)
              m->timeLimit = 1000000;
              return Piece(m, false, 14);
          },
-         [](const Part* p, double) { EXPECT_DOUBLE_EQ(p->workF[0], 6.0) << "the idle turn rate"; }},
+         [](const Part* p, double) {
+             EXPECT_EQ(p->workInts[3], 0) << "the beam's end signal";
+             EXPECT_DOUBLE_EQ(p->workF[0], 6.0) << "the idle turn rate";
+         },
+         [](const Part* p, double before) {
+             EXPECT_NEAR(std::fabs(AngleDiff(p->angle, before)), BalancedRate(2, 6.0, 0), 1e-9) << "turning again";
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,11 +93,13 @@ TEST_F(Stage34StepsInOrderTest, BeamPiecesAreIdleInTheFrameTheirBurstRunsOut)
         for (int frame = 0; frame < 8000 && !ended; ++frame) {
             if (p->workPhase == 1) {
                 AimAt(-300.0, -150.0);   // far from where it points now
-                const double before = p->angle;
+                double before = p->angle;
                 Step();
                 ASSERT_EQ(p->workPhase, 0);
-                EXPECT_EQ(p->workInts[3], 0) << "the beam's end signal";
-                c.idle(p, before);
+                c.lastFrame(p, before);
+                before = p->angle;
+                Step();
+                c.nextFrame(p, before);
                 ended = true;
             } else {
                 Step();
@@ -95,11 +111,12 @@ TEST_F(Stage34StepsInOrderTest, BeamPiecesAreIdleInTheFrameTheirBurstRunsOut)
     }
 }
 
-// Pieces that open to fire close again from the frame their sequence ends, on their own
-// beat: the wheel's guns at once (their age restarts at 0), the mid-boss turrets at once
-// (their count restarts at 0), the launch pods a frame later (on even counts from 1) and
-// the pod's core two frames later (on multiples of 3 from 1).
-TEST_F(Stage34StepsInOrderTest, PiecesThatOpenToFireStartClosingInTheFrameTheirSequenceEnds)
+// Pieces that open to fire close again on their own beat once their sequence ends. The
+// wheel's guns and the mid-boss turrets restart that beat at 0 and drop a cell in the frame
+// the sequence ends. The launch pods (even counts) and the pod's core (multiples of 3) count
+// their closing from the frame after, so the frame that ends the sequence is not counted
+// again as a closing one.
+TEST_F(Stage34HandOverTest, PiecesThatOpenToFireCloseOnTheirOwnBeatAfterTheirSequence)
 {
     struct Case {
         const char* what;
@@ -135,11 +152,11 @@ TEST_F(Stage34StepsInOrderTest, PiecesThatOpenToFireStartClosingInTheFrameTheirS
          },
          [](const Part* p) { return p->workPhase > 0; }, 0, 3},
         {"stage 4 launch pods", 4, [&] { return stage4Pieces(6, 7, false); },
-         [](const Part* p) { return p->workPhase > 0; }, 1, 2},
+         [](const Part* p) { return p->workPhase > 0; }, 2, 2},
         {"stage 4 turrets", 4, [&] { return stage4Pieces(8, 13, false); },
          [](const Part* p) { return p->workPhase > 0; }, 0, 3},
         {"stage 4 pod core", 4, [&] { return stage4Pieces(0, 0, true); },
-         [](const Part* p) { return p->workInts[0] > 0; }, 2, 3},
+         [](const Part* p) { return p->workInts[0] > 0; }, 3, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -181,10 +198,9 @@ TEST_F(Stage34StepsInOrderTest, PiecesThatOpenToFireStartClosingInTheFrameTheirS
     }
 }
 
-// A shot or gunner whose step moves it into its next mode runs that mode's step in the
-// same frame: the pod's shot turns and speeds up again in the frame it stops, and the
-// small gunner starts to leave in the frame of its last fire time.
-TEST_F(Stage34StepsInOrderTest, PodShotStartsHomingInTheFrameItStops)
+// The pod's shot brakes to a stop, stands still for one frame, and homes from the next: in
+// the frame it stops its speed is 0 and it has not homed yet.
+TEST_F(Stage34HandOverTest, PodShotStandsStillForAFrameBeforeItHomes)
 {
     UseStage(4);
     AimAt(-300.0, 0.0);
@@ -192,11 +208,21 @@ TEST_F(Stage34StepsInOrderTest, PodShotStartsHomingInTheFrameItStops)
     ASSERT_NE(b, nullptr);
     for (int frame = 0; frame < 120 && b->mode == 0; ++frame) Step();
     ASSERT_EQ(b->mode, 1);
-    EXPECT_EQ(b->bounces, 1) << "a homing frame already";
+    EXPECT_EQ(b->bounces, 0) << "no homing frame yet";
+    EXPECT_DOUBLE_EQ(b->speed, 0.0) << "stopped";
+    const double x = b->viewX, y = b->viewY;
+    Step();
+    EXPECT_DOUBLE_EQ(b->viewX, x) << "it stands still";
+    EXPECT_DOUBLE_EQ(b->viewY, y);
+    EXPECT_EQ(b->bounces, 1) << "its first homing frame";
     EXPECT_DOUBLE_EQ(b->speed, b->workF[2]) << "one step back up from its stop";
+    Step();
+    EXPECT_GT(std::hypot(b->viewX - x, b->viewY - y), 0.0) << "and moves again";
 }
 
-TEST_F(Stage34StepsInOrderTest, SmallGunnerStartsToLeaveInTheFrameOfItsLastFireTime)
+// The small gunner's last fire time ends its firing; it starts to leave from the next frame,
+// so its heading turns once in that frame, not once for firing and again for leaving.
+TEST_F(Stage34HandOverTest, SmallGunnerStartsToLeaveTheFrameAfterItsLastFireTime)
 {
     UseStage(4);
     const Enemy* placed = Place(64 + 30, 0, 0.0, 0.0, 256);
@@ -206,15 +232,29 @@ TEST_F(Stage34StepsInOrderTest, SmallGunnerStartsToLeaveInTheFrameOfItsLastFireT
             if (e.typeId == 30) return &e;
         return static_cast<Enemy*>(nullptr);
     };
-    const Enemy* g = gunner();
+    const double rate = BalancedRate(2, 32.0, 0);
+    Enemy* g = gunner();
+    double before = 0.0;
     for (int frame = 0; frame < 600 && g && g->phase != 2; ++frame) {
+        if (g->childCount == 15) {
+            // An aim point well off its heading: every turn from here on is a full one.
+            const double a = (g->angleF + 400.0) * 2.0 * std::numbers::pi / 1024.0;
+            AimAt(g->viewX + 300.0 * std::cos(a), g->viewY + 300.0 * std::sin(a));
+        }
+        before = g->angleF;
         Step();
         g = gunner();   // it moves to band 4 when it stops gliding
     }
     ASSERT_NE(g, nullptr);
     ASSERT_EQ(g->phase, 2);
-    EXPECT_DOUBLE_EQ(g->scratch1, 32.0 - 0.05) << "its turn has begun to fade";
-    EXPECT_DOUBLE_EQ(g->speed, 0.05) << "it has begun to speed up";
+    EXPECT_NEAR(std::fabs(AngleDiff(g->angleF, before)), rate, 1e-9) << "one turn in the frame of its last fire time";
+    EXPECT_DOUBLE_EQ(g->scratch1, 32.0) << "its turn has not begun to fade";
+    EXPECT_DOUBLE_EQ(g->speed, 0.0) << "nor has it begun to speed up";
+    before = g->angleF;
+    Step();
+    EXPECT_NEAR(std::fabs(AngleDiff(g->angleF, before)), rate, 1e-9);
+    EXPECT_DOUBLE_EQ(g->scratch1, 32.0 - 0.05) << "leaving";
+    EXPECT_DOUBLE_EQ(g->speed, 0.05);
 }
 
 }  // namespace
