@@ -246,16 +246,14 @@ void BulletStd_AimedShot(Bullet* b)
             b->animFrame += 1;
             if (b->animFrame > hi) b->animFrame = lo;
         };
-        // The phases follow one another within the frame: the frame the shot comes to rest
-        // already counts as one of its rest, and the frame it turns to aim already counts
-        // toward its flight animation.
+        // One phase a frame: the rest is counted from the frame after the shot stops, so it
+        // waits its 65 frames and its cell never steps twice in the frame it stops.
         if (b->mode == 0) {
             b->workF[2] += b->speed;
             if (b->workF[2] >= 96.0) b->speed = Approach(b->speed, b->workF[0], 0.0);
             if (b->speed == 0.0) b->mode = 1;
             if (b->age % 3 == 0) animate(3, 5);
-        }
-        if (b->mode == 1) {
+        } else if (b->mode == 1) {
             b->bounces += 1;
             if (b->bounces > 64) {
                 b->bounces = 0;
@@ -265,8 +263,7 @@ void BulletStd_AimedShot(Bullet* b)
                 b->drawAngle = b->angle;
             }
             if (b->age % 3 == 0) animate(3, 5);
-        }
-        if (b->mode == 2) {
+        } else {
             b->bounces += 1;
             if (b->bounces % 3 == 0) animate(7, 8);
         }

@@ -418,9 +418,9 @@ TEST_F(Stage2BossesTest, ABallSpendsItsFirstFrameSettingUpAndFliesFromTheNext)
 }
 
 // A mouth gun stands recoiled (offset -86) from the first shot of its burst to the fourth,
-// 13 frames apart, and the frame of the fourth shot already starts its return to -118 at 3
-// a frame.
-TEST_F(Stage2Boss, AMouthGunStartsItsReturnOnTheFrameOfItsLastShot)
+// 13 frames apart. Each shot, the fourth too, leaves it recoiled for the next frame's
+// placing; its return to -118 at 3 a frame starts the frame after the fourth shot.
+TEST_F(Stage2Boss, AMouthGunShowsTheRecoilOfItsLastShotAndReturnsFromTheFrameAfter)
 {
     Enemy* boss = Spawn(CODE_S2_BOSS, 300.0);
     const Part* gun = nullptr;
@@ -429,13 +429,14 @@ TEST_F(Stage2Boss, AMouthGunStartsItsReturnOnTheFrameOfItsLastShot)
         return gun && gun->offsetX == -86.0;
     }, 4000), 0);
     std::vector<double> offsets{gun->offsetX};
-    for (int f = 1; f <= 50; ++f) {
+    for (int f = 1; f <= 51; ++f) {
         Frame(boss);
         offsets.push_back(gun->offsetX);
     }
-    for (int f = 0; f < 39; ++f) EXPECT_EQ(offsets[f], -86.0) << "frame " << f;
-    for (int f = 39; f <= 49; ++f) EXPECT_EQ(offsets[f], std::max(-86.0 - 3.0 * (f - 38), -118.0)) << "frame " << f;
+    for (int f = 0; f <= 39; ++f) EXPECT_EQ(offsets[f], -86.0) << "frame " << f;
+    for (int f = 40; f <= 50; ++f) EXPECT_EQ(offsets[f], std::max(-86.0 - 3.0 * (f - 39), -118.0)) << "frame " << f;
     EXPECT_EQ(offsets[50], -118.0);
+    EXPECT_EQ(offsets[51], -118.0);
 }
 
 class Stage2BossKill : public Stage2Boss, public testing::WithParamInterface<uint16_t> {};

@@ -79,22 +79,29 @@ TEST_P(Stage2CeilingDrop, DropsAtTheDifficultysSpeedWhenTheShipIsUnderAndRestsOn
     Frame(ceiling);
     EXPECT_EQ(ceiling->phase, 1);
     EXPECT_EQ(gSeRequest[51], 1);
-    EXPECT_NEAR(ceiling->mapY - home, GetParam().speed, 1e-9) << "it drops in the frame it is set off";
+    EXPECT_DOUBLE_EQ(ceiling->mapY, home) << "it stays home in the frame it is set off";
+    Frame(ceiling);
+    EXPECT_NEAR(ceiling->mapY - home, GetParam().speed, 1e-9) << "and drops from the next";
     EXPECT_EQ(PartOfEntry(ceiling->partsA[3])->collisionMode, 2);
     while (ceiling->phase == 1) Frame(ceiling);
     EXPECT_EQ(ceiling->phase, 2);
-    EXPECT_EQ(ceiling->childCount, 1) << "the landing frame is its first at rest";
-    EXPECT_DOUBLE_EQ(ceiling->mapY + ceiling->sizeC, 384.0);
+    const double landed = ceiling->mapY;
+    EXPECT_DOUBLE_EQ(landed + ceiling->sizeC, 384.0);
     EXPECT_EQ(gSeRequest[56], 1);
     EXPECT_EQ(gShakeDuration, 4);
     gPlayerMapX = 1000.0;
+    // As the guillotine's rest: the landing frame is not counted, so it rises from the
+    // 65th frame after it.
+    for (int after = 1; after <= 65; ++after) {
+        Frame(ceiling);
+        EXPECT_DOUBLE_EQ(ceiling->mapY, after < 65 ? landed : landed - 1.6) << after << " frames after landing";
+    }
     int back = 0;
     while (ceiling->phase != 0 && back < 1000) {
         Frame(ceiling);
         ++back;
     }
     EXPECT_DOUBLE_EQ(ceiling->mapY, home);
-    EXPECT_GE(back, 65);
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, Stage2CeilingDrop,

@@ -258,35 +258,50 @@ TEST_P(LaserFade, AHeadWhoseGunStopsIsRemovedAfterItsDyingFrames)
 
 INSTANTIATE_TEST_SUITE_P(Beams, LaserFade, testing::Values(FadeCase{24, 2}, FadeCase{0, 3}));
 
-// The set-2 aimed shot brakes to a stop, rests, then turns on the ship and flies back at
-// twice its speed. The frame it stops is its first frame of rest, so it sets off on the
-// 64th frame after it stopped.
-TEST_F(StdBulletsTest, AimedShotRestsFromTheFrameItStopsAndSetsOffSixtyFourFramesLater)
+// The set-2 aimed shot brakes to a stop, waits 65 frames, then turns on the ship and flies
+// back at twice its speed. The frame it stops is still one of braking: its cell steps at
+// most once a frame over its whole life, however its stop falls on the three-frame beat.
+// The three spawn speeds stop it on ages 57, 73 and 53, one on each beat.
+TEST_F(StdBulletsTest, AimedShotWaits65FramesAndItsCellStepsAtMostOnceAFrame)
 {
     gStage = 4;
     gStandardSet = STDSET_2;
     gPlayerMapX = 300;
-    gPlayerMapY = 600;
-    Bullet* b = Raw(7, 4.0, 0);
-    int stoppedAt = -1, setOffAt = -1;
-    double restX = 0.0, restY = 0.0;
-    for (int frame = 0; frame < 300 && setOffAt < 0; ++frame) {
-        const double x = b->mapX, y = b->mapY;
-        UpdateBulletRange(0, BULLET_POOL_SIZE);
-        ASSERT_EQ(b->state, BULLET_ACTIVE) << "frame " << frame;
-        if (stoppedAt < 0 && b->speed == 0.0) {
-            stoppedAt = frame;
-            restX = x;
-            restY = y;
-        } else if (stoppedAt >= 0 && (b->mapX != x || b->mapY != y)) {
-            setOffAt = frame;
+    gPlayerMapY = 2000;   // far below: the shot leaves the view without meeting the ship
+    const auto oneStep = [](int32_t from, int32_t to) {
+        return to == from || to == from + 1 || (from == 5 && to == 3) || (from == 8 && to == 7);
+    };
+    bool beats[3] = {false, false, false};
+    for (const double speed : {4.0, 3.0, 4.4}) {
+        SCOPED_TRACE(speed);
+        InitAllBullets();
+        Bullet* b = Raw(7, speed, 0);
+        UpdateBulletRange(0, BULLET_POOL_SIZE);   // set-up and its first step
+        int stoppedAt = -1, setOffAt = -1, frame = 1;
+        double restX = 0.0, restY = 0.0;
+        for (; frame < 600 && b->state == BULLET_ACTIVE; ++frame) {
+            const double x = b->mapX, y = b->mapY;
+            const int32_t cell = b->animFrame, age = b->age;
+            UpdateBulletRange(0, BULLET_POOL_SIZE);
+            if (b->state != BULLET_ACTIVE) break;
+            EXPECT_TRUE(oneStep(cell, b->animFrame)) << "frame " << frame << ": cell " << cell << " to " << b->animFrame;
+            if (stoppedAt < 0 && b->speed == 0.0) {
+                stoppedAt = frame;
+                beats[age % 3] = true;
+                restX = x;
+                restY = y;
+            } else if (stoppedAt >= 0 && setOffAt < 0 && (b->mapX != x || b->mapY != y)) {
+                setOffAt = frame;
+                EXPECT_NEAR(std::hypot(b->mapX - restX, b->mapY - restY), 2.0 * speed, 1e-9) << "at twice its speed";
+                EXPECT_GT(b->mapY, restY) << "toward the ship below";
+            }
         }
+        ASSERT_GE(stoppedAt, 0) << "it comes to rest";
+        ASSERT_GE(setOffAt, 0) << "it sets off again";
+        EXPECT_EQ(setOffAt - stoppedAt, 65) << "frames at rest, the stopping frame included";
+        EXPECT_GT(frame, setOffAt + 20) << "it flew on until it left the view";
     }
-    ASSERT_GE(stoppedAt, 0) << "it comes to rest";
-    ASSERT_GE(setOffAt, 0) << "it sets off again";
-    EXPECT_EQ(setOffAt - stoppedAt, 64);
-    EXPECT_NEAR(std::hypot(b->mapX - restX, b->mapY - restY), 8.0, 1e-9) << "at twice its speed";
-    EXPECT_GT(b->mapY, restY) << "toward the ship below";
+    EXPECT_TRUE(beats[0] && beats[1] && beats[2]);
 }
 
 // The set-2 muzzle glow holds full while its gun charges and starts fading in the very

@@ -537,9 +537,11 @@ void StepGunOrTooth(Part* part, const Enemy* owner)
                 part->offsetX = -86.0;
                 FireBall(part->mapX, part->mapY, TruncToInt32(part->drawAngle), 4.0);
             }
+        } else {
+            // Back toward the muzzle only from the frame after the last shot, so the last
+            // shot shows its recoil as the others do.
+            part->offsetX = Approach(part->offsetX, 3.0, -118.0);
         }
-        // The burst's last shot already starts the gun's return.
-        if (part->workInts[0] == 0) part->offsetX = Approach(part->offsetX, 3.0, -118.0);
         return;
     }
     PlacePartOnLinkedPart(part);

@@ -119,17 +119,19 @@ void LandCeiling(Enemy* enemy, int32_t row, bool loud)
 void StepHangingCeiling(Enemy* enemy)
 {
     KeepPreviousPosition(enemy);
-    // One phase hands the ceiling to the next within the frame: it drops in the frame it
-    // is set off, and the frame it lands is the first it rests.
-    if (enemy->phase == CEILING_WAIT) {
+    // One phase a frame, as the guillotine: it stays home in the frame it is set off, and
+    // the frame it lands is not yet counted as one at rest.
+    switch (enemy->phase) {
+    case CEILING_WAIT: {
         const double aimX = GetAimPointMapX();
         if (aimX >= enemy->mapX - enemy->sizeA && aimX <= enemy->mapX + enemy->sizeA) {
             enemy->phase = CEILING_DROP;
             RequestSoundEffect(1, SE_CEILING_DROP);
             enemy->speed = gDifficulty == DIFF_EASY ? 2.4 : (gDifficulty == DIFF_NORMAL ? 3.2 : 4.0);
         }
+        break;
     }
-    if (enemy->phase == CEILING_DROP) {
+    case CEILING_DROP: {
         enemy->mapY += enemy->speed;
         const int32_t row = CeilingLandingRow(enemy);
         if (row >= 0) {
@@ -138,15 +140,16 @@ void StepHangingCeiling(Enemy* enemy)
             LandCeiling(enemy, row, true);
             enemy->speed = 0.0;
         }
+        break;
     }
-    if (enemy->phase == CEILING_LANDED) {
+    case CEILING_LANDED:
         enemy->childCount += 1;
         if (enemy->childCount >= 65) {
             enemy->mapY = Approach(enemy->mapY, 1.6, enemy->scratch2);
             if (enemy->mapY == enemy->scratch2) enemy->phase = CEILING_WAIT;
         }
-    }
-    if (enemy->phase == CEILING_BROKEN) {
+        break;
+    case CEILING_BROKEN: {
         enemy->speed = std::max(enemy->speed, 0.0) + 0.1;
         enemy->mapY += enemy->speed;
         const int32_t row = CeilingLandingRow(enemy);
@@ -154,6 +157,10 @@ void StepHangingCeiling(Enemy* enemy)
             enemy->phase = CEILING_FALLEN;
             LandCeiling(enemy, row, enemy->speed >= 2.0);
         }
+        break;
+    }
+    default:
+        break;
     }
     DeriveViewFromMap(enemy);
 }
