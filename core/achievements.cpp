@@ -68,8 +68,9 @@ void UnlockAchievement(Achievement a)
 {
     if (a < 0 || a >= ACHIEVEMENT_COUNT) return;
     // Watching a replay or idling into the demo earns nothing, except the achievement for
-    // starting to watch a replay and the ending's own, which a replay reaches as a run does.
-    if (IsReplayPlayback() && a != WATCHREPLAY && a != GOODEND && a != BADEND) return;
+    // starting to watch a replay, and the hearts' and the ending's own, which a replay
+    // reaches as a run does.
+    if (IsReplayPlayback() && a != WATCHREPLAY && a != GETHEARTS && a != GOODEND && a != BADEND) return;
     if (!IsUnlocked(a)) SteamUserStats()->AchievementUnlock(gAchievementNames[a]);
     SteamUserStats()->StatsStore();
 }

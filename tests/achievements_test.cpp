@@ -117,7 +117,7 @@ TEST_F(Achievements, SkillPowersAndMaxPowerStatistics)
     EXPECT_EQ(Stat("STAT_MAXPOWER_WARP"), 5);
 }
 
-TEST_F(Achievements, OnlyWatchingAndTheEndingUnlockDuringAReplayOrTheDemo)
+TEST_F(Achievements, OnlyWatchingTheHeartsAndTheEndingUnlockDuringAReplayOrTheDemo)
 {
     for (uint16_t mode : {uint16_t{PLAYMODE_REPLAY}, uint16_t{PLAYMODE_DEMO}}) {
         gPlayMode = mode;
@@ -128,7 +128,6 @@ TEST_F(Achievements, OnlyWatchingAndTheEndingUnlockDuringAReplayOrTheDemo)
         CountPlayerDeath();
         CountContinue();
         UpdateMaxPowerStats();
-        UnlockAchievement(GETHEARTS);
         UnlockAchievement(KILLBOSS_1_1);
         EXPECT_EQ(Stat("STAT_DESTROY_3000"), 499);
         EXPECT_EQ(Stat("STAT_DEATH_20"), 0);
@@ -138,9 +137,9 @@ TEST_F(Achievements, OnlyWatchingAndTheEndingUnlockDuringAReplayOrTheDemo)
         EXPECT_EQ(UnlockedCount(), 0);
     }
     // Starting to watch a replay is what that achievement is for, and a replay that
-    // reaches the ending earns it as the run did.
+    // gathers the hearts or reaches the ending earns them as the run did.
     gPlayMode = PLAYMODE_REPLAY;
-    for (Achievement a : {WATCHREPLAY, GOODEND, BADEND}) {
+    for (Achievement a : {WATCHREPLAY, GETHEARTS, GOODEND, BADEND}) {
         UnlockAchievement(a);
         EXPECT_TRUE(Unlocked(a)) << gAchievementNames[a];
     }

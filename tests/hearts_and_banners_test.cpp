@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "playfield/hearts_and_banners.h"
+#include "tests/objects_fixture.h"
 #include "tests/play_fixture.h"
 
 namespace {
@@ -70,6 +71,64 @@ TEST_F(HeartsTest, PoolOfThirtyTwoAndHeartsOffViewAreFreed)
     UpdateHeart(0);
     EXPECT_EQ(gHearts[0].state, HEART_FREE);
 }
+
+struct GetHeartsCase {
+    const char* name;
+    uint16_t inStage, collectedBefore, playMode;
+    bool unlocked;
+};
+
+void PrintTo(const GetHeartsCase& c, std::ostream* os) { *os << c.name; }
+
+// On the quiet play field: the store is fresh for each case.
+class HeartsGetHeartsTest : public ObjectsTest, public testing::WithParamInterface<GetHeartsCase> {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        for (Heart& h : gHearts) h = Heart{};
+        gPlayerMapX = 300.0;
+        gPlayerMapY = 200.0;
+    }
+    void TearDown() override
+    {
+        for (Heart& h : gHearts) h = Heart{};
+        gHeartsCollected = collectedBefore_;
+        gHeartsInStage = inStageBefore_;
+        gPlayerMapX = gPlayerMapY = -5000.0;
+        ObjectsTest::TearDown();
+    }
+
+    const uint16_t collectedBefore_ = gHeartsCollected;
+    const uint16_t inStageBefore_ = gHeartsInStage;
+};
+
+// GETHEARTS comes with the heart that makes half the stage's hearts, rounded down, and not
+// a heart before; watching a replay or the demo earns it as playing does.
+TEST_P(HeartsGetHeartsTest, HalfTheStagesHeartsUnlockIt)
+{
+    const GetHeartsCase& c = GetParam();
+    gPlayMode = c.playMode;
+    gHeartsInStage = c.inStage;
+    gHeartsCollected = c.collectedBefore;
+    SpawnHeart(2, gPlayerMapX, gPlayerMapY);
+    UpdateHeart(0);
+    EXPECT_EQ(gHeartsCollected, c.collectedBefore + 1);
+    EXPECT_EQ(Unlocked(GETHEARTS), c.unlocked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, HeartsGetHeartsTest,
+    testing::Values(GetHeartsCase{"SecondOfSixIsShort", 6, 1, PLAYMODE_NORMAL, false},
+                    GetHeartsCase{"ThirdOfSix", 6, 2, PLAYMODE_NORMAL, true},
+                    GetHeartsCase{"FirstOfFiveIsShort", 5, 0, PLAYMODE_NORMAL, false},
+                    GetHeartsCase{"SecondOfFiveRoundsDown", 5, 1, PLAYMODE_NORMAL, true},
+                    GetHeartsCase{"ALoneHeart", 1, 0, PLAYMODE_NORMAL, true},
+                    GetHeartsCase{"ThirdOfSixResumed", 6, 2, PLAYMODE_RESUMED, true},
+                    GetHeartsCase{"ThirdOfSixInAReplay", 6, 2, PLAYMODE_REPLAY, true},
+                    GetHeartsCase{"ThirdOfSixInTheDemo", 6, 2, PLAYMODE_DEMO, true},
+                    GetHeartsCase{"SecondOfSixInAReplayIsShort", 6, 1, PLAYMODE_REPLAY, false}),
+    [](const testing::TestParamInfo<GetHeartsCase>& info) { return std::string(info.param.name); });
 
 class BannersTest : public testing::Test {
 protected:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "core/input.h"
@@ -240,6 +241,74 @@ TEST(InputPadTest, PadCountsAndTakesOverFromTheKeyboard)
 
     SDL_JoystickClose(pad);
     SDL_JoystickDetachVirtual(index);
+}
+
+}  // namespace
+
+namespace {
+
+// The d-pad steers as the game reads it: each hat position holds exactly the direction
+// buttons it points to. The first hat reaches the game three ways (direction bits, d-pad
+// bytes and degrees); a later hat only as degrees, so its rows test those on their own.
+class InputPadHatTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        kit_.emplace();
+        SetDefaultKeyBindings();
+        SetDefaultPadBindings();
+        index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 12, 2);
+        ASSERT_GE(index_, 0) << SDL_GetError();
+        pad_ = SDL_JoystickOpen(index_);
+        ASSERT_NE(pad_, nullptr);
+        PumpMessages();
+    }
+    void TearDown() override
+    {
+        if (pad_ != nullptr) SDL_JoystickClose(pad_);
+        if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
+        kit_.reset();
+        for (uint32_t& f : gButtonFrames) f = 0;
+    }
+
+    std::optional<KitSession> kit_;
+    int index_ = -1;
+    SDL_Joystick* pad_ = nullptr;
+};
+
+TEST_F(InputPadHatTest, EachHatPositionHoldsTheDirectionsItPointsTo)
+{
+    struct Case {
+        const char* name;
+        Uint8 hat;
+        bool down, left, right, up;
+    };
+    const Case cases[] = {
+        {"centred", SDL_HAT_CENTERED, false, false, false, false},
+        {"up", SDL_HAT_UP, false, false, false, true},
+        {"right-up", SDL_HAT_RIGHTUP, false, false, true, true},
+        {"right", SDL_HAT_RIGHT, false, false, true, false},
+        {"right-down", SDL_HAT_RIGHTDOWN, true, false, true, false},
+        {"down", SDL_HAT_DOWN, true, false, false, false},
+        {"left-down", SDL_HAT_LEFTDOWN, true, true, false, false},
+        {"left", SDL_HAT_LEFT, false, true, false, false},
+        {"left-up", SDL_HAT_LEFTUP, false, true, false, true},
+    };
+    for (int hat : {0, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "hat " << hat << " " << c.name);
+            SDL_JoystickSetVirtualHat(pad_, hat, c.hat);
+            SDL_JoystickSetVirtualHat(pad_, 1 - hat, SDL_HAT_CENTERED);
+            PumpMessages();
+            for (uint32_t& f : gButtonFrames) f = 0;
+            UpdateInput(0, 1);
+            EXPECT_EQ(GetButtonFrames(gPadDown), c.down ? 1 : 0);
+            EXPECT_EQ(GetButtonFrames(gPadLeft), c.left ? 1 : 0);
+            EXPECT_EQ(GetButtonFrames(gPadRight), c.right ? 1 : 0);
+            EXPECT_EQ(GetButtonFrames(gPadUp), c.up ? 1 : 0);
+        }
+    }
 }
 
 }  // namespace

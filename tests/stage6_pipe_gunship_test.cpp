@@ -46,6 +46,35 @@ TEST_F(Stage6PipeGunshipTest, PipeLengthBarAndDebrisFollowItsSections)
     }
 }
 
+// A pipe is placed by the centre of its first section: its set-up moves it along its
+// length by 16 for every further section, right when it lies at angle 0, else down, and
+// it stays there.
+TEST_F(Stage6PipeGunshipTest, SetUpMovesThePipeFromItsFirstSectionToItsCentre)
+{
+    struct Case { int sub; int32_t angle; double dx, dy; };
+    const Case cases[] = {{3, 0, 32.0, 0.0},  {5, 0, 64.0, 0.0},   {8, 0, 112.0, 0.0},  {2, 0, 112.0, 0.0},
+                          {4, 256, 0.0, 48.0}, {7, 768, 0.0, 96.0}, {3, 512, 0.0, 32.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sub-type " << c.sub << " angle " << c.angle);
+        InitAllEnemies();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        gScrollX = -40.0;   // a view away from the map's corner: the map position follows the view
+        gScrollY = -24.0;
+        Enemy* pipe = SpawnEnemyOfType(64, 32, static_cast<int16_t>(c.sub), nullptr, c.angle, 0, 0, 0, 300.0, 200.0);
+        ASSERT_NE(pipe, nullptr);
+        const double placedX = pipe->mapX;
+        const double placedY = pipe->mapY;
+        for (int frame = 0; frame < 3; ++frame) {
+            UpdateEnemy(pipe, pipe->slotIndex);
+            ASSERT_EQ(pipe->state, ENEMY_ACTIVE);
+            EXPECT_DOUBLE_EQ(pipe->mapX - placedX, c.dx) << "frame " << frame;
+            EXPECT_DOUBLE_EQ(pipe->mapY - placedY, c.dy) << "frame " << frame;
+        }
+    }
+    gScrollX = gScrollY = 0.0;
+}
+
 TEST_F(Stage6PipeGunshipTest, BurstDrawsADebrisFrameOnlyForDebrisThatWasMade)
 {
     // Effect layer 0 full or free -> random draws of the burst of a three-section pipe:

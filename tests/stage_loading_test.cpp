@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/music.h"
 #include "core/play_state.h"
@@ -22,6 +26,7 @@
 #include "tests/kit_session.h"
 #include "tests/stage_files_fixture.h"
 #include "tests/temp_folder.h"
+#include "tests/wav_fixture.h"
 
 namespace {
 
@@ -106,6 +111,112 @@ protected:
     ScriptedClock clock_{1000};
     int framesShown_ = 0;
 };
+
+// The stage's music slots as the stage asks for them: the stage start begins slot 0, the
+// music cues, the result and the ending start the others by number, and a boss slot
+// starts with its intro and goes on to its loop once the intro is over.
+class StageMusic : public StageLoading {
+protected:
+    struct Started {
+        bool loaded;
+        int playType;
+        bool operator==(const Started&) const = default;
+    };
+
+    void SetUp() override
+    {
+        std::copy(std::begin(gReachedStage), std::end(gReachedStage), std::begin(reachedBefore_));
+        StageLoading::SetUp();
+        gMusicVolume = 100;
+        SetSoundStartWatcherForTesting([this](int sound, int playType) {
+            started_.push_back({sound > 0, playType});
+            handles_.push_back(sound);
+        });
+    }
+    void TearDown() override
+    {
+        SetSoundStartWatcherForTesting(nullptr);
+        ReleaseAllAudio();
+        gMusicSet = MUSIC_SET_NONE;
+        gMusicVolume = volumeBefore_;
+        std::copy(std::begin(reachedBefore_), std::end(reachedBefore_), std::begin(gReachedStage));
+        gStage = stageBefore_;
+        StageLoading::TearDown();
+    }
+
+    const int16_t volumeBefore_ = gMusicVolume;
+    const uint16_t stageBefore_ = gStage;
+    int16_t reachedBefore_[std::size(gReachedStage)];
+    std::vector<Started> started_;   // whether each sound started had loaded, and how it plays
+    std::vector<int> handles_;
+};
+
+// Only the one track a check expects is on disk, so a slot that plays any other file
+// starts a sound that did not load.
+TEST_F(StageMusic, EachSlotOfEachStagePlaysItsTrack)
+{
+    constexpr int ONCE = KIT_PLAY_BACK;
+    constexpr int LOOP = KIT_PLAY_LOOP;
+    struct Track {
+        const char* file = nullptr;   // under data/music/, without ".ogg"
+        int playType = -1;
+    };
+    struct Slot {
+        Track intro, track;
+    };
+    struct Row {
+        int stage;
+        Slot slots[MUSIC_SLOT_COUNT];
+    };
+    const Slot none{};
+    const Slot boss{{"boss_intro", ONCE}, {"boss", LOOP}};
+    const Slot clear{{}, {"clear", ONCE}};
+    const Slot bossIntro{{}, {"boss_intro", ONCE}};
+    const Row rows[] = {
+        {1, {{{}, {"stage01", LOOP}}, boss, none, clear, bossIntro}},
+        {2, {{{}, {"stage02", LOOP}}, boss, none, clear, bossIntro}},
+        {3, {{{}, {"stage03", LOOP}}, boss, none, clear, bossIntro}},
+        {4, {{{}, {"stage04", LOOP}}, boss, none, clear, bossIntro}},
+        {5, {{{}, {"stage05", LOOP}}, boss, none, clear, bossIntro}},
+        {6, {{{}, {"stage06", LOOP}}, boss, none, clear, bossIntro}},
+        {7, {{{}, {"stage07", LOOP}}, {{"boss_intro", ONCE}, {"lastboss", LOOP}}, {{}, {"boss", LOOP}}, clear, bossIntro}},
+        {8, {{{}, {"badend", ONCE}}, {{}, {"goodend", ONCE}}, none, none, none}},
+    };
+    for (const Row& r : rows) {
+        stage_files::WriteStageMaps(r.stage);
+        for (int slot = 0; slot < MUSIC_SLOT_COUNT; ++slot) {
+            const Slot& s = r.slots[slot];
+            // One check for each file of the slot; an empty slot is checked with none.
+            std::vector<std::string> onDisk;
+            for (const Track& t : {s.intro, s.track})
+                if (t.file != nullptr) onDisk.emplace_back(t.file);
+            if (onDisk.empty()) onDisk.emplace_back();
+            for (const std::string& file : onDisk) {
+                SCOPED_TRACE(testing::Message() << "stage " << r.stage << " slot " << slot << ", on disk: " << file);
+                std::filesystem::remove_all("data/music");
+                if (!file.empty()) WriteSilentWav("data/music/" + file + ".ogg", 2000);
+                ReleaseAllAudio();
+                gMusicSet = MUSIC_SET_NONE;
+                gStage = static_cast<uint16_t>(r.stage);
+                started_.clear();
+                handles_.clear();
+                ASSERT_TRUE(LoadStage());
+                if (slot != 0 || r.stage == 8) {
+                    started_.clear();
+                    handles_.clear();
+                    PlayMusic(slot);
+                }
+                // The first sound plays out; a slot with an intro then goes on to its loop.
+                if (!handles_.empty()) HaltSound(handles_.front());
+                ChainMusicIntro();
+                std::vector<Started> expected;
+                for (const Track& t : {s.intro, s.track})
+                    if (t.file != nullptr) expected.push_back({file == t.file, t.playType});
+                EXPECT_EQ(started_, expected);
+            }
+        }
+    }
+}
 
 TEST_F(StageLoading, LoadsTheFixtureAndShowsNowLoadingOnce)
 {

@@ -258,6 +258,50 @@ INSTANTIATE_TEST_SUITE_P(
                     PracticeCase{"DamagedRecordStopsAtSeven", 50, 7, 1, 7}),
     [](const testing::TestParamInfo<PracticeCase>& info) { return std::string(info.param.name); });
 
+struct ResolutionCase {
+    const char* name;
+    uint16_t size;
+    SDL_Scancode key;
+    uint16_t sizeAfter;
+};
+
+void PrintTo(const ResolutionCase& c, std::ostream* os) { *os << c.name; }
+
+class TitleResolution : public MenuFixture, public testing::WithParamInterface<ResolutionCase> {
+protected:
+    ~TitleResolution() override
+    {
+        gScreenSize = sizeBefore_;
+        gSoftRestart = 0;
+        gDisplayCursor = 0;
+    }
+    uint16_t sizeBefore_ = gScreenSize;
+};
+
+// RESOLUTION steps through its four sizes and wraps round at both ends; a step ends the
+// menu at once for the restart that brings the new size in, with the cursor kept on it.
+TEST_P(TitleResolution, StepsAndWrapsBothWays)
+{
+    const ResolutionCase& c = GetParam();
+    gScreenSize = c.size;
+    script_.Taps(DOWN, 3).Tap(OK).Taps(DOWN, 3).Tap(OK)   // CONFIG, DISPLAY
+        .Tap(DOWN).Tap(c.key);                             // RESOLUTION
+    script_.Install(clock_, 300);   // a step that changed nothing would leave the menu open
+    EXPECT_FALSE(RunTitleMenu());
+    EXPECT_TRUE(script_.Done());
+    EXPECT_EQ(gScreenSize, c.sizeAfter);
+    EXPECT_EQ(gSoftRestart, 1);
+    EXPECT_EQ(gDisplayCursor, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, TitleResolution,
+    testing::Values(ResolutionCase{"RightFromTheLastWrapsToTheFirst", 3, RIGHT, 0},
+                    ResolutionCase{"LeftFromTheFirstWrapsToTheLast", 0, LEFT, 3},
+                    ResolutionCase{"RightSteps", 1, RIGHT, 2},
+                    ResolutionCase{"LeftSteps", 2, LEFT, 1}),
+    [](const testing::TestParamInfo<ResolutionCase>& info) { return std::string(info.param.name); });
+
 // The mixer volumes of the channels now playing, in ascending order.
 std::vector<int> PlayingVolumes()
 {
