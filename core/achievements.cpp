@@ -62,15 +62,31 @@ void Count(Achievement stat, int32_t cap, std::initializer_list<std::pair<Achiev
         if (!IsUnlocked(achievement) && s >= threshold) UnlockAchievement(achievement);
 }
 
+bool EarnedInPlayback(Achievement a)
+{
+    switch (a) {
+    case WATCHREPLAY:
+    case STAGECLEAR_HARD:
+    case STAGECLEAR_INSANE:
+    case STAGECLEAR_SRANK:
+    case GETHEARTS:
+    case GOODEND:
+    case BADEND:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 void UnlockAchievement(Achievement a)
 {
     if (a < 0 || a >= ACHIEVEMENT_COUNT) return;
     // Watching a replay or idling into the demo earns nothing, except the achievement for
-    // starting to watch a replay, and the hearts' and the ending's own, which a replay
-    // reaches as a run does.
-    if (IsReplayPlayback() && a != WATCHREPLAY && a != GETHEARTS && a != GOODEND && a != BADEND) return;
+    // starting to watch a replay, and the stage result's, the hearts' and the ending's own,
+    // which a replay reaches as a run does.
+    if (IsReplayPlayback() && !EarnedInPlayback(a)) return;
     if (!IsUnlocked(a)) SteamUserStats()->AchievementUnlock(gAchievementNames[a]);
     SteamUserStats()->StatsStore();
 }

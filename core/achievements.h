@@ -1,6 +1,7 @@
 // Achievements and statistics reported to the store. UnlockAchievement is the only
 // place that unlocks; while a replay or the demo plays nothing is counted and nothing is
-// unlocked but WATCHREPLAY, GETHEARTS and the ending's GOODEND or BADEND.
+// unlocked but WATCHREPLAY, the stage result's STAGECLEAR_HARD, _INSANE and _SRANK,
+// GETHEARTS and the ending's GOODEND or BADEND.
 #pragma once
 
 #include <cstdint>

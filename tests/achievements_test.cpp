@@ -117,7 +117,7 @@ TEST_F(Achievements, SkillPowersAndMaxPowerStatistics)
     EXPECT_EQ(Stat("STAT_MAXPOWER_WARP"), 5);
 }
 
-TEST_F(Achievements, OnlyWatchingTheHeartsAndTheEndingUnlockDuringAReplayOrTheDemo)
+TEST_F(Achievements, OnlyWatchingTheStageResultTheHeartsAndTheEndingUnlockDuringAReplayOrTheDemo)
 {
     for (uint16_t mode : {uint16_t{PLAYMODE_REPLAY}, uint16_t{PLAYMODE_DEMO}}) {
         gPlayMode = mode;
@@ -136,10 +136,10 @@ TEST_F(Achievements, OnlyWatchingTheHeartsAndTheEndingUnlockDuringAReplayOrTheDe
         EXPECT_EQ(gSkillPowers[SKILL_WARP], 18);   // the run itself still needs its powers
         EXPECT_EQ(UnlockedCount(), 0);
     }
-    // Starting to watch a replay is what that achievement is for, and a replay that
-    // gathers the hearts or reaches the ending earns them as the run did.
+    // Starting to watch a replay is what that achievement is for, and a replay whose stage
+    // result, hearts or ending earn one earns it as the run did.
     gPlayMode = PLAYMODE_REPLAY;
-    for (Achievement a : {WATCHREPLAY, GETHEARTS, GOODEND, BADEND}) {
+    for (Achievement a : {WATCHREPLAY, STAGECLEAR_HARD, STAGECLEAR_INSANE, STAGECLEAR_SRANK, GETHEARTS, GOODEND, BADEND}) {
         UnlockAchievement(a);
         EXPECT_TRUE(Unlocked(a)) << gAchievementNames[a];
     }
