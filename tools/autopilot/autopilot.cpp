@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,6 +52,8 @@ constexpr int WARP_FRAMES = 16;
 constexpr int LONG_WARP_FRAMES = 64;
 // Frames a LONG_MOVE candidate is held before the look may branch away from it.
 constexpr int LONG_COMMIT_FRAMES = 24;
+// How far ahead of stage 5's dashing boss the ship reckons the body, choosing its side.
+constexpr double DASH_LEAD = 200.0;
 // Distance from the stage's own enemies below which the look-ahead counts the ship crowded.
 constexpr double CLEARANCE = 200.0;
 
@@ -150,15 +153,23 @@ void HoldButtons(uint8_t buttons)
 
 // Stage 5's boss fills the screen with its chains: the fight is played its own way, with
 // a longer look that searches for ways out, far warps kept for crossing the boss (one a
-// dash), and fire held, which refills the gauge twice as fast. The other bosses are
+// dash), and fire held, which refills the gauge twice as fast. The fight is over once the
+// boss's time has run out (its phase from 100 on): it only stops and leaves, so the rest
+// is played as the other stages are, without the costly search. The other bosses are
 // played as the rest of the stages.
+const Enemy* StageFiveBoss()
+{
+    if (static_cast<int16_t>(gStage) != 5 || !gBossPresent) return nullptr;
+    for (const Enemy& e : gEnemies) {
+        if (e.typeId == 24 && e.state == ENEMY_ACTIVE) return &e;
+    }
+    return nullptr;
+}
+
 bool StageFiveBossFight()
 {
-    if (static_cast<int16_t>(gStage) != 5 || !gBossPresent) return false;
-    for (const Enemy& e : gEnemies) {
-        if (e.typeId == 24 && e.state == ENEMY_ACTIVE) return true;
-    }
-    return false;
+    const Enemy* boss = StageFiveBoss();
+    return boss && boss->phase < 100;
 }
 
 // The keys of a play frame.
@@ -175,7 +186,7 @@ bool InPlay()
 // What a look-ahead child reports.
 struct ProbeReport {
     int32_t died;          // 1 when the ship was lost
-    int32_t frames;        // frames it lived
+    int32_t frames;        // frames it lived (in stage 5's boss fight those the field moved)
     int32_t stageEnded;    // 1 when the stage ended well within the look
     int32_t shieldLost;    // 1 when the shield took a hit for the ship
     double x, y;           // where the ship stood at the end
@@ -245,6 +256,7 @@ struct Session {
     int probeWrite = -1;
     uint8_t probeMove = 0;
     int probeFrames = 0;
+    int probeStill = 0;             // frames of the look the field stood for an aimed warp
     int probeLength = 0;
     uint16_t probeLives = 0;
     double probeNearest = 1e9;
@@ -368,8 +380,12 @@ void ProbeFrame(Session& s)
     const int32_t shieldLost = s.probeShieldFull && gShieldPoints < SHIELD_FULL ? 1 : 0;
     if (!InPlay()) Report(s, Ended(s, {gEndReason == END_GAME_OVER ? 1 : 0, s.probeFrames, 1, 0, gPlayerX, gPlayerY, 1e9, 0.0}));
     s.probeNearest = std::min(s.probeNearest, NearestOwnEnemy());
+    // With every look lost in stage 5's boss fight, a warp aimed into the view's edge would
+    // seem to live longest, only because the field stands while it is aimed: it spends the
+    // gauge that the next crossing needs.
+    if (gWarpAiming != 0 && StageFiveBossFight()) s.probeStill += 1;
     if (gDeathTimer > 0 || gLives < s.probeLives)
-        Report(s, Ended(s, {1, s.probeFrames, 0, shieldLost, gPlayerX, gPlayerY, 0.0, 0.0}));
+        Report(s, Ended(s, {1, s.probeFrames - s.probeStill, 0, shieldLost, gPlayerX, gPlayerY, 0.0, 0.0}));
     if (s.probeFrames >= s.probeLength)
         Report(s, Ended(s, {0, s.probeFrames, 0, shieldLost, gPlayerX, gPlayerY, s.probeNearest, 0.0}));
     s.probeFrames += 1;
@@ -385,20 +401,20 @@ void ProbeFrame(Session& s)
 // as the body passes the middle.
 bool StageFiveBossTarget(double* x, double* y)
 {
-    if (static_cast<int16_t>(gStage) != 5) return false;
-    for (const Enemy& e : gEnemies) {
-        if (e.typeId != 24 || e.state != ENEMY_ACTIVE) continue;
-        // Where the body heads vertically: set at a dash's first frame, toward the ship.
-        double toY = e.viewY;
-        if (e.phase == 0 || e.phase == 2)
-            toY = e.childCount != 0 ? e.scratch6 : (e.viewY <= gPlayerY ? 160.0 : -160.0);
-        *x = e.viewX > 0.0 ? -360.0 : 360.0;
-        if (toY > 1.0) *y = -176.0;
-        else if (toY < -1.0) *y = 176.0;
-        else *y = gPlayerY >= 0.0 ? 176.0 : -176.0;
-        return true;
-    }
-    return false;
+    const Enemy* boss = StageFiveBoss();
+    if (!boss) return false;
+    const Enemy& e = *boss;
+    // Where the body heads vertically: set at a dash's first frame, toward the ship.
+    double toY = e.viewY;
+    if (e.phase == 0 || e.phase == 2) toY = e.childCount != 0 ? e.scratch6 : (e.viewY <= gPlayerY ? 160.0 : -160.0);
+    // The side is taken from where a dashing body will be a little later, so that the
+    // ship crosses before the body has come so near that no way over is left.
+    const double aheadX = e.phase == 0 ? e.viewX + DASH_LEAD : e.phase == 2 ? e.viewX - DASH_LEAD : e.viewX;
+    *x = aheadX > 0.0 ? -360.0 : 360.0;
+    if (toY > 1.0) *y = -176.0;
+    else if (toY < -1.0) *y = 176.0;
+    else *y = gPlayerY >= 0.0 ? 176.0 : -176.0;
+    return true;
 }
 
 // Stage 6's boss falls only with its main cannon, and only a quick fall saves the ship it
@@ -482,40 +498,44 @@ double Score(const ProbeReport& r, uint8_t move, uint8_t held, double homeX, dou
     return -std::sqrt(dx * dx + dy * dy) - crowding - change - warp - shield - edge + r.damage;
 }
 
-// Forks one child per candidate (up to PARALLEL_PROBES at a time) from the state of this
-// frame end and collects their reports; in a child it returns false at once, with the
-// child's keys held, and the child goes on with the game.
-bool Probe(Session& s, const uint8_t* candidates, int count, ProbeReport* reports)
+// Forks one child per candidate (up to `jobs` at a time, a new one as soon as any has
+// reported, so one slow look holds up no others) from the state of this frame end and
+// collects their reports; in a child it returns false at once, with the child's keys held,
+// and the child goes on with the game. With `waysOut` each look searches for ways out
+// (Branch) instead of playing its candidate through.
+bool Probe(Session& s, const uint8_t* candidates, int count, ProbeReport* reports, bool waysOut)
 {
     std::fflush(nullptr);
     __atomic_store_n(&gShared->escapeForks, 0, __ATOMIC_SEQ_CST);
-    const int jobs = std::max(1, s.options.jobs);
-    const bool bossFight = StageFiveBossFight();
-    const int look = bossFight ? s.options.bossLookahead : s.options.lookahead;
-    const bool branches = bossFight;
-    std::vector<pid_t> pids(static_cast<size_t>(jobs));
-    std::vector<int> reads(static_cast<size_t>(jobs));
-    for (int first = 0; first < count; first += jobs) {
-        const int last = std::min(count, first + jobs);
-        std::fill(pids.begin(), pids.end(), 0);
-        std::fill(reads.begin(), reads.end(), -1);
-        for (int i = first; i < last; ++i) {
+    const size_t jobs = static_cast<size_t>(std::max(1, s.options.jobs));
+    const int look = StageFiveBossFight() ? s.options.bossLookahead : s.options.lookahead;
+    struct Look {
+        pid_t pid;
+        int index;
+    };
+    std::vector<Look> looks;         // the children running, beside their pipes' read ends
+    std::vector<pollfd> pipes;
+    int next = 0;
+    while (next < count || !looks.empty()) {
+        for (; next < count && looks.size() < jobs; ++next) {
             int fds[2];
-            reports[i] = {1, 0, 0, 0, 0.0, 0.0, 0.0, 0.0};
+            reports[next] = {1, 0, 0, 0, 0.0, 0.0, 0.0, 0.0};
             if (pipe(fds) != 0) continue;
             const pid_t pid = fork();
             if (pid == 0) {
                 close(fds[0]);
+                for (const pollfd& p : pipes) close(p.fd);
                 s.probing = true;
                 s.probeWrite = fds[1];
-                s.probeMove = candidates[i];
+                s.probeMove = candidates[next];
                 s.probeFrames = 1;
-                s.probeLength = look + 12 * s.attempt + WarpFramesOf(candidates[i]);
+                s.probeStill = 0;
+                s.probeLength = look + 12 * s.attempt + WarpFramesOf(candidates[next]);
                 // Without the search for ways out the candidate is played through the look.
-                s.probeCommit = branches ? CommitFramesOf(candidates[i]) : s.probeLength;
+                s.probeCommit = waysOut ? CommitFramesOf(candidates[next]) : s.probeLength;
                 s.probeEscape = 0;
                 s.probeNextBranch = s.probeCommit + 1;
-                s.probeBranches = branches;
+                s.probeBranches = waysOut;
                 s.probeCannonHitPoints = StageSixCannonHitPoints();
                 s.probeLives = gLives;
                 s.probeNearest = 1e9;
@@ -528,50 +548,69 @@ bool Probe(Session& s, const uint8_t* candidates, int count, ProbeReport* report
                 close(fds[0]);
                 continue;
             }
-            pids[i - first] = pid;
-            reads[i - first] = fds[0];
+            looks.push_back({pid, next});
+            pipes.push_back({fds[0], POLLIN, 0});
         }
-        for (int i = first; i < last; ++i) {
-            const int fd = reads[i - first];
-            if (fd < 0) continue;
+        if (looks.empty()) break;
+        if (poll(pipes.data(), pipes.size(), -1) < 0) continue;
+        // A look's report, or its pipe closed by a child that died without one.
+        for (size_t i = looks.size(); i-- > 0;) {
+            if (pipes[i].revents == 0) continue;
             ProbeReport r{};
-            if (read(fd, &r, sizeof r) == static_cast<ssize_t>(sizeof r)) reports[i] = r;
-            close(fd);
+            if (read(pipes[i].fd, &r, sizeof r) == static_cast<ssize_t>(sizeof r)) reports[looks[i].index] = r;
+            close(pipes[i].fd);
             int status = 0;
-            waitpid(pids[i - first], &status, 0);
+            waitpid(looks[i].pid, &status, 0);
+            looks.erase(looks.begin() + static_cast<std::ptrdiff_t>(i));
+            pipes.erase(pipes.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
     return true;
 }
 
 // The direction to hold from here: the one held goes on while it keeps the ship alive,
-// and every searchEvery-th choice (or when it would not) all nine are tried and the best taken.
+// and every searchEvery-th choice (or when it would not) all the candidates are tried and
+// the best taken. In stage 5's boss fight a fork costs far more than the frames it plays,
+// and the search for ways out forks hundreds of times: it is made only when no candidate
+// keeps the ship alive and its shield through its look as it is.
 uint8_t Choose(Session& s)
 {
     s.choices += 1;
+    const auto began = std::chrono::steady_clock::now();
     // A run taken up again searches every choice, with the look's ties shuffled.
     const int searchEvery = s.attempt > 0 ? 1 : std::max(1, s.options.searchEvery);
     if (s.choices % searchEvery != 0) {
         ProbeReport held{};
         const uint8_t direction = s.held & 0x0F;
         const uint8_t going = static_cast<uint8_t>(direction != 0 ? direction | LONG_MOVE : 0);
-        if (!Probe(s, &going, 1, &held)) return 0;
+        if (!Probe(s, &going, 1, &held, false)) return 0;
         if (!held.died && !held.shieldLost) return going;
     }
     // The far warps are for stage 5's boss only.
+    const bool bossFight = StageFiveBossFight();
     constexpr int all = static_cast<int>(sizeof kCandidates);
-    const int count = StageFiveBossFight() ? all : all - FAR_WARP_CANDIDATES;
+    const int count = bossFight ? all : all - FAR_WARP_CANDIDATES;
     ProbeReport reports[all] = {};
-    if (!Probe(s, kCandidates, count, reports)) return 0;
+    if (!Probe(s, kCandidates, count, reports, false)) return 0;
     double homeX, homeY;
     TargetPoint(&homeX, &homeY);
-    double scores[all];
     std::uniform_real_distribution<double> noise(0.0, 40.0 * s.attempt);
-    for (int i = 0; i < count; ++i)
-        scores[i] = Score(reports[i], kCandidates[i], s.held, homeX, homeY) + (s.attempt > 0 ? noise(s.shuffle) : 0.0);
-    int best = 0;
-    for (int i = 1; i < count; ++i) {
-        if (scores[i] > scores[best]) best = i;
+    auto pick = [&] {
+        double scores[all];
+        for (int i = 0; i < count; ++i)
+            scores[i] =
+                Score(reports[i], kCandidates[i], s.held, homeX, homeY) + (s.attempt > 0 ? noise(s.shuffle) : 0.0);
+        int best = 0;
+        for (int i = 1; i < count; ++i) {
+            if (scores[i] > scores[best]) best = i;
+        }
+        return best;
+    };
+    int best = pick();
+    const bool searched = bossFight && (reports[best].died || reports[best].shieldLost);
+    if (searched) {
+        if (!Probe(s, kCandidates, count, reports, true)) return 0;
+        best = pick();
     }
     if (s.options.trace && gBossPresent) {
         int alive = 0;
@@ -596,9 +635,11 @@ uint8_t Choose(Session& s)
         }
         std::fprintf(stderr,
                      "trace: f %d ship %.0f,%.0f gauge %d boss %.0f,%.0f ph %d part %.0f,%.0f hp %d target %.0f,%.0f pick "
-                     "%02x alive %d/%d forks %d\n",
+                     "%02x alive %d/%d forks %d ms %.0f%s\n",
                      s.stageFrames, gPlayerX, gPlayerY, gWarpGauge, bx, by, phase, px, py, hp, homeX, homeY,
-                     kCandidates[best], alive, count, __atomic_load_n(&gShared->escapeForks, __ATOMIC_SEQ_CST));
+                     kCandidates[best], alive, count, __atomic_load_n(&gShared->escapeForks, __ATOMIC_SEQ_CST),
+                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count(),
+                     searched ? " searched" : "");
     }
     return kCandidates[best];
 }

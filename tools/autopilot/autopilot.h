@@ -6,9 +6,11 @@
 // process forks a checkpoint that waits while the run goes on, and when the ship is lost
 // the run is taken up again from the checkpoint with a wider, differently shuffled search.
 // Deterministic where it only looks: the game's generator and one of the tool's own seeded
-// by checkpoint and attempt, candidates tried in a fixed order. The searches for ways out
-// in stage 5's boss fight share one budget among the looks running at once, so there the
-// course may vary with the machine's timing.
+// by checkpoint and attempt, candidates tried in a fixed order. A fork costs far more
+// than the frames a look plays, so the costly search for ways out (looks that branch) is
+// kept for stage 5's boss fight, and there for the choices that no plain look survives.
+// Its looks share one budget among those running at once, so there the course may vary
+// with the machine's timing.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +28,8 @@ struct Options {
     int lookahead = 36;          // frames each candidate is tried for
     int bossLookahead = 60;      // the same in stage 5's boss fight
     int jobs = 3;                // look-ahead children run at once
-    // In stage 5's boss fight a candidate counts as lost only when no way out of it is
+    // In stage 5's boss fight, when no candidate played through its look keeps the ship
+    // alive and its shield, a candidate counts as lost only when no way out of it is
     // found: after its own moves the look branches every `branchEvery` frames into the
     // other directions, at most `escapeBudget` branches for one choice.
     int branchEvery = 8;
