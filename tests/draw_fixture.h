@@ -25,6 +25,7 @@
 #include "playfield/scroll_state.h"
 #include "playfield/ship_position.h"
 #include "tests/image_fixture.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/temp_folder.h"
 
@@ -32,7 +33,7 @@
 // its font.
 constexpr uint8_t kFontLargeMark = 100, kFontLarge2Mark = 160, kFontSmallMark = 220;
 
-class DrawFixture : public testing::Test {
+class DrawFixture : public GameStateTest {
 protected:
     void SetUp() override
     {
@@ -64,9 +65,6 @@ protected:
     {
         SetBlendMode(KIT_BLEND_NONE, 0);
         SetTintRGB(255, 255, 255);
-        ClearImageTables();
-        gFastForwardPhase = 0;
-        gStageClearTimer = 0;
     }
 
     static void ClearImageTables()

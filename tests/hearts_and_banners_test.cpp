@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "playfield/hearts_and_banners.h"
+#include "tests/kept_game_state.h"
 #include "tests/play_fixture.h"
 
 namespace {
 
 using namespace play_fixture;
 
-class HeartsTest : public testing::Test {
+class HeartsTest : public GameStateTest {
 protected:
     void SetUp() override
     {
@@ -71,7 +72,7 @@ TEST_F(HeartsTest, PoolOfThirtyTwoAndHeartsOffViewAreFreed)
     EXPECT_EQ(gHearts[0].state, HEART_FREE);
 }
 
-class BannersTest : public testing::Test {
+class BannersTest : public GameStateTest {
 protected:
     void SetUp() override { StartFixtureRun(PLAYMODE_NORMAL); }
     void TearDown() override { gStage = 0; }

@@ -19,6 +19,7 @@
 #include "shell/result_sequence.h"
 #include "core/staff_roll.h"
 #include "shell/stage_loading.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/stage_files_fixture.h"
 #include "tests/temp_folder.h"
@@ -50,8 +51,10 @@ TEST(StageMapChoice, ByStageAndDifficulty)
     }
 }
 
+using StageScrollParameters = GameStateTest;
+
 // The drawing parameters set for each stage.
-TEST(StageScrollParameters, ByStage)
+TEST_F(StageScrollParameters, ByStage)
 {
     struct Row {
         int stage;
@@ -81,7 +84,7 @@ TEST(StageScrollParameters, ByStage)
     }
 }
 
-class StageLoading : public testing::Test {
+class StageLoading : public GameStateTest {
 protected:
     void SetUp() override
     {
