@@ -1,6 +1,6 @@
 // The play field drawn into a 768x432 picture in the kit's renderer, with fixture images
 // made by the test and every value the drawing reads put back to a plain start: no
-// scroll, no shake, no fast-forward, no stage clear, empty image tables.
+// scroll, no shake, no fast-forward, no overlays, no stage clear, empty image tables.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -41,6 +41,12 @@ protected:
         gScrollX = gScrollY = 0.0;
         gShakeX = gShakeY = 0;
         gFastForwardPhase = 0;
+        // The frozen frame ends with the status overlays: no fade, pause menu, warp aim or
+        // boss gauge over it.
+        gFadeLevel = 0;
+        gPaused = 0;
+        gWarpAiming = 0;
+        gBossGaugeVisible = 0;
         gStageClearTimer = 0;
         gStageFrame = 0;
         gStage = 1;

@@ -37,6 +37,8 @@ TEST_F(NoDevicesTest, GameRunsWithoutAudioDeviceOrJoypad)
         ChainMusicIntro();
         gStage = 1;
         gPlayMode = PLAYMODE_NORMAL;
+        gFastForwardPhase = 0;   // every frame paced and shown
+        gSoftRestart = 0;
         for (int frame = 0; frame < 20; ++frame) {
             UpdateInput(1, 1);
             RequestSoundEffect(0, 0);

@@ -1,7 +1,7 @@
 // A quiet play field for the object update and hit tests: empty pools and obstacle table,
 // the view at the map's top-left corner (map position = pixel position), no shake, the
-// ship far away and alive, a store kept in a temporary folder; the game's globals put
-// back as they were after each test.
+// ship far away and alive, normal difficulty, a store kept in a temporary folder; the
+// game's globals put back as they were after each test.
 //
 // The objects made here use types that have no behaviour on stage 1 with standard set 1,
 // so only the common update steps act on them.
@@ -57,6 +57,7 @@ protected:
         gStage = 1;
         gStandardSet = STDSET_1;
         gPlayMode = PLAYMODE_NORMAL;
+        gDifficulty = DIFF_NORMAL;
         gStageFrame = 1000;
         gDeathTimer = 0;
         gShieldPoints = 0;
@@ -68,6 +69,8 @@ protected:
         gDestroyCount = 0;
         gQuotaArmed = 0;
         gBossInTime = 3;
+        gBossPresent = 0;
+        gBossSlot = -1;
         gUpgradePointsGained = 3;
         gExitDirection = 0xFFFF;
         gScore = 0;
@@ -77,7 +80,12 @@ protected:
         gWarping = 0;
         gGravity = GRAVITY_DEFAULT;
         gPlayerMapX = gPlayerMapY = -5000.0;
+        // The view position the bosses hover toward stays at the view's centre, where a
+        // fresh process has it; the decoy is put away with the ship.
+        gPlayerX = gPlayerY = 0.0;
         gDecoyOut = 0;
+        gDecoyMapX = gDecoyMapY = -5000.0;
+        gDecoyX = gDecoyY = 0.0;
         gPlayerHitRadius = 8;
         gPlayerHitOffsetX = gPlayerHitOffsetY = 0;
         gPlayerVelX = gPlayerVelY = 0.0;
