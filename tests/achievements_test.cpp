@@ -6,12 +6,13 @@
 #include "core/achievements.h"
 #include "core/run_state.h"
 #include "store/steam_api.h"
+#include "tests/kept_game_state.h"
 #include "tests/store_stats.h"
 #include "tests/temp_folder.h"
 
 namespace {
 
-class Achievements : public testing::Test {
+class Achievements : public GameStateTest {
 protected:
     void SetUp() override
     {

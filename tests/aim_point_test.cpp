@@ -3,9 +3,11 @@
 #include "playfield/aim_point.h"
 #include "playfield/ship_position.h"
 
+#include "tests/kept_game_state.h"
+
 namespace {
 
-class AimPoint : public ::testing::Test {
+class AimPoint : public GameStateTest {
 protected:
     void SetUp() override
     {

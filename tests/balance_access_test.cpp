@@ -4,10 +4,11 @@
 #include "core/play_state.h"
 #include "core/balance_table.h"
 #include "core/run_state.h"
+#include "tests/kept_game_state.h"
 
 namespace {
 
-class BalanceAccess : public ::testing::Test {
+class BalanceAccess : public GameStateTest {
 protected:
     void SetUp() override
     {
@@ -15,7 +16,6 @@ protected:
         gDifficulty = DIFF_NORMAL;
         gCeaseFire = 0;
     }
-    void TearDown() override { SetUp(); }
 };
 
 } // namespace

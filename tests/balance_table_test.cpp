@@ -4,6 +4,7 @@
 
 #include "core/balance_table.h"
 #include "tests/file_fixtures.h"
+#include "tests/kept_game_state.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -20,7 +21,9 @@ std::string BalanceFile(int firstValue)
     return text;
 }
 
-TEST(BalanceTable, WithoutAFileTheBuiltInTableStands)
+using BalanceTable = GameStateTest;
+
+TEST_F(BalanceTable, WithoutAFileTheBuiltInTableStands)
 {
     TempFolder folder(true);
     gBalance[0][0] = 1;
@@ -31,7 +34,7 @@ TEST(BalanceTable, WithoutAFileTheBuiltInTableStands)
     EXPECT_EQ(gBalance[DIFF_ULTRA][5], 1000);
 }
 
-TEST(BalanceTable, ValuesAreTakenByLinePosition)
+TEST_F(BalanceTable, ValuesAreTakenByLinePosition)
 {
     TempFolder folder(true);
     PutFile("data/balance.txt", BalanceFile(100));
@@ -42,7 +45,7 @@ TEST(BalanceTable, ValuesAreTakenByLinePosition)
             EXPECT_EQ(gBalance[row][column], expected++) << row << "," << column;
 }
 
-TEST(BalanceTable, FileCases)
+TEST_F(BalanceTable, FileCases)
 {
     struct Case {
         const char* why;
@@ -71,7 +74,7 @@ TEST(BalanceTable, FileCases)
     }
 }
 
-TEST(BalanceTable, TenLinesChangeColumnZeroAndTheFirstTwoOfColumnOne)
+TEST_F(BalanceTable, TenLinesChangeColumnZeroAndTheFirstTwoOfColumnOne)
 {
     TempFolder folder(true);
     PutFile("data/balance.txt", "h\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n");
@@ -83,7 +86,7 @@ TEST(BalanceTable, TenLinesChangeColumnZeroAndTheFirstTwoOfColumnOne)
     EXPECT_EQ(gBalance[DIFF_EASY][3], 540);
 }
 
-TEST(BalanceTable, NumbersOnHeadingLinesNeverChangeTheTable)
+TEST_F(BalanceTable, NumbersOnHeadingLinesNeverChangeTheTable)
 {
     TempFolder folder(true);
     std::string text;
@@ -100,7 +103,7 @@ TEST(BalanceTable, NumbersOnHeadingLinesNeverChangeTheTable)
             EXPECT_EQ(gBalance[row][column], kBuiltInBalance[row][column]);
 }
 
-TEST(BalanceTable, SpeedColumnsTakeTheirValuesUnchecked)
+TEST_F(BalanceTable, SpeedColumnsTakeTheirValuesUnchecked)
 {
     TempFolder folder(true);
     std::string text = "h\r\n1\r\n1\r\n1\r\n1\r\n1\r\nh\r\nh\r\n1\r\n1\r\n1\r\n1\r\n1\r\nh\r\nh\r\n1\r\n1\r\n1\r\n1\r\n1\r\nh\r\nh\r\n0\r\n-40\r\n";

@@ -6,13 +6,13 @@
 #include "playfield/circle_overlap.h"
 #include "core/play_state.h"
 #include "core/trig_tables.h"
+#include "tests/kept_game_state.h"
 
 namespace {
 
-class Ballistics : public ::testing::Test {
+class Ballistics : public GameStateTest {
 protected:
     void SetUp() override { BuildTrigTables(); }
-    void TearDown() override { gGravity = GRAVITY_DEFAULT; }
 };
 
 } // namespace

@@ -6,11 +6,14 @@
 #include "shell/record_files.h"
 #include "core/run_state.h"
 #include "tests/file_fixtures.h"
+#include "tests/kept_game_state.h"
 #include "tests/temp_folder.h"
 
 namespace {
 
-TEST(DataReset, ClearsRecordsAndDeletesFilesButNotFolders)
+using DataReset = GameStateTest;
+
+TEST_F(DataReset, ClearsRecordsAndDeletesFilesButNotFolders)
 {
     TempFolder folder(true);
     PutFile("Option/sav/save00.dat", "x");
@@ -78,7 +81,7 @@ TEST(DataReset, ClearsRecordsAndDeletesFilesButNotFolders)
     gDifficulty = DIFF_NORMAL;
 }
 
-TEST(DataReset, MissingFoldersChangeNothing)
+TEST_F(DataReset, MissingFoldersChangeNothing)
 {
     TempFolder folder(true);
     DeleteFilesInFolder("Option/sav");

@@ -23,13 +23,14 @@
 #include "shell/image_bindings.h"
 #include "shell/pause_menu_texts.h"
 #include "tests/image_fixture.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/temp_folder.h"
 #include "tools/datagen/datagen.h"
 
 namespace {
 
-class DatagenAssets : public testing::Test {
+class DatagenAssets : public GameStateTest {
 protected:
     static void SetUpTestSuite()
     {

@@ -16,6 +16,7 @@
 #include "core/play_state.h"
 #include "playfield/map_grids.h"
 #include "playfield/spawn_codes.h"
+#include "tests/kept_game_state.h"
 #include "tests/temp_folder.h"
 #include "tools/datagen/datagen.h"
 
@@ -55,7 +56,7 @@ struct Cell {
     int row;
 };
 
-class DatagenMaps : public testing::Test {
+class DatagenMaps : public GameStateTest {
 protected:
     void SetUp() override
     {

@@ -16,6 +16,7 @@
 #include "shell/stage_frame_step.h"
 #include "store/steam_api.h"
 #include "tests/file_fixtures.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/play_fixture.h"
 #include "tests/temp_folder.h"
@@ -133,7 +134,7 @@ inline int CountEnemies(int32_t type)
 
 // A test on a data-set stage: the kit up headless, a store of its own, the data folder,
 // and the game's state left clean afterwards.
-class DataSetStageTest : public testing::Test {
+class DataSetStageTest : public GameStateTest {
 protected:
     void SetUp() override
     {
@@ -144,18 +145,6 @@ protected:
     {
         SteamAPI_Shutdown();
         StoreSetFolder("");
-        gStage = 0;
-        gStage7BossPhase = 0;
-        gPlayMode = PLAYMODE_NORMAL;
-        gDifficulty = DIFF_NORMAL;
-        gShipSaved = 0;
-        gBgMode = 0;
-        gReplayLog.clear();
-        gReplayPos = 0;
-        ClearStaffRoll();
-        InitAllEnemies();
-        InitAllParts();
-        InitAllBullets();
     }
 
     // A fresh store, nothing unlocked.

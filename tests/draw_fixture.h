@@ -1,6 +1,6 @@
 // The play field drawn into a 768x432 picture in the kit's renderer, with fixture images
 // made by the test and every value the drawing reads put back to a plain start: no
-// scroll, no shake, no fast-forward, no stage clear, empty image tables.
+// scroll, no shake, no fast-forward, no overlays, no stage clear, empty image tables.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 #include "playfield/scroll_state.h"
 #include "playfield/ship_position.h"
 #include "tests/image_fixture.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/temp_folder.h"
 
@@ -32,7 +33,7 @@
 // its font.
 constexpr uint8_t kFontLargeMark = 100, kFontLarge2Mark = 160, kFontSmallMark = 220;
 
-class DrawFixture : public testing::Test {
+class DrawFixture : public GameStateTest {
 protected:
     void SetUp() override
     {
@@ -40,6 +41,12 @@ protected:
         gScrollX = gScrollY = 0.0;
         gShakeX = gShakeY = 0;
         gFastForwardPhase = 0;
+        // The frozen frame ends with the status overlays: no fade, pause menu, warp aim or
+        // boss gauge over it.
+        gFadeLevel = 0;
+        gPaused = 0;
+        gWarpAiming = 0;
+        gBossGaugeVisible = 0;
         gStageClearTimer = 0;
         gStageFrame = 0;
         gStage = 1;
@@ -64,9 +71,6 @@ protected:
     {
         SetBlendMode(KIT_BLEND_NONE, 0);
         SetTintRGB(255, 255, 255);
-        ClearImageTables();
-        gFastForwardPhase = 0;
-        gStageClearTimer = 0;
     }
 
     static void ClearImageTables()

@@ -16,7 +16,9 @@
 #include "core/run_state.h"
 #include "core/trig_tables.h"
 
-class QuietPlayField : public ::testing::Test {
+#include "tests/kept_game_state.h"
+
+class QuietPlayField : public GameStateTest {
 protected:
     void SetUp() override
     {
@@ -43,7 +45,6 @@ protected:
         gStandardSet = STDSET_1;
         srand_game(1);
     }
-    void TearDown() override { SetUp(); }
 
     // Both layers for `frames` frames, back layer first as in the play frame.
     static void RunFrames(int frames)

@@ -16,6 +16,7 @@
 #include "shell/save_slot_file.h"
 #include "store/steam_api.h"
 #include "tests/file_fixtures.h"
+#include "tests/kept_game_state.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -33,7 +34,9 @@ std::string RandomBytes(std::mt19937& rng, std::size_t maxLength)
 
 constexpr int kRounds = 300;
 
-TEST(FileLoadersRandomBytes, OptionsAndRecordsStayUsable)
+using FileLoadersRandomBytes = GameStateTest;
+
+TEST_F(FileLoadersRandomBytes, OptionsAndRecordsStayUsable)
 {
     TempFolder folder(true);
     std::mt19937 rng(1);
@@ -61,7 +64,7 @@ TEST(FileLoadersRandomBytes, OptionsAndRecordsStayUsable)
     }
 }
 
-TEST(FileLoadersRandomBytes, SaveSlotsLoadOnlyUsableStates)
+TEST_F(FileLoadersRandomBytes, SaveSlotsLoadOnlyUsableStates)
 {
     TempFolder folder(true);
     std::mt19937 rng(2);
@@ -75,7 +78,7 @@ TEST(FileLoadersRandomBytes, SaveSlotsLoadOnlyUsableStates)
     }
 }
 
-TEST(FileLoadersRandomBytes, ReplaysLoadOnlyWithAUsableStart)
+TEST_F(FileLoadersRandomBytes, ReplaysLoadOnlyWithAUsableStart)
 {
     TempFolder folder(true);
     std::mt19937 rng(3);
@@ -97,7 +100,7 @@ TEST(FileLoadersRandomBytes, ReplaysLoadOnlyWithAUsableStart)
     }
 }
 
-TEST(FileLoadersRandomBytes, BalanceFireColumnsStayPositive)
+TEST_F(FileLoadersRandomBytes, BalanceFireColumnsStayPositive)
 {
     TempFolder folder(true);
     std::mt19937 rng(4);
@@ -109,7 +112,7 @@ TEST(FileLoadersRandomBytes, BalanceFireColumnsStayPositive)
     }
 }
 
-TEST(FileLoadersRandomBytes, PauseTextsStayTerminated)
+TEST_F(FileLoadersRandomBytes, PauseTextsStayTerminated)
 {
     TempFolder folder(true);
     std::mt19937 rng(5);
@@ -122,7 +125,7 @@ TEST(FileLoadersRandomBytes, PauseTextsStayTerminated)
     }
 }
 
-TEST(FileLoadersRandomBytes, StoreRecordsFileNeverCrashesTheStore)
+TEST_F(FileLoadersRandomBytes, StoreRecordsFileNeverCrashesTheStore)
 {
     TempFolder folder;
     StoreSetFolder(folder.path().string());

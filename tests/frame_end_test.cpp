@@ -3,6 +3,7 @@
 #include "kit/kit.h"
 #include "shell/frame_end.h"
 #include "core/run_state.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 
 namespace {
@@ -15,7 +16,7 @@ struct LetterboxCase {
 
 void PrintTo(const LetterboxCase& c, std::ostream* os) { *os << "size " << c.screenSize; }
 
-class LetterboxTest : public testing::TestWithParam<LetterboxCase> {};
+class LetterboxTest : public GameStateTest, public testing::WithParamInterface<LetterboxCase> {};
 
 // The white game picture must fill exactly its rectangle of the back buffer, with black
 // bars (if any) above and below.
@@ -30,7 +31,6 @@ TEST_P(LetterboxTest, GamePictureFillsItsRectangleOfTheBackBuffer)
 
     KitSession kit;
     ASSERT_EQ(SetScreenMode(c.width, c.height, 32, 60), 0);
-    const uint16_t savedSize = gScreenSize;
     gScreenSize = static_cast<uint16_t>(c.screenSize);
     gGameScreen = CreateOffscreenImage(GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, 0);
     ASSERT_GT(gGameScreen, 0);
@@ -59,8 +59,6 @@ TEST_P(LetterboxTest, GamePictureFillsItsRectangleOfTheBackBuffer)
         EXPECT_EQ(red(midX, c.height - 1), 0);
     }
     ReleaseImage(gGameScreen);
-    gGameScreen = 0;
-    gScreenSize = savedSize;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LetterboxCase{3, 1280, 720, {0, 0, 1280, 720}},
                     LetterboxCase{9, 1280, 720, {0, 0, 1280, 720}}));
 
-class FrameEndTest : public testing::Test {
+class FrameEndTest : public GameStateTest {
 protected:
     void SetUp() override
     {

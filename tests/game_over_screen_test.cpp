@@ -19,6 +19,7 @@
 #include "shell/win_main.h"
 #include "store/steam_api.h"
 #include "tests/file_fixtures.h"
+#include "tests/kept_game_state.h"
 #include "tests/key_script.h"
 #include "tests/store_stats.h"
 #include "tests/temp_folder.h"
@@ -27,7 +28,9 @@ namespace {
 
 constexpr SDL_Scancode CONFIRM = SDL_SCANCODE_RETURN;
 
-TEST(GameOverMenu, LowestItemByPlayModeAndEnd)
+using GameOverMenu = GameStateTest;
+
+TEST_F(GameOverMenu, LowestItemByPlayModeAndEnd)
 {
     struct Row {
         uint16_t playMode;
@@ -47,13 +50,12 @@ TEST(GameOverMenu, LowestItemByPlayModeAndEnd)
     EXPECT_EQ(GameOverLowestItem(false, false), 1);   // once the replay is saved
 }
 
-class GameOverScreen : public testing::Test {
+class GameOverScreen : public GameStateTest {
 protected:
     void SetUp() override
     {
         StoreSetFolder((folder_.path() / "store").string());
         ASSERT_TRUE(SteamAPI_Init());
-        savedBoards_ = gLeaderboards;
         gLeaderboards = &boards_;
         boards_.state = LB_IDLE;
         boards_.error = 0;
@@ -81,7 +83,6 @@ protected:
     }
     void TearDown() override
     {
-        gLeaderboards = savedBoards_;
         SteamAPI_Shutdown();
         StoreSetFolder("");
     }
@@ -98,7 +99,6 @@ protected:
     ScriptedClock clock_{1000};
     KeyScript script_;
     CSteamLeaderboards boards_;
-    CSteamLeaderboards* savedBoards_ = nullptr;
 };
 
 struct EndCase {

@@ -2,14 +2,18 @@
 
 #include "core/game_random.h"
 
-TEST(GameRandom, SeedOneGivesTheClassicSequence)
+#include "tests/kept_game_state.h"
+
+using GameRandom = GameStateTest;
+
+TEST_F(GameRandom, SeedOneGivesTheClassicSequence)
 {
     srand_game(1);
     const int expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464};
     for (int value : expected) EXPECT_EQ(rand_game(), value);
 }
 
-TEST(GameRandom, ReseedingRestartsTheSequence)
+TEST_F(GameRandom, ReseedingRestartsTheSequence)
 {
     srand_game(1);
     rand_game();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "playfield/hearts_and_banners.h"
+#include "tests/kept_game_state.h"
 #include "tests/objects_fixture.h"
 #include "tests/play_fixture.h"
 
@@ -8,7 +9,7 @@ namespace {
 
 using namespace play_fixture;
 
-class HeartsTest : public testing::Test {
+class HeartsTest : public GameStateTest {
 protected:
     void SetUp() override
     {
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GetHeartsCase{"SecondOfSixInAReplayIsShort", 6, 1, PLAYMODE_REPLAY, false}),
     [](const testing::TestParamInfo<GetHeartsCase>& info) { return std::string(info.param.name); });
 
-class BannersTest : public testing::Test {
+class BannersTest : public GameStateTest {
 protected:
     void SetUp() override { StartFixtureRun(PLAYMODE_NORMAL); }
     void TearDown() override { gStage = 0; }

@@ -19,6 +19,7 @@
 #include "shell/image_bindings.h"
 #include "tests/busy_frame_scene.h"
 #include "tests/image_fixture.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/temp_folder.h"
 
@@ -539,7 +540,7 @@ TEST(ImageBindingTable, NoTwoRowsOfOneLoadWriteOneCellAndStagesLeaveTheSetCellsA
 
 // Every file the bindings and the map chips name, written once for the whole suite, large
 // enough for every use of it.
-class ImageLoading : public testing::Test {
+class ImageLoading : public GameStateTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -738,7 +739,9 @@ TEST_F(ImageLoading, ACellLoadedTwiceLetsTheOlderImageGo)
     }
 }
 
-TEST(ImageLoadingWithoutFiles, MissingFilesLeaveFailedCellsAndNothingCrashes)
+using ImageLoadingWithoutFiles = GameStateTest;
+
+TEST_F(ImageLoadingWithoutFiles, MissingFilesLeaveFailedCellsAndNothingCrashes)
 {
     TempFolder empty(true);
     KitSession kit;

@@ -9,6 +9,7 @@
 #include "core/replay_playback.h"
 #include "core/run_state.h"
 #include "shell/option_files.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 constexpr int SCAN_A = 30;
 constexpr int SCAN_Z = 44;
 
-class InputTest : public testing::Test {
+class InputTest : public GameStateTest {
 protected:
     void SetUp() override
     {

@@ -4,6 +4,7 @@
 #include "core/input.h"
 #include "shell/logo_screen.h"
 #include "core/run_state.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 
 namespace {
@@ -17,7 +18,7 @@ struct LogoCase {
 
 void PrintTo(const LogoCase& c, std::ostream* os) { *os << c.name; }
 
-class LogoScreenTest : public testing::TestWithParam<LogoCase> {
+class LogoScreenTest : public GameStateTest, public testing::WithParamInterface<LogoCase> {
 protected:
     void SetUp() override
     {
@@ -66,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LogoCase{"OtherKeyIgnored", SDL_SCANCODE_Q, 10, 160}),
     [](const testing::TestParamInfo<LogoCase>& info) { return std::string(info.param.name); });
 
-TEST(LogoScreenClose, ClosingTheWindowEndsTheLogoWithFalse)
+using LogoScreenClose = GameStateTest;
+
+TEST_F(LogoScreenClose, ClosingTheWindowEndsTheLogoWithFalse)
 {
     KitSession kit;
     gFastForwardPhase = 0;

@@ -18,6 +18,7 @@
 #include "core/run_state.h"
 #include "core/trig_tables.h"
 #include "tests/fmf_fixture.h"
+#include "tests/kept_game_state.h"
 
 namespace {
 
@@ -122,7 +123,9 @@ void ScrollAround(Rng& rng)
 
 }  // namespace
 
-TEST(MapFuzz, RandomFilesLoadConvertScrollAndCollideWithinBounds)
+using MapFuzz = GameStateTest;
+
+TEST_F(MapFuzz, RandomFilesLoadConvertScrollAndCollideWithinBounds)
 {
     BuildTrigTables();
     for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;

@@ -7,6 +7,7 @@
 #include "playfield/map_grids.h"
 #include "core/play_state.h"
 #include "tests/fmf_fixture.h"
+#include "tests/kept_game_state.h"
 
 namespace {
 
@@ -54,7 +55,9 @@ constexpr int L0 = MAP_LAYER_BACKTILES, L1 = MAP_LAYER_TERRAIN, L2 = MAP_LAYER_P
 
 }  // namespace
 
-TEST(MapGrids, DecodesChipsLayerMeaningsAndMarkers)
+using MapGrids = GameStateTest;
+
+TEST_F(MapGrids, DecodesChipsLayerMeaningsAndMarkers)
 {
     const GridCase cases[] = {
         {"an empty map leaves every grid at its start value", {},
@@ -199,7 +202,7 @@ TEST(MapGrids, DecodesChipsLayerMeaningsAndMarkers)
     }
 }
 
-TEST(MapGrids, ConvertingAgainStartsFromEmptyGrids)
+TEST_F(MapGrids, ConvertingAgainStartsFromEmptyGrids)
 {
     ASSERT_TRUE(ConvertCells({{L0, 1, 1, ChipValue(9)}, {L4, 0, 0, ChipValue(83)}, {L4, 1, 0, ChipValue(89)},
                               {L4, 2, 0, ChipValue(129)}, {L2, 3, 0, ChipValue(88)}}));
@@ -215,7 +218,7 @@ TEST(MapGrids, ConvertingAgainStartsFromEmptyGrids)
     EXPECT_EQ(gMapRows, 2);
 }
 
-TEST(MapGrids, RefusesStageMapsThatDoNotFitTheGrids)
+TEST_F(MapGrids, RefusesStageMapsThatDoNotFitTheGrids)
 {
     EXPECT_TRUE(ConvertCells({}, MAP_GRID_COLUMNS, 1));
     EXPECT_TRUE(ConvertCells({}, 1, MAP_GRID_ROWS));
@@ -227,7 +230,7 @@ TEST(MapGrids, RefusesStageMapsThatDoNotFitTheGrids)
 }
 
 // After a refused map nothing of the previous one remains, its size included.
-TEST(MapGrids, RefusedMapLeavesNoSizeBehind)
+TEST_F(MapGrids, RefusedMapLeavesNoSizeBehind)
 {
     ASSERT_TRUE(ConvertCells({}, 12, 7));
     EXPECT_FALSE(ConvertCells({}, MAP_GRID_COLUMNS + 1, 1));
@@ -235,7 +238,7 @@ TEST(MapGrids, RefusedMapLeavesNoSizeBehind)
     EXPECT_EQ(gMapRows, 0);
 }
 
-TEST(MapGrids, BackgroundTakesRawValuesOfItsTwoLayers)
+TEST_F(MapGrids, BackgroundTakesRawValuesOfItsTwoLayers)
 {
     FmfFixture fixture(3, 2, 2, 16, 0);
     fixture.At(0, 2, 1) = 0x1234;

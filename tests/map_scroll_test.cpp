@@ -16,6 +16,7 @@
 #include "core/sound_effects.h"
 #include "core/trig_tables.h"
 #include "tests/fmf_fixture.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/temp_folder.h"
 #include "tests/wav_fixture.h"
@@ -34,7 +35,7 @@ struct Spawn {
     int viewColumn, viewRow;   // the view's top-left tile in that frame
 };
 
-class ScrollTest : public testing::Test {
+class ScrollTest : public GameStateTest {
 protected:
     void SetUp() override
     {
@@ -342,7 +343,9 @@ TEST_F(ScrollTest, CheckpointsAdvanceOnlyToCheckpointsTheMapHas)
     EXPECT_EQ(gCheckpointIndex, 1);   // checkpoint 2 lies a row lower than the view's reach
 }
 
-TEST(ScrollChips, SpeedDirectionAndTurnSnapping)
+using ScrollChips = GameStateTest;
+
+TEST_F(ScrollChips, SpeedDirectionAndTurnSnapping)
 {
     BuildTrigTables();
     ResetStageMapGrids();
@@ -390,7 +393,7 @@ TEST(ScrollChips, SpeedDirectionAndTurnSnapping)
     EXPECT_EQ(jumpY, 0);
 }
 
-TEST(ScrollChips, ALoopEndIsIgnoredOnceReleasedAndLoopOneFollowsLoopZero)
+TEST_F(ScrollChips, ALoopEndIsIgnoredOnceReleasedAndLoopOneFollowsLoopZero)
 {
     ResetStageMapGrids();
     gMapColumns = 60;
@@ -428,7 +431,9 @@ TEST(ScrollChips, ALoopEndIsIgnoredOnceReleasedAndLoopOneFollowsLoopZero)
     gLoopIndex = -1;
 }
 
-TEST(ScrollBackground, LayersWrapInsideOnePeriodAndGravityMirrorsAngles)
+using ScrollBackground = GameStateTest;
+
+TEST_F(ScrollBackground, LayersWrapInsideOnePeriodAndGravityMirrorsAngles)
 {
     gBgColumns[0] = 12;   // 768 pixels
     gBgLoopX[0] = 1;
@@ -496,7 +501,7 @@ struct StartedSound {
 
 // A standing view over an empty map with a stage's music loaded; what the scroll starts
 // is seen through the sound starts.
-class ScrollMusicTest : public testing::Test {
+class ScrollMusicTest : public GameStateTest {
 protected:
     ScrollMusicTest() : folder_(true)
     {

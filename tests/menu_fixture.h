@@ -22,6 +22,7 @@
 #include "shell/win_main.h"
 #include "store/steam_api.h"
 #include "tests/file_fixtures.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/menu_script.h"
 #include "tests/temp_folder.h"
@@ -32,7 +33,7 @@ inline std::string ReplayFileBytes(int difficulty, const std::string& frames)
     return std::string(1, static_cast<char>(difficulty)) + std::string(SKILL_COUNT, '\x01') + frames;
 }
 
-class MenuFixture : public testing::Test {
+class MenuFixture : public GameStateTest {
 protected:
     // Handles no kit sound has: starting one does nothing but is seen by the watcher.
     static constexpr int kFakeSoundBase = 1 << 24;

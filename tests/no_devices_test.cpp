@@ -9,15 +9,18 @@
 #include "core/music.h"
 #include "core/run_state.h"
 #include "core/sound_effects.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/temp_folder.h"
 #include "tests/wav_fixture.h"
 
 namespace {
 
+using NoDevicesTest = GameStateTest;
+
 // A machine without a sound device or a joypad still runs every frame: sounds load or
 // fail quietly, requests and music do nothing harmful, and input reads the keyboard.
-TEST(NoDevicesTest, GameRunsWithoutAudioDeviceOrJoypad)
+TEST_F(NoDevicesTest, GameRunsWithoutAudioDeviceOrJoypad)
 {
     TempFolder folder(true);
     const char* previous = std::getenv("SDL_AUDIODRIVER");
@@ -34,6 +37,8 @@ TEST(NoDevicesTest, GameRunsWithoutAudioDeviceOrJoypad)
         ChainMusicIntro();
         gStage = 1;
         gPlayMode = PLAYMODE_NORMAL;
+        gFastForwardPhase = 0;   // every frame paced and shown
+        gSoftRestart = 0;
         for (int frame = 0; frame < 20; ++frame) {
             UpdateInput(1, 1);
             RequestSoundEffect(0, 0);
@@ -46,7 +51,6 @@ TEST(NoDevicesTest, GameRunsWithoutAudioDeviceOrJoypad)
         StopMusic();
         FreeStageSoundEffects();
         ReleaseAllAudio();
-        gStage = 0;
     }
     if (previous != nullptr) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else unsetenv("SDL_AUDIODRIVER");

@@ -4,9 +4,11 @@
 
 #include "playfield/object_pools.h"
 
+#include "tests/kept_game_state.h"
+
 namespace {
 
-class ObjectPools : public ::testing::Test {
+class ObjectPools : public GameStateTest {
 protected:
     void SetUp() override { ResetAll(); }
     void TearDown() override { ResetAll(); }

@@ -1,6 +1,7 @@
 // A quiet play field for the object update and hit tests: empty pools and obstacle table,
 // the view at the map's top-left corner (map position = pixel position), no shake, the
-// ship far away and alive, a store kept in a temporary folder.
+// ship far away and alive, normal difficulty, a store kept in a temporary folder; the
+// game's globals put back as they were after each test.
 //
 // The objects made here use types that have no behaviour on stage 1 with standard set 1,
 // so only the common update steps act on them.
@@ -27,6 +28,7 @@
 #include "core/run_state.h"
 #include "core/trig_tables.h"
 #include "store/steam_api.h"
+#include "tests/kept_game_state.h"
 #include "tests/store_stats.h"
 #include "tests/temp_folder.h"
 
@@ -34,7 +36,7 @@ constexpr int32_t QUIET_ENEMY_TYPE = 18;    // no behaviour in either standard s
 constexpr int32_t QUIET_PART_TYPE = 19;
 constexpr int32_t QUIET_BULLET_TYPE = 7;    // no behaviour in standard set 1
 
-class ObjectsTest : public testing::Test {
+class ObjectsTest : public GameStateTest {
 protected:
     void SetUp() override
     {
@@ -55,6 +57,7 @@ protected:
         gStage = 1;
         gStandardSet = STDSET_1;
         gPlayMode = PLAYMODE_NORMAL;
+        gDifficulty = DIFF_NORMAL;
         gStageFrame = 1000;
         gDeathTimer = 0;
         gShieldPoints = 0;
@@ -66,6 +69,8 @@ protected:
         gDestroyCount = 0;
         gQuotaArmed = 0;
         gBossInTime = 3;
+        gBossPresent = 0;
+        gBossSlot = -1;
         gUpgradePointsGained = 3;
         gExitDirection = 0xFFFF;
         gScore = 0;
@@ -75,7 +80,12 @@ protected:
         gWarping = 0;
         gGravity = GRAVITY_DEFAULT;
         gPlayerMapX = gPlayerMapY = -5000.0;
+        // The view position the bosses hover toward stays at the view's centre, where a
+        // fresh process has it; the decoy is put away with the ship.
+        gPlayerX = gPlayerY = 0.0;
         gDecoyOut = 0;
+        gDecoyMapX = gDecoyMapY = -5000.0;
+        gDecoyX = gDecoyY = 0.0;
         gPlayerHitRadius = 8;
         gPlayerHitOffsetX = gPlayerHitOffsetY = 0;
         gPlayerVelX = gPlayerVelY = 0.0;
@@ -86,15 +96,6 @@ protected:
     {
         SteamAPI_Shutdown();
         StoreSetFolder("");
-        gPlayMode = PLAYMODE_NORMAL;
-        gStage = 1;
-        gStandardSet = STDSET_1;
-        InitAllEnemies();
-        InitAllParts();
-        InitAllBullets();
-        InitAllPlayerShots();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
     }
 
     // An active enemy in a slot, at a map position, with one hit circle at its centre.
@@ -206,8 +207,7 @@ protected:
     }
 };
 
-// Stage 6's objects, on the standard set the stage plays with; the effects and the
-// difficulty go back to their defaults after each test.
+// Stage 6's objects, on the standard set the stage plays with.
 template <class Base>
 class OnStage6 : public Base {
 protected:
@@ -216,13 +216,6 @@ protected:
         Base::SetUp();
         gStage = 6;
         gStandardSet = STDSET_2;
-    }
-
-    void TearDown() override
-    {
-        gDifficulty = DIFF_NORMAL;
-        InitAllEffects();
-        Base::TearDown();
     }
 };
 

@@ -10,12 +10,13 @@
 #include "core/game_random.h"
 #include "core/run_state.h"
 #include "core/trig_tables.h"
+#include "tests/kept_game_state.h"
 #include "tests/map_fixture.h"
 #include "tests/obstacle_enemy.h"
 
 namespace {
 
-class ObstacleTest : public testing::Test {
+class ObstacleTest : public GameStateTest {
 protected:
     void SetUp() override
     {

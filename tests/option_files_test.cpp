@@ -5,11 +5,14 @@
 #include "shell/option_files.h"
 #include "core/run_state.h"
 #include "tests/file_fixtures.h"
+#include "tests/kept_game_state.h"
 #include "tests/temp_folder.h"
 
 namespace {
 
-TEST(OptionFiles, WithoutAnyFileEverySettingHasItsDefault)
+using OptionFiles = GameStateTest;
+
+TEST_F(OptionFiles, WithoutAnyFileEverySettingHasItsDefault)
 {
     TempFolder folder(true);
     gSeVolume = gMusicVolume = 7;
@@ -41,7 +44,7 @@ struct OptionCase {
     int64_t expected;
 };
 
-TEST(OptionFiles, EachFileIsReadIntoItsSettingOrLeavesTheDefault)
+TEST_F(OptionFiles, EachFileIsReadIntoItsSettingOrLeavesTheDefault)
 {
     auto se = [] { return int64_t{gSeVolume}; };
     auto music = [] { return int64_t{gMusicVolume}; };
@@ -94,7 +97,7 @@ TEST(OptionFiles, EachFileIsReadIntoItsSettingOrLeavesTheDefault)
     }
 }
 
-TEST(OptionFiles, AFolderInPlaceOfAFileLeavesTheDefault)
+TEST_F(OptionFiles, AFolderInPlaceOfAFileLeavesTheDefault)
 {
     TempFolder folder(true);
     std::filesystem::create_directories("Option/volumese.dat");
@@ -102,7 +105,7 @@ TEST(OptionFiles, AFolderInPlaceOfAFileLeavesTheDefault)
     EXPECT_EQ(gSeVolume, 100);
 }
 
-TEST(OptionFiles, WrittenFilesHoldTheNumberAndCrLfAndReadBack)
+TEST_F(OptionFiles, WrittenFilesHoldTheNumberAndCrLfAndReadBack)
 {
     TempFolder folder(true);
     ReadOptionFiles();

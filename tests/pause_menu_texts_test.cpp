@@ -5,11 +5,14 @@
 #include "shell/pause_menu_texts.h"
 #include "core/run_state.h"
 #include "tests/file_fixtures.h"
+#include "tests/kept_game_state.h"
 #include "tests/temp_folder.h"
 
 namespace {
 
-TEST(PauseMenuTexts, LinesStopAtAnEmptyLineAndComeInTheChosenLanguage)
+using PauseMenuTexts = GameStateTest;
+
+TEST_F(PauseMenuTexts, LinesStopAtAnEmptyLineAndComeInTheChosenLanguage)
 {
     TempFolder folder(true);
     PutFile("data/txt/PauseMenu1_en.txt", "Back to the game.\r\nKeeps everything.\r\n\r\nNot shown\r\n");

@@ -8,6 +8,7 @@
 #include "playfield/play_frame.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
+#include "tests/kept_game_state.h"
 #include "tests/play_fixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ std::vector<std::string>* gCalls = nullptr;
 
 void Note(const std::string& call) { gCalls->push_back(call); }
 
-class PlayFrameTest : public testing::Test {
+class PlayFrameTest : public GameStateTest {
 protected:
     void SetUp() override
     {

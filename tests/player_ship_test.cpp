@@ -5,13 +5,14 @@
 #include "playfield/player_ship.h"
 #include "playfield/tile_collision.h"
 #include "playfield/view_coordinates.h"
+#include "tests/kept_game_state.h"
 #include "tests/play_fixture.h"
 
 namespace {
 
 using namespace play_fixture;
 
-class PlayerShipTest : public testing::Test {
+class PlayerShipTest : public GameStateTest {
 protected:
     void SetUp() override
     {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "playfield/player_shots.h"
+#include "tests/kept_game_state.h"
 #include "tests/obstacle_enemy.h"
 #include "tests/play_fixture.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 using namespace play_fixture;
 
-class PlayerShotsTest : public testing::Test {
+class PlayerShotsTest : public GameStateTest {
 protected:
     void SetUp() override
     {

@@ -6,13 +6,14 @@
 #include <memory>
 
 #include "playfield/object_pools.h"
+#include "tests/kept_game_state.h"
 #include "tests/temp_folder.h"
 #include "tools/datagen/datagen.h"
 #include "tools/soak/soak.h"
 
 namespace {
 
-class ProgramSoak : public testing::Test {
+class ProgramSoak : public GameStateTest {
 protected:
     static void SetUpTestSuite()
     {

@@ -6,6 +6,7 @@
 #include "shell/record_files.h"
 #include "core/run_state.h"
 #include "tests/file_fixtures.h"
+#include "tests/kept_game_state.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -35,7 +36,9 @@ struct RecordCase {
     int64_t expected;
 };
 
-TEST(RecordFiles, EachFileIsReadOrLeavesZero)
+using RecordFiles = GameStateTest;
+
+TEST_F(RecordFiles, EachFileIsReadOrLeavesZero)
 {
     auto hard = [] { return int64_t{gHiScores[DIFF_HARD]}; };
     auto ultra = [] { return int64_t{gHiScores[DIFF_ULTRA]}; };
@@ -74,7 +77,7 @@ TEST(RecordFiles, EachFileIsReadOrLeavesZero)
     }
 }
 
-TEST(RecordFiles, HighScoreAndBestRankAreWrittenForTheRunsDifficulty)
+TEST_F(RecordFiles, HighScoreAndBestRankAreWrittenForTheRunsDifficulty)
 {
     TempFolder folder(true);
     ClearRecords();
@@ -94,7 +97,7 @@ TEST(RecordFiles, HighScoreAndBestRankAreWrittenForTheRunsDifficulty)
     gDifficulty = DIFF_NORMAL;
 }
 
-TEST(RecordFiles, ReachedStagesAreWrittenAsTheyWereThenLimitedInMemory)
+TEST_F(RecordFiles, ReachedStagesAreWrittenAsTheyWereThenLimitedInMemory)
 {
     TempFolder folder(true);
     const int16_t before[DIFFICULTY_COUNT] = {0, 3, 7, 9, -2};
@@ -107,7 +110,7 @@ TEST(RecordFiles, ReachedStagesAreWrittenAsTheyWereThenLimitedInMemory)
     for (int d = 0; d < DIFFICULTY_COUNT; ++d) EXPECT_EQ(gReachedStage[d], after[d]) << d;
 }
 
-TEST(RecordFiles, ScreenShotNumberRoundTrips)
+TEST_F(RecordFiles, ScreenShotNumberRoundTrips)
 {
     TempFolder folder(true);
     gScreenShotNumber = -1;
@@ -118,7 +121,7 @@ TEST(RecordFiles, ScreenShotNumberRoundTrips)
     EXPECT_EQ(gScreenShotNumber, -1);
 }
 
-TEST(RecordFiles, BestRankMergeKeepsTheBetterRankOfEachStage)
+TEST_F(RecordFiles, BestRankMergeKeepsTheBetterRankOfEachStage)
 {
     struct Case {
         int32_t old;

@@ -23,6 +23,7 @@
 #include "shell/stage_loading.h"
 #include "shell/win_main.h"
 #include "tests/file_fixtures.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/play_fixture.h"
 #include "tests/stage_replay_harness.h"
@@ -58,7 +59,7 @@ std::vector<uint8_t> Script(int frames)
     return script;
 }
 
-class ReplayCheckTest : public testing::Test, public StageReplayHarness {
+class ReplayCheckTest : public GameStateTest, public StageReplayHarness {
 protected:
     static void SetUpTestSuite()
     {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "tests/kept_game_state.h"
 #include "tests/play_fixture.h"
 #include "tests/stage_replay_harness.h"
 
@@ -21,7 +22,7 @@ constexpr int SCRIPT_PASSES = 3000;
 // game's behaviour changes; update it only after making sure the change was meant.
 constexpr uint64_t GOLDEN_FINAL_HASH = 0x611e937a20e79344ull;
 
-class ReplayDeterminismTest : public testing::Test, public StageReplayHarness {
+class ReplayDeterminismTest : public GameStateTest, public StageReplayHarness {
 protected:
     void TearDown() override
     {

@@ -7,11 +7,12 @@
 #include "core/replay_log.h"
 #include "core/run_state.h"
 #include "tests/file_fixtures.h"
+#include "tests/kept_game_state.h"
 #include "tests/temp_folder.h"
 
 namespace {
 
-class ReplayFiles : public testing::Test {
+class ReplayFiles : public GameStateTest {
 protected:
     void SetUp() override
     {

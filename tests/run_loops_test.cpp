@@ -20,6 +20,7 @@
 #include "shell/win_main.h"
 #include "store/steam_api.h"
 #include "tests/file_fixtures.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/stage_files_fixture.h"
 #include "tests/store_stats.h"
@@ -227,7 +228,7 @@ int RunProgram(const RunScript& script)
     return result;
 }
 
-class RunLoops : public testing::Test {
+class RunLoops : public GameStateTest {
 protected:
     void SetUp() override
     {

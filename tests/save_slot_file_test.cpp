@@ -6,12 +6,15 @@
 #include "core/run_state.h"
 #include "shell/save_slot_file.h"
 #include "tests/file_fixtures.h"
+#include "tests/kept_game_state.h"
 #include "tests/save_slot_fixture.h"
 #include "tests/temp_folder.h"
 
 namespace {
 
-TEST(SaveSlotFile, SlotsOneToSixtyKeepTheStageStartAndSlotZeroTheLiveState)
+using SaveSlotFile = GameStateTest;
+
+TEST_F(SaveSlotFile, SlotsOneToSixtyKeepTheStageStartAndSlotZeroTheLiveState)
 {
     TempFolder folder(true);
     SetLiveAndStageStartState();
@@ -29,7 +32,7 @@ TEST(SaveSlotFile, SlotsOneToSixtyKeepTheStageStartAndSlotZeroTheLiveState)
     EXPECT_EQ(afterDate(slot0), "2 4 2000000 5 0 2 400 7 1 5 4 3 2 3 2 1 6 5 4 0 0 0 0\r\n");
 }
 
-TEST(SaveSlotFile, LoadingGivesBackEveryStoredField)
+TEST_F(SaveSlotFile, LoadingGivesBackEveryStoredField)
 {
     TempFolder folder(true);
     PutFile("Option/sav/save07.dat", kGoodSlot);
@@ -63,7 +66,7 @@ TEST(SaveSlotFile, LoadingGivesBackEveryStoredField)
     EXPECT_EQ(lives, 3);
 }
 
-TEST(SaveSlotFile, WriteThenLoadRoundTripsTheStageStartState)
+TEST_F(SaveSlotFile, WriteThenLoadRoundTripsTheStageStartState)
 {
     TempFolder folder(true);
     SetLiveAndStageStartState();
@@ -86,7 +89,7 @@ std::string WithField(int index, const std::string& value)
     return line.substr(0, start) + value + line.substr(end);
 }
 
-TEST(SaveSlotFile, ASlotThatIsNotWholeAndUsableDoesNotLoadAndChangesNothing)
+TEST_F(SaveSlotFile, ASlotThatIsNotWholeAndUsableDoesNotLoadAndChangesNothing)
 {
     struct Case {
         const char* why;
@@ -141,7 +144,7 @@ TEST(SaveSlotFile, ASlotThatIsNotWholeAndUsableDoesNotLoadAndChangesNothing)
     gStageRanks[0] = 0;
 }
 
-TEST(SaveSlotFile, MissingSlotsAndSlotNumbersOutsideTheRangeFail)
+TEST_F(SaveSlotFile, MissingSlotsAndSlotNumbersOutsideTheRangeFail)
 {
     TempFolder folder(true);
     int32_t v[9];
@@ -155,7 +158,7 @@ TEST(SaveSlotFile, MissingSlotsAndSlotNumbersOutsideTheRangeFail)
     EXPECT_FALSE(FileExists("Option/sav/save-1.dat"));
 }
 
-TEST(SaveSlotFile, SixteenBitValuesAreWrittenSignExtended)
+TEST_F(SaveSlotFile, SixteenBitValuesAreWrittenSignExtended)
 {
     TempFolder folder(true);
     SetLiveAndStageStartState();

@@ -3,9 +3,11 @@
 #include "core/play_state.h"
 #include "playfield/score.h"
 
+#include "tests/kept_game_state.h"
+
 namespace {
 
-class Score : public ::testing::Test {
+class Score : public GameStateTest {
 protected:
     void SetUp() override
     {

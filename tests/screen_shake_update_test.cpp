@@ -7,9 +7,11 @@
 #include "playfield/effect_pool.h"
 #include "core/game_random.h"
 
+#include "tests/kept_game_state.h"
+
 namespace {
 
-class ScreenShake : public ::testing::Test {
+class ScreenShake : public GameStateTest {
 protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }

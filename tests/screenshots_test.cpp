@@ -10,6 +10,7 @@
 #include "core/input.h"
 #include "core/run_state.h"
 #include "shell/screenshots.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/temp_folder.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ScreenShotTest : public testing::Test {
+class ScreenShotTest : public GameStateTest {
 protected:
     void SetUp() override
     {

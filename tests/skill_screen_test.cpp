@@ -11,6 +11,7 @@
 #include "shell/frame_end.h"
 #include "shell/option_files.h"
 #include "shell/skill_screen.h"
+#include "tests/kept_game_state.h"
 #include "tests/key_script.h"
 #include "tests/temp_folder.h"
 
@@ -34,7 +35,7 @@ void SetLevels(const Levels& levels)
     for (int i = 0; i < SKILL_COUNT; ++i) gSkillLevels[i] = levels[i];
 }
 
-class SkillScreen : public testing::Test {
+class SkillScreen : public GameStateTest {
 protected:
     void SetUp() override
     {

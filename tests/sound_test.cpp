@@ -7,6 +7,7 @@
 #include "core/music.h"
 #include "core/run_state.h"
 #include "core/sound_effects.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/temp_folder.h"
 #include "tests/wav_fixture.h"
@@ -19,7 +20,7 @@ struct StartedSound {
     bool operator==(const StartedSound&) const = default;
 };
 
-class SoundTest : public testing::Test {
+class SoundTest : public GameStateTest {
 protected:
     SoundTest() : folder_(true)
     {

@@ -11,9 +11,11 @@
 #include "core/run_state.h"
 #include "core/trig_tables.h"
 
+#include "tests/kept_game_state.h"
+
 namespace {
 
-class SpawnInterface : public ::testing::Test {
+class SpawnInterface : public GameStateTest {
 protected:
     void SetUp() override
     {

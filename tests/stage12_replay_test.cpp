@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "playfield/screen_shake.h"
+#include "tests/kept_game_state.h"
 #include "tests/stage12_fixture.h"
 #include "tests/stage_replay_harness.h"
 
@@ -24,7 +25,7 @@ constexpr int SCRIPT_PASSES = 5000;
 constexpr uint64_t GOLDEN_FINAL_HASH_STAGE1 = 0x89b8cdb5586bc5c7ull;
 constexpr uint64_t GOLDEN_FINAL_HASH_STAGE2 = 0xfee5909223c5f71full;
 
-class Stage12ReplayTest : public testing::TestWithParam<int>, public StageReplayHarness {
+class Stage12ReplayTest : public GameStateTest, public testing::WithParamInterface<int>, public StageReplayHarness {
 protected:
     void TearDown() override
     {

@@ -16,6 +16,7 @@
 
 #include "core/replay_log.h"
 #include "shell/stage_frame_step.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/soak_keys.h"
 #include "tests/stage12_fixture.h"
@@ -26,7 +27,7 @@ using stage_run_fixture::Census;
 using stage_run_fixture::Count;
 using stage_run_fixture::PoolsConsistent;
 
-class Stage12SoakTest : public testing::TestWithParam<int> {
+class Stage12SoakTest : public GameStateTest, public testing::WithParamInterface<int> {
 protected:
     void TearDown() override
     {

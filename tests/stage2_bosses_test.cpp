@@ -394,7 +394,6 @@ TEST_F(Stage2Boss, AWallBlockReachedOffViewGoesWithoutDebrisSoundOrRandomDraws)
 
 TEST_F(Stage2BossesTest, ABallSpendsItsFirstFrameSettingUpAndFliesFromTheNext)
 {
-    const int16_t savedVolume = gSeVolume;
     gSeVolume = 100;
     gSeHandles[54] = -1;
     gSeRequest[54] = 0;
@@ -413,8 +412,6 @@ TEST_F(Stage2BossesTest, ABallSpendsItsFirstFrameSettingUpAndFliesFromTheNext)
     UpdateBulletRange(0, BULLET_POOL_SIZE);
     EXPECT_DOUBLE_EQ(ball->viewX, x + ball->velX);
     EXPECT_LT(ball->velX, 0.0);
-    gSeHandles[54] = 0;
-    gSeVolume = savedVolume;
 }
 
 // A mouth gun stands recoiled (offset -86) from the first shot of its burst to the fourth,

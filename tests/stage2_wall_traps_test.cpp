@@ -34,7 +34,6 @@ protected:
         for (int c = 0; c < 24; ++c) rows[12][c] = 1;
         UseCollisionGrid(rows);
         // Slots that failed to load still take requests.
-        savedVolume = gSeVolume;
         gSeVolume = 100;
         for (int slot = 49; slot <= 56; ++slot) gSeHandles[slot] = -1;
         for (uint8_t& r : gSeRequest) r = 0;
@@ -42,17 +41,8 @@ protected:
         StopScreenShake();
         gShakeOn = 0;
     }
-    void TearDown() override
-    {
-        gSeVolume = savedVolume;
-        for (int slot = 49; slot <= 56; ++slot) gSeHandles[slot] = 0;
-        ResetStageMapGrids();
-        ObjectsTest::TearDown();
-    }
 
     static void Frame(Enemy* e) { UpdateEnemy(e, e->slotIndex); }
-
-    uint16_t savedVolume = 0;
 };
 
 struct DropCase { uint16_t difficulty; double speed; };

@@ -34,14 +34,6 @@ protected:
         srand_game(1);
     }
 
-    void TearDown() override
-    {
-        ObjectsTest::TearDown();
-        gDifficulty = DIFF_NORMAL;
-        gBossSlot = -1;
-        gScrollSpeed = 0.0;
-    }
-
     // A record as a map placement makes it, at a view position.
     static Enemy* Place(int32_t code, int16_t subType, double viewX, double viewY, int32_t angle = 512)
     {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/kept_game_state.h"
 #include "tests/stage34_fixture.h"
 #include "tests/stage_replay_harness.h"
 #include "tools/datagen/datagen.h"
@@ -51,7 +52,7 @@ uint64_t GoldenFinalHash(int param)
     }
 }
 
-class Stage34ReplayTest : public testing::TestWithParam<int>, public StageReplayHarness {
+class Stage34ReplayTest : public GameStateTest, public testing::WithParamInterface<int>, public StageReplayHarness {
 protected:
     void SetUp() override
     {

@@ -17,6 +17,7 @@
 #include "core/replay_log.h"
 #include "playfield/effect_pool.h"
 #include "shell/stage_frame_step.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/soak_keys.h"
 #include "tests/stage34_fixture.h"
@@ -29,7 +30,7 @@ using stage_run_fixture::Census;
 using stage_run_fixture::Count;
 using stage_run_fixture::PoolsConsistent;
 
-class Stage34SoakTest : public testing::TestWithParam<int> {
+class Stage34SoakTest : public GameStateTest, public testing::WithParamInterface<int> {
 protected:
     void SetUp() override
     {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/replay_log.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/dataset_stage_fixture.h"
 
@@ -38,7 +39,7 @@ std::vector<SDL_Scancode> KeysOf(uint32_t r)
     return keys;
 }
 
-class Stage78ReplayTest : public testing::TestWithParam<int> {
+class Stage78ReplayTest : public GameStateTest, public testing::WithParamInterface<int> {
 protected:
     void TearDown() override
     {

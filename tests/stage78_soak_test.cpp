@@ -18,6 +18,7 @@
 
 #include "playfield/obstacle_table.h"
 #include "playfield/part_lists.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/pool_census.h"
 #include "tests/dataset_stage_fixture.h"
@@ -61,7 +62,7 @@ long SoakFrames()
     return env ? std::atol(env) : 3000;
 }
 
-class Stage78SoakTest : public testing::Test {
+class Stage78SoakTest : public GameStateTest {
 protected:
     void TearDown() override
     {

@@ -9,6 +9,7 @@
 #include "core/staff_roll.h"
 #include "stages/stage5-8/stage8_ending.h"
 #include "tests/file_fixtures.h"
+#include "tests/kept_game_state.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -20,7 +21,9 @@ std::string Lines(int count, const char* end)
     return bytes;
 }
 
-TEST(StaffFile, ReadsTheCreditsLineByLine)
+using StaffFile = GameStateTest;
+
+TEST_F(StaffFile, ReadsTheCreditsLineByLine)
 {
     struct Case {
         const char* name;
@@ -51,7 +54,7 @@ TEST(StaffFile, ReadsTheCreditsLineByLine)
     ClearStaffRoll();
 }
 
-TEST(StaffFile, KeepsTheFirstSixtyFourLines)
+TEST_F(StaffFile, KeepsTheFirstSixtyFourLines)
 {
     for (int count : {63, 64, 65, 200}) {
         SCOPED_TRACE(count);

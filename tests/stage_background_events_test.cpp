@@ -12,6 +12,7 @@
 #include "playfield/object_pools.h"
 #include "playfield/scroll_state.h"
 #include "tests/fmf_fixture.h"
+#include "tests/kept_game_state.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr double UNTOUCHED_DIVISOR = 5.0;
 
 // A view standing still over an empty map whose event points are set; each frame is one
 // UpdateScroll, which applies the stage's background events.
-class BackgroundEventsTest : public testing::Test {
+class BackgroundEventsTest : public GameStateTest {
 protected:
     void SetUp() override
     {

@@ -5,6 +5,8 @@
 #include "core/run_state.h"
 #include "shell/win_main.h"
 
+#include "tests/kept_game_state.h"
+
 namespace {
 
 struct RestartCase {
@@ -17,7 +19,7 @@ struct RestartCase {
     uint16_t expectedLastCleared;
 };
 
-class StageEndRestart : public testing::TestWithParam<RestartCase> {};
+class StageEndRestart : public GameStateTest, public testing::WithParamInterface<RestartCase> {};
 
 TEST_P(StageEndRestart, SetsRetryPlayModeAndAFreshReplayLog)
 {
@@ -55,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         RestartCase{"LoadingAnotherStageIsNoRetry", 5, 3, 0, 0, PLAYMODE_RESUMED, 0}),
     [](const testing::TestParamInfo<RestartCase>& info) { return info.param.name; });
 
-TEST(StageEnd, ANormalEndLeavesTheRunAlone)
+using StageEnd = GameStateTest;
+
+TEST_F(StageEnd, ANormalEndLeavesTheRunAlone)
 {
     gRunning = 1;
     gStage = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/stage_frame_step.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/play_fixture.h"
 
@@ -17,7 +18,7 @@ constexpr int32_t RIGHT = INPUT_RIGHT;
 constexpr int32_t WARP = INPUT_WARP;
 
 // Passes driven by a scripted log: playback sets the buttons from it, byte by byte.
-class StageFrameStepTest : public testing::Test {
+class StageFrameStepTest : public GameStateTest {
 protected:
     void SetUp() override { StartFixtureRun(PLAYMODE_REPLAY); }
     void TearDown() override
@@ -281,7 +282,7 @@ TEST_F(StageFrameStepTest, ClosedWindowEndsTheProgram)
 // Recording through the real input: the pass that opens the pause menu plays no frame
 // and keeps no byte; the pass whose toggle closes it plays a frame and keeps one; a
 // RESUME plays none, and the SHOT still held after it is kept as released.
-class PauseRecordingTest : public testing::Test {
+class PauseRecordingTest : public GameStateTest {
 protected:
     void SetUp() override { StartFixtureRun(PLAYMODE_NORMAL); }
     void TearDown() override

@@ -23,6 +23,7 @@
 #include "shell/result_sequence.h"
 #include "core/staff_roll.h"
 #include "shell/stage_loading.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/stage_files_fixture.h"
 #include "tests/temp_folder.h"
@@ -55,8 +56,10 @@ TEST(StageMapChoice, ByStageAndDifficulty)
     }
 }
 
+using StageScrollParameters = GameStateTest;
+
 // The drawing parameters set for each stage.
-TEST(StageScrollParameters, ByStage)
+TEST_F(StageScrollParameters, ByStage)
 {
     struct Row {
         int stage;
@@ -86,7 +89,7 @@ TEST(StageScrollParameters, ByStage)
     }
 }
 
-class StageLoading : public testing::Test {
+class StageLoading : public GameStateTest {
 protected:
     void SetUp() override
     {

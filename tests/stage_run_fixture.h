@@ -11,6 +11,7 @@
 
 #include "playfield/object_pools.h"
 #include "store/steam_api.h"
+#include "tests/kept_game_state.h"
 #include "tests/play_fixture.h"
 #include "tests/pool_census.h"
 #include "tests/temp_folder.h"
@@ -28,9 +29,9 @@ inline void StartRunOnMap(int stage, const FmfFixture& fixture, uint16_t playMod
     StartStageAtCheckpoint();
 }
 
-// A test that plays a fixture stage: a store of its own while it runs, and the run's
-// stage, mode and pools left as a fresh process has them afterwards.
-class StageRunTest : public testing::Test {
+// A test that plays a fixture stage: a store of its own while it runs, and the game's
+// globals put back as they were afterwards.
+class StageRunTest : public GameStateTest {
 protected:
     void SetUp() override
     {
@@ -42,14 +43,6 @@ protected:
     {
         SteamAPI_Shutdown();
         StoreSetFolder("");
-        gStage = 0;
-        gStandardSet = STDSET_1;
-        gPlayMode = PLAYMODE_NORMAL;
-        gDifficulty = DIFF_NORMAL;
-        gCheckpointIndex = 0;
-        InitAllEnemies();
-        InitAllParts();
-        InitAllBullets();
     }
 
     TempFolder store_;

@@ -2,13 +2,14 @@
 
 #include "playfield/stage_start.h"
 #include "playfield/map_scroll.h"
+#include "tests/kept_game_state.h"
 #include "tests/play_fixture.h"
 
 namespace {
 
 using namespace play_fixture;
 
-class StageStartTest : public testing::Test {
+class StageStartTest : public GameStateTest {
 protected:
     void SetUp() override { StartFixtureRun(PLAYMODE_NORMAL); }
     void TearDown() override

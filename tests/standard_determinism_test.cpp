@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/kept_game_state.h"
 #include "tests/play_fixture.h"
 #include "tests/stage_replay_harness.h"
 #include "tests/standard_stage_fixture.h"
@@ -23,7 +24,7 @@ constexpr int SCRIPT_PASSES = 2000;
 // whenever the behaviour of a standard object changes; update them only on purpose.
 constexpr uint64_t GOLDEN_FINAL_HASH[2] = {0x8fc5e790e7cdb7b0ull, 0xc506800e54967aabull};
 
-class StandardDeterminismTest : public testing::TestWithParam<uint16_t>, public StageReplayHarness {
+class StandardDeterminismTest : public GameStateTest, public testing::WithParamInterface<uint16_t>, public StageReplayHarness {
 protected:
     void TearDown() override
     {

@@ -15,6 +15,7 @@
 #include "playfield/player_shot_hits.h"
 #include "playfield/type_dispatch.h"
 #include "playfield/view_coordinates.h"
+#include "tests/kept_game_state.h"
 #include "tests/standard_stage_fixture.h"
 
 namespace {
@@ -83,7 +84,7 @@ void ShootAt(const Enemy* e)
     gPlayerShots.scale[s] = 100.0;
 }
 
-class StandardEnemiesSoakTest : public testing::TestWithParam<uint16_t> {
+class StandardEnemiesSoakTest : public GameStateTest, public testing::WithParamInterface<uint16_t> {
 protected:
     void TearDown() override
     {

@@ -4,9 +4,12 @@
 
 #include <set>
 
+#include "tests/kept_game_state.h"
 #include "tests/standard_stage_fixture.h"
 
-TEST(StandardStageFixture, EveryStandardTypeComesIntoPlayUnderBothSets)
+using StandardStageFixture = GameStateTest;
+
+TEST_F(StandardStageFixture, EveryStandardTypeComesIntoPlayUnderBothSets)
 {
     for (uint16_t set : {uint16_t{STDSET_1}, uint16_t{STDSET_2}}) {
         SCOPED_TRACE(set == STDSET_1 ? "set 1" : "set 2");

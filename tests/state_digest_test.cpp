@@ -16,12 +16,14 @@
 #include "tools/replay_check/game_state_hash.h"
 #include "tools/replay_check/state_digest.h"
 
+#include "tests/kept_game_state.h"
+
 namespace {
 
 using replay_check::GameStateHash;
 using replay_check::StateDigest;
 
-class StateDigestTest : public testing::Test {
+class StateDigestTest : public GameStateTest {
 protected:
     void SetUp() override
     {

@@ -193,7 +193,6 @@ class StdHitSound : public StdEnemyTest, public testing::WithParamInterface<HitS
 // loaded; the others that of the loaded set.
 TEST_P(StdHitSound, AHitAsksForTheSoundOfTheTypesSelector)
 {
-    const int16_t savedVolume = gSeVolume;
     gSeVolume = 100;
     gSeHandles[17] = gSeHandles[33] = -1;
     for (uint8_t& r : gSeRequest) r = 0;
@@ -207,8 +206,6 @@ TEST_P(StdHitSound, AHitAsksForTheSoundOfTheTypesSelector)
     DamageEnemy(e, 1);
     EXPECT_EQ(gSeRequest[GetParam().slot], 1);
     EXPECT_EQ(gSeRequest[GetParam().slot == 17 ? 33 : 17], 0);
-    gSeHandles[17] = gSeHandles[33] = 0;
-    gSeVolume = savedVolume;
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, StdHitSound,

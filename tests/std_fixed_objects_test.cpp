@@ -142,7 +142,6 @@ protected:
     void SetUp() override
     {
         StdFixedObjectsTest::SetUp();
-        savedVolume_ = gMusicVolume;
         gMusicVolume = 50;
         for (int s = 0; s < MUSIC_SLOT_COUNT; ++s) {
             gMusicHandles[s] = 0;
@@ -156,10 +155,8 @@ protected:
     {
         gMusicSlot = -1;
         ResetMusicVolumes();
-        gMusicVolume = savedVolume_;
         StdFixedObjectsTest::TearDown();
     }
-    uint16_t savedVolume_ = 0;
 };
 
 TEST_F(MusicCueTest, ScenariosOfTheCue)

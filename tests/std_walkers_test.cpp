@@ -221,7 +221,6 @@ TEST_F(StdWalkersTest, JumpingWalkerRestsEightFramesAfterEachFootfall)
 // asks for the stamp (sound 31) with a one-frame shake.
 TEST_F(StdWalkersTest, StriderBrakesThroughEachFootfallPauseAndStampsWithItsSound)
 {
-    const int16_t savedVolume = gSeVolume;
     gSeVolume = 100;
     gSeHandles[31] = -1;
     ShipAt(700.0, 250.0);
@@ -253,8 +252,6 @@ TEST_F(StdWalkersTest, StriderBrakesThroughEachFootfallPauseAndStampsWithItsSoun
     EXPECT_GT(moving, 0);
     EXPECT_GT(footfalls, 0);
     EXPECT_GT(stamps, 0);
-    gSeHandles[31] = 0;
-    gSeVolume = savedVolume;
 }
 
 // Broken off, a root sinks toward the ground by 2 a frame and a foot stays where it was.

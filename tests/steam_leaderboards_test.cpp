@@ -4,11 +4,12 @@
 #include "core/run_state.h"
 #include "shell/steam_leaderboards.h"
 #include "store/steam_api.h"
+#include "tests/kept_game_state.h"
 #include "tests/temp_folder.h"
 
 namespace {
 
-class Leaderboards : public testing::Test {
+class Leaderboards : public GameStateTest {
 protected:
     void SetUp() override
     {
@@ -20,7 +21,6 @@ protected:
     {
         SteamAPI_Shutdown();
         StoreSetFolder("");
-        gScore = 0;
     }
 
     TempFolder folder;

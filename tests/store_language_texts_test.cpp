@@ -10,6 +10,7 @@
 #include "shell/win_main.h"
 #include "store/steam_api.h"
 #include "tests/file_fixtures.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/temp_folder.h"
 
@@ -18,7 +19,9 @@ namespace {
 constexpr const char* ENGLISH_TEXT = "Back to the game.";
 constexpr const char* JAPANESE_TEXT = "Modoru.";   // stands in for the Japanese file's line
 
-TEST(StoreLanguageTexts, EnglishInAnyCaseChoosesTheEnglishTexts)
+using StoreLanguageTexts = GameStateTest;
+
+TEST_F(StoreLanguageTexts, EnglishInAnyCaseChoosesTheEnglishTexts)
 {
     TempFolder folder(true);
     StoreSetFolder((folder.path() / "store").string());

@@ -6,16 +6,19 @@
 #include "playfield/map_grids.h"
 #include "playfield/tile_collision.h"
 #include "core/trig_tables.h"
+#include "tests/kept_game_state.h"
 #include "tests/map_fixture.h"
 
-TEST(TileLookups, SnapSlopeAngleReplacesOnlyTheOddMultiplesOf64)
+using TileLookups = GameStateTest;
+
+TEST_F(TileLookups, SnapSlopeAngleReplacesOnlyTheOddMultiplesOf64)
 {
     const uint16_t cases[][2] = {{64, 76},   {192, 180}, {320, 332}, {448, 436}, {576, 588}, {704, 692},
                                  {832, 844}, {960, 948}, {0, 0},     {128, 128}, {76, 76},   {65, 65}};
     for (const auto& c : cases) EXPECT_EQ(SnapSlopeAngle(c[0]), c[1]) << c[0];
 }
 
-TEST(TileLookups, SlopeChipAngleReadsSlopeCodesOnly)
+TEST_F(TileLookups, SlopeChipAngleReadsSlopeCodesOnly)
 {
     UseCollisionGrid({{0, 0, 0}, {0, 0, 0}});
     const uint16_t codes[] = {48, 49, 56, 63, 64, 47, 65, 0};
@@ -31,7 +34,7 @@ TEST(TileLookups, SlopeChipAngleReadsSlopeCodesOnly)
     EXPECT_EQ(GetSlopeChipAngle(2, 0), -1);
 }
 
-TEST(TileLookups, CollisionValueAndFullBlocksAnswerNothingOutsideTheMap)
+TEST_F(TileLookups, CollisionValueAndFullBlocksAnswerNothingOutsideTheMap)
 {
     UseCollisionGrid({{1, 0, 2}, {0, 1, 0}});
     gCollisionGrid[0][3] = 1;   // beyond the right edge, inside the grid
@@ -55,7 +58,7 @@ TEST(TileLookups, CollisionValueAndFullBlocksAnswerNothingOutsideTheMap)
     EXPECT_FALSE(IsFullBlockAt(5.0, -1e300));
 }
 
-TEST(TileLookups, WallSegmentsAndTheirSlopeAngles)
+TEST_F(TileLookups, WallSegmentsAndTheirSlopeAngles)
 {
     struct Case {
         int value;
@@ -98,7 +101,9 @@ void UseBlockAndSlope()
 
 }  // namespace
 
-TEST(TileCollision, CirclesAndPointsMeetTheSurfacesOfTheTiles)
+using TileCollision = GameStateTest;
+
+TEST_F(TileCollision, CirclesAndPointsMeetTheSurfacesOfTheTiles)
 {
     UseBlockAndSlope();
     struct Case {
@@ -127,7 +132,7 @@ TEST(TileCollision, CirclesAndPointsMeetTheSurfacesOfTheTiles)
     }
 }
 
-class RayTest : public testing::Test {
+class RayTest : public GameStateTest {
 protected:
     void SetUp() override
     {

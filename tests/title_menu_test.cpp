@@ -17,6 +17,7 @@
 #include "shell/option_files.h"
 #include "shell/title_menu.h"
 #include "tests/image_fixture.h"
+#include "tests/kept_game_state.h"
 #include "tests/menu_fixture.h"
 #include "tests/wav_fixture.h"
 
@@ -41,7 +42,7 @@ struct CursorCase {
 
 void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.name; }
 
-class MenuCursorMoveTest : public testing::TestWithParam<CursorCase> {};
+class MenuCursorMoveTest : public GameStateTest, public testing::WithParamInterface<CursorCase> {};
 
 TEST_P(MenuCursorMoveTest, MovesWrapsAndSounds)
 {
@@ -58,10 +59,6 @@ TEST_P(MenuCursorMoveTest, MovesWrapsAndSounds)
     gButtonFrames[gPadDown] = c.downFrames;
     EXPECT_EQ(MenuCursorMove(c.cursor, c.count, c.first), c.expected);
     EXPECT_EQ(gSeRequest[SE_CURSOR] == 1, c.sound);
-    gSeHandles[SE_CURSOR] = 0;
-    gSeRequest[SE_CURSOR] = 0;
-    gSeCooldown[SE_CURSOR] = 0;
-    for (uint32_t& f : gButtonFrames) f = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,9 +5,11 @@
 #include "playfield/view_coordinates.h"
 #include "core/run_state.h"
 
+#include "tests/kept_game_state.h"
+
 namespace {
 
-class ViewCoordinates : public ::testing::Test {
+class ViewCoordinates : public GameStateTest {
 protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }

@@ -8,6 +8,7 @@
 #include "playfield/tile_collision.h"
 #include "playfield/walker_movement.h"
 #include "core/run_state.h"
+#include "tests/kept_game_state.h"
 #include "tests/map_fixture.h"
 
 namespace {
@@ -32,7 +33,9 @@ constexpr double STEP_DOWN = 16.0;
 
 }  // namespace
 
-TEST(WalkerMovement, GroundMovesAgainstTheTiles)
+using WalkerMovement = GameStateTest;
+
+TEST_F(WalkerMovement, GroundMovesAgainstTheTiles)
 {
     struct Case {
         const char* name;
@@ -76,7 +79,7 @@ TEST(WalkerMovement, GroundMovesAgainstTheTiles)
     }
 }
 
-TEST(WalkerMovement, PointInWallForWalkersInTheAir)
+TEST_F(WalkerMovement, PointInWallForWalkersInTheAir)
 {
     UseCollisionGrid({{1, 2, 3, 5, 6, 11, 12, 4}});
     struct Case {
@@ -94,7 +97,7 @@ TEST(WalkerMovement, PointInWallForWalkersInTheAir)
             << "column " << c.column << " direction " << c.direction;
 }
 
-TEST(WalkerMovement, SlopeFrictionByHeightStep)
+TEST_F(WalkerMovement, SlopeFrictionByHeightStep)
 {
     const double cases[][3] = {{0, 32, 0.7}, {32, 0, 0.7}, {8, 24, 0.9}, {16, 0, 0.9},
                                {0, 8, 0.96}, {8, 0, 0.96}, {5, 5, 1.0},  {0, 24, 1.0}};
@@ -107,7 +110,7 @@ TEST(WalkerMovement, SlopeFrictionByHeightStep)
     }
 }
 
-TEST(WalkerMovement, SurfaceProbes)
+TEST_F(WalkerMovement, SurfaceProbes)
 {
     UseCollisionGrid({{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}, {1, 1, 2, 0}, {1, 1, 1, 0}});
     uint16_t angle = 99;
@@ -162,7 +165,7 @@ ObstacleRun RunOnObstacles(bool airborne, int16_t standing, double oldX, double 
     return r;
 }
 
-class WalkerOnObstacles : public testing::Test {
+class WalkerOnObstacles : public GameStateTest {
 protected:
     void SetUp() override
     {

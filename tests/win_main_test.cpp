@@ -12,6 +12,7 @@
 #include "shell/win_main.h"
 #include "store/steam_api.h"
 #include "tests/file_fixtures.h"
+#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/temp_folder.h"
 
@@ -25,9 +26,11 @@ std::string KitWindowCaption()
     return "(no window)";
 }
 
+using WinMainTest = GameStateTest;
+
 // The whole program headless: start-up, the logo, the stand-in title, and a window close
 // that goes through the normal shut-down.
-TEST(WinMainTest, RunsUntilTheWindowClosesThenShutsDownNormally)
+TEST_F(WinMainTest, RunsUntilTheWindowClosesThenShutsDownNormally)
 {
     TempFolder folder(true);
     StoreSetFolder((folder.path() / "store").string());
