@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game twice (plain with warnings as errors, and under
-# AddressSanitizer + UndefinedBehaviorSanitizer), runs every test in both builds, and fuzzes the
-# loaders in the sanitizer build.
+# AddressSanitizer + UndefinedBehaviorSanitizer), runs every test in both builds, runs the
+# sanitizer build's test program once more as one process, and fuzzes the loaders there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/install-deps.sh"
@@ -33,6 +33,12 @@ cmake --build "$root/build/sanitize" -j "$jobs"
 phase "sanitizer build"
 (cd "$root/build/sanitize" && ctest --output-on-failure -j "$jobs")
 phase "sanitizer tests"
+# ctest gives every suite a process of its own, which hides a test that leaves the game's
+# state behind for a later suite: here the whole program runs once as one process, in an
+# order of its own (KORVANE_TEST_SEED picks another).
+(cd "$root/build/sanitize" &&
+  ./korvane_tests --gtest_shuffle --gtest_random_seed="${KORVANE_TEST_SEED:-1}" --gtest_brief=1)
+phase "sanitizer test program in one process"
 
 # Every loader fed mutated files under the sanitizers for a short fixed budget;
 # KORVANE_FUZZ_SECONDS gives a longer run (and KORVANE_FUZZ_SEED another sequence).
