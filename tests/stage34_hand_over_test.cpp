@@ -1,7 +1,7 @@
 // The frame in which a stage 3 or 4 piece ends a burst, a firing sequence or a mode, and the
 // frame its next step first acts. Some go straight on in that frame (the mouth, the wheel's
-// guns, the mid-boss turrets); the others wait for the next frame, so that no turn, cell or
-// count steps twice in the frame the hand-over happens.
+// guns, the mid-boss turrets and launch pods); the others wait for the next frame, so that no
+// turn, cell or count steps twice in the frame the hand-over happens.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -113,9 +113,10 @@ TEST_F(Stage34HandOverTest, BeamPiecesAtTheEndOfTheirBurst)
 
 // Pieces that open to fire close again on their own beat once their sequence ends. The
 // wheel's guns and the mid-boss turrets restart that beat at 0 and drop a cell in the frame
-// the sequence ends. The launch pods (even counts) and the pod's core (multiples of 3) count
-// their closing from the frame after, so the frame that ends the sequence is not counted
-// again as a closing one.
+// the sequence ends. The launch pods restart their count at 0 and take its first step in that
+// frame, so they drop on the next (even) count, a frame later. The pod's core (multiples of
+// 3) counts its closing from the frame after, so the frame that ends the sequence is not
+// counted again as a closing one.
 TEST_F(Stage34HandOverTest, PiecesThatOpenToFireCloseOnTheirOwnBeatAfterTheirSequence)
 {
     struct Case {
@@ -152,7 +153,7 @@ TEST_F(Stage34HandOverTest, PiecesThatOpenToFireCloseOnTheirOwnBeatAfterTheirSeq
          },
          [](const Part* p) { return p->workPhase > 0; }, 0, 3},
         {"stage 4 launch pods", 4, [&] { return stage4Pieces(6, 7, false); },
-         [](const Part* p) { return p->workPhase > 0; }, 2, 2},
+         [](const Part* p) { return p->workPhase > 0; }, 1, 2},
         {"stage 4 turrets", 4, [&] { return stage4Pieces(8, 13, false); },
          [](const Part* p) { return p->workPhase > 0; }, 0, 3},
         {"stage 4 pod core", 4, [&] { return stage4Pieces(0, 0, true); },

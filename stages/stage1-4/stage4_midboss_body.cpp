@@ -124,8 +124,10 @@ void StepLaunchPod(Part* p, const Enemy* owner)
                 p->workInts[0] = 0;
             }
         }
-    } else {
-        // Closing is counted from the frame after a release ends, so no frame counts twice.
+    }
+    // The release that ends this frame hands straight over to closing: its count starts
+    // afresh from 0 and takes its first step now, as the mouth and turrets do.
+    if (p->workPhase == 0) {
         ++p->workInts[0];
         if (p->frame > 4 && p->workInts[0] % 2 == 0) --p->frame;
     }
