@@ -244,4 +244,35 @@ TEST_F(PlayerShipTest, AimPointMovesFasterThanTheShipAndStaysInView)
     EXPECT_DOUBLE_EQ(gWarpTargetY, 5.0 / 1.41);
 }
 
+// Held long enough, the aim point stops at the edge of its direction: each side keeps its
+// own margin (the stage start's 8, 4, 4, and margins all different, so that each edge
+// shows which one bounds it).
+TEST_F(PlayerShipTest, AimPointStopsAtTheMarginOfEachEdge)
+{
+    struct Case {
+        int16_t marginX, marginTop, marginBottom;
+        std::vector<int32_t> buttons;
+        double x, y;
+    };
+    const std::vector<Case> cases = {
+        {8, 4, 4, {gPadLeft}, -376, 0},      {8, 4, 4, {gPadRight}, 376, 0},
+        {8, 4, 4, {gPadUp}, 0, -188},        {8, 4, 4, {gPadDown}, 0, 188},
+        {20, 30, 50, {gPadLeft}, -364, 0},   {20, 30, 50, {gPadRight}, 364, 0},
+        {20, 30, 50, {gPadUp}, 0, -162},     {20, 30, 50, {gPadDown}, 0, 142},
+        {20, 30, 50, {gPadDown, gPadLeft}, -364, 142},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gPlayerMarginX = c.marginX;
+        gPlayerMarginTop = c.marginTop;
+        gPlayerMarginBottom = c.marginBottom;
+        gWarpTargetX = 0.0;
+        gWarpTargetY = 0.0;
+        for (int32_t b : c.buttons) gButtonFrames[b] = 5;
+        for (int frame = 0; frame < 120; ++frame) MoveWarpTarget();
+        EXPECT_EQ(gWarpTargetX, c.x) << "margins " << c.marginX << ", " << c.marginTop << ", " << c.marginBottom;
+        EXPECT_EQ(gWarpTargetY, c.y) << "margins " << c.marginX << ", " << c.marginTop << ", " << c.marginBottom;
+    }
+}
+
 }  // namespace
