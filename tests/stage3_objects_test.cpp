@@ -4,6 +4,7 @@
 // maze chips, idle side guns, unwrapped angles and explosions off view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -456,6 +457,49 @@ TEST_F(Stage3ObjectsTest, SecondMazeTurnsWhileTheScrollStandsAndStopsAtAHalfTurn
     EXPECT_EQ(frames, 512 - turned + 1);
     EXPECT_DOUBLE_EQ(gScrollSpeed, 1.0);
     EXPECT_EQ(gBossSlot, -1);
+}
+
+TEST_F(Stage3ObjectsTest, FirstMazeTurnsByDifficultyAndReversesOnHardOnceItHasPassedTheCentre)
+{
+    // The view scrolls right 4 px after each frame; the maze comes in at view x 40, so the
+    // view x it reads (its last frame's) is 0 in frame 11 and first below 0 in frame 12.
+    const struct {
+        uint16_t difficulty;
+        double turn;       // per frame, from the first frame
+        bool reverses;     // from frame 12, by 0.05 a frame down to -1.0
+    } cases[] = {
+        {DIFF_EASY, 0.5, false},  {DIFF_NORMAL, 0.75, false}, {DIFF_HARD, 1.0, true},
+        {DIFF_INSANE, 1.0, true}, {DIFF_ULTRA, 1.0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        InitAllEnemies();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        gScrollX = 0.0;
+        gDifficulty = c.difficulty;
+        FmfFixture f(2, 2, 4, 16, EMPTY_VALUE);
+        FmfMap map{};
+        ASSERT_TRUE(f.LoadInto(&map));
+        Enemy* maze = Place(CODE_MAZE, 0, 24.0, 0.0);
+        maze->childCount = 0;
+        ASSERT_TRUE(BuildMazeFromMap(maze, &map));
+        ASSERT_DOUBLE_EQ(maze->viewX, 40.0);
+        std::vector<double> turns;
+        for (int frame = 0; frame < 70; ++frame) {
+            const double before = maze->angleF;
+            Step();
+            gScrollX -= 4.0;
+            turns.push_back(std::fmod(maze->angleF - before + 1024.0 + 512.0, 1024.0) - 512.0);
+        }
+        ASSERT_EQ(maze->state, ENEMY_ACTIVE);
+        for (int frame = 0; frame < 70; ++frame) {
+            double expected = c.turn;
+            if (c.reverses && frame >= 12) expected = std::max(1.0 - 0.05 * (frame - 11), -1.0);
+            EXPECT_NEAR(turns[frame], expected, 1e-9) << "frame " << frame;
+        }
+        EXPECT_EQ(maze->angle, static_cast<int16_t>(maze->angleF));
+    }
 }
 
 TEST_F(Stage3ObjectsTest, MazeThatFindsTheObstacleTableFullSpawnsNoChildren)

@@ -1,5 +1,6 @@
 // Stage 5 gravity: the switch's flip through exactly 0.0, the falling blocks' landing and
-// thump, a gravity of 0.0 that moves nothing, and the gravity maze built from its file.
+// thump, a gravity of 0.0 that moves nothing, the flyer emitter's start and release
+// spacing, and the gravity maze built from its file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -198,6 +199,43 @@ TEST_F(Stage5GravityTest, EmitterReleasesSixFlyersAndEndsWhenTheyHaveEndedOrCoul
             EnemyS5_GravitySwitch(em);
         }
         EXPECT_EQ(em->state, ENEMY_DESTROYED) << bandFull;
+    }
+}
+
+TEST_F(Stage5GravityTest, EmitterReleasesItsSixFlyers20FramesApartOncePastPhase64)
+{
+    // Gravity points away from the emitter (placed in the lower half) until it turns toward
+    // it before frame `turned`: the phase is 1 in that frame and first above 64 sixty-four
+    // frames later; the releases fall on the emitter's ages that are multiples of 20.
+    const struct {
+        int turned;
+        int turnedAway;   // -1 never: once started, the phase runs on whatever gravity does
+        int firstRelease;
+    } cases[] = {
+        {1, -1, 80},    // phase 65 in frame 65: the next multiple of 20
+        {16, -1, 80},   // phase 65 in frame 80 itself
+        {17, -1, 100},  // phase 64 in frame 80 is not enough
+        {1, 30, 80},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "turned " << c.turned << ", away " << c.turnedAway);
+        InitAllEnemies();
+        gScrollDir = 0;   // a view moving right: the emitter is in it at once
+        gScrollSpeed = 1.0;
+        gGravity = -S5_GRAVITY;
+        Enemy* em = Spawn(26, 1, 384.0, 192.0 + 100.0);
+        ASSERT_EQ(em, &gEnemies[ENEMY_BAND_START[2]]) << "its flyers come after it in the band";
+        std::vector<int> releases;
+        for (int frame = 0; frame < c.firstRelease + 6 * 20 + 60; ++frame) {
+            if (frame == c.turned) gGravity = S5_GRAVITY;
+            if (frame == c.turnedAway) gGravity = -S5_GRAVITY;
+            UpdateEnemyRange(0, ENEMY_POOL_SIZE, gPlayerMapX, gPlayerMapY);
+            for (const Enemy& e : gEnemies)
+                if (e.typeId == 12 && e.parent == em && e.age == 1) releases.push_back(frame);
+        }
+        std::vector<int> expected;
+        for (int i = 0; i < 6; ++i) expected.push_back(c.firstRelease + 20 * i);
+        EXPECT_EQ(releases, expected);
     }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
+#include "playfield/angles.h"
 #include "playfield/object_damage.h"
 #include "tests/std_enemy_fixture.h"
 
@@ -30,6 +32,36 @@ protected:
         });
         return releases;
     }
+
+    // Puts the ship 160 px from a point in the exact direction `angle` (whole steps: the
+    // direction is truncated, so the half step either side that lands on it is taken).
+    static void ShipInDirection(double x, double y, int16_t angle)
+    {
+        for (double half : {0.5, -0.5}) {
+            const double a = (angle + half) * 2.0 * M_PI / 1024.0;
+            gPlayerMapX = x + 160.0 * std::cos(a);
+            gPlayerMapY = y + 160.0 * std::sin(a);
+            if (AngleBetween(x, y, gPlayerMapX, gPlayerMapY) == angle) return;
+        }
+        ADD_FAILURE() << "no ship position in direction " << angle;
+    }
+
+    // The frames in which the turret fired, counted from its first.
+    static std::vector<int> TurretShots(int frames, const std::function<void(int)>& beforeFrame = nullptr)
+    {
+        std::vector<int> shots;
+        for (int f = 0; f < frames; ++f) {
+            if (beforeFrame) beforeFrame(f);
+            const int before = LiveBullets(1);
+            RunFrames(1);
+            if (LiveBullets(1) > before) shots.push_back(f);
+        }
+        return shots;
+    }
+
+    static constexpr double TURRET_X = 400.0, TURRET_Y = 200.0;
+    // Period 24 stretched by the NORMAL balance (7700 / 1000).
+    static constexpr int TURRET_PERIOD = 184;
 };
 
 TEST_F(StdFixedObjectsTest, LauncherOpensItsHatchReleasesABatch12FramesApartAndShuts)
@@ -73,6 +105,69 @@ TEST_F(StdFixedObjectsTest, LauncherBatchSizeByStageAndPeriodByDifficulty)
         ASSERT_EQ(static_cast<int>(releases.size()), c.batch) << "stage " << c.stage;
         EXPECT_EQ(releases.front(), c.firstRelease) << "stage " << c.stage;
         EXPECT_EQ(releases.back(), c.firstRelease + 12 * (c.batch - 1)) << "stage " << c.stage;
+    }
+}
+
+TEST_F(StdFixedObjectsTest, TurretHeldAtTheEdgeOfItsArcFiresOnlyWhileTheAimPointIsWithin15Steps)
+{
+    // Mounted facing right (angle 0): its arc runs from 769 through 0 to 255.
+    const struct {
+        int16_t aim;   // direction of the ship from the turret
+        bool fires;
+    } cases[] = {
+        {100, true},           // inside the arc
+        {255, true},           // on the edge
+        {255 + 15, true},      // 15 beyond the lower edge
+        {255 + 16, false},     // 16 beyond
+        {255 + 40, false},
+        {769 - 15, true},      // the upper edge
+        {769 - 16, false},
+        {512, false},          // straight behind
+    };
+    for (const auto& c : cases) {
+        InitAllEnemies();
+        InitAllBullets();
+        ShipInDirection(TURRET_X, TURRET_Y, c.aim);
+        Enemy* turret = Spawn(TYPE_TURRET, 0, TURRET_X, TURRET_Y, 0);
+        const std::vector<int> shots = TurretShots(TURRET_PERIOD + 1);
+        EXPECT_EQ(turret->state, ENEMY_ACTIVE) << "aim " << c.aim;
+        const std::vector<int> expected = c.fires ? std::vector<int>{0, TURRET_PERIOD} : std::vector<int>{};
+        EXPECT_EQ(shots, expected) << "aim " << c.aim;
+    }
+}
+
+TEST_F(StdFixedObjectsTest, TurretStillTurningTowardTheAimPointHoldsItsFireTime)
+{
+    // Aligned on a ship straight ahead, the ship moves 200 steps round (inside the arc) a
+    // number of frames before the second fire time; the gun turns 8 steps a frame.
+    const struct {
+        int movedBefore;   // frames before the fire time
+        int offAtFireTime; // steps still to turn when the fire time comes
+        bool firesOnTime;
+    } cases[] = {
+        {10, 200 - 88, false},
+        {18, 200 - 152, false},
+        {22, 200 - 184, false},   // 16 away
+        {23, 200 - 192, true},    // 8 away
+        {40, 0, true},
+    };
+    for (const auto& c : cases) {
+        InitAllEnemies();
+        InitAllBullets();
+        ShipInDirection(TURRET_X, TURRET_Y, 0);
+        Enemy* turret = Spawn(TYPE_TURRET, 0, TURRET_X, TURRET_Y, 0);
+        const int fireTime = TURRET_PERIOD;
+        const std::vector<int> shots = TurretShots(2 * TURRET_PERIOD + 1, [&](int f) {
+            if (f == fireTime - c.movedBefore) ShipInDirection(TURRET_X, TURRET_Y, 200);
+            if (f == fireTime + 1) {   // as the fire time's frame left it
+                EXPECT_DOUBLE_EQ(std::fabs(AngleDiff(200.0, turret->scratch1)), c.offAtFireTime)
+                    << "moved " << c.movedBefore << " before";
+            }
+        });
+        // A fire time missed while turning is not made up: the next comes a period later.
+        const std::vector<int> expected = c.firesOnTime ? std::vector<int>{0, fireTime, 2 * fireTime}
+                                                        : std::vector<int>{0, 2 * fireTime};
+        EXPECT_EQ(shots, expected) << "moved " << c.movedBefore << " before";
     }
 }
 
