@@ -41,6 +41,8 @@ TEST_F(PlayerShipTest, MovesByTheDirectionButtons)
         {"above water: dry", {1}, 0, -250 + 200, 1, -3.6, 0, -3.6, 0},
         {"clamped at the right edge", {2}, 375, 0, 0, 1.0, 0, 0, 0},
         {"clamped at the top", {3}, 0, -186, 0, 0, -2.0, 0, 0},
+        {"clamped at the left edge", {1}, -375, 0, 0, -1.0, 0, 0, 0},
+        {"clamped at the bottom", {0}, 0, 186, 0, 0, 2.0, 0, 0},
     };
     for (const Case& c : cases) {
         SetUp();
