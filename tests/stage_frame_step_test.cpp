@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "shell/stage_frame_step.h"
-#include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/play_fixture.h"
+#include "tests/scripted_play_fixture.h"
 
 namespace {
 
@@ -18,27 +18,7 @@ constexpr int32_t RIGHT = INPUT_RIGHT;
 constexpr int32_t WARP = INPUT_WARP;
 
 // Passes driven by a scripted log: playback sets the buttons from it, byte by byte.
-class StageFrameStepTest : public GameStateTest {
-protected:
-    void SetUp() override { StartFixtureRun(PLAYMODE_REPLAY); }
-    void TearDown() override
-    {
-        gPlayMode = PLAYMODE_NORMAL;
-        gStage = 0;
-        gReplayLog.clear();
-        gReplayPos = 0;
-    }
-    // Appends the bytes and runs one pass for each.
-    static void Play(const std::vector<int32_t>& bytes)
-    {
-        const size_t first = gReplayLog.size();
-        gReplayLog.insert(gReplayLog.end(), bytes.begin(), bytes.end());
-        gReplayLog.push_back(0);    // keeps the log from running out under the last pass
-        gReplayPos = static_cast<int32_t>(first);
-        for (size_t i = 0; i < bytes.size(); ++i) RunStageFramePass(FrameEndWithoutWindow);
-        gReplayLog.pop_back();
-    }
-};
+class StageFrameStepTest : public ScriptedPlayTest {};
 
 // Aiming costs 20 a frame; the first aiming frame after a play frame also pays 640 for
 // starting the warp.
