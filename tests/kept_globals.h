@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -26,10 +27,10 @@ public:
         if constexpr (std::is_trivially_copyable_v<T>) {
             // Byte for byte, so that a put-back record compares equal to the kept one
             // padding and all.
-            auto bytes = std::make_shared<std::vector<unsigned char>>(sizeof(T));
-            std::memcpy(bytes->data(), &global, sizeof(T));
-            entries_.push_back({std::move(name), [&global, bytes] { std::memcpy(&global, bytes->data(), sizeof(T)); },
-                                [&global, bytes] { return std::memcmp(&global, bytes->data(), sizeof(T)) != 0; }});
+            std::shared_ptr<unsigned char[]> bytes = SpareBuffer(sizeof(T));
+            std::memcpy(bytes.get(), &global, sizeof(T));
+            entries_.push_back({std::move(name), [&global, bytes] { std::memcpy(&global, bytes.get(), sizeof(T)); },
+                                [&global, bytes] { return std::memcmp(&global, bytes.get(), sizeof(T)) != 0; }});
         } else {
             Keep(name, global, [](const T& a, const T& b) { return a == b; });
         }
@@ -81,6 +82,19 @@ public:
     void Forget() { entries_.clear(); }
 
 private:
+    // Globals are kept around every test and the pools run to megabytes: memory fresh from
+    // the system would be paged in each time, so a kept copy's buffer is handed out again
+    // once it is let go.
+    static std::shared_ptr<unsigned char[]> SpareBuffer(size_t size)
+    {
+        static std::map<size_t, std::vector<std::unique_ptr<unsigned char[]>>> spares;
+        std::vector<std::unique_ptr<unsigned char[]>>& spare = spares[size];
+        std::unique_ptr<unsigned char[]> buffer =
+            spare.empty() ? std::make_unique_for_overwrite<unsigned char[]>(size) : std::move(spare.back());
+        if (!spare.empty()) spare.pop_back();
+        return {buffer.release(), [&spare](unsigned char* b) { spare.emplace_back(b); }};
+    }
+
     void Restore()
     {
         for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) it->restore();
