@@ -1,8 +1,13 @@
 // Stage 5 arm trap: it counts and springs by facing and gravity, runs its spring, swing and
-// close frame by frame from the frame it sees the ship, and keeps the hit points it had left
-// when it closed.
+// close frame by frame from the frame it sees the ship, keeps the hit points it had left
+// when it closed, and shot down it pays, bursts and breaks its arms where they lie.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "playfield/effect_pool.h"
 #include "playfield/enemy_update.h"
 #include "playfield/object_damage.h"
 #include "playfield/spawn_interface.h"
@@ -10,6 +15,7 @@
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -148,6 +154,52 @@ TEST_F(Stage5ArmTrapTest, SpringsInTheFrameItSeesTheShipAndRunsItsTimelineFromTh
     EXPECT_EQ(rest, 96);
     EXPECT_EQ(t->scratch3, home);
     EXPECT_EQ(t->frame, 0);
+}
+
+TEST_F(Stage5ArmTrapTest, ShotDownWhileOpenItPaysAndEachArmBreaksAtItsThreeCircles)
+{
+    gGravity = GRAVITY_DEFAULT;
+    Enemy* t = Trap(256);
+    int frames = 0;
+    while (t->collisionMode != 2 && frames++ < 200) {
+        ShipAt(t, 0.0, 100.0);
+        UpdateEnemy(t, t->slotIndex);
+    }
+    ASSERT_EQ(t->collisionMode, 2) << "open to shots";
+    ASSERT_EQ(t->phase, 1) << "the arms still lie along the trap";
+    Part* arms[2] = {PieceB(t, 0), PieceB(t, 1)};
+    ASSERT_NE(arms[0], nullptr);
+    ASSERT_NE(arms[1], nullptr);
+    SoundRequests sounds;
+    gScore = 0;
+    DamageEnemy(t, 240);
+    EXPECT_EQ(t->state, ENEMY_DYING);
+    EXPECT_EQ(gScore, 3000);
+    const double x = t->mapX, y = t->mapY;
+    UpdateEnemy(t, t->slotIndex);
+    EXPECT_EQ(t->state, ENEMY_DESTROYED);
+    EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{20 + 16}) << "the second set's enemy_death2";
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(arms[i]->state, PART_DYING) << "arm " << i;
+    UpdateEnemy(t, t->slotIndex);
+    EXPECT_EQ(t->state, ENEMY_REMOVE);
+    // Facing down, the arms lie 32 px to either side, their circles turned a quarter: the
+    // breaks at (6, -59), (3, -42), (2, -9) of the right arm and (6, 59), (3, 42), (2, 9)
+    // of the left one, each turned by 256.
+    std::vector<std::pair<double, double>> expected = {
+        {x + 32 + 59, y + 6}, {x + 32 + 42, y + 3}, {x + 32 + 9, y + 2},
+        {x - 32 - 59, y + 6}, {x - 32 - 42, y + 3}, {x - 32 - 9, y + 2},
+    };
+    std::vector<std::pair<double, double>> breaks;
+    for (const Effect& fx : gEffects)
+        if (fx.state != EFFECT_FREE && fx.kind == 17) breaks.emplace_back(fx.mapX, fx.mapY);
+    std::sort(expected.begin(), expected.end());
+    std::sort(breaks.begin(), breaks.end());
+    ASSERT_EQ(breaks.size(), expected.size());
+    for (size_t i = 0; i < breaks.size(); ++i) {
+        EXPECT_NEAR(breaks[i].first, expected[i].first, 1e-6) << i;
+        EXPECT_NEAR(breaks[i].second, expected[i].second, 1e-6) << i;
+    }
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(arms[i]->state, PART_REMOVE) << "arm " << i;
 }
 
 }  // namespace

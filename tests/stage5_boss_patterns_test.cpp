@@ -15,24 +15,16 @@
 #include "stages/stage1-4/stage34_pieces.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
+#include "tests/stage5_fixture.h"
 
 namespace {
 
-class Stage5BossPatternsTest : public BossObjectsTest {
+class Stage5BossPatternsTest : public OnStage5<BossObjectsTest> {
 protected:
-    void SetUp() override
-    {
-        BossObjectsTest::SetUp();
-        gStage = 5;
-        gStandardSet = STDSET_2;
-        gSavedScrollSpeed = 0.0;
-    }
-
     void TearDown() override
     {
-        gSavedScrollSpeed = 0.0;
         gPlayerY = 0.0;
-        BossObjectsTest::TearDown();
+        OnStage5<BossObjectsTest>::TearDown();
     }
 
     // The dash target (view) is kept in scratch5/scratch6.

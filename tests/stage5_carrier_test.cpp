@@ -1,8 +1,9 @@
 // Stage 5 turret carrier, Flyer launcher and crawler: the carrier's hold on gBossSlot, its
-// guns' arcs, the dropper's interval by difficulty and carrier, the pod's opening and
+// patrol's turns and its leaving run, its guns' arcs, the dropper's interval by difficulty and carrier, the pod's opening and
 // bursts, and the crawler's pulses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -97,6 +98,74 @@ TEST_F(Stage5CarrierTest, CarrierHoldsTheSlotUntilItDiesOrLeaves)
     EXPECT_EQ(c->state, ENEMY_REMOVE);
     EXPECT_EQ(gBossSlot, -1);
     EXPECT_EQ(gScore, 0) << "the carrier gives no points";
+}
+
+TEST_F(Stage5CarrierTest, PastViewX304ItBrakesTurnsAndRunsBackLeftAtUpTo2_4)
+{
+    Enemy* c = Carrier(300.0);
+    ASSERT_EQ(c->state, ENEMY_ACTIVE);
+    c->phase = 2;
+    c->angleF = 0.0;
+    c->speed = 1.6;
+    int turnedAt = -1;
+    double turnedX = 0.0;
+    std::vector<double> speedsBack;
+    for (int f = 1; f <= 60; ++f) {
+        UpdateEnemy(c, c->slotIndex);
+        ASSERT_EQ(c->state, ENEMY_ACTIVE);
+        if (turnedAt < 0 && c->phase == 3) {
+            turnedAt = f;
+            turnedX = c->viewX;
+            EXPECT_EQ(c->angleF, 512.0);
+            EXPECT_EQ(c->speed, 0.0);
+        } else if (turnedAt > 0 && speedsBack.size() < 26) {
+            speedsBack.push_back(std::round(c->speed * 10.0) / 10.0);
+        }
+    }
+    // Two frames to cross 304 at 1.6, then 16 frames of braking by 0.1 (12 px more).
+    EXPECT_EQ(turnedAt, 18);
+    EXPECT_NEAR(turnedX, 300.0 + 3 * 1.6 + 12.0, 1e-9);
+    std::vector<double> expected;
+    for (int i = 1; i <= 24; ++i) expected.push_back(i / 10.0);
+    expected.push_back(2.4);
+    expected.push_back(2.4);
+    EXPECT_EQ(speedsBack, expected);
+    EXPECT_LT(c->viewX, turnedX) << "heading left";
+}
+
+TEST_F(Stage5CarrierTest, OnceTheViewHasReachedMapX8640TheLeftwardRunDoesNotStop)
+{
+    // The map x of the view's left edge -> whether the carrier turns back short of -304
+    // or runs on out of the view, letting go of its slot.
+    struct Case { double leftEdge; bool turns; };
+    const Case cases[] = {{8639.0, true}, {8640.0, false}};
+    for (const Case& k : cases) {
+        InitAllEnemies();
+        InitAllParts();
+        gBossSlot = -1;
+        gScrollX = -k.leftEdge;
+        Enemy* c = Carrier(-250.0);
+        ASSERT_EQ(c->state, ENEMY_ACTIVE) << k.leftEdge;
+        c->phase = 3;
+        c->angleF = 512.0;
+        c->speed = 2.4;
+        bool turned = false;
+        double slowest = c->speed;
+        for (int f = 0; f < 400 && c->state == ENEMY_ACTIVE && !turned; ++f) {
+            UpdateEnemy(c, c->slotIndex);
+            turned = c->phase == 2;
+            if (c->state == ENEMY_ACTIVE) slowest = std::min(slowest, c->speed);
+        }
+        EXPECT_EQ(turned, k.turns) << k.leftEdge;
+        EXPECT_EQ(slowest, k.turns ? 0.0 : 2.4) << k.leftEdge;
+        if (k.turns) {
+            EXPECT_LT(c->viewX, -304.0);
+        } else {
+            EXPECT_EQ(c->state, ENEMY_REMOVE) << "culled past the edge";
+            EXPECT_EQ(gBossSlot, -1);
+            EXPECT_LT(c->viewX, -384.0 - 239.0);
+        }
+    }
 }
 
 TEST_F(Stage5CarrierTest, CarrierWithoutRoomForItsPartsPublishesNoSlot)
@@ -241,6 +310,16 @@ TEST_F(Stage5CarrierTest, PodAtAWallAndTheCarrierInOneFrameGivesSixFlyers)
     EnemyS5_FlyerLauncher(pod);
     EXPECT_EQ(pod->state, ENEMY_DYING);
     EXPECT_EQ(Flyers(), 6);
+    // Two fans of three homing Flyers from where the pod burst.
+    std::vector<int> angles;
+    for (const Flyer& f : gFlyers) {
+        if (f.kind < 0) continue;
+        EXPECT_EQ(f.kind, 0);
+        EXPECT_EQ(f.mapX, pod->mapX);
+        EXPECT_EQ(f.mapY, pod->mapY);
+        angles.push_back(static_cast<int>(f.angle));
+    }
+    EXPECT_EQ(angles, (std::vector<int>{576, 960, 768, 576, 960, 768}));
 }
 
 TEST_F(Stage5CarrierTest, PodShowsEachCellInTurnAndSinksFromTheFrameAfterItOpens)

@@ -1,13 +1,16 @@
 // Stage 5 gravity: the switch's flip through exactly 0.0, the falling blocks' landing and
-// thump, a gravity of 0.0 that moves nothing, the flyer emitter's start and release
-// spacing, and the gravity maze built from its file.
+// thump and their hold at the view's edges, a gravity of 0.0 that moves nothing, the fixed
+// forms that are solid or only a picture, the flyer emitter's start and release spacing,
+// and the gravity maze built from the file of its difficulty.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "playfield/enemy_update.h"
+#include "playfield/obstacle_collision.h"
 #include "playfield/spawn_codes.h"
 #include "playfield/spawn_interface.h"
 #include "stages/stage5-8/stage5.h"
@@ -138,6 +141,61 @@ TEST_F(Stage5GravityTest, FallingBlockSnapsToItsWallAndThumpsOnlyWhenFast)
     EXPECT_EQ(gShakeOn, 0) << "a short fall lands silently";
 }
 
+TEST_F(Stage5GravityTest, FallingBlockPlacedAtAViewEdgeIsHeldThereWhateverItSettledOn)
+{
+    // Gravity, view y after the spawn shift -> view y after the set-up. The edge test reads
+    // the height it was placed at, before the settling: one placed low is held 31 px above
+    // the bottom edge even when gravity takes it up, one placed high 31 px below the top.
+    // The floor (row 10) is at view y 128, the ceiling (row 0) ends at view y -160.
+    struct Case { double gravity; double placedY; double viewY; };
+    const double g = S5_GRAVITY;
+    const Case cases[] = {
+        {g, 16.0, 128.0 - 31.0},   // off the edges: it settles on the floor
+        {g, 176.0, 161.0},
+        {-g, 176.0, 161.0},
+        {-g, -184.0, -161.0},
+        {g, -184.0, -161.0},
+        {g, 161.0, 161.0},         // at the limit itself
+        {-g, 160.0, -160.0 + 31.0},   // just short of it: it rises to the ceiling
+    };
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        gGravity = c.gravity;
+        Enemy* b = Spawn(25, 0, 200.0 - 48.0, 192.0 + c.placedY - 16.0);
+        ASSERT_NE(b, nullptr);
+        UpdateEnemy(b, b->slotIndex);
+        ASSERT_EQ(b->state, ENEMY_ACTIVE);
+        EXPECT_EQ(b->viewY, c.viewY) << c.gravity << " " << c.placedY;
+        EXPECT_EQ(b->mapY, c.viewY + 192.0) << c.gravity << " " << c.placedY;
+    }
+}
+
+TEST_F(Stage5GravityTest, FixedFormsSitOnTheirParentAndOnlyTheBlocksAreSolid)
+{
+    // Sub-type -> the shift from the maze cell's corner to its centre, its radius, whether
+    // a probe through its centre meets it.
+    struct Case { int sub; double shift; double radius; bool solid; };
+    const Case cases[] = {{7, 32.0, 32.0, true}, {3, 32.0, 32.0, true}, {8, 128.0, 160.0, false}};
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        Enemy* parent = MakeEnemy(300, 600.0, 180.0);
+        Enemy* b = SpawnEnemyOfType(64, 25, static_cast<int16_t>(c.sub), parent, 0, 0, 0, 0, 16.0, -8.0);
+        ASSERT_NE(b, nullptr);
+        UpdateEnemy(b, b->slotIndex);
+        ASSERT_EQ(b->state, ENEMY_ACTIVE) << c.sub;
+        EXPECT_EQ(b->radius, c.radius) << c.sub;
+        EXPECT_EQ(b->mapX, 600.0 + 16.0 + c.shift) << c.sub;
+        EXPECT_EQ(b->mapY, 180.0 - 8.0 + c.shift) << c.sub;
+        const double x = b->mapX, y = b->mapY;
+        EXPECT_EQ(CollideSegmentWithObstacles(4, x, y, x - 100.0, y) >= 0, c.solid) << c.sub;
+        parent->mapX += 10.0;   // it rides along with its parent
+        UpdateEnemy(b, b->slotIndex);
+        EXPECT_EQ(b->mapX, x + 10.0) << c.sub;
+    }
+}
+
 TEST_F(Stage5GravityTest, ZeroGravityMovesNoBlockAndEndsNoLoop)
 {
     gGravity = 0.0;
@@ -243,13 +301,18 @@ TEST_F(Stage5GravityTest, EmitterReleasesItsSixFlyers20FramesApartOncePastPhase6
 // lives.
 class MazeFolder {
 public:
-    explicit MazeFolder(const FmfFixture& maze) : previous_(std::filesystem::current_path())
+    explicit MazeFolder(const FmfFixture& maze) : MazeFolder([&maze](const std::string&) { return maze; }) {}
+
+    // A maze of its own for each file suffix ("e", "n", "h", "i").
+    explicit MazeFolder(const std::function<FmfFixture(const std::string&)>& mazeFor)
+        : previous_(std::filesystem::current_path())
     {
         const std::filesystem::path dir = temp_.path() / "data" / "map" / "stage05" / "meiro";
         std::filesystem::create_directories(dir);
-        const std::vector<uint8_t> bytes = maze.Bytes();
-        for (const char* d : {"e", "n", "h", "i"})
+        for (const char* d : {"e", "n", "h", "i"}) {
+            const std::vector<uint8_t> bytes = mazeFor(d).Bytes();
             PutFile((dir / (std::string("meiro01_01_") + d + ".fmf")).string(), std::string(bytes.begin(), bytes.end()));
+        }
         std::filesystem::current_path(temp_.path());
     }
     ~MazeFolder() { std::filesystem::current_path(previous_); }
@@ -306,6 +369,32 @@ TEST_F(Stage5GravityTest, MazeSpawnsWhatItsFileLaysOut)
         }
         gDifficulty = DIFF_NORMAL;
     }
+}
+
+TEST_F(Stage5GravityTest, MazeReadsTheFileOfItsDifficulty)
+{
+    // Each file places one fixed block turned by its own quarter: e 64, n 128, h 192, i 256.
+    MazeFolder folder([](const std::string& suffix) {
+        FmfFixture maze(2, 2, 4, 16, EMPTY_VALUE);
+        maze.At(1, 0, 0) = ChipValue(64 + 25 + 1);
+        maze.At(2, 0, 0) = ChipValue(224 + 1 + static_cast<int>(std::string("enhi").find(suffix)));
+        return maze;
+    });
+    struct Case { uint16_t difficulty; int angle; };
+    const Case cases[] = {{DIFF_EASY, 64}, {DIFF_NORMAL, 128}, {DIFF_HARD, 192}, {DIFF_INSANE, 256}, {DIFF_ULTRA, 256}};
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        gDifficulty = c.difficulty;
+        Enemy* m = Spawn(25, 2, 400.0, 400.0);
+        ASSERT_NE(m, nullptr);
+        EnemyS5_GravityBlock(m);
+        ASSERT_EQ(m->state, ENEMY_ACTIVE) << c.difficulty;
+        std::vector<int> angles;
+        for (const Enemy& e : gEnemies)
+            if (e.typeId == 25 && e.parent == m) angles.push_back(e.angle);
+        EXPECT_EQ(angles, std::vector<int>{c.angle}) << c.difficulty;
+    }
+    gDifficulty = DIFF_NORMAL;
 }
 
 TEST_F(Stage5GravityTest, MazeWithoutItsFileIsRemovedAndSpawnsNothing)

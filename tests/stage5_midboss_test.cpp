@@ -1,7 +1,11 @@
 // Stage 5 mid-boss and turret pods: the rams and the gravity switches they place, the
-// launchers' throw, the kill through the core with its score and achievement, and a pod's
-// landing, falling off and burst.
+// drift back to the middle line after a ram, the launchers' throw, the kill through the
+// core with its score and achievement, the core closing and the leaving when time is up,
+// and a pod's landing, falling off and burst.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 #include "playfield/angles.h"
 #include "playfield/enemy_update.h"
@@ -51,6 +55,19 @@ protected:
         ++boss->age;
     }
 
+    // A mid-boss chasing, its core fully open.
+    static Enemy* WithOpenCore()
+    {
+        Enemy* boss = SpawnAtView(28, 200.0, 0.0);
+        Step(boss);
+        boss->phase = 0;
+        for (int i = 0; i < 12; ++i) Step(boss);
+        const Part* core = PieceA(boss, 0);
+        EXPECT_EQ(core->frame, 3);
+        EXPECT_EQ(core->hitPoints, 4800);
+        return boss;
+    }
+
     static std::vector<Enemy*> Enemies(int type)
     {
         std::vector<Enemy*> found;
@@ -86,6 +103,99 @@ TEST_F(Stage5MidBossTest, RamsPlaceTheSwitchOfTheirWall)
     }
 }
 
+TEST_F(Stage5MidBossTest, AfterTheWaitItDriftsBackToTheMiddleLineAndChasesAgain)
+{
+    // The wall it rammed -> the wait's phase, the heading of the drift back. It leaves the
+    // wait after 160 frames, eases to 2.4 px a frame in steps of 0.4 and chases again in the
+    // frame it crosses the middle line.
+    struct Case { int16_t waitPhase; double wallY; double heading; };
+    const Case cases[] = {{11, -160.0, 256.0}, {21, 160.0, 768.0}};
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        InitAllParts();
+        gGravity = 0.0;   // no throw while it waits
+        Enemy* boss = SpawnAtView(28, 200.0, 0.0);
+        Step(boss);
+        boss->phase = c.waitPhase;
+        boss->childCount = 0;
+        boss->speed = 0.0;
+        boss->viewY = c.wallY;
+        MapFromView(boss);
+        int waited = 0;
+        while (boss->phase == c.waitPhase && waited++ < 300) Step(boss);
+        EXPECT_EQ(waited, 161) << c.wallY;
+        ASSERT_EQ(boss->phase, c.waitPhase + 1);
+        std::vector<double> speeds;
+        double lastY = boss->viewY;
+        int frames = 0;
+        while (boss->phase == c.waitPhase + 1 && frames++ < 300) {
+            lastY = boss->viewY;
+            Step(boss);
+            if (speeds.size() < 7) speeds.push_back(std::round(boss->speed * 10.0) / 10.0);
+            EXPECT_EQ(boss->angleF, c.heading) << c.wallY;
+        }
+        EXPECT_EQ(boss->phase, 0) << c.wallY;
+        EXPECT_EQ(speeds, (std::vector<double>{0.4, 0.8, 1.2, 1.6, 2.0, 2.4, 2.4})) << c.wallY;
+        // 6 px while speeding up, then 2.4 a frame: the line is crossed on the 71st frame.
+        EXPECT_EQ(frames, 71) << c.wallY;
+        EXPECT_GE(lastY * c.wallY, 0.0) << "on its wall's side the frame before";
+        EXPECT_LT(boss->viewY * c.wallY, 0.0) << "past the middle line";
+    }
+}
+
+TEST_F(Stage5MidBossTest, WhenTimeIsUpTheOpenCoreClosesAndStopsTakingDamageAtOnce)
+{
+    gGravity = GRAVITY_DEFAULT;
+    Enemy* boss = WithOpenCore();
+    Part* core = PieceA(boss, 0);
+    DamagePart(core, 800);
+    boss->timeLimit = 1;
+    core->age = 1;   // its closing beats fall on every third frame from the third
+    std::vector<int16_t> cells;
+    for (int i = 0; i < 10; ++i) {
+        Step(boss);
+        ASSERT_GE(boss->phase, 100);
+        EXPECT_EQ(core->hitPoints, -1) << "frame " << i;
+        cells.push_back(core->frame);
+    }
+    EXPECT_EQ(cells, (std::vector<int16_t>{3, 3, 2, 2, 2, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(boss->state, ENEMY_ACTIVE);
+}
+
+TEST_F(Stage5MidBossTest, AfterItsTimeUpRamItStaysOnTheMapAndLeavesWithTheScroll)
+{
+    gGravity = GRAVITY_DEFAULT;
+    Enemy* boss = SpawnAtView(28, 200.0, 0.0);
+    UpdateEnemy(boss, boss->slotIndex);
+    boss->phase = 100;
+    boss->timeLimit = 0;
+    for (int i = 0; i < 200 && boss->phase != 102; ++i) UpdateEnemy(boss, boss->slotIndex);
+    ASSERT_EQ(boss->phase, 102);
+    const double mapX = boss->mapX, mapY = boss->mapY;
+    const double viewX = boss->viewX;
+    // The view scrolls on at 8 px a frame: the body stays where it is on the map, so it
+    // slides out of the left of the view, and goes once it and its pieces are out.
+    int frames = 0;
+    while (boss->state == ENEMY_ACTIVE && frames < 400) {
+        gScrollX -= 8.0;
+        ++frames;
+        gBossGauge = 0;
+        gBossGaugeVisible = 0;
+        UpdateEnemy(boss, boss->slotIndex);
+        EXPECT_EQ(boss->mapX, mapX);
+        EXPECT_EQ(boss->mapY, mapY);
+        EXPECT_EQ(boss->viewX, viewX - 8.0 * frames);
+        EXPECT_EQ(gBossGaugeVisible, 0);
+    }
+    EXPECT_EQ(boss->state, ENEMY_REMOVE);
+    // Gone in the first frame its body is more than its radius (128) past the left edge:
+    // no piece reaches out farther.
+    EXPECT_LT(boss->viewX, -384.0 - 128.0);
+    EXPECT_GE(boss->viewX + 8.0, -384.0 - 128.0);
+    EXPECT_EQ(gScore, 0);
+    EXPECT_FALSE(Unlocked(KILLBOSS_5_1));
+}
+
 TEST_F(Stage5MidBossTest, TimeUpRamPlacesTheFloorSwitchOnlyWhileGravityIsUp)
 {
     struct Case { double gravity; size_t switches; };
@@ -108,9 +218,11 @@ TEST_F(Stage5MidBossTest, TimeUpRamPlacesTheFloorSwitchOnlyWhileGravityIsUp)
 TEST_F(Stage5MidBossTest, LauncherAgainstTheNewGravityThrowsSevenPods)
 {
     // Gravity at the 70th wait frame -> pods thrown (the upper launcher throws while
-    // gravity is down, the lower one while it is up).
-    struct Case { double gravity; size_t pods; double podViewY; };
-    const Case cases[] = {{GRAVITY_DEFAULT, 7, -55.0 - 32.0}, {-GRAVITY_DEFAULT, 7, 55.0 + 32.0}, {0.0, 0, 0.0}};
+    // gravity is down, the lower one while it is up), their headings in the order thrown.
+    struct Case { double gravity; size_t pods; double podViewY; std::vector<int> headings; };
+    const Case cases[] = {{GRAVITY_DEFAULT, 7, -55.0 - 32.0, {672, 864, 704, 832, 736, 800, 768}},
+                          {-GRAVITY_DEFAULT, 7, 55.0 + 32.0, {160, 352, 192, 320, 224, 288, 256}},
+                          {0.0, 0, 0.0, {}}};
     for (const Case& c : cases) {
         InitAllEnemies();
         InitAllParts();
@@ -125,6 +237,12 @@ TEST_F(Stage5MidBossTest, LauncherAgainstTheNewGravityThrowsSevenPods)
         if (!pods.empty()) {
             EXPECT_NEAR(pods[0]->viewY - boss->viewY, c.podViewY, 1e-9) << "32 px out from its launcher";
         }
+        std::vector<int> headings;
+        for (const Enemy* pod : pods) {
+            headings.push_back(static_cast<int>(pod->angleF));
+            EXPECT_EQ(pod->angle, pod->angleF);
+        }
+        EXPECT_EQ(headings, c.headings) << c.gravity;
     }
 }
 
@@ -161,13 +279,8 @@ TEST_F(Stage5MidBossTest, CoreKillPaysAndUnlocksOnceOutsideReplays)
         InitAllParts();
         gScore = 0;
         gPlayMode = mode;
-        Enemy* boss = SpawnAtView(28, 200.0, 0.0);
-        Step(boss);
-        boss->phase = 0;
+        Enemy* boss = WithOpenCore();
         Part* core = PieceA(boss, 0);
-        for (int i = 0; i < 12; ++i) Step(boss);
-        ASSERT_EQ(core->frame, 3);
-        ASSERT_EQ(core->hitPoints, 4800);
         DamagePart(core, 4800);
         for (int i = 0; i < 200 && boss->state != ENEMY_REMOVE; ++i) Step(boss);
         EXPECT_EQ(boss->state, ENEMY_REMOVE);

@@ -1,6 +1,6 @@
 // Stage 5 shots through the bullet update: which of them move on the frame they are made,
-// their sounds, the curving shot's turn and growth, the stop-and-aim shot's halt and the
-// homing shot's slowing turn.
+// their sounds, the curving shot's turn and growth, the stop-and-aim shot's halt, the
+// homing shot's slowing turn, and how the curving and homing shots end on the ship.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -134,6 +134,41 @@ TEST_F(Stage5ShotsTest, HomingShotSlowsFromThreeTimesItsSpeedAndTurnsTowardTheSh
     }
     EXPECT_EQ(speeds, (std::vector<double>{5.6, 5.2, 4.8, 4.4, 4.0, 3.6, 3.2, 2.8, 2.4, 2.0, 2.0, 2.0}));
     EXPECT_GT(b->angle, 0);
+}
+
+TEST_F(Stage5ShotsTest, CurvingAndHomingShotsEndingOnTheShipPlayTheirOwnDyingCells)
+{
+    // Type -> from the frame after the hit: the cells shown and the size step (the curving
+    // shot shrinks from its full size 3 a step every third frame and ends below 0; the
+    // homing shot jumps to cell 4, here on a step to 5, and ends past 7), one entry per
+    // frame until removed.
+    struct Case { int type; std::vector<int> cells; std::vector<int> sizes; };
+    const Case cases[] = {
+        {16, {11, 11, 6, 6, 7, 4, 5, 5, 0, 0, 1}, {3, 3, 2, 2, 2, 1, 1, 1, 0, 0, 0}},
+        {19, {5, 5, 5, 6, 6, 6, 7, 7, 7}, {}},
+    };
+    for (const Case& c : cases) {
+        InitAllBullets();
+        gDeathTimer = 0;   // the ship the last case hit is back
+        gPlayerMapX = X + 60.0;   // in its path
+        gPlayerMapY = Y;
+        Bullet* b = Shot(c.type, 2.0, 0);
+        int frames = 0;
+        while (b->state != BULLET_DYING && frames++ < 100) Frame();
+        ASSERT_EQ(b->state, BULLET_DYING) << c.type;
+        std::vector<int> cells, sizes;
+        for (int f = 0; f < 30 && b->state == BULLET_DYING; ++f) {
+            const double x = b->mapX;
+            Frame();
+            if (b->state != BULLET_DYING) break;
+            EXPECT_EQ(b->mapX, x) << c.type << " stops where it hit";
+            cells.push_back(b->animFrame);
+            if (c.type == 16) sizes.push_back(b->mode);
+        }
+        EXPECT_EQ(b->state, BULLET_REMOVE) << c.type;
+        EXPECT_EQ(cells, c.cells) << c.type;
+        EXPECT_EQ(sizes, c.sizes) << c.type;
+    }
 }
 
 }  // namespace

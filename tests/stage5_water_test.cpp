@@ -1,5 +1,6 @@
 // Stage 5 water: the water body, drain and waterfall by sub-type and starting line, the
-// waterfall's push by gravity, and the swimmer that swims only in water above the line.
+// waterfall's push by gravity, and the swimmer that swims only in water above the line and
+// bounces off walls and, leaving, off the line.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -182,6 +183,47 @@ TEST_F(Stage5WaterTest, SwimmerKilledByAWallStillStepsItsSpeedAndCellThatFrame)
         EXPECT_EQ(s->state, ENEMY_DYING) << "start age " << startAge;
     }
     EXPECT_TRUE(cellTurnedAsItDied);
+}
+
+TEST_F(Stage5WaterTest, SwimmerBouncesOffAWallWhileSwimmingAndOffTheLineWhileLeaving)
+{
+    // A wall 16 px right of it (map column 25, the view's left edge at map x 400). Phase,
+    // wall, view y, heading, speed -> view y, heading and speed after one frame. Swimming,
+    // the wall met within 12 px ahead turns it back at 3/4 of its speed (then eased by 0.8
+    // toward 4.0); leaving, it is held 32 px above the line, mirrored off it at 3/4 of its
+    // speed (then eased by 0.1 toward 4.8).
+    struct Case { int16_t phase; bool wall; double viewY; double heading; double viewYAfter; double headingAfter; double speedAfter; };
+    const Case cases[] = {
+        {1, true, -100.0, 0.0, -100.0, 512.0, 3.8},
+        {2, false, 66.0, 300.0, 68.0, 724.0, 3.1},
+        {2, false, 0.0, 768.0, -4.0, 768.0, 4.1},   // going up, clear of the line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "phase " << c.phase << " heading " << c.heading);
+        std::vector<std::vector<int>> rows(40, std::vector<int>(80, 0));
+        if (c.wall)
+            for (int row = 0; row < 40; ++row) rows[row][25] = 1;
+        UseCollisionGrid(rows);
+        InitAllEnemies();
+        gWaterSide = -1;
+        gWaterLevel = 100.0;
+        gPlayerMapX = ViewToMapX(-300.0);   // up and to the left, away from every rule
+        gPlayerMapY = ViewToMapY(-180.0);
+        gPlayerX = -300.0;
+        gPlayerY = -180.0;
+        Enemy* s = Spawn(30, 0, 0.0, c.viewY);
+        ASSERT_NE(s, nullptr);
+        EnemyS5_Swimmer(s);
+        ASSERT_EQ(s->state, ENEMY_ACTIVE);
+        s->phase = c.phase;
+        s->angleF = c.heading;
+        s->speed = 4.0;
+        UpdateEnemy(s, s->slotIndex);
+        ASSERT_EQ(s->state, ENEMY_ACTIVE);
+        EXPECT_DOUBLE_EQ(s->viewY, c.viewYAfter);
+        EXPECT_EQ(s->angleF, c.headingAfter);
+        EXPECT_DOUBLE_EQ(s->speed, c.speedAfter);
+    }
 }
 
 TEST_F(Stage5WaterTest, SwimmerHeadingDownNearTheLineTurnsBackUp)

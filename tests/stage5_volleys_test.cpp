@@ -1,0 +1,240 @@
+// What the stage 5 guns and launchers make when they first fire, through the enemy update:
+// the bullet kind, how many, at what speed, from which muzzle and at what angle, and the
+// frames to the next volley; the turret pod gun's period by difficulty.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "playfield/angles.h"
+#include "playfield/balance_access.h"
+#include "playfield/bullet_update.h"
+#include "playfield/enemy_update.h"
+#include "playfield/flyers.h"
+#include "playfield/spawn_interface.h"
+#include "playfield/view_coordinates.h"
+#include "stages/stage1-4/stage34_pieces.h"
+#include "stages/stage5-8/stage5.h"
+#include "stages/stage5-8/stage5_boss_layout.h"
+#include "tests/objects_fixture.h"
+#include "tests/stage5_fixture.h"
+
+namespace {
+
+// A bullet as it was made in the frame just run, with the piece that fired it.
+struct Fired {
+    Bullet bullet;
+    const Part* piece;
+    double pieceAngle;   // its drawing angle then
+};
+
+class Stage5VolleysTest : public OnStage5<BossObjectsTest> {
+protected:
+    void TearDown() override
+    {
+        InitAllFlyers();
+        OnStage5<BossObjectsTest>::TearDown();
+    }
+
+    // The bullets of a type made in the last frame (still new), each matched with the piece
+    // of `owner` whose muzzle, `muzzle` px out along the bullet's angle, it left from.
+    static std::vector<Fired> NewShots(const Enemy* owner, int32_t type, double muzzle)
+    {
+        std::vector<Fired> fired;
+        for (const Bullet& b : gBullets) {
+            if (b.typeId != type || b.state != BULLET_NEW) continue;
+            const Part* from = nullptr;
+            for (const Part& p : gParts) {
+                if (p.typeId < 0 || p.owner != owner) continue;
+                const double x = p.mapX + muzzle * gCosTable[b.angle], y = p.mapY + muzzle * gSinTable[b.angle];
+                if (std::fabs(b.mapX - x) < 1e-6 && std::fabs(b.mapY - y) < 1e-6) from = &p;
+            }
+            fired.push_back({b, from, from ? from->drawAngle : 0.0});
+        }
+        return fired;
+    }
+
+    // Runs frames until a type is fired; the bullets of that first frame, and the frames
+    // from it to the next frame that fires the type (-1: none within the limit).
+    static std::vector<Fired> FirstVolley(Enemy* owner, int32_t type, double muzzle, int limit, int* period)
+    {
+        std::vector<Fired> first;
+        int firstFrame = -1;
+        *period = -1;
+        for (int f = 0; f < limit && owner->state == ENEMY_ACTIVE; ++f) {
+            Frame(owner);
+            const std::vector<Fired> now = NewShots(owner, type, muzzle);
+            if (!now.empty() && firstFrame < 0) {
+                first = now;
+                firstFrame = f;
+            } else if (!now.empty()) {
+                *period = f - firstFrame;
+                break;
+            }
+            UpdateBulletRange(0, 128);
+            UpdateBulletRange(128, 384);
+        }
+        return first;
+    }
+};
+
+TEST_F(Stage5VolleysTest, BossGunsFirstVolleys)
+{
+    // Bullet type, the firing piece (type, cell), its muzzle distance, the shots in one
+    // volley, raw speed (0: twice the balanced speed of the base), base speed, the angle
+    // step between the shots of a volley (0: one shot), the period factor (0: not looked
+    // at here: the dashes carry the core, the tips and the turrets out of the view, where
+    // their shots are skipped).
+    struct Case { int32_t type; int32_t pieceType; int16_t cell; double muzzle; size_t count; double rawSpeed; double base; int spread; int32_t period; };
+    const Case cases[] = {
+        {16, 24, 7, 0.0, 16, 0.0, 2.8, 64, 0},    // the open core's ring
+        {17, 24, 9, 16.0, 1, 0.0, 2.8, 0, 64},     // a side gun, from frame 801
+        {18, 25, 2, 36.0, 1, 0.0, 2.8, 0, 0},      // a chain tip
+        {9, 24, 8, 0.0, 1, 15.0, 15.0, 0, 0},    // a beam turret's laser head
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bullet type " << c.type);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        Enemy* boss = Spawn(64 + 24, 0.0);
+        Frame(boss);
+        ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+        for (int f = 0; f < 1000 && boss->phase != 0; ++f) Frame(boss);
+        ASSERT_EQ(boss->phase, 0);
+        if (c.type == 16)
+            for (int k = 0; k < 2 * S5BossChainPods(); ++k) PieceA(boss, S5BossPod(k))->state = PART_DYING;
+        int period = -1;
+        const std::vector<Fired> volley = FirstVolley(boss, c.type, c.muzzle, 1500, &period);
+        ASSERT_FALSE(volley.empty());
+        // The tips and the guns come in pairs on one clock: count the shots of one piece.
+        const Part* piece = volley[0].piece;
+        ASSERT_NE(piece, nullptr) << "left from a muzzle of the boss";
+        EXPECT_EQ(piece->typeId, c.pieceType);
+        EXPECT_EQ(piece->frame, c.cell);
+        std::vector<int> angles;
+        for (const Fired& s : volley) {
+            if (s.piece != piece) continue;
+            angles.push_back(s.bullet.angle);
+            EXPECT_EQ(s.bullet.speed, c.rawSpeed > 0.0 ? c.rawSpeed : 2.0 * BalancedBulletSpeed(0, c.base));
+            EXPECT_EQ(s.bullet.baseSpeed, c.base);
+        }
+        ASSERT_EQ(angles.size(), c.count);
+        // Along the piece, the others of a volley spread from there.
+        const int along = WrapAngleInt(static_cast<int32_t>(volley[0].pieceAngle));
+        std::vector<int> turns, expected;
+        for (size_t k = 0; k < angles.size(); ++k) {
+            turns.push_back((angles[k] - along + 1024) % 1024);
+            expected.push_back(c.spread * static_cast<int>(k));
+        }
+        std::sort(turns.begin(), turns.end());
+        EXPECT_EQ(turns, expected);
+        if (c.period > 0) {
+            EXPECT_EQ(period, BalancedInterval(2, c.period, 0));
+        }
+    }
+}
+
+TEST_F(Stage5VolleysTest, MidBossGunsFireTwelveHomingShotsAlongTheirMounts)
+{
+    Enemy* boss = Spawn(64 + 28, -128.0);   // it enters 128 px further right
+    Frame(boss);
+    ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+    boss->phase = 0;
+    int period = -1;
+    const std::vector<Fired> volley = FirstVolley(boss, 19, 0.0, 200, &period);
+    std::vector<int> angles;
+    for (const Fired& s : volley) {
+        ASSERT_NE(s.piece, nullptr) << "from a gun's own position";
+        EXPECT_GE(s.piece->frame, 8);
+        angles.push_back(s.bullet.angle);
+        EXPECT_EQ(s.bullet.speed, 2.0 * BalancedBulletSpeed(0, 1.6));
+        EXPECT_EQ(s.bullet.baseSpeed, 1.6);
+    }
+    std::sort(angles.begin(), angles.end());
+    EXPECT_EQ(angles, (std::vector<int>{64, 128, 192, 320, 384, 448, 576, 640, 704, 832, 896, 960}));
+    EXPECT_EQ(period, BalancedInterval(2, 24, 0));
+}
+
+TEST_F(Stage5VolleysTest, TurretPodGunFiresPelletsTwiceAsOftenAboveEasy)
+{
+    struct Case { uint16_t difficulty; int32_t factor; };
+    const Case cases[] = {{DIFF_EASY, 40}, {DIFF_NORMAL, 20}, {DIFF_HARD, 20}, {DIFF_INSANE, 20}, {DIFF_ULTRA, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gDifficulty = c.difficulty;
+        gGravity = GRAVITY_DEFAULT;
+        gDeathTimer = 0;
+        // Up and to the left, out of the view: the pellets are gone before they reach it.
+        gPlayerMapX = ViewToMapX(-600.0);
+        gPlayerMapY = ViewToMapY(-300.0);
+        Enemy* pod = SpawnEnemyOfType(64, 29, 0, nullptr, 256, 0, 0, 0, ViewToMapX(0.0), ViewToMapY(120.0));
+        pod->angleF = 256.0;   // thrown down, close to the floor
+        Frame(pod);
+        int period = -1;
+        const std::vector<Fired> volley = FirstVolley(pod, 10, 21.0, 800, &period);
+        ASSERT_EQ(volley.size(), 1u);
+        const Fired& s = volley[0];
+        ASSERT_NE(s.piece, nullptr) << "from the muzzle 21 px out";
+        EXPECT_EQ(s.piece->typeId, 28);
+        EXPECT_EQ(s.bullet.angle, WrapAngleInt(static_cast<int32_t>(s.piece->angle)));
+        EXPECT_EQ(s.bullet.speed, 2.0 * BalancedBulletSpeed(0, 2.8));
+        EXPECT_EQ(s.bullet.baseSpeed, 2.8);
+        EXPECT_EQ(pod->phase, 1) << "landed";
+        EXPECT_EQ(period, BalancedInterval(2, c.factor, 0));
+    }
+    gDifficulty = DIFF_NORMAL;
+}
+
+TEST_F(Stage5VolleysTest, CarrierGunShotAndLauncherFlyers)
+{
+    gBossSlot = -1;
+    gScrollSpeed = 1.0;   // it enters the view the scroll brings in
+    Enemy* c = SpawnEnemyOfType(64, 33, 0, nullptr, 0, 0, 0, 0, ViewToMapX(0.0), ViewToMapY(0.0));
+    for (int i = 0; i < 10 && c->state == ENEMY_NEW; ++i) EnemyS5_TurretCarrier(c);
+    ASSERT_EQ(c->state, ENEMY_ACTIVE);
+    c->phase = 1;
+    c->speed = 0.0;
+    // Below and right, in the right gun's arc, out of the view: its shots never reach it.
+    gPlayerMapX = ViewToMapX(600.0);
+    gPlayerMapY = ViewToMapY(300.0);
+    int period = -1;
+    const std::vector<Fired> volley = FirstVolley(c, 13, 31.0, 400, &period);
+    ASSERT_EQ(volley.size(), 1u);
+    const Fired& s = volley[0];
+    ASSERT_NE(s.piece, nullptr) << "from the muzzle 31 px out";
+    EXPECT_EQ(s.piece, PieceA(c, 4));
+    EXPECT_EQ(s.bullet.angle, WrapAngleInt(static_cast<int32_t>(s.piece->angle)));
+    EXPECT_EQ(s.bullet.speed, 2.0 * BalancedBulletSpeed(0, 2.0));
+    EXPECT_EQ(s.bullet.baseSpeed, 2.0);
+    EXPECT_EQ(period, BalancedInterval(2, 40, 0));
+
+    // The launchers (list 1 at 352, list 2 at 160) each put out one shooting Flyer 30 px
+    // out along their mount, every 80 balanced frames.
+    for (int index : {1, 2}) {
+        const Part* launcher = PieceA(c, index);
+        ASSERT_NE(launcher, nullptr);
+        std::vector<int> launched;
+        for (int f = 0; f < 2 * BalancedInterval(2, 80, 0) + 2; ++f) {
+            InitAllFlyers();
+            Frame(c);
+            for (const Flyer& fl : gFlyers) {
+                if (fl.kind < 0) continue;
+                const double x = launcher->mapX + 30.0 * gCosTable[static_cast<int>(launcher->angle)];
+                const double y = launcher->mapY + 30.0 * gSinTable[static_cast<int>(launcher->angle)];
+                if (std::fabs(fl.mapX - x) > 1e-6 || std::fabs(fl.mapY - y) > 1e-6) continue;
+                EXPECT_EQ(fl.kind, 1);
+                EXPECT_EQ(fl.angle, index == 1 ? 352.0 : 160.0);
+                launched.push_back(f);
+            }
+        }
+        ASSERT_GE(launched.size(), 2u) << "launcher " << index;
+        EXPECT_EQ(launched[1] - launched[0], BalancedInterval(2, 80, 0)) << "launcher " << index;
+    }
+}
+
+}  // namespace
