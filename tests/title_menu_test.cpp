@@ -79,15 +79,21 @@ INSTANTIATE_TEST_SUITE_P(
                     CursorCase{"EmptyListStaysAtFirst", 0, 0, 0, 1, 0, 0, false}),
     [](const testing::TestParamInfo<CursorCase>& info) { return std::string(info.param.name); });
 
+// The title's screens in the order they appear, each once per visit.
+void RecordScreensShown(MenuScript& script, std::vector<int>& shown)
+{
+    script.OnFrame([&shown] {
+        const int s = TitleScreenShownForTesting();
+        if (s >= 0 && (shown.empty() || shown.back() != s)) shown.push_back(s);
+    });
+}
+
 // Every screen entered from the one before it and left by its RETURN or NO, ending with
 // QUIT; the screens shown are recorded in the order they appear.
 TEST_F(Title, EachOfTheNineScreensIsEnteredAndLeft)
 {
     std::vector<int> shown;
-    script_.OnFrame([&] {
-        const int s = TitleScreenShownForTesting();
-        if (s >= 0 && (shown.empty() || shown.back() != s)) shown.push_back(s);
-    });
+    RecordScreensShown(script_, shown);
     script_.Taps(DOWN, 3).Tap(OK)                        // CONFIG
         .Tap(OK).Tap(UP).Tap(OK)                          // KEY CONFIG, RETURN
         .Tap(DOWN).Tap(OK).Tap(UP).Tap(OK)                // PAD CONFIG, RETURN
@@ -219,10 +225,7 @@ TEST_F(Title, DefaultPutsEveryBindingBack)
 TEST_F(Title, ConfirmOnTheEmptyConfigRowMovesTheCursorToTheFirstRow)
 {
     std::vector<int> shown;
-    script_.OnFrame([&] {
-        const int s = TitleScreenShownForTesting();
-        if (s >= 0 && (shown.empty() || shown.back() != s)) shown.push_back(s);
-    });
+    RecordScreensShown(script_, shown);
     int okSounds = -1;
     script_.Taps(DOWN, 3).Tap(OK).Taps(DOWN, 5)   // CONFIG, the empty row
         .Do([&] { sounds_.clear(); })
