@@ -127,6 +127,24 @@ TEST_F(ReplayScreen, ResetLeavesTheListAsEscapeDoes)
     gKeyReset = KEY_R;
 }
 
+// The window closed on the list ends the screen with false and the stage loop with it;
+// the replay under the cursor is not loaded.
+TEST_F(ReplayScreen, ClosingTheWindowEndsTheScreenWithFalse)
+{
+    Put("replay/a.rpy", ReplayFileBytes(DIFF_EASY, "\x10"));
+    gReplayLog = {7, 7};
+    gStage = 3;
+    gStageEnd = 0;
+    script_.Close();
+    script_.Install(clock_);
+    bool cancelled = false;
+    EXPECT_FALSE(RunReplayScreen(&cancelled));
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(gStage, 0);
+    EXPECT_EQ(gStageEnd, 1);
+    EXPECT_EQ(gReplayLog, (std::vector<int32_t>{7, 7}));
+}
+
 TEST_F(ReplayScreen, AnEmptyListIsLeftCancelled)
 {
     script_.Tap(DOWN).Tap(OK);

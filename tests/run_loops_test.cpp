@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/achievements.h"
@@ -20,6 +21,7 @@
 #include "shell/win_main.h"
 #include "store/steam_api.h"
 #include "tests/file_fixtures.h"
+#include "tests/image_fixture.h"
 #include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/stage_files_fixture.h"
@@ -30,7 +32,7 @@
 
 namespace {
 
-enum class StageEnd { CLEAR, GAME_OVER, RESTART, RETURN, CLOSE };
+enum class StageEnd { CLEAR, CLEAR_THROUGH_RESULT, GAME_OVER, RESTART, RETURN, CLOSE };
 
 constexpr const char* AUTOSAVE_FILE = "Option/sav/save00.dat";
 constexpr int32_t PLAY_FRAMES_PER_STAGE = 3;
@@ -80,6 +82,10 @@ struct RunRecord {
     std::vector<uint16_t> softRestartAtTitle;
     std::vector<uint16_t> seVolumeAtTitle;
     std::vector<GameEndShown> gameEnds;
+    // The result picture as the result screen loaded it, and at each later stage visit
+    // whether the game still held it and whether its handle still named an image.
+    int32_t resultImage = 0;
+    std::vector<std::pair<int32_t, bool>> resultImageAfter;
 };
 
 RunScript gScript;
@@ -148,6 +154,12 @@ void EndStage(StageEnd end)
         gStageClearTimer = STAGE_END_TIMER;
         gUpgradePointsGained = 0;
         break;
+    case StageEnd::CLEAR_THROUGH_RESULT:   // the boss has just fallen: the result screen is next
+        gStageCleared = 1;
+        gDeathTimer = 0;
+        gStageClearTimer = RESULT_SCREEN_TIMER - 1;
+        gUpgradePointsGained = 0;
+        break;
     case StageEnd::GAME_OVER:   // the last life lost
         gStageEnd = 1;
         gEndReason = END_GAME_OVER;
@@ -204,9 +216,19 @@ int RunProgram(const RunScript& script)
             ended = false;
             return;
         }
+        if (gResultImage > 0 && gRecord.resultImage == 0) {
+            // The result screen has begun; the rest of its timeline is not what is tested.
+            gRecord.resultImage = gResultImage;
+            gStageClearTimer = STAGE_END_TIMER;
+        }
         if (ended) return;
         ended = true;
         std::error_code ec;
+        if (gRecord.resultImage > 0) {
+            int width = 0, height = 0;
+            gRecord.resultImageAfter.push_back(
+                {gResultImage, GetImageSize(gRecord.resultImage, &width, &height) == 0});
+        }
         gRecord.visits.push_back({static_cast<int16_t>(gStage), gPlayMode, std::filesystem::exists(AUTOSAVE_FILE),
                                   gReplayLog.size()});
         std::filesystem::remove(AUTOSAVE_FILE, ec);
@@ -315,6 +337,22 @@ TEST_F(RunLoops, AReplaySavedOnTheGameEndScreenPlaysFromTheListToGameEnd)
             EXPECT_EQ(gRecord.gameEnds.size(), 1u) << "a cut replay shows no GAME END";
         }
     }
+}
+
+// A clear that reaches the result screen loads its picture; the stage loop lets it go
+// when the stage is over, so the next stage is played without it.
+TEST_F(RunLoops, TheResultPictureIsLetGoWhenItsStageEnds)
+{
+    ASSERT_TRUE(WriteSolidPng("data/result.png", 64, 32, Rgba{200, 100, 50, 255}));
+    RunScript script;
+    script.ends = {StageEnd::CLEAR_THROUGH_RESULT, StageEnd::RETURN};
+    EXPECT_EQ(RunProgram(script), 0);
+
+    ASSERT_EQ(gRecord.visits.size(), 2u);
+    EXPECT_EQ(gRecord.visits[1].stage, 2);
+    ASSERT_GT(gRecord.resultImage, 0) << "the result screen began";
+    const std::vector<std::pair<int32_t, bool>> expected = {{0, false}};
+    EXPECT_EQ(gRecord.resultImageAfter, expected) << "in stage 2: neither held nor loaded";
 }
 
 // The same run on the stand-in data set's maps, which place every enemy of each stage, on

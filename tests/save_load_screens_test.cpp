@@ -202,6 +202,26 @@ TEST_F(SaveLoadScreens, DamagedSlotsAreShownEmptyAndNeverLoaded)
     EXPECT_EQ(CountOf(SE_CANCEL), 1);
 }
 
+// A slot listed when the screen opened but damaged before it is chosen does not load: the
+// screen ends cancelled, with the cancel sound, and the run keeps its values.
+TEST_F(SaveLoadScreens, ASlotDamagedWhileListedEndsTheLoadScreenCancelled)
+{
+    PutSlot(1, SampleSlot(333));
+    gScore = 42;
+    script_.Tap(DOWN)
+        .Do([this] { Put(SlotName(1), "2024 3 9 21 5 1 4\r\n"); })
+        .Tap(OK);
+    script_.Install(clock_, 200);   // a screen the confirm did not end runs out here
+    bool cancelled = false;
+    EXPECT_TRUE(RunLoadScreen(&cancelled));
+    EXPECT_TRUE(script_.Done());
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(gScore, 42);
+    EXPECT_EQ(gSaveSlotLoadedInRun, 0);
+    EXPECT_EQ(CountOf(SE_CANCEL), 1);
+    EXPECT_EQ(CountOf(SE_OK), 0);
+}
+
 TEST_F(SaveLoadScreens, ResetOrEscapeCancelsAnEmptyLoadList)
 {
     for (SDL_Scancode key : {SDL_SCANCODE_R, ESCAPE}) {

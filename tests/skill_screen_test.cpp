@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "shell/frame_end.h"
 #include "shell/option_files.h"
 #include "shell/skill_screen.h"
+#include "tests/file_fixtures.h"
 #include "tests/kept_game_state.h"
 #include "tests/key_script.h"
 #include "tests/temp_folder.h"
@@ -210,6 +212,52 @@ TEST_F(SkillScreen, PlaybackRefusesLevelsOutOfRange)
         EXPECT_TRUE(Run(KeyScript{}));
         EXPECT_EQ(CurrentLevels(), NEW_GAME_LEVELS);
         EXPECT_TRUE(IsReplayLogExhausted());
+    }
+}
+
+// The text file of the game's language: four lines a skill, a separator line between two
+// skills. A file that ends early keeps the lines it has; every line after is empty.
+TEST_F(SkillScreen, SkillTextsAreFourLinesASkillBetweenSeparators)
+{
+    struct Case {
+        const char* name;
+        uint8_t japanese;
+        int lines;   // of the file's 34
+    };
+    const Case cases[] = {
+        {"English", 0, 34},
+        {"Japanese", 1, 34},
+        {"ends after WARP's second line", 0, 7},
+        {"ends on the separator after SHOT", 0, 5},
+    };
+    auto fileText = [](char prefix, int lines) {
+        std::string text;
+        for (int n = 0; n < lines; ++n) {
+            if (n % 5 == 4) {
+                text += "--\r\n";
+            } else {
+                text += prefix + std::to_string(n / 5) + "." + std::to_string(n % 5) + "\r\n";
+            }
+        }
+        return text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutFile("data/txt/skill.txt", fileText('J', c.lines));
+        PutFile("data/txt/skill_en.txt", fileText('E', c.lines));
+        gLanguageJapanese = c.japanese;
+        SkillTexts texts;
+        for (auto& skill : texts)
+            for (auto& line : skill) std::snprintf(line, sizeof line, "old");
+        ReadSkillTexts(texts);
+        for (int skill = 0; skill < SKILL_COUNT; ++skill) {
+            for (int line = 0; line < SKILL_TEXT_LINES; ++line) {
+                const bool inFile = 5 * skill + line < c.lines;
+                const std::string expected =
+                    inFile ? (c.japanese ? "J" : "E") + std::to_string(skill) + "." + std::to_string(line) : "";
+                EXPECT_EQ(texts[skill][line], expected) << "skill " << skill << " line " << line;
+            }
+        }
     }
 }
 

@@ -5,10 +5,14 @@
 #include <cmath>
 #include <vector>
 
+#include "core/sound_effects.h"
 #include "shell/stage_frame_step.h"
+#include "tests/image_fixture.h"
 #include "tests/kit_session.h"
 #include "tests/play_fixture.h"
 #include "tests/scripted_play_fixture.h"
+#include "tests/temp_folder.h"
+#include "tests/wav_fixture.h"
 
 namespace {
 
@@ -172,6 +176,55 @@ TEST_F(StageFrameStepTest, ClearTimerCountsOnlyWhileTheShipLives)
     gDeathTimer = 5;
     Play({0});
     EXPECT_EQ(gStageClearTimer, 0);
+}
+
+// The kit up (sounds, pictures) and a working folder with the result picture in it.
+class ResultScreenStartTest : public StageFrameStepTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WriteSolidPng("data/result.png", 96, 48, Rgba{10, 20, 30, 255}));
+        WriteSilentWav("effect.wav", 3000);
+        StageFrameStepTest::SetUp();
+    }
+    static constexpr int kEffectSlot = 40;
+    KitSession kit_;
+    TempFolder folder_{true};
+};
+
+// The frame that brings the clear timer to 240 begins the result screen: the effects
+// still sounding stop, and the result picture is loaded, in place of one an earlier
+// clear of the stage left.
+TEST_F(ResultScreenStartTest, TheFrameThatReachesTheResultScreenStopsTheEffectsAndLoadsItsPicture)
+{
+    const int effect = LoadSoundFile("effect.wav");
+    ASSERT_GT(effect, 0);
+    gSeHandles[kEffectSlot] = effect;
+    StartSound(effect, KIT_PLAY_LOOP);
+    const int earlier = LoadImageFile("data/result.png", 0);
+    ASSERT_GT(earlier, 0);
+    gResultImage = earlier;
+    gStageCleared = 1;
+    gStageClearTimer = RESULT_SCREEN_TIMER - 2;
+
+    Play({0});
+    ASSERT_EQ(gStageClearTimer, RESULT_SCREEN_TIMER - 1);
+    EXPECT_EQ(IsSoundPlaying(effect), 1) << "nothing stops before 240";
+    EXPECT_EQ(gResultImage, earlier);
+
+    Play({0});
+    ASSERT_EQ(gStageClearTimer, RESULT_SCREEN_TIMER);
+    EXPECT_EQ(IsSoundPlaying(effect), 0);
+    int width = 0, height = 0;
+    EXPECT_EQ(GetImageSize(gResultImage, &width, &height), 0);
+    EXPECT_EQ(width, 96);
+    EXPECT_EQ(height, 48);
+    EXPECT_NE(gResultImage, earlier);
+    EXPECT_EQ(GetImageSize(earlier, &width, &height), -1) << "the earlier picture is let go";
+
+    const int loaded = gResultImage;
+    Play({0, 0});
+    EXPECT_EQ(gResultImage, loaded) << "loaded once, at 240 only";
 }
 
 TEST_F(StageFrameStepTest, PlaybackEndsWhenTheLogRunsOut)

@@ -15,10 +15,13 @@
 #include "core/sound_effects.h"
 #include "shell/menu_cursor.h"
 #include "shell/option_files.h"
+#include "shell/save_slot_file.h"
 #include "shell/title_menu.h"
+#include "store/steam_api.h"
 #include "tests/image_fixture.h"
 #include "tests/kept_game_state.h"
 #include "tests/menu_fixture.h"
+#include "tests/store_stats.h"
 #include "tests/wav_fixture.h"
 
 namespace {
@@ -76,15 +79,21 @@ INSTANTIATE_TEST_SUITE_P(
                     CursorCase{"EmptyListStaysAtFirst", 0, 0, 0, 1, 0, 0, false}),
     [](const testing::TestParamInfo<CursorCase>& info) { return std::string(info.param.name); });
 
+// The title's screens in the order they appear, each once per visit.
+void RecordScreensShown(MenuScript& script, std::vector<int>& shown)
+{
+    script.OnFrame([&shown] {
+        const int s = TitleScreenShownForTesting();
+        if (s >= 0 && (shown.empty() || shown.back() != s)) shown.push_back(s);
+    });
+}
+
 // Every screen entered from the one before it and left by its RETURN or NO, ending with
 // QUIT; the screens shown are recorded in the order they appear.
 TEST_F(Title, EachOfTheNineScreensIsEnteredAndLeft)
 {
     std::vector<int> shown;
-    script_.OnFrame([&] {
-        const int s = TitleScreenShownForTesting();
-        if (s >= 0 && (shown.empty() || shown.back() != s)) shown.push_back(s);
-    });
+    RecordScreensShown(script_, shown);
     script_.Taps(DOWN, 3).Tap(OK)                        // CONFIG
         .Tap(OK).Tap(UP).Tap(OK)                          // KEY CONFIG, RETURN
         .Tap(DOWN).Tap(OK).Tap(UP).Tap(OK)                // PAD CONFIG, RETURN
@@ -179,17 +188,56 @@ TEST_F(Title, KeyBindingsSwapSoNoKeyServesTwoActions)
     EXPECT_EQ(gKeyUp, 17);
 }
 
-TEST_F(Title, DefaultPutsEveryKeyBindingBack)
+// DEFAULT, two rows up from the first on both binding screens, puts every binding of its
+// screen back, with the ok sound.
+TEST_F(Title, DefaultPutsEveryBindingBack)
 {
-    gKeyShot = 45;
-    gKeyWarp = 44;
-    gKeyLeft = 16;
-    script_.Taps(DOWN, 3).Tap(OK).Tap(OK).Taps(UP, 2).Tap(OK).Tap(ESCAPE);
+    struct Case {
+        const char* name;
+        int configRow;   // KEY CONFIG or PAD CONFIG
+        std::vector<int32_t*> bindings;
+        std::vector<int32_t> moved, defaults;
+    };
+    const Case cases[] = {
+        {"keys", 0, {&gKeyLeft, &gKeyShot, &gKeyWarp, &gKeyReset}, {16, 45, 44, 20}, {30, 44, 45, 19}},
+        {"pad", 1, {&gPadShot, &gPadWarp, &gPadScreenShot, &gPadPause}, {6, 4, 7, 5}, {4, 6, 10, 11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t i = 0; i < c.bindings.size(); ++i) *c.bindings[i] = c.moved[i];
+        int okSounds = -1;
+        MenuScript script;
+        script.Taps(DOWN, 3).Tap(OK).Taps(DOWN, c.configRow).Tap(OK).Taps(UP, 2)
+            .Do([&] { sounds_.clear(); })
+            .Tap(OK)
+            .Do([&] { okSounds = CountOf(SE_OK); }, 3)
+            .Tap(ESCAPE);
+        script.Install(clock_);
+        EXPECT_FALSE(RunTitleMenu());
+        EXPECT_TRUE(script.Done());
+        for (size_t i = 0; i < c.bindings.size(); ++i) EXPECT_EQ(*c.bindings[i], c.defaults[i]) << "binding " << i;
+        EXPECT_EQ(okSounds, 1);
+    }
+}
+
+// Confirm on the empty row of CONFIG sounds ok and puts the cursor back on its first row:
+// the next confirm opens KEY CONFIG.
+TEST_F(Title, ConfirmOnTheEmptyConfigRowMovesTheCursorToTheFirstRow)
+{
+    std::vector<int> shown;
+    RecordScreensShown(script_, shown);
+    int okSounds = -1;
+    script_.Taps(DOWN, 3).Tap(OK).Taps(DOWN, 5)   // CONFIG, the empty row
+        .Do([&] { sounds_.clear(); })
+        .Tap(OK)
+        .Do([&] { okSounds = CountOf(SE_OK); }, 3)
+        .Tap(OK, 9)                               // the first row: KEY CONFIG
+        .Tap(ESCAPE);
     script_.Install(clock_);
     EXPECT_FALSE(RunTitleMenu());
-    EXPECT_EQ(gKeyShot, 44);
-    EXPECT_EQ(gKeyWarp, 45);
-    EXPECT_EQ(gKeyLeft, 30);
+    EXPECT_TRUE(script_.Done());
+    EXPECT_EQ(okSounds, 1);
+    EXPECT_EQ(shown, (std::vector<int>{TITLE_MAIN, TITLE_CONFIG, TITLE_KEY_CONFIG}));
 }
 
 // A pad button pressed on a row takes that binding; the row that held it takes the old one.
@@ -255,49 +303,48 @@ INSTANTIATE_TEST_SUITE_P(
                     PracticeCase{"DamagedRecordStopsAtSeven", 50, 7, 1, 7}),
     [](const testing::TestParamInfo<PracticeCase>& info) { return std::string(info.param.name); });
 
-struct ResolutionCase {
+struct DisplayCase {
     const char* name;
+    uint16_t row;   // 0 WINDOW MODE, 1 RESOLUTION
+    uint8_t windowed;
     uint16_t size;
     SDL_Scancode key;
+    uint8_t windowedAfter;
     uint16_t sizeAfter;
 };
 
-void PrintTo(const ResolutionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.name; }
 
-class TitleResolution : public MenuFixture, public testing::WithParamInterface<ResolutionCase> {
-protected:
-    ~TitleResolution() override
-    {
-        gScreenSize = sizeBefore_;
-        gSoftRestart = 0;
-        gDisplayCursor = 0;
-    }
-    uint16_t sizeBefore_ = gScreenSize;
-};
+class TitleDisplay : public MenuFixture, public testing::WithParamInterface<DisplayCase> {};
 
-// RESOLUTION steps through its four sizes and wraps round at both ends; a step ends the
-// menu at once for the restart that brings the new size in, with the cursor kept on it.
-TEST_P(TitleResolution, StepsAndWrapsBothWays)
+// Either arrow turns WINDOW MODE over; RESOLUTION steps through its four sizes and wraps
+// round at both ends. A change ends the menu at once for the restart that brings it in,
+// with the cursor kept on its row.
+TEST_P(TitleDisplay, AChangeEndsTheMenuForARestart)
 {
-    const ResolutionCase& c = GetParam();
+    const DisplayCase& c = GetParam();
+    gWindowed = c.windowed;
     gScreenSize = c.size;
     script_.Taps(DOWN, 3).Tap(OK).Taps(DOWN, 3).Tap(OK)   // CONFIG, DISPLAY
-        .Tap(DOWN).Tap(c.key);                             // RESOLUTION
-    script_.Install(clock_, 300);   // a step that changed nothing would leave the menu open
+        .Taps(DOWN, c.row).Tap(c.key);
+    script_.Install(clock_, 300);   // a key that changed nothing would leave the menu open
     EXPECT_FALSE(RunTitleMenu());
     EXPECT_TRUE(script_.Done());
+    EXPECT_EQ(gWindowed, c.windowedAfter);
     EXPECT_EQ(gScreenSize, c.sizeAfter);
     EXPECT_EQ(gSoftRestart, 1);
-    EXPECT_EQ(gDisplayCursor, 1);
+    EXPECT_EQ(gDisplayCursor, c.row);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sizes, TitleResolution,
-    testing::Values(ResolutionCase{"RightFromTheLastWrapsToTheFirst", 3, RIGHT, 0},
-                    ResolutionCase{"LeftFromTheFirstWrapsToTheLast", 0, LEFT, 3},
-                    ResolutionCase{"RightSteps", 1, RIGHT, 2},
-                    ResolutionCase{"LeftSteps", 2, LEFT, 1}),
-    [](const testing::TestParamInfo<ResolutionCase>& info) { return std::string(info.param.name); });
+    Settings, TitleDisplay,
+    testing::Values(DisplayCase{"RightFromTheLastSizeWrapsToTheFirst", 1, 0, 3, RIGHT, 0, 0},
+                    DisplayCase{"LeftFromTheFirstSizeWrapsToTheLast", 1, 0, 0, LEFT, 0, 3},
+                    DisplayCase{"RightStepsTheSize", 1, 0, 1, RIGHT, 0, 2},
+                    DisplayCase{"LeftStepsTheSize", 1, 0, 2, LEFT, 0, 1},
+                    DisplayCase{"LeftTurnsTheWindowOn", 0, 0, 1, LEFT, 1, 1},
+                    DisplayCase{"RightTurnsTheWindowOff", 0, 1, 1, RIGHT, 0, 1}),
+    [](const testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
 
 // The mixer volumes of the channels now playing, in ascending order.
 std::vector<int> PlayingVolumes()
@@ -309,30 +356,50 @@ std::vector<int> PlayingVolumes()
     return volumes;
 }
 
-// Held RIGHT raises a volume at the press and then every frame from the 17th, up to 100;
-// the new levels reach the effect and the music that are playing.
-TEST_F(Title, HeldRightRaisesVolumesThatTheSoundsPlayAt)
+struct VolumeCase {
+    const char* name;
+    SDL_Scancode key;
+    int16_t se, music;             // before
+    int16_t seAfter, musicAfter;   // after 20 frames held on SE VOLUME, 60 on MUSIC VOLUME
+};
+
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << c.name; }
+
+class TitleVolume : public MenuFixture, public testing::WithParamInterface<VolumeCase> {};
+
+// A held arrow moves a volume at the press and then every frame from the 17th, stopping
+// at 0 and 100; the new levels reach the effect and the music that are playing.
+TEST_P(TitleVolume, HeldArrowMovesVolumesThatTheSoundsPlayAt)
 {
+    const VolumeCase& c = GetParam();
     WriteSilentWav(Path("effect.wav"), 3000);
     WriteSilentWav(Path("data/music/titl.ogg"), 3000);   // the loader goes by content
     gSeHandles[40] = LoadSoundFile("effect.wav");
     ASSERT_GT(gSeHandles[40], 0);
     StartSound(gSeHandles[40], KIT_PLAY_LOOP);
-    gSeVolume = 90;
-    gMusicVolume = 70;
+    gSeVolume = c.se;
+    gMusicVolume = c.music;
     SetSoundEffectVolume(0);
     script_.Taps(DOWN, 3).Tap(OK).Taps(DOWN, 2).Tap(OK)   // SOUND
-        .Press(RIGHT).Wait(20).Release(RIGHT)             // 20 frames: the press, then frames 17-20
-        .Tap(DOWN).Press(RIGHT).Wait(60).Release(RIGHT)    // music: stops at 100
+        .Press(c.key).Wait(20).Release(c.key)             // 20 frames: the press, then frames 17-20
+        .Tap(DOWN).Press(c.key).Wait(60).Release(c.key)    // music: to its end
         .Tap(ESCAPE);
     script_.Install(clock_);
     EXPECT_FALSE(RunTitleMenu());
     EXPECT_TRUE(script_.Done());
-    EXPECT_EQ(gSeVolume, 95);
-    EXPECT_EQ(gMusicVolume, 100);
-    const std::vector<int> expected = {255 * 95 / 100 * MIX_MAX_VOLUME / 255, MIX_MAX_VOLUME};
+    EXPECT_EQ(gSeVolume, c.seAfter);
+    EXPECT_EQ(gMusicVolume, c.musicAfter);
+    auto mixerVolume = [](int percent) { return 255 * percent / 100 * MIX_MAX_VOLUME / 255; };
+    std::vector<int> expected = {mixerVolume(c.seAfter), mixerVolume(c.musicAfter)};
+    std::sort(expected.begin(), expected.end());
     EXPECT_EQ(PlayingVolumes(), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TitleVolume,
+    testing::Values(VolumeCase{"RightRaisesUpTo100", RIGHT, 90, 70, 95, 100},
+                    VolumeCase{"LeftLowersDownTo0", LEFT, 10, 40, 5, 0}),
+    [](const testing::TestParamInfo<VolumeCase>& info) { return std::string(info.param.name); });
 
 // With no input the demo starts after 2400 frames of the main screen; a cursor move
 // starts the count again.
@@ -417,6 +484,83 @@ TEST_F(Title, EscapeLeavesLoadAndReplayWithoutQuitting)
     EXPECT_TRUE(back);
     EXPECT_EQ(CountOf(SE_CANCEL), 2);
 }
+
+struct LoadStartCase {
+    const char* name;
+    int32_t stage;
+    uint16_t playMode;
+};
+
+void PrintTo(const LoadStartCase& c, std::ostream* os) { *os << c.name; }
+
+class TitleLoad : public MenuFixture, public testing::WithParamInterface<LoadStartCase> {
+protected:
+    void SetUp() override { ASSERT_TRUE(SteamAPI_Init()); }
+    void TearDown() override { SteamAPI_Shutdown(); }
+};
+
+// A slot chosen on the title's LOAD list starts its run at once, on its stage and
+// difficulty, and unlocks LOADSAVE. A run loaded at stage 1 is a normal one (it records a
+// replay); any later stage resumes.
+TEST_P(TitleLoad, ALoadedSlotStartsItsRun)
+{
+    const LoadStartCase& c = GetParam();
+    SaveSlotFile slot{};
+    slot.year = 2024;
+    slot.month = 5;
+    slot.day = 6;
+    slot.difficulty = DIFF_HARD;
+    slot.stage = c.stage;
+    slot.score = 4200;
+    slot.lives = 2;
+    slot.shieldPoints = 1600;
+    Put("Option/sav/save00.dat", FormatSaveSlot(slot));
+    EXPECT_FALSE(Unlocked(LOADSAVE));
+    script_.Tap(DOWN).Tap(OK)   // LOAD
+        .Tap(OK);               // the autosave row
+    script_.Install(clock_);
+    EXPECT_TRUE(RunTitleMenu());
+    EXPECT_TRUE(script_.Done());
+    EXPECT_EQ(gStage, c.stage);
+    EXPECT_EQ(gDifficulty, DIFF_HARD);
+    EXPECT_EQ(gScore, 4200);
+    EXPECT_EQ(gPlayMode, c.playMode);
+    EXPECT_EQ(gPractice, 0);
+    EXPECT_EQ(gSaveSlotLoadedInRun, 0) << "only a load in a run restarts its stage";
+    EXPECT_TRUE(Unlocked(LOADSAVE));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, TitleLoad,
+    testing::Values(LoadStartCase{"StageOneIsANormalRun", 1, PLAYMODE_NORMAL},
+                    LoadStartCase{"StageThreeResumes", 3, PLAYMODE_RESUMED}),
+    [](const testing::TestParamInfo<LoadStartCase>& info) { return std::string(info.param.name); });
+
+class TitleSubScreenClosed : public MenuFixture, public testing::WithParamInterface<int> {};
+
+// The window closed on the LOAD or REPLAY screen ends the title at once: the frame in
+// which that screen saw the close is the last one shown.
+TEST_P(TitleSubScreenClosed, TheTitleShowsNoFrameAfterIt)
+{
+    int framesAtClose = -1;
+    script_.Taps(DOWN, GetParam()).Tap(OK)
+        .Do([&] {
+            framesAtClose = script_.Frames();
+            KitRequestClose();
+        }, 5);
+    script_.Install(clock_);
+    gStage = 4;
+    EXPECT_FALSE(RunTitleMenu());
+    EXPECT_TRUE(script_.Done());
+    EXPECT_EQ(script_.Frames() - framesAtClose, 1);
+    EXPECT_EQ(gStage, 0);
+    EXPECT_EQ(gStageEnd, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TitleSubScreenClosed, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 1 ? "Load" : "Replay");
+                         });
 
 // The intro after the logo: the logo zooms down to its own size, then the flash starts
 // over it. In the frame the zoom ends both are drawn: the zoomed logo, then the noise

@@ -68,4 +68,41 @@ TEST_F(WinMainTest, RunsUntilTheWindowClosesThenShutsDownNormally)
     }
 }
 
+// The back buffer the program draws into, by the screen option read at start-up (its
+// size times ten, plus the window flag).
+TEST_F(WinMainTest, TheScreenOptionChoosesTheBackBufferSize)
+{
+    struct Case {
+        const char* option;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"0", 640, 480}, {"1", 640, 480}, {"10", 1024, 768}, {"21", 1280, 800}, {"30", 1280, 720},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        TempFolder folder(true);
+        StoreSetFolder((folder.path() / "store").string());
+        PutFile("Option/screen.dat", std::string(c.option) + "\r\n");
+        gRunning = 1;
+        bool lastPixelIn = false, rightOfItOut = false, belowItOut = false;
+        ScriptedClock clock(1000);
+        clock.Install([&](int sleepIndex, int) {
+            if (sleepIndex != 2) return;
+            uint8_t rgba[4];
+            lastPixelIn = KitReadPixel(KIT_BACK_BUFFER, c.width - 1, c.height - 1, rgba) == 0;
+            rightOfItOut = KitReadPixel(KIT_BACK_BUFFER, c.width, c.height - 1, rgba) != 0;
+            belowItOut = KitReadPixel(KIT_BACK_BUFFER, c.width - 1, c.height, rgba) != 0;
+            KitRequestClose();
+        });
+        EXPECT_EQ(WinMain(), 0);
+        KitSetClockForTesting(nullptr);
+        KitSetSleepForTesting(nullptr);
+        StoreSetFolder("");
+        EXPECT_TRUE(lastPixelIn);
+        EXPECT_TRUE(rightOfItOut);
+        EXPECT_TRUE(belowItOut);
+    }
+}
+
 }  // namespace
