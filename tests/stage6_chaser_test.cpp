@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "playfield/effect_pool.h"
 #include "playfield/enemy_update.h"
 #include "playfield/spawn_interface.h"
 #include "stages/stage5-8/stage6.h"
@@ -193,6 +194,83 @@ TEST_F(Stage6ChaserHuntTest, WallContactBouncesItBackForSixteenFrames)
     EXPECT_GT(e->angleF, 512.0) << "reflected off the wall, heading up";
     EXPECT_EQ(e->speed, 0.8);
     EXPECT_EQ(e->state, ENEMY_ACTIVE);
+}
+
+// The heading a wall contact sends it to: reflected off the surface (the wall's top turns a
+// heading of 256 to 769), or, on the second
+// contact in a row that comes right at the start of a run, half a turn further round.
+TEST_F(Stage6ChaserHuntTest, ASecondBounceRightAfterTheStartOfARunTurnsItBackTheWayItCame)
+{
+    // Bounces counted and run frames before the contact -> heading to turn to, bounces after.
+    struct Case { int32_t bounces, runFrames, heading, bouncesAfter; };
+    const Case cases[] = {{0, 0, 769, 1}, {1, 0, 257, 0}, {1, 5, 769, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bounces " << c.bounces << " run frames " << c.runFrames);
+        InitAllEnemies();
+        InitAllParts();
+        // Heading down onto the top of the wall (y 160), within a step of it.
+        Enemy* e = Hunter(4 * 32 + 16, 143.6, 256, 0.8);
+        e->auxA[0] = c.runFrames;
+        e->auxA[1] = c.bounces;
+        gPlayerMapX = e->mapX;
+        gPlayerMapY = e->mapY + 1000.0;
+        const std::vector<std::pair<int, int16_t>> expected = {{1, 11}};
+        EXPECT_EQ(PhaseChanges(e, 1), expected);
+        EXPECT_EQ(e->childCount, c.heading);
+        EXPECT_EQ(e->auxA[1], c.bouncesAfter);
+        EXPECT_EQ(e->mapY, 143.6) << "back where it was before the contact";
+    }
+}
+
+// Past its 5120th frame it no longer turns to the ship: it speeds up on its heading, leaves
+// the view like anything else and dies at the first wall it meets.
+TEST_F(Stage6ChaserHuntTest, GivenUpItRunsStraightOnAndDiesAtTheFirstWall)
+{
+    Enemy* e = Hunter(4 * 32 + 16, 3 * 32 + 16, 256, 0.8);
+    e->age = 5121;
+    gPlayerMapX = e->mapX;
+    gPlayerMapY = e->mapY - 1000.0;   // straight up: a hunter would turn round
+    std::vector<double> speeds;
+    for (int f = 0; f < 40 && e->state == ENEMY_ACTIVE; ++f) {
+        gScrollX -= 1.0;
+        UpdateEnemy(e, e->slotIndex);
+        EXPECT_EQ(e->angleF, 256.0);
+        EXPECT_EQ(e->cullMargin, 32.0);
+        EXPECT_EQ(e->phase, 10);
+        speeds.push_back(e->speed);
+    }
+    EXPECT_EQ(e->state, ENEMY_DYING) << "killed by the wall, not bounced";
+    ASSERT_GE(speeds.size(), 5u);
+    EXPECT_NEAR(speeds[0], 1.2, 1e-9);
+    EXPECT_NEAR(speeds.back(), 2.7, 1e-9) << "at the top speed";
+    EXPECT_GT(e->mapY + 16.0, 160.0 - 2.7) << "at the wall";
+}
+
+// A chaser that bursts while its core still glows explodes once: the core goes with it and
+// does not send it back to dying.
+TEST_F(Stage6ChaserHuntTest, ABurstWithItsCoreStillGlowingExplodesOnce)
+{
+    Enemy* e = Hunter(10 * 32 + 16, 2 * 32 + 16, 0, 0.0);
+    e->phase = 11;   // waiting after a wall contact, on a still screen
+    e->childCount = 512;
+    Part* core = &gParts[e->partsB[0]];
+    ASSERT_EQ(core->typeId, 31);
+    auto effects = [] {
+        int n = 0;
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) n += gEffects[i].state != EFFECT_FREE ? 1 : 0;
+        return n;
+    };
+    std::vector<int> counts;
+    for (int f = 0; f < 12; ++f) {
+        UpdateEnemy(e, e->slotIndex);
+        counts.push_back(effects());
+    }
+    EXPECT_LT(e->typeId, 0) << "freed";
+    EXPECT_LT(core->typeId, 0);
+    ASSERT_GT(counts.back(), 0);
+    // The explosion's effects come in one frame and never again.
+    const auto first = std::find_if(counts.begin(), counts.end(), [](int n) { return n > 0; });
+    EXPECT_TRUE(std::all_of(first, counts.end(), [&](int n) { return n == *first; }));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "playfield/balance_access.h"
+#include "playfield/bullet_update.h"
 #include "playfield/enemy_update.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
@@ -84,7 +86,13 @@ TEST_F(Stage6CrawlerTest, PauseAndNapalmByDifficulty)
             EnemyS6_CorridorCrawler(e);
             stopped += e->phase == 0 && e->speed == 0.0 ? 1 : 0;
         }
-        for (const Bullet& b : gBullets) napalms += b.typeId == 18 ? 1 : 0;
+        for (const Bullet& b : gBullets) {
+            if (b.typeId != 18) continue;
+            ++napalms;
+            EXPECT_EQ(b.angle, e->angle) << "spat straight ahead";
+            EXPECT_EQ(b.baseSpeed, 2.4);
+            EXPECT_EQ(b.speed, 2 * BalancedBulletSpeed(2, 2.4)) << c.difficulty;
+        }
         EXPECT_EQ(stopped, c.pause) << c.difficulty;
         EXPECT_EQ(napalms, 1) << c.difficulty;
     }
@@ -137,6 +145,43 @@ TEST_F(Stage6CrawlerTest, LauncherLaunchesByDifficultyAndCrossing)
         for (const Enemy& e : gEnemies) crawlers += e.typeId == 28 ? 1 : 0;
         EXPECT_EQ(crawlers, c.launches) << c.difficulty << " " << c.angle;
     }
+}
+
+// A napalm shot brakes once it has reached the ship's line, never before it has flown 96
+// pixels and always once it has flown 256, whichever way it flies; it bursts where it stops.
+TEST_F(Stage6CrawlerTest, NapalmBrakesAtTheShipsLineWithinItsRangeAndBurstsWhereItStops)
+{
+    // Heading, how far ahead the ship is -> distance flown when it starts braking (3 a frame).
+    struct Case { int heading; double shipAhead; double brakesAt; };
+    const Case cases[] = {{0, 150.0, 150.0},   {256, 150.0, 150.0}, {512, 150.0, 150.0}, {768, 150.0, 150.0},
+                          {256, 30.0, 99.0},   {256, -60.0, 99.0},  {256, 1000.0, 258.0}, {768, 1000.0, 258.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "heading " << c.heading << " ship " << c.shipAhead);
+        InitAllBullets();
+        const double dx = c.heading == 0 ? 1.0 : c.heading == 512 ? -1.0 : 0.0;
+        const double dy = c.heading == 256 ? 1.0 : c.heading == 768 ? -1.0 : 0.0;
+        // Start behind the view's centre so that the whole flight stays in view.
+        const double x0 = -130.0 * dx, y0 = -130.0 * dy;
+        gPlayerX = x0 + dx * c.shipAhead;
+        gPlayerY = y0 + dy * c.shipAhead;
+        Bullet* b = SpawnBullet(18, 1, 1, 0, 0, ViewToMapX(x0), ViewToMapY(y0), 3.0, c.heading, -1.0);
+        ASSERT_NE(b, nullptr);
+        double brakeAt = -1.0;
+        for (int f = 0; f < 200 && b->typeId == 18 && b->state != BULLET_DYING; ++f) {
+            UpdateBulletRange(0, 384);
+            if (brakeAt < 0.0 && b->mode == 1) brakeAt = (b->viewX - x0) * dx + (b->viewY - y0) * dy;
+        }
+        EXPECT_NEAR(brakeAt, c.brakesAt, 1e-9);
+        ASSERT_EQ(b->state, BULLET_DYING);
+        UpdateBulletRange(0, 384);
+        const Bullet* blast = nullptr;
+        for (const Bullet& o : gBullets)
+            if (o.typeId == 17) blast = &o;
+        ASSERT_NE(blast, nullptr);
+        EXPECT_NEAR(blast->mapX, b->mapX, 1e-9);
+        EXPECT_NEAR(blast->mapY, b->mapY, 1e-9);
+    }
+    gPlayerX = gPlayerY = 0.0;
 }
 
 }  // namespace

@@ -2,13 +2,18 @@
 // quadrant, rhythm and aim, its absence on EASY, and the kill with score and achievement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "playfield/enemy_update.h"
+#include "playfield/angles.h"
+#include "playfield/balance_access.h"
 #include "playfield/object_damage.h"
+#include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
+#include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6.h"
 #include "stages/stage5-8/stage6_snake.h"
 #include "tests/objects_fixture.h"
@@ -152,6 +157,147 @@ TEST_F(Stage6MidBossTest, ArmedSegmentAnimatesFromTheFrameItFires)
     }
     ASSERT_NE(fired, nullptr) << "on HARD the armed segments fire once the mouth is open";
     EXPECT_EQ(cells, (std::vector<int16_t>{2, 2, 3, 3, 3, 4, 4, 4, 1}));
+}
+
+// The first turn after the entry ends on its grid point heading right: it snaps there, then
+// moves on in the same frame, and the next grid point lies one cell further on.
+TEST_F(Stage6MidBossTest, TheFirstTurnEndsOnItsGridPointAndRunsOnOneCell)
+{
+    Enemy* e = Snake();
+    ASSERT_EQ(e->state, ENEMY_ACTIVE);
+    bool turned = false;
+    for (int f = 0; f < 400 && e->phase != 10; ++f) {
+        UpdateEnemy(e, e->slotIndex);
+        turned = turned || e->phase == 0;
+    }
+    ASSERT_TRUE(turned);
+    ASSERT_EQ(e->phase, 10);
+    EXPECT_EQ(e->angleF, 0.0);
+    EXPECT_NEAR(e->viewX, -288.0 + 96.0 + 3.2, 1e-9);
+    EXPECT_NEAR(e->viewY, -64.0 - 96.0, 1e-9);
+    EXPECT_EQ(e->scratch5, -288.0 + 96.0 + 96.0);
+    EXPECT_EQ(e->scratch6, -64.0 - 96.0);
+    EXPECT_EQ(e->childCount, 0) << "a run counts no turn frames";
+}
+
+// Once its time is up the head shuts its mouth (unhittable again), runs out of the view from
+// the next grid point on and, gone, gives the scroll back; no score, no achievement.
+TEST_F(Stage6MidBossTest, OutOfTimeItClosesRunsOutOfTheViewAndGivesTheScrollBack)
+{
+    Enemy* e = Snake();
+    for (int f = 0; f < 300 && e->hitPoints < 0; ++f) UpdateEnemy(e, e->slotIndex);
+    ASSERT_EQ(e->hitPoints, 7000);
+    e->timeLimit = 1;
+    std::vector<int16_t> mouth;
+    int16_t outRun = -1;
+    double outX = 0.0, outY = 0.0;
+    int frames = 0;
+    for (; frames < 2000 && e->state == ENEMY_ACTIVE; ++frames) {
+        const uint32_t gridBefore = e->childrenDestroyed;
+        UpdateEnemy(e, e->slotIndex);
+        if (e->state != ENEMY_ACTIVE) break;
+        if (mouth.empty() || mouth.back() != e->frame) mouth.push_back(e->frame);
+        if (e->frame < 3) {
+            EXPECT_EQ(e->hitPoints, -1) << "frame " << frames;
+        }
+        if (outRun < 0 && e->childrenEnded == 2) {
+            ASSERT_EQ(e->childrenDestroyed, gridBefore + 1) << "it leaves at a grid point";
+            outRun = e->phase;
+            outX = e->scratch5 - e->viewX;
+            outY = e->scratch6 - e->viewY;
+        }
+        if (outRun >= 0) {
+            ASSERT_EQ(e->phase, outRun) << "no more turns";
+        }
+    }
+    ASSERT_FALSE(mouth.empty());
+    EXPECT_TRUE(std::is_sorted(mouth.rbegin(), mouth.rend())) << "it only closes";
+    EXPECT_EQ(mouth.back(), 0);
+    ASSERT_GE(outRun, 10);
+    const double heading = (outRun - 10) * 256.0;
+    EXPECT_NEAR(outX, VelocityX(heading, 3840.0 - 3.2), 1e-6);
+    EXPECT_NEAR(outY, VelocityY(heading, 3840.0 - 3.2), 1e-6);
+    EXPECT_EQ(e->state, ENEMY_REMOVE);
+    EXPECT_EQ(gScrollSpeed, 1.0);
+    EXPECT_EQ(gBossSlot, -1);
+    EXPECT_EQ(gScore, 0);
+    EXPECT_FALSE(Unlocked(KILLBOSS_6_1));
+}
+
+// Mouth open: the tail gun fires a long shot straight backward, and from HARD on the armed
+// segments fire a straight shot to each side; first shot and the period by difficulty.
+TEST_F(Stage6MidBossTest, ItsGunsFireTheirShotsAtTheDifficultysPeriod)
+{
+    struct Case { uint16_t difficulty; int32_t type; double base; int period; };
+    const Case cases[] = {
+        {DIFF_NORMAL, 20, 2.4, 29}, {DIFF_HARD, 20, 2.4, 22}, {DIFF_INSANE, 20, 2.4, 15}, {DIFF_ULTRA, 20, 2.4, 12},
+        {DIFF_HARD, 19, 1.7, 32},   {DIFF_INSANE, 19, 1.7, 20}, {DIFF_ULTRA, 19, 1.7, 15}, {DIFF_NORMAL, 19, 0.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " type " << c.type);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gDifficulty = c.difficulty;
+        gScrollSpeed = 0.0;
+        Enemy* e = Snake();
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        std::vector<int> shotFrames;
+        for (int f = 0; f < 1500 && shotFrames.size() < 8; ++f) {
+            const double tailAngle = gParts[e->partsA[22]].drawAngle;   // the gun steps before the tail
+            UpdateEnemy(e, e->slotIndex);
+            // Only the enemy update runs: a shot stays new until it is marked seen here.
+            std::vector<Bullet*> fresh;
+            for (Bullet& b : gBullets)
+                if (b.typeId == c.type && b.state == BULLET_NEW) fresh.push_back(&b);
+            for (Bullet* b : fresh) b->state = BULLET_ACTIVE;
+            if (fresh.empty()) continue;
+            shotFrames.push_back(f);
+            if (shotFrames.size() > 1) continue;
+            const double speed = 2 * BalancedBulletSpeed(0, c.base);
+            if (c.type == 20) {
+                ASSERT_EQ(fresh.size(), 1u);
+                const Part* gun = &gParts[e->partsA[21]];
+                EXPECT_EQ(fresh[0]->angle, WrapAngleInt(static_cast<int32_t>(gun->angle)));
+                EXPECT_NEAR(gun->angle, WrapAngle(tailAngle + 512.0), 1e-9) << "backward";
+                EXPECT_NEAR(fresh[0]->mapX, RotateOffsetX(gun->mapX, 28.0, 0.0, gun->angle), 1e-9);
+                EXPECT_EQ(fresh[0]->baseSpeed, c.base);
+                EXPECT_EQ(fresh[0]->speed, speed);
+            } else {
+                // Each shot square to an armed segment that has just fired, one to each side.
+                int left = 0, right = 0;
+                for (const Bullet* b : fresh) {
+                    EXPECT_EQ(b->baseSpeed, c.base);
+                    EXPECT_EQ(b->speed, speed);
+                    for (int k = 11; k <= 20; ++k) {
+                        const Part& seg = gParts[e->partsA[k]];
+                        if (seg.frame != 2) continue;
+                        const double mx = b->mapX - seg.mapX, my = b->mapY - seg.mapY;
+                        if (std::fabs(std::hypot(mx, my) - 48.0) > 1e-6) continue;
+                        left += b->angle == WrapAngleInt(static_cast<int32_t>(seg.drawAngle - 256.0)) ? 1 : 0;
+                        right += b->angle == WrapAngleInt(static_cast<int32_t>(seg.drawAngle + 256.0)) ? 1 : 0;
+                    }
+                }
+                EXPECT_GT(left, 0);
+                EXPECT_GT(right, 0);
+                EXPECT_EQ(left + right, static_cast<int>(fresh.size()));
+            }
+        }
+        if (c.period == 0) {
+            EXPECT_TRUE(shotFrames.empty()) << "the side shots start on HARD";
+            continue;
+        }
+        // A shot whose muzzle is off the view is not made: the period is the shortest gap,
+        // and every gap a whole number of periods.
+        ASSERT_GE(shotFrames.size(), 4u);
+        int shortest = 1 << 30;
+        for (size_t i = 1; i < shotFrames.size(); ++i) {
+            const int gap = shotFrames[i] - shotFrames[i - 1];
+            shortest = std::min(shortest, gap);
+            EXPECT_EQ(gap % c.period, 0) << gap;
+        }
+        EXPECT_EQ(shortest, c.period);
+    }
 }
 
 }  // namespace

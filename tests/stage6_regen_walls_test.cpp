@@ -128,4 +128,48 @@ TEST_F(Stage6WallsTest, StaleBossSlotBreaksNothing)
     gBossSlot = -1;
 }
 
+// The mid-boss breaks the bricks its head or body touches (within twice a brick's radius),
+// dying or not; a brick out of its reach stands.
+TEST_F(Stage6WallsTest, TheMidBossBreaksTheBricksItTouchesEvenDying)
+{
+    // Toucher (head or its first body segment), its distance from the brick, the boss's
+    // state -> broken.
+    struct Case { bool head; double distance; uint16_t state; bool broken; };
+    const Case cases[] = {
+        {true, 0.0, ENEMY_ACTIVE, true},  {true, 61.0, ENEMY_ACTIVE, true},  {true, 63.0, ENEMY_ACTIVE, false},
+        {false, 56.0, ENEMY_ACTIVE, true}, {false, 58.0, ENEMY_ACTIVE, false}, {true, 10.0, ENEMY_DYING, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "head " << c.head << " distance " << c.distance << " state " << c.state);
+        InitAllEnemies();
+        InitAllParts();
+        Wall(1);
+        Part* brick = Bricks()[0];
+        Step(brick);
+        Step(brick);   // set up, then hung on its block
+        ASSERT_EQ(brick->state, PART_ACTIVE);
+        Enemy* boss = SpawnEnemyOfType(112, 30, 0, nullptr, 0, 0, 0, 0, 400.0, 400.0);
+        EnemyS6_MidBoss(boss);
+        ASSERT_EQ(gBossSlot, boss->slotIndex);
+        boss->mapX = boss->mapY = -3000.0;
+        for (Part& p : gParts)
+            if (p.typeId == 29) p.mapX = p.mapY = -3000.0;
+        double* x = &boss->mapX;
+        double* y = &boss->mapY;
+        if (!c.head) {
+            Part* segment = &gParts[boss->partsA[0]];
+            PartS6_MidBossPart(segment);   // set up
+            x = &segment->mapX;
+            y = &segment->mapY;
+        }
+        *x = brick->mapX + c.distance;
+        *y = brick->mapY;
+        boss->state = c.state;
+        Step(brick);
+        EXPECT_EQ(brick->state, c.broken ? PART_DYING : PART_ACTIVE);
+        EXPECT_EQ(boss->state, c.state) << "put back as it was";
+    }
+    gBossSlot = -1;
+}
+
 }  // namespace

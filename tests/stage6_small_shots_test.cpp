@@ -34,4 +34,39 @@ TEST_F(Stage6SmallShotsTest, FirstFrameSetsUpOnlyThenTheShotFlies)
     }
 }
 
+// Stopped by the ship's shield, either shot shows its burst cells, each for three frames of
+// its age, and goes after the last (stopped at an age of 3, the first steps on at once).
+TEST_F(Stage6SmallShotsTest, StoppedByTheShieldItShowsItsBurstAndGoes)
+{
+    // Type -> the burst's cells, frame by frame from the stop.
+    struct Case { int type; std::vector<int32_t> cells; };
+    const Case cases[] = {{16, {5, 5, 5, 6, 6, 6, 7, 7, 7}}, {19, {9, 9, 9, 10, 10, 10, 11, 11, 11}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        InitAllBullets();
+        InitAllPlayerShots();
+        Bullet* b = SpawnBullet(c.type, 1, 1, 0, 0, 400.0, 200.0, 3.0, 0, -1.0);
+        ASSERT_NE(b, nullptr);
+        UpdateBulletRange(0, 384);
+        UpdateBulletRange(0, 384);
+        ASSERT_EQ(b->state, BULLET_ACTIVE);
+        gPlayerShots.state[SHIELD_SHOT_SLOT] = SHOT_FLYING;
+        gPlayerShots.damaging[SHIELD_SHOT_SLOT] = 1;
+        gPlayerShots.hitRadius[SHIELD_SHOT_SLOT][0] = 40;
+        gPlayerShots.mapX[SHIELD_SHOT_SLOT] = b->mapX + 10.0;
+        gPlayerShots.mapY[SHIELD_SHOT_SLOT] = b->mapY;
+        UpdateBulletRange(0, 384);
+        ASSERT_EQ(b->state, BULLET_DYING);
+        const double x = b->mapX;
+        std::vector<int32_t> cells;
+        for (int f = 0; f < 20 && b->typeId == c.type && b->state == BULLET_DYING; ++f) {
+            UpdateBulletRange(0, 384);
+            if (b->state == BULLET_DYING) cells.push_back(b->animFrame);
+            EXPECT_EQ(b->mapX, x) << "it stays where it was stopped";
+        }
+        EXPECT_EQ(cells, c.cells);
+        EXPECT_NE(b->state, BULLET_DYING);
+    }
+}
+
 }  // namespace

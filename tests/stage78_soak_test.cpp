@@ -32,6 +32,7 @@ constexpr int32_t INERT_ENEMY_TYPE = 20;
 constexpr int ENDING_PASS_LIMIT = 6000;
 
 enum class Pools { Free, PartsFull, Band3Full };
+constexpr int POOL_CASES = 3;
 
 // Takes every free record of the Part pool or of enemy band 3 with one that does nothing.
 void Fill(Pools pools)
@@ -150,9 +151,11 @@ TEST_F(Stage78SoakTest, EndingAfterEndingKeepsThePoolsWholeAndAlwaysEnds)
                                             SDL_SCANCODE_LEFT, SDL_SCANCODE_Z, SDL_SCANCODE_X};
     uint32_t s = 2024u;
     long frames = 0;
-    for (int run = 0; frames < budget; ++run) {
+    // Whatever the budget, each way of filling the pools gets an ending of its own; the
+    // pools and the rescue take turns so that a longer soak meets every pairing of the two.
+    for (int run = 0; frames < budget || run < POOL_CASES; ++run) {
         const uint8_t saved = static_cast<uint8_t>(run % 2);
-        const Pools pools = static_cast<Pools>((run / 2) % 3);
+        const Pools pools = static_cast<Pools>(run % POOL_CASES);
         SCOPED_TRACE(testing::Message() << "run " << run << " saved " << int(saved) << " pools " << int(pools));
         ASSERT_TRUE(StartEnding(PLAYMODE_NORMAL, saved));
         Fill(pools);

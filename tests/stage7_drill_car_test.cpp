@@ -10,7 +10,9 @@
 #include "core/game_random.h"
 #include "core/trig_tables.h"
 #include "playfield/effect_pool.h"
+#include "playfield/angles.h"
 #include "playfield/enemy_update.h"
+#include "playfield/screen_shake.h"
 #include "playfield/map_scroll.h"
 #include "stages/stage5-8/allocated_enemy.h"
 #include "tests/objects_fixture.h"
@@ -161,6 +163,44 @@ TEST_F(Stage7DrillCarTest, OnlyASwingingUpperClawSmashesTheCarWithFiveFlashesPer
             from = k + 5;
         }
     }
+}
+
+// Once the first boss's record has ended a drilling car only drifts down turning, its steps
+// by phase left alone, until it is off the view and removed.
+TEST_F(Stage7DrillCarTest, WithTheBossGoneItDriftsDownTurningUntilItLeavesTheView)
+{
+    Field();
+    Enemy* car = AllocateEnemyAt(DRILL_CAR_CODE, 0, 384.0, 192.0);
+    ASSERT_NE(car, nullptr);
+    for (int f = 0; f < 400 && car->phase < 2; ++f) UpdateEnemy(car, car->slotIndex);
+    for (int f = 0; f < 20; ++f) UpdateEnemy(car, car->slotIndex);
+    ASSERT_EQ(car->phase, 2) << "drilling";
+    gBossScrollDir = -1;
+    gShakeOn = 0;
+    const double speed = car->speed, velX = car->velX;
+    const auto counter = car->childCount;
+    double velY = car->velY;
+    int16_t angle = car->angle;
+    int16_t step = 0;
+    int frames = 0;
+    for (; frames < 2000 && car->state == ENEMY_ACTIVE; ++frames) {
+        UpdateEnemy(car, car->slotIndex);
+        if (car->state != ENEMY_ACTIVE) break;
+        velY += gGravity * 0.25;
+        EXPECT_NEAR(car->velY, velY, 1e-9) << "frame " << frames;
+        EXPECT_EQ(car->velX, velX);
+        const int16_t turned = WrapAngleInt(car->angle - angle);
+        if (frames == 0) step = turned;
+        EXPECT_EQ(turned, step) << "one steady turn, frame " << frames;
+        angle = car->angle;
+        EXPECT_EQ(car->phase, 2);
+        EXPECT_EQ(car->speed, speed);
+        EXPECT_EQ(car->childCount, counter);
+    }
+    EXPECT_EQ(car->state, ENEMY_REMOVE) << "gone off the view";
+    EXPECT_EQ(gShakeOn, 0) << "no drilling";
+    EXPECT_TRUE(step == 4 || step == 1020) << step;
+    EXPECT_GT(car->viewY, 192.0 + 416.0) << "below the view by more than its margin";
 }
 
 }  // namespace

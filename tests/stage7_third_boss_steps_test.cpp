@@ -4,6 +4,7 @@
 // a trail piece burns from its next frame on, and both blasts draw at their growing radius.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "core/run_state.h"
 #include "core/sound_effects.h"
 #include "playfield/angles.h"
+#include "playfield/balance_access.h"
 #include "playfield/ship_position.h"
+#include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage7_chain.h"
 #include "stages/stage5-8/stage7_third_boss.h"
 #include "tests/stage34_objects_fixture.h"
@@ -172,6 +175,126 @@ TEST_F(Stage7ThirdBossStepsTest, BothBlastsSoundAndDrawAtTheirRadiusGrowingFromT
     std::memset(gSeRequest, 0, sizeof gSeRequest);
     std::memset(gSeCooldown, 0, sizeof gSeCooldown);
     gSeVolume = volume;
+}
+
+// With its shield up the boss takes damage until it has lost a quarter of its full hit
+// points; then the shield drops and leaves a blast around the boss that follows it, flickers
+// twelve times, stops hurting and goes; a blast whose shield dies with the boss dies too.
+TEST_F(Stage7ThirdBossStepsTest, TheShieldBurstsIntoABlastOnceAQuarterOfTheBossIsLost)
+{
+    struct Case { int32_t damage; bool blast; bool killAfter; };
+    const Case cases[] = {{2399, false, false}, {2400, true, false}, {2400, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "damage " << c.damage << " kill " << c.killAfter);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
+        Part* shield = nullptr;
+        for (int i = 0; i < 1000 && !(shield && shield->collisionMode == 3); ++i) {
+            Step();
+            shield = PieceB(e, S7B3_SHIELD);
+        }
+        ASSERT_NE(shield, nullptr);
+        ASSERT_EQ(shield->collisionMode, 3) << "the shield is up";
+        ASSERT_EQ(e->hitPoints, 9600);
+        e->hitPoints -= c.damage;
+        Step();
+        Bullet* blast = nullptr;
+        for (Bullet& b : gBullets)
+            if (b.typeId == 17) blast = &b;
+        if (!c.blast) {
+            EXPECT_EQ(blast, nullptr);
+            EXPECT_EQ(shield->collisionMode, 3) << "still up";
+            continue;
+        }
+        ASSERT_NE(blast, nullptr);
+        EXPECT_LT(blast->slotIndex, 128) << "the first slot group";
+        EXPECT_EQ(blast->parentPart, shield);
+        Step();
+        EXPECT_EQ(shield->collisionMode, 0) << "dropped";
+        if (c.killAfter) {
+            for (int i = 0; i < 10; ++i) Step();
+            e->state = ENEMY_DYING;
+            for (int i = 0; i < 3 && blast->state == BULLET_ACTIVE; ++i) Step();
+            EXPECT_EQ(blast->state, BULLET_DYING) << "its shield is gone";
+            continue;
+        }
+        int32_t stopsHurting = -1, gone = -1;
+        for (int i = 0; i < 200 && gone < 0; ++i) {
+            const int32_t age = blast->age;
+            Step();
+            if (blast->typeId != 17 || blast->state == BULLET_REMOVE) {
+                gone = age;
+                break;
+            }
+            EXPECT_EQ(blast->viewX, shield->viewX) << "age " << age;
+            EXPECT_EQ(blast->viewY, shield->viewY) << "age " << age;
+            if (age == 40) {
+                EXPECT_EQ(blast->hitRadius[0], 112) << "80 % of 140 on NORMAL";
+            }
+            if (stopsHurting < 0 && blast->hurtsPlayer == 0) stopsHurting = age;
+        }
+        // Cells 3 and 4 alternate every three frames of its age, twelve times, then it runs
+        // on to its last cells.
+        EXPECT_EQ(stopsHurting, 78);
+        EXPECT_EQ(gone, 84);
+    }
+}
+
+// The gun's burst while the boss stalks: twelve volleys one balanced interval apart, a
+// fast type 3 shot along the gun, from the second volley a pair of type 1 at 4.4 opening by
+// 14 a volley, from the third a slower pair at 3.2 opening by 7.
+TEST_F(Stage7ThirdBossStepsTest, ItsGunBurstOpensItsFanVolleyByVolley)
+{
+    struct Shot {
+        int32_t type;
+        int offset;
+        double base;
+        bool operator==(const Shot& o) const { return type == o.type && offset == o.offset && base == o.base; }
+        bool operator<(const Shot& o) const { return offset != o.offset ? offset < o.offset : base < o.base; }
+    };
+    const std::vector<std::vector<Shot>> firstVolleys = {
+        {{3, 0, 5.6}},
+        {{1, -14, 4.4}, {3, 0, 5.6}, {1, 14, 4.4}},
+        {{1, -28, 4.4}, {1, -14, 3.2}, {3, 0, 5.6}, {1, 14, 3.2}, {1, 28, 4.4}},
+    };
+    for (uint16_t difficulty : {DIFF_NORMAL, DIFF_ULTRA}) {
+        SCOPED_TRACE(difficulty);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gDifficulty = difficulty;
+        Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
+        std::vector<int> frames;
+        std::vector<std::vector<Shot>> volleys;
+        for (int f = 0; f < 2000 && volleys.size() < 14; ++f) {
+            Step();
+            std::vector<Shot> volley;
+            const Bullet* middle = nullptr;
+            for (const Bullet& b : gBullets)
+                if (b.typeId == 3 && b.age == 1) middle = &b;
+            if (!middle) {
+                if (!volleys.empty() && f - frames.back() > BalancedInterval(2, 4, 0)) break;   // the burst is over
+                continue;
+            }
+            ASSERT_EQ(e->phase, S7B3_STALKING);
+            for (const Bullet& b : gBullets) {
+                if ((b.typeId != 1 && b.typeId != 3) || b.age != 1) continue;
+                EXPECT_EQ(b.speed, 2 * BalancedBulletSpeed(0, b.baseSpeed));
+                volley.push_back({b.typeId, (b.angle - middle->angle + 1024 + 512) % 1024 - 512, b.baseSpeed});
+            }
+            std::sort(volley.begin(), volley.end());
+            volleys.push_back(volley);
+            frames.push_back(f);
+        }
+        ASSERT_EQ(volleys.size(), 12u);
+        for (size_t i = 0; i < firstVolleys.size(); ++i) EXPECT_EQ(volleys[i], firstVolleys[i]) << "volley " << i;
+        EXPECT_EQ(volleys[11].size(), 5u);
+        EXPECT_EQ(volleys[11].front().offset, -14 * 11);
+        EXPECT_EQ(volleys[11][1].offset, -7 * 11);
+        for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i] - frames[i - 1], BalancedInterval(2, 4, 0));
+    }
 }
 
 }  // namespace

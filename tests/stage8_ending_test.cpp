@@ -234,4 +234,31 @@ TEST_F(Stage8EndingTest, TheFlashFadesAndTheSavedShipReturnsByTheFlashsCount)
     }
 }
 
+// The ship drifts in from the left at 1.6 and, from the view's centre on, speeds up by 0.01
+// every frame.
+TEST_F(Stage8EndingTest, TheShipDriftsInAndSpeedsUpPastTheCentre)
+{
+    ASSERT_TRUE(StartEnding(PLAYMODE_NORMAL, 0));
+    ASSERT_TRUE(Pass());   // the controller places the ship
+    std::vector<double> xs{gPlayerX}, vs{gPlayerVelX};
+    for (int pass = 0; pass < 600 && (xs.back() < 0.0 || vs.size() < 40 || xs[xs.size() - 30] < 0.0); ++pass) {
+        ASSERT_TRUE(Pass());
+        xs.push_back(gPlayerX);
+        vs.push_back(gPlayerVelX);
+    }
+    EXPECT_DOUBLE_EQ(vs.front(), 1.6);
+    int sped = 0;
+    for (size_t i = 1; i < vs.size(); ++i) {
+        const double dv = vs[i] - vs[i - 1];
+        if (xs[i - 1] < -4.0) {
+            EXPECT_NEAR(dv, 0.0, 1e-12) << "left of the centre, pass " << i;
+        }
+        if (xs[i - 1] > 4.0) {
+            EXPECT_NEAR(dv, 0.01, 1e-12) << "past the centre, pass " << i;
+            ++sped;
+        }
+    }
+    EXPECT_GE(sped, 25);
+}
+
 }  // namespace
