@@ -210,8 +210,8 @@ TEST_F(FlyersTest, HomingFlyerTurnsAtItsFullRateForEightyFramesThenItsTurnDiesAw
 
 // A warp slash across a flyer cuts it once, in its first flying frame, with the slash's
 // power, and leaves its spark on the front layer where the cut met the flyer: the spark's
-// kind and size by the slash. The slash flies on; one that passes beside the flyer does
-// nothing to it.
+// kind and size by the slash. The slash flies on, and cuts only along its segment, even
+// where its end lies on the flyer; one that passes beside the flyer does nothing to it.
 TEST_F(FlyersTest, ASlashCutsAFlyerOnceAndLeavesItsSparkInFront)
 {
     const struct {
@@ -219,14 +219,16 @@ TEST_F(FlyersTest, ASlashCutsAFlyerOnceAndLeavesItsSparkInFront)
         uint32_t kind;
         uint16_t level;
         double passBelow;
+        double reach;   // past the flyer's centre
         int32_t damage;
         int32_t sparkKind;
         double sparkSpeed;
     } cases[] = {
-        {"level-1 slash", SHOT_KIND_SLASH, 1, 0.0, 320, 21, 0.0},
-        {"level-3 slash", SHOT_KIND_SLASH, 3, 0.0, 600, 25, 6.0},
-        {"strong level-2 slash", SHOT_KIND_STRONG_SLASH, 2, 0.0, 960, 9, 6.0},
-        {"slash passing beside", SHOT_KIND_SLASH, 3, 40.0, 0, -1, 0.0},
+        {"level-1 slash", SHOT_KIND_SLASH, 1, 0.0, 60.0, 320, 21, 0.0},
+        {"level-3 slash", SHOT_KIND_SLASH, 3, 0.0, 60.0, 600, 25, 6.0},
+        {"strong level-2 slash", SHOT_KIND_STRONG_SLASH, 2, 0.0, 60.0, 960, 9, 6.0},
+        {"slash ending on the flyer", SHOT_KIND_SLASH, 2, 0.0, 0.0, 450, 25, 0.0},
+        {"slash passing beside", SHOT_KIND_SLASH, 3, 40.0, 60.0, 0, -1, 0.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,8 +245,8 @@ TEST_F(FlyersTest, ASlashCutsAFlyerOnceAndLeavesItsSparkInFront)
         ASSERT_EQ(f->state, FLYER_ACTIVE);
         f->hitPoints = 2000;
         const double y = f->mapY + c.passBelow;
-        SpawnPlayerShotInSlot(SLASH_SLOT_FIRST, static_cast<int32_t>(c.kind), c.level, f->mapX - 60.0, y,
-                              f->mapX + 60.0, y);
+        SpawnPlayerShotInSlot(SLASH_SLOT_FIRST, static_cast<int32_t>(c.kind), c.level, f->mapX + c.reach, y,
+                              f->mapX - 60.0, y);
         UpdatePlayerShots();   // the slash's set-up
         for (int frame = 0; frame < 3; ++frame) {
             UpdateFlyers();
