@@ -17,6 +17,17 @@ using namespace play_fixture;
 
 class PlayerShipTest : public GameStateTest {
 protected:
+    // One frame moving right from just left of the fixture's pillar at map column 20.
+    static void RunIntoThePillar()
+    {
+        gPlayerX = 190.0;
+        gPlayerY = 100.0;
+        gPlayerMapX = ViewToMapX(gPlayerX);
+        gPlayerMapY = ViewToMapY(gPlayerY);
+        gButtonFrames[gPadRight] = 1;
+        UpdatePlayer();
+    }
+
     void SetUp() override
     {
         StartFixtureRun(PLAYMODE_NORMAL);
@@ -149,12 +160,7 @@ TEST_F(PlayerShipTest, OnlyAWallDeathTakesUpTheSpecialObstacleKind)
         SetUp();
         gSpecialDeathKind = 1;
         gShieldGrace = grace;
-        gPlayerX = 190.0;   // just left of the pillar at map column 20
-        gPlayerY = 100.0;
-        gPlayerMapX = ViewToMapX(gPlayerX);
-        gPlayerMapY = ViewToMapY(gPlayerY);
-        gButtonFrames[gPadRight] = 1;
-        UpdatePlayer();
+        RunIntoThePillar();
         ASSERT_GE(CollideCircleWithMap(2, gPlayerMapX, gPlayerMapY, gPlayerMapX - 3.6, gPlayerMapY), 0)
             << "the move must end in the wall";
         const bool died = gDeathTimer != 0;
@@ -190,12 +196,7 @@ TEST_F(PlayerShipTest, AWallDeathEarnsTheSpecialDeathOfTheObstacleRunInto)
         gPlayMode = c.playMode;
         gWarping = c.warping;
         gSpecialDeathKind = c.kind;
-        gPlayerX = 190.0;   // just left of the pillar at map column 20
-        gPlayerY = 100.0;
-        gPlayerMapX = ViewToMapX(gPlayerX);
-        gPlayerMapY = ViewToMapY(gPlayerY);
-        gButtonFrames[gPadRight] = 1;
-        UpdatePlayer();
+        RunIntoThePillar();
         ASSERT_NE(gDeathTimer, 0);
         for (Achievement a : watched) {
             const bool want = std::find(c.earned.begin(), c.earned.end(), a) != c.earned.end();

@@ -508,10 +508,7 @@ TEST_F(StdFliersTest, SprayPodLeavesRightwardOnNormalAndLeftwardAboveIt)
     } cases[] = {{DIFF_NORMAL, 63, 0.0, 0, true}, {DIFF_HARD, 0, 512.0, 512, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.difficulty);
-        InitAllEnemies();
-        InitAllParts();
-        InitAllBullets();
-        gDifficulty = c.difficulty;
+        StartCaseAt(c.difficulty);
         gPlayerX = 200.0;
         gPlayerY = 188.0;
         gPlayerMapX = 384.0 + gPlayerX;

@@ -45,6 +45,16 @@ protected:
         return p;
     }
 
+    // Empty pools for the next case of a table, on its set and difficulty.
+    static void StartCase(uint16_t set, uint16_t difficulty)
+    {
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gStandardSet = set;
+        gDifficulty = difficulty;
+    }
+
     static int CountBullets(int32_t type = -1)
     {
         int n = 0;
@@ -84,11 +94,7 @@ TEST_F(StdPartsTest, GunFiresByDifficultyAndSkill)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        InitAllEnemies();
-        InitAllParts();
-        InitAllBullets();
-        gStandardSet = c.set;
-        gDifficulty = c.difficulty;
+        StartCase(c.set, c.difficulty);
         gTotalSkillLevel = c.skill;
         Part* p = GunOn(c.type, c.frame);
         for (int frame = 0; frame < 400; ++frame) UpdatePart(p);
@@ -131,11 +137,7 @@ TEST_F(StdPartsTest, EachGunsFirstShotAndItsPeriodByDifficulty)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        InitAllEnemies();
-        InitAllParts();
-        InitAllBullets();
-        gStandardSet = c.set;
-        gDifficulty = c.difficulty;
+        StartCase(c.set, c.difficulty);
         gPlayerMapX = -3000;
         Part* p = GunOn(c.type, c.frame);
         std::vector<int> shotFrames;   // one entry per shot
