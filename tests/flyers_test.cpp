@@ -14,6 +14,7 @@
 #include "playfield/angles.h"
 #include "playfield/flyers.h"
 #include "playfield/map_grids.h"
+#include "playfield/player_shots.h"
 #include "playfield/spawn_interface.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
@@ -205,4 +206,67 @@ TEST_F(FlyersTest, HomingFlyerTurnsAtItsFullRateForEightyFramesThenItsTurnDiesAw
         }
     }
     gDifficulty = DIFF_NORMAL;
+}
+
+// A warp slash across a flyer cuts it once, in its first flying frame, with the slash's
+// power, and leaves its spark on the front layer where the cut met the flyer: the spark's
+// kind and size by the slash. The slash flies on, and cuts only along its segment, even
+// where its end lies on the flyer; one that passes beside the flyer does nothing to it.
+TEST_F(FlyersTest, ASlashCutsAFlyerOnceAndLeavesItsSparkInFront)
+{
+    const struct {
+        const char* name;
+        uint32_t kind;
+        uint16_t level;
+        double passBelow;
+        double reach;   // past the flyer's centre
+        int32_t damage;
+        int32_t sparkKind;
+        double sparkSpeed;
+    } cases[] = {
+        {"level-1 slash", SHOT_KIND_SLASH, 1, 0.0, 60.0, 320, 21, 0.0},
+        {"level-3 slash", SHOT_KIND_SLASH, 3, 0.0, 60.0, 600, 25, 6.0},
+        {"strong level-2 slash", SHOT_KIND_STRONG_SLASH, 2, 0.0, 60.0, 960, 9, 6.0},
+        {"slash ending on the flyer", SHOT_KIND_SLASH, 2, 0.0, 0.0, 450, 25, 0.0},
+        {"slash passing beside", SHOT_KIND_SLASH, 3, 40.0, 60.0, 0, -1, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitAllFlyers();
+        InitAllPlayerShots();
+        InitAllEffects();
+        gStandardSet = STDSET_2;
+        gWaterLevel = 1000;
+        gPlayerMapX = 100.0;
+        gPlayerMapY = 200.0;
+        SpawnFlyer(0, 400, 200, 512);
+        Flyer* f = &gFlyers[0];
+        UpdateFlyers();
+        ASSERT_EQ(f->state, FLYER_ACTIVE);
+        f->hitPoints = 2000;
+        const double y = f->mapY + c.passBelow;
+        SpawnPlayerShotInSlot(SLASH_SLOT_FIRST, static_cast<int32_t>(c.kind), c.level, f->mapX + c.reach, y,
+                              f->mapX - 60.0, y);
+        UpdatePlayerShots();   // the slash's set-up
+        for (int frame = 0; frame < 3; ++frame) {
+            UpdateFlyers();
+            if (frame == 0) {
+                int sparks = 0;
+                for (int slot = 0; slot < EFFECT_POOL_SIZE; ++slot) {
+                    const Effect& e = gEffects[slot];
+                    if (e.state == EFFECT_FREE) continue;
+                    ++sparks;
+                    EXPECT_GE(slot, 400) << "on the front layer";
+                    EXPECT_EQ(e.kind, c.sparkKind);
+                    EXPECT_EQ(e.speed, c.sparkSpeed);
+                    EXPECT_NEAR(e.mapY, y, 1e-9);
+                    EXPECT_NEAR(e.mapX, f->mapX, 14.0 + gPlayerShots.hitRadius[SLASH_SLOT_FIRST][0]);
+                }
+                EXPECT_EQ(sparks, c.sparkKind < 0 ? 0 : 1);
+            }
+            UpdatePlayerShots();
+        }
+        EXPECT_EQ(f->hitPoints, 2000 - c.damage);
+        EXPECT_EQ(gPlayerShots.state[SLASH_SLOT_FIRST], SHOT_FLYING) << "a slash passes through";
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "playfield/player_ship.h"
@@ -7,6 +8,8 @@
 #include "playfield/view_coordinates.h"
 #include "tests/kept_game_state.h"
 #include "tests/play_fixture.h"
+#include "tests/store_stats.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -14,6 +17,17 @@ using namespace play_fixture;
 
 class PlayerShipTest : public GameStateTest {
 protected:
+    // One frame moving right from just left of the fixture's pillar at map column 20.
+    static void RunIntoThePillar()
+    {
+        gPlayerX = 190.0;
+        gPlayerY = 100.0;
+        gPlayerMapX = ViewToMapX(gPlayerX);
+        gPlayerMapY = ViewToMapY(gPlayerY);
+        gButtonFrames[gPadRight] = 1;
+        UpdatePlayer();
+    }
+
     void SetUp() override
     {
         StartFixtureRun(PLAYMODE_NORMAL);
@@ -146,17 +160,52 @@ TEST_F(PlayerShipTest, OnlyAWallDeathTakesUpTheSpecialObstacleKind)
         SetUp();
         gSpecialDeathKind = 1;
         gShieldGrace = grace;
-        gPlayerX = 190.0;   // just left of the pillar at map column 20
-        gPlayerY = 100.0;
-        gPlayerMapX = ViewToMapX(gPlayerX);
-        gPlayerMapY = ViewToMapY(gPlayerY);
-        gButtonFrames[gPadRight] = 1;
-        UpdatePlayer();
+        RunIntoThePillar();
         ASSERT_GE(CollideCircleWithMap(2, gPlayerMapX, gPlayerMapY, gPlayerMapX - 3.6, gPlayerMapY), 0)
             << "the move must end in the wall";
         const bool died = gDeathTimer != 0;
         EXPECT_EQ(died, grace == 0);
         EXPECT_EQ(gSpecialDeathKind, died ? 0 : 1) << "grace " << grace;
+    }
+}
+
+// A wall death after running into a stage obstacle earns that obstacle's special death,
+// and a death while warping the warp-death; playback earns nothing.
+TEST_F(PlayerShipTest, AWallDeathEarnsTheSpecialDeathOfTheObstacleRunInto)
+{
+    const struct {
+        int32_t kind;
+        uint8_t warping;
+        uint16_t playMode;
+        std::vector<Achievement> earned;
+    } cases[] = {
+        {1, 0, PLAYMODE_NORMAL, {SPECIALDEATH_1}},
+        {2, 0, PLAYMODE_NORMAL, {SPECIALDEATH_2}},
+        {4, 0, PLAYMODE_NORMAL, {SPECIALDEATH_4}},
+        {5, 1, PLAYMODE_NORMAL, {SPECIALDEATH_5, WARPDEATH_WALL}},
+        {5, 0, PLAYMODE_REPLAY, {}},
+    };
+    const Achievement watched[] = {SPECIALDEATH_1, SPECIALDEATH_2, SPECIALDEATH_3,
+                                   SPECIALDEATH_4, SPECIALDEATH_5, WARPDEATH_WALL};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " warping " << int{c.warping} << " mode " << c.playMode);
+        SetUp();
+        TempFolder store;
+        StoreSetFolder(store.path().string());
+        ASSERT_TRUE(SteamAPI_Init());
+        gPlayMode = c.playMode;
+        gWarping = c.warping;
+        gSpecialDeathKind = c.kind;
+        RunIntoThePillar();
+        ASSERT_NE(gDeathTimer, 0);
+        for (Achievement a : watched) {
+            const bool want = std::find(c.earned.begin(), c.earned.end(), a) != c.earned.end();
+            EXPECT_EQ(Unlocked(a), want) << gAchievementNames[a];
+        }
+        EXPECT_EQ(gSpecialDeathKind, c.playMode == PLAYMODE_NORMAL ? 0 : c.kind);
+        SteamAPI_Shutdown();
+        StoreSetFolder("");
+        gWarping = 0;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "playfield/player_shots.h"
@@ -185,6 +186,42 @@ TEST_F(PlayerShotsTest, OmegaCrashDamagesEveryOtherFrame)
     EXPECT_EQ(gOmegaActive, 0);
     EXPECT_EQ(gOmegaKills, 0);
     EXPECT_LT(lastPower, 48u);
+}
+
+// Without an OMEGA level a broken shield lets out the shield burst: for its eleven frames
+// it grows from half size by a tenth of its full 48-pixel radius a frame and hurts on odd
+// ages only, a quarter less at each of its frame steps (every third age), riding on the
+// ship as it moves; then its slot is free again.
+TEST_F(PlayerShotsTest, ShieldBurstGrowsWhileItsDamageFallsAndRidesOnTheShip)
+{
+    gSkillPowers[SKILL_OMEGA] = 0;
+    gShieldPoints = 3200;
+    HitPlayer(HIT_BY_ENEMY);
+    ASSERT_EQ(gPlayerShots.kind[SHIELD_SHOT_SLOT], SHOT_KIND_SHIELD_BURST);
+    UpdatePlayerShots();   // set-up
+    ASSERT_EQ(gPlayerShots.state[SHIELD_SHOT_SLOT], SHOT_FLYING);
+    const struct {
+        uint32_t power;
+        uint16_t radius;
+    } frames[] = {{32, 24}, {0, 28}, {24, 33}, {0, 38}, {24, 43}, {0, 48},
+                  {16, 48}, {0, 48}, {8, 48},  {0, 48}, {8, 48}};
+    for (size_t f = 0; f < std::size(frames); ++f) {
+        SCOPED_TRACE(testing::Message() << "flying frame " << f + 1);
+        gPlayerX += 3.0;
+        gPlayerY -= 2.0;
+        gPlayerMapX += 3.0;
+        gPlayerMapY -= 2.0;
+        UpdatePlayerShots();
+        ASSERT_EQ(gPlayerShots.state[SHIELD_SHOT_SLOT], SHOT_FLYING);
+        EXPECT_EQ(gPlayerShots.power[SHIELD_SHOT_SLOT], frames[f].power);
+        EXPECT_EQ(gPlayerShots.hitRadius[SHIELD_SHOT_SLOT][0], frames[f].radius);
+        EXPECT_EQ(gPlayerShots.viewX[SHIELD_SHOT_SLOT], gPlayerX);
+        EXPECT_EQ(gPlayerShots.viewY[SHIELD_SHOT_SLOT], gPlayerY);
+        EXPECT_EQ(gOmegaActive, 1);
+    }
+    UpdatePlayerShots();
+    EXPECT_EQ(gPlayerShots.state[SHIELD_SHOT_SLOT], SHOT_FREE);
+    EXPECT_EQ(gOmegaActive, 0);
 }
 
 // A main shot that leaves the view while young shows its hit frames; an older one, and

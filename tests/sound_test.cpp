@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -206,6 +209,55 @@ TEST_F(MusicTest, StopMusicForgetsTheSlotAndResetsFades)
     EXPECT_EQ(gMusicSlotFade[0], 255);
     EXPECT_EQ(gMusicFadingSlot, -1);
     EXPECT_EQ(IsSoundPlaying(gMusicHandles[0]), 0);
+}
+
+// The mixer volumes of the channels now playing, in ascending order.
+std::vector<int> PlayingMixerVolumes()
+{
+    std::vector<int> volumes;
+    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+        if (Mix_Playing(ch) != 0) volumes.push_back(Mix_Volume(ch, -1));
+    std::sort(volumes.begin(), volumes.end());
+    return volumes;
+}
+
+// Leaving the boss track while its intro still plays, by another track or by a stop,
+// silences the intro too, so it cannot run on under the next track.
+TEST_F(MusicTest, LeavingTheBossTrackDuringItsIntroHaltsTheIntro)
+{
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "StopMusic" : "PlayMusic(0)");
+        StopMusic();
+        started_.clear();
+        PlayMusic(1);
+        ASSERT_EQ(IsSoundPlaying(gMusicHandles[4]), 1);
+        ASSERT_EQ(gIntroPlaying, 1);
+        if (stop) StopMusic();
+        else PlayMusic(0);
+        EXPECT_EQ(IsSoundPlaying(gMusicHandles[4]), 0);
+        EXPECT_EQ(IsSoundPlaying(gMusicHandles[0]), stop ? 0 : 1);
+        EXPECT_EQ(gIntroPlaying, 0);
+        EXPECT_EQ(gMusicSlot, stop ? -1 : 0);
+    }
+}
+
+// The cue fading the boss track fades its intro with it, level and sound alike; once the
+// cue names another slot, the boss slot and its intro are back at full level.
+TEST_F(MusicTest, FadingTheBossTrackFadesItsIntroAlong)
+{
+    PlayMusic(1);
+    ASSERT_EQ(IsSoundPlaying(gMusicHandles[4]), 1);
+    gMusicFadingSlot = 1;
+    for (int i = 0; i < 100; ++i) StepMusicFade(1);
+    EXPECT_EQ(gMusicSlotFade[1], 155);
+    EXPECT_EQ(gMusicSlotFade[4], 155);
+    EXPECT_EQ(PlayingMixerVolumes(), (std::vector<int>{155 * MIX_MAX_VOLUME / 255})) << "the intro plays at the faded level";
+
+    gMusicFadingSlot = 0;
+    StepMusicFade(1);
+    EXPECT_EQ(gMusicSlotFade[1], 255);
+    EXPECT_EQ(gMusicSlotFade[4], 255);
+    EXPECT_EQ(PlayingMixerVolumes(), (std::vector<int>{MIX_MAX_VOLUME}));
 }
 
 TEST_F(MusicTest, MusicVolumeZeroLoadsAndPlaysNothing)

@@ -50,6 +50,15 @@ protected:
         return SpawnEnemy(BAND2 + type, 0, angle, parent, 0, param2, subType, x, y);
     }
 
+    // Empty enemy, part and bullet pools for the next case of a table, on its difficulty.
+    static void StartCaseAt(uint16_t difficulty)
+    {
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gDifficulty = difficulty;
+    }
+
     // One frame of every enemy, in slot order, as the play frame runs them.
     static void RunFrames(int frames, const std::function<void(int)>& afterFrame = nullptr)
     {

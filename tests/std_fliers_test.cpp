@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "playfield/angles.h"
+#include "playfield/balance_access.h"
 #include "playfield/object_damage.h"
+#include "playfield/rotated_offsets.h"
 #include "tests/map_fixture.h"
 #include "tests/std_enemy_fixture.h"
 
@@ -152,6 +154,33 @@ TEST_F(StdFliersTest, BouncerLeavesAtOnceWhileABossIsPresent)
     gShieldGrace = 0;
 }
 
+// The bouncer chases a point 256 ahead of the aim point; when that point lies past the
+// view's right edge it is held on the edge and the bouncer pauses for 20 frames, slowing
+// toward 0.8, before it chases at 2.0 again.
+TEST_F(StdFliersTest, BouncerPausesWhenItsChasePointLiesPastTheRightEdge)
+{
+    gShieldGrace = 60000;
+    for (const double shipViewX : {200.0, 0.0}) {
+        SCOPED_TRACE(shipViewX);
+        InitAllEnemies();
+        InitAllParts();
+        gPlayerX = shipViewX;
+        gPlayerMapX = 384.0 + shipViewX;
+        gPlayerMapY = 200.0;
+        const bool pastTheEdge = shipViewX + 256.0 > 384.0;
+        Enemy* bouncer = Spawn(TYPE_BOUNCER, 0, 700.0, 200.0, 512);
+        RunFrames(2);   // set-up, then the first chasing frame
+        ASSERT_EQ(bouncer->state, ENEMY_ACTIVE);
+        ASSERT_LE(bouncer->turnFrame, 1) << "facing the ship on its left";
+        EXPECT_EQ(static_cast<int32_t>(bouncer->childrenEnded), pastTheEdge ? -20 : 0);
+        EXPECT_DOUBLE_EQ(bouncer->speed, 1.7) << "the pause slows it from the next frame";
+        RunFrames(1);   // paused, the chase point is only 32 ahead: the pause counts down
+        EXPECT_EQ(static_cast<int32_t>(bouncer->childrenEnded), pastTheEdge ? -19 : 0);
+        EXPECT_DOUBLE_EQ(bouncer->speed, pastTheEdge ? 1.6 : 1.8);
+    }
+    gShieldGrace = 0;
+}
+
 // The shooting fliers keep quiet on EASY and for players with less than 9 skill levels.
 TEST_F(StdFliersTest, ShootingFliersFireOnlyAboveEasyAndFromSkillNine)
 {
@@ -265,6 +294,63 @@ TEST_F(StdFliersTest, SurfaceGunnerBBrakesAndRetreatsInTheFramesItsPhasesEnd)
         EXPECT_EQ(seen[i].count, expected[i].count);
     }
     EXPECT_DOUBLE_EQ(heading, WrapAngle(facing + 512.0)) << "its back to the aim point";
+}
+
+// Both surface gunners shoot kind 5 at base speed 2.8 from a muzzle ahead along their
+// facing: the first while it closes in, straight along its facing, the second only once it
+// retreats, in a spray 32 steps either side; each at the period of its balance column.
+TEST_F(StdFliersTest, SurfaceGunnersShootFromTheirMuzzleAtTheirPeriod)
+{
+    const struct {
+        const char* name;
+        int32_t type;
+        uint16_t difficulty;
+        double muzzle;
+        int spread;
+        int period;
+    } cases[] = {
+        {"gunner, INSANE", TYPE_SURFACE_GUNNER, DIFF_INSANE, 17.0, 0, 3300 * 32 / 1000},
+        {"gunner, HARD", TYPE_SURFACE_GUNNER, DIFF_HARD, 17.0, 0, 5500 * 32 / 1000},
+        {"gunner B, NORMAL", TYPE_SURFACE_GUNNER_B, DIFF_NORMAL, 19.0, 32, 3700 * 4 / 1000},
+        {"gunner B, INSANE", TYPE_SURFACE_GUNNER_B, DIFF_INSANE, 19.0, 32, 1900 * 4 / 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitAllEnemies();
+        InitAllBullets();
+        gDifficulty = c.difficulty;
+        // The ship shielded; the gunner, made unbreakable once set up, circles round it
+        // instead of dying on the first touch.
+        gShieldGrace = 60000;
+        gPlayerMapX = c.type == TYPE_SURFACE_GUNNER ? 384.0 : 20.0;
+        gPlayerMapY = 192.0;
+        Enemy* gunner = Spawn(c.type, 0, c.type == TYPE_SURFACE_GUNNER ? 740.0 : 300.0, 192.0);
+        RunFrames(1);
+        ASSERT_EQ(gunner->state, ENEMY_ACTIVE);
+        gunner->hitPoints = -1;
+        std::vector<int> shotFrames;
+        RunFrames(600, [&](int f) {
+            if (LiveBullets(5) == static_cast<int>(shotFrames.size()) || shotFrames.size() >= 2) return;
+            ASSERT_EQ(LiveBullets(5), static_cast<int>(shotFrames.size()) + 1) << "one shot at a time";
+            shotFrames.push_back(f);
+            if (shotFrames.size() > 1) return;
+            for (const Bullet& b : gBullets) {
+                if (b.typeId < 0) continue;
+                EXPECT_EQ(b.baseSpeed, 2.8);
+                EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 2.8));
+                EXPECT_LE(std::abs(AngleDiff(b.angle, gunner->angle)), c.spread);
+                EXPECT_NEAR(b.mapX, RotateOffsetX(gunner->mapX, c.muzzle, 0.0, gunner->angle), 1e-9);
+                EXPECT_NEAR(b.mapY, RotateOffsetY(gunner->mapY, c.muzzle, 0.0, gunner->angle), 1e-9);
+            }
+            if (c.type == TYPE_SURFACE_GUNNER_B) {
+                EXPECT_EQ(gunner->phase, 2) << "only while retreating";
+                EXPECT_EQ(gunner->frame, 5);
+            }
+        });
+        ASSERT_GE(shotFrames.size(), 2u);
+        EXPECT_EQ(shotFrames[1] - shotFrames[0], c.period);
+    }
+    gShieldGrace = 0;
 }
 
 // A placed drone flies its 48 frames along the map, then brakes and chases; the frame a
@@ -404,3 +490,49 @@ TEST_F(StdFliersTest, SprayPodStopLineIsTheShipPlus204AtMost320AndItHoldsWhereIt
 }
 
 } // namespace
+
+namespace {
+
+// After its hold the spray pod brakes; on NORMAL it then turns its nose back round to 0 at
+// 8 a frame and leaves rightward, on HARD it leaves leftward at once, nose as it was.
+TEST_F(StdFliersTest, SprayPodLeavesRightwardOnNormalAndLeftwardAboveIt)
+{
+    gStandardSet = STDSET_2;
+    gShieldGrace = 60000;
+    const struct {
+        uint16_t difficulty;
+        int turnFrames;
+        double heading;
+        int16_t nose;
+        bool rightward;
+    } cases[] = {{DIFF_NORMAL, 63, 0.0, 0, true}, {DIFF_HARD, 0, 512.0, 512, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        StartCaseAt(c.difficulty);
+        gPlayerX = 200.0;
+        gPlayerY = 188.0;
+        gPlayerMapX = 384.0 + gPlayerX;
+        gPlayerMapY = 192.0 + gPlayerY;
+        Enemy* pod = Spawn(TYPE_SPRAY_POD, 0, 384.0 + 390.0, 150.0);
+        int stopped = -1, left = -1;
+        double leftAtX = 0.0, fiveOnX = 0.0;
+        RunFrames(1000, [&](int f) {
+            if (left >= 0 && f > left + 5) return;
+            if (stopped < 0 && pod->phase >= 3 && pod->speed <= 0.0) stopped = f;
+            if (left < 0 && pod->phase == 4) {
+                left = f;
+                leftAtX = pod->viewX;
+                EXPECT_EQ(pod->angleF, c.heading);
+                EXPECT_EQ(pod->angle, c.nose);
+            }
+            if (left >= 0 && f == left + 5) fiveOnX = pod->viewX;
+        });
+        ASSERT_GE(stopped, 0);
+        ASSERT_GE(left, 0);
+        EXPECT_EQ(left - stopped, c.turnFrames) << "the first turn comes in the frame it stops";
+        EXPECT_EQ(fiveOnX > leftAtX, c.rightward);
+    }
+    gShieldGrace = 0;
+}
+
+}  // namespace

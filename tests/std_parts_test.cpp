@@ -8,6 +8,7 @@
 #include "core/balance_table.h"
 #include "core/play_state.h"
 #include "core/run_state.h"
+#include "playfield/balance_access.h"
 #include "playfield/part_update.h"
 #include "playfield/spawn_interface.h"
 #include "tests/objects_fixture.h"
@@ -42,6 +43,16 @@ protected:
         Part* p = &gParts[e->partsA[0]];
         p->brightness = 255;
         return p;
+    }
+
+    // Empty pools for the next case of a table, on its set and difficulty.
+    static void StartCase(uint16_t set, uint16_t difficulty)
+    {
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gStandardSet = set;
+        gDifficulty = difficulty;
     }
 
     static int CountBullets(int32_t type = -1)
@@ -83,15 +94,73 @@ TEST_F(StdPartsTest, GunFiresByDifficultyAndSkill)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        InitAllEnemies();
-        InitAllParts();
-        InitAllBullets();
-        gStandardSet = c.set;
-        gDifficulty = c.difficulty;
+        StartCase(c.set, c.difficulty);
         gTotalSkillLevel = c.skill;
         Part* p = GunOn(c.type, c.frame);
         for (int frame = 0; frame < 400; ++frame) UpdatePart(p);
         EXPECT_EQ(CountBullets() > 0, c.fires);
+    }
+}
+
+// What each gun fires: its first shot's kind, speed (twice the balanced base speed) and
+// angle at the ship straight ahead to the left, how many shots its first sequence lets
+// out, and the frames from the first sequence's first shot to the next one's, which the
+// difficulty's fire-period column stretches.
+TEST_F(StdPartsTest, EachGunsFirstShotAndItsPeriodByDifficulty)
+{
+    struct Case {
+        const char* name;
+        uint16_t set;
+        int16_t type, frame;
+        uint16_t difficulty;
+        int32_t kind;
+        double baseSpeed;
+        int shots;
+        int period;
+    };
+    const Case cases[] = {
+        {"pod gun, NORMAL", STDSET_1, 0, 0, DIFF_NORMAL, 5, 2.8, 1, 7700 * 32 / 1000},
+        {"pod gun, HARD", STDSET_1, 0, 0, DIFF_HARD, 5, 2.8, 1, 5500 * 32 / 1000},
+        {"bouncer gun, NORMAL", STDSET_1, 1, 0, DIFF_NORMAL, 1, 2.5, 1, 7700 * 48 / 1000},
+        {"bouncer gun, INSANE", STDSET_1, 1, 0, DIFF_INSANE, 1, 2.5, 1, 3300 * 48 / 1000},
+        {"walker gun, NORMAL", STDSET_1, 3, 0, DIFF_NORMAL, 10, 2.5, 1, 7700 * 64 / 1000},
+        {"walker gun, ULTRA", STDSET_1, 3, 0, DIFF_ULTRA, 10, 2.5, 1, 2450 * 64 / 1000},
+        // The cannon holds its clock at 0 through its 47-frame burst: the next burst waits
+        // for the phase after the cooldown of a whole period.
+        {"cannon, EASY", STDSET_1, 11, 8, DIFF_EASY, 13, 3.0, 8, 9900 * 64 / 1000 + 9900 * 32 / 1000 + 47},
+        {"cannon, HARD", STDSET_1, 11, 8, DIFF_HARD, 13, 3.0, 8, 5500 * 64 / 1000 + 5500 * 32 / 1000 + 47},
+        {"leg-walker gun, NORMAL", STDSET_2, 14, 6, DIFF_NORMAL, 10, 2.5, 1, 7700 * 28 / 1000},
+        {"leg-walker gun, HARD", STDSET_2, 14, 6, DIFF_HARD, 10, 2.5, 1, 5500 * 28 / 1000},
+        // Its shot waits for the frame to open on ages divisible by 3, so its spacing is
+        // the period rounded to that step: no exact period to pin.
+        {"aimed pod gun, NORMAL", STDSET_2, 17, 0, DIFF_NORMAL, 0, 4.9, 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCase(c.set, c.difficulty);
+        gPlayerMapX = -3000;
+        Part* p = GunOn(c.type, c.frame);
+        std::vector<int> shotFrames;   // one entry per shot
+        for (int frame = 0; frame < 2000 && static_cast<int>(shotFrames.size()) <= c.shots; ++frame) {
+            const int before = CountBullets();
+            UpdatePart(p);
+            if (shotFrames.empty() && CountBullets() > before) {
+                for (const Bullet& b : gBullets) {
+                    if (b.typeId < 0) continue;
+                    EXPECT_EQ(b.typeId, c.kind);
+                    EXPECT_EQ(b.baseSpeed, c.baseSpeed);
+                    EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, c.baseSpeed));
+                    EXPECT_NEAR(b.angle, 512, 1) << "at the ship to the left";
+                }
+            }
+            for (int n = before; n < CountBullets(); ++n) shotFrames.push_back(frame);
+        }
+        ASSERT_GT(static_cast<int>(shotFrames.size()), c.shots);
+        // The shot after the first sequence's last opens the next sequence.
+        if (c.period > 0) {
+            EXPECT_EQ(shotFrames[static_cast<size_t>(c.shots)] - shotFrames[0], c.period);
+            EXPECT_LT(shotFrames[static_cast<size_t>(c.shots) - 1] - shotFrames[0], c.period / 2);
+        }
     }
 }
 
