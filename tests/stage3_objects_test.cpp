@@ -110,13 +110,32 @@ TEST_F(Stage3ObjectsTest, WheelVolleysWalkTheArmsAndSplittersComeOnlyFromMiddleG
         std::vector<std::vector<int>> started;
         std::vector<int> sides;
         int lastVolley = static_cast<int32_t>(w->childrenDestroyed);
+        // Second shots of middle guns seen in volleys 10 and 11, the two sides of the splitters' start.
+        bool middleSecondShotIn[2] = {false, false};
         for (int i = 0; i < 20000 && static_cast<int32_t>(w->childrenDestroyed) < 13; ++i) {
             uint16_t before[21] = {};
             for (int g = 9; g <= 20; ++g) {
                 ASSERT_NE(PieceA(w, g), nullptr);
                 before[g] = PieceA(w, g)->workPhase;
             }
+            bool wasShot[BULLET_POOL_SIZE];
+            for (int s = 0; s < BULLET_POOL_SIZE; ++s) wasShot[s] = gBullets[s].typeId >= 0;
             Step();
+            // A shot made this frame has had only its set-up frame: it still sits on its gun's muzzle.
+            for (int s = 0; s < BULLET_POOL_SIZE; ++s) {
+                const Bullet& bl = gBullets[s];
+                if (wasShot[s] || (bl.typeId != 16 && bl.typeId != 17)) continue;
+                int gun = 0;
+                for (int g = 9; g <= 20; ++g)
+                    if (PieceA(w, g)->mapX == bl.mapX && PieceA(w, g)->mapY == bl.mapY) gun = g - 8;
+                ASSERT_NE(gun, 0) << "a shot off every muzzle";
+                const int32_t volley = static_cast<int32_t>(w->childrenDestroyed);
+                const bool second = PieceA(w, gun + 8)->workInts[0] == b;
+                const bool middle = gun % 3 == 2;
+                EXPECT_EQ(bl.typeId, volley > 10 && middle && second ? 17 : 16)
+                    << "volley " << volley << " gun " << gun << (second ? " second" : " first") << " shot";
+                if (middle && second && (volley == 10 || volley == 11)) middleSecondShotIn[volley - 10] = true;
+            }
             const int volley = static_cast<int32_t>(w->childrenDestroyed);
             if (volley != lastVolley) {
                 started.emplace_back();
@@ -126,12 +145,8 @@ TEST_F(Stage3ObjectsTest, WheelVolleysWalkTheArmsAndSplittersComeOnlyFromMiddleG
             if (started.empty()) continue;
             for (int g = 9; g <= 20; ++g)
                 if (before[g] == 0 && PieceA(w, g)->workPhase > 0) started.back().push_back(g - 8);
-            for (Bullet& bl : gBullets) {
-                if (bl.typeId == 17 && bl.age == 0) {
-                    EXPECT_GT(volley, 10) << "a splitter in volley " << volley;
-                }
-            }
         }
+        EXPECT_TRUE(middleSecondShotIn[0] && middleSecondShotIn[1]);
         ASSERT_GE(started.size(), 12u);
         // Side 1: guns 4/10, 5/11, 6/12 in turn; side 0: 1/7, 2/8, 3/9; the sides alternate.
         for (size_t v = 0; v + 1 < started.size(); ++v) {
