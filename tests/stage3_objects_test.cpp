@@ -110,13 +110,32 @@ TEST_F(Stage3ObjectsTest, WheelVolleysWalkTheArmsAndSplittersComeOnlyFromMiddleG
         std::vector<std::vector<int>> started;
         std::vector<int> sides;
         int lastVolley = static_cast<int32_t>(w->childrenDestroyed);
+        // Second shots of middle guns seen in volleys 10 and 11, the two sides of the splitters' start.
+        bool middleSecondShotIn[2] = {false, false};
         for (int i = 0; i < 20000 && static_cast<int32_t>(w->childrenDestroyed) < 13; ++i) {
             uint16_t before[21] = {};
             for (int g = 9; g <= 20; ++g) {
                 ASSERT_NE(PieceA(w, g), nullptr);
                 before[g] = PieceA(w, g)->workPhase;
             }
+            bool wasShot[BULLET_POOL_SIZE];
+            for (int s = 0; s < BULLET_POOL_SIZE; ++s) wasShot[s] = gBullets[s].typeId >= 0;
             Step();
+            // A shot made this frame has had only its set-up frame: it still sits on its gun's muzzle.
+            for (int s = 0; s < BULLET_POOL_SIZE; ++s) {
+                const Bullet& bl = gBullets[s];
+                if (wasShot[s] || (bl.typeId != 16 && bl.typeId != 17)) continue;
+                int gun = 0;
+                for (int g = 9; g <= 20; ++g)
+                    if (PieceA(w, g)->mapX == bl.mapX && PieceA(w, g)->mapY == bl.mapY) gun = g - 8;
+                ASSERT_NE(gun, 0) << "a shot off every muzzle";
+                const int32_t volley = static_cast<int32_t>(w->childrenDestroyed);
+                const bool second = PieceA(w, gun + 8)->workInts[0] == b;
+                const bool middle = gun % 3 == 2;
+                EXPECT_EQ(bl.typeId, volley > 10 && middle && second ? 17 : 16)
+                    << "volley " << volley << " gun " << gun << (second ? " second" : " first") << " shot";
+                if (middle && second && (volley == 10 || volley == 11)) middleSecondShotIn[volley - 10] = true;
+            }
             const int volley = static_cast<int32_t>(w->childrenDestroyed);
             if (volley != lastVolley) {
                 started.emplace_back();
@@ -126,12 +145,8 @@ TEST_F(Stage3ObjectsTest, WheelVolleysWalkTheArmsAndSplittersComeOnlyFromMiddleG
             if (started.empty()) continue;
             for (int g = 9; g <= 20; ++g)
                 if (before[g] == 0 && PieceA(w, g)->workPhase > 0) started.back().push_back(g - 8);
-            for (Bullet& bl : gBullets) {
-                if (bl.typeId == 17 && bl.age == 0) {
-                    EXPECT_GT(volley, 10) << "a splitter in volley " << volley;
-                }
-            }
         }
+        EXPECT_TRUE(middleSecondShotIn[0] && middleSecondShotIn[1]);
         ASSERT_GE(started.size(), 12u);
         // Side 1: guns 4/10, 5/11, 6/12 in turn; side 0: 1/7, 2/8, 3/9; the sides alternate.
         for (size_t v = 0; v + 1 < started.size(); ++v) {
@@ -526,6 +541,87 @@ TEST_F(Stage3ObjectsTest, MazeWithoutItsFileIsDroppedQuietly)
     EXPECT_EQ(CountType(26) + CountType(28), 0);
 }
 
+// The big solid block, the underside picture and the four-cell walls: each child's solid
+// box, reach and offset from its cell, as a maze built from a one-cell map gives them.
+TEST_F(Stage3ObjectsTest, MazeChildrenTakeTheShapeOfTheirSubType)
+{
+    struct Row {
+        int32_t code;   // 90 block, 92 wall
+        int16_t sub;
+        int16_t halfWidth, top, bottom;
+        double radius;
+        uint8_t obstacle;
+        double dx, dy;   // added to the cell's corner at set-up
+    };
+    const Row rows[] = {
+        {64 + 26, 7, 64, 64, 64, 96.0, 1, 32.0, 32.0},
+        {64 + 26, 8, 0, 0, 0, 256.0, 0, 32.0, 32.0},
+        {64 + 28, 4, 64, 16, 16, 96.0, 1, 32.0, 16.0},
+        {64 + 28, 5, 16, 64, 64, 96.0, 1, 16.0, 32.0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "type " << r.code - 64 << " sub-type " << r.sub);
+        InitAllEnemies();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        FmfFixture f(4, 4, 4, 16, EMPTY_VALUE);
+        f.At(1, 3, 2) = ChipValue(r.code + 1);   // column 3, row 2
+        f.At(3, 3, 2) = ChipValue(32 + r.sub);
+        FmfMap map{};
+        ASSERT_TRUE(f.LoadInto(&map));
+        Enemy* maze = Place(CODE_MAZE, 2, 0.0, 0.0);   // a maze that neither turns nor touches the scroll
+        maze->childCount = 2;
+        ASSERT_TRUE(BuildMazeFromMap(maze, &map));
+        Enemy* child = nullptr;
+        for (Enemy& e : gEnemies)
+            if (e.typeId == r.code - 64) child = &e;
+        ASSERT_NE(child, nullptr);
+        Step();
+        ASSERT_EQ(child->state, ENEMY_ACTIVE);
+        EXPECT_EQ(child->sizeA, r.halfWidth);
+        EXPECT_EQ(child->sizeB, r.top);
+        EXPECT_EQ(child->sizeC, r.bottom);
+        EXPECT_DOUBLE_EQ(child->radius, r.radius);
+        EXPECT_EQ(child->isObstacle, r.obstacle);
+        EXPECT_EQ(child->collisionMode == 0, r.obstacle == 0) << "the underside picture is not solid";
+        EXPECT_DOUBLE_EQ(child->velX, 3 * 32 - 64.0 + r.dx);
+        EXPECT_DOUBLE_EQ(child->velY, 2 * 32 - 64.0 + r.dy);
+        EXPECT_EQ(child->childCount, r.code == 64 + 26 && r.sub < 8 ? r.sub : 0);
+        InitAllParts();
+    }
+}
+
+// A sub-type 7 block runs the doors' step with both ends at 0: it is drawn to the maze's
+// centre line at 1.6 a frame, and there, with the scroll stopped, it rests 120 frames.
+TEST_F(Stage3ObjectsTest, BigBlockSlidesToTheCentreLineAndRestsThere)
+{
+    FmfFixture f(4, 4, 4, 16, EMPTY_VALUE);
+    f.At(1, 3, 2) = ChipValue(64 + 26 + 1);
+    f.At(3, 3, 2) = ChipValue(32 + 7);
+    FmfMap map{};
+    ASSERT_TRUE(f.LoadInto(&map));
+    Enemy* maze = Place(CODE_MAZE, 2, 0.0, 0.0);
+    maze->childCount = 2;
+    ASSERT_TRUE(BuildMazeFromMap(maze, &map));
+    Enemy* block = nullptr;
+    for (Enemy& e : gEnemies)
+        if (e.typeId == 26) block = &e;
+    ASSERT_NE(block, nullptr);
+    Step();
+    ASSERT_DOUBLE_EQ(block->velX, 64.0);
+    for (int i = 0; i < 10; ++i) Step();
+    EXPECT_NEAR(block->velX, 64.0 - 16.0, 1e-9);
+    EXPECT_NEAR(block->mapX, maze->mapX + block->velX, 1e-9);
+    int frames = 10;
+    while (block->velX != 0.0 && frames < 100) {
+        Step();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 40);
+    EXPECT_EQ(block->childrenDestroyed, 120u) << "arrived with the scroll stopped: a rest";
+    EXPECT_EQ(block->childrenEnded, 1u);
+}
+
 // ---- the mid-boss ----
 
 TEST_F(Stage3ObjectsTest, MidBossHoldsTheScrollOpensItsCoreAtScrollZeroAndPaysOnce)
@@ -549,6 +645,37 @@ TEST_F(Stage3ObjectsTest, MidBossHoldsTheScrollOpensItsCoreAtScrollZeroAndPaysOn
     EXPECT_EQ(m->typeId, -1);
     EXPECT_EQ(gScore, 50000);
     EXPECT_EQ(gBossSlot, 1);
+}
+
+// Out of time, the open core shuts for good: no longer hurt from that frame, one cell a
+// third frame down to 1, where it stays.
+TEST_F(Stage3ObjectsTest, MidBossCoreClosesForGoodOnceItsTimeIsUp)
+{
+    Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+    for (int i = 0; i < 16; ++i) Step();
+    Part* core = PieceB(m, 0);
+    ASSERT_NE(core, nullptr);
+    ASSERT_EQ(core->frame, 4);
+    ASSERT_EQ(core->hitPoints, 2800);
+    m->timeLimit = 1;
+    Step();
+    ASSERT_EQ(m->phase, 100);
+    EXPECT_EQ(core->hitPoints, -1);
+    std::vector<int> cells{core->frame};
+    std::vector<int> changedAt;
+    for (int i = 1; i <= 30; ++i) {
+        Step();
+        if (core->frame != cells.back()) {
+            cells.push_back(core->frame);
+            changedAt.push_back(i);
+        }
+    }
+    EXPECT_EQ(cells.back(), 1);
+    EXPECT_EQ(cells.size(), cells.front() == 4 ? 4u : 3u) << "one cell at a time";
+    for (size_t i = 1; i < changedAt.size(); ++i) EXPECT_EQ(changedAt[i] - changedAt[i - 1], 3);
+    EXPECT_LE(changedAt.back(), 9);
+    EXPECT_EQ(core->hitPoints, -1);
+    EXPECT_EQ(gBossGaugeVisible, 0) << "nothing left to show";
 }
 
 TEST_F(Stage3ObjectsTest, MidBossBeamComesBurstLengthMinus100FramesAfterTheGlow)
@@ -661,6 +788,50 @@ TEST_F(Stage3ObjectsTest, GatesStepOnEveryFifthFrameOnceTheRingModeHasArrived)
         EXPECT_EQ(steps, (std::vector<int>{5, 10, 15, 20}));
         EXPECT_EQ(gate->frame, end > 0 ? 7 : 3);
     }
+}
+
+// A gate caught mid-swing when the ring mode leaves an end keeps swinging the same way
+// on every fifth count while the mode travels: toward 3 while it rises, toward 7 while it falls.
+TEST_F(Stage3ObjectsTest, GatesCaughtMidSwingFinishItWhileTheModeTravels)
+{
+    Enemy* r = Place(CODE_RING_B, 1, -96.0, 0.0);
+    Step();
+    ASSERT_EQ(r->state, ENEMY_ACTIVE);
+    const Part* gate = PieceB(r, 2);
+    ASSERT_EQ(gate->frame, 5) << "set up half-way";
+    struct Change {
+        int frame;   // frames since the mode left its end
+        int cell;
+    };
+    auto swing = [r, gate] {
+        std::vector<Change> changes;
+        const int32_t from = static_cast<int32_t>(r->childrenEnded);
+        int16_t last = gate->frame;
+        for (int f = 1; f <= 63; ++f) {
+            Step();
+            const int32_t c = static_cast<int32_t>(r->childrenEnded);
+            EXPECT_TRUE(c > -32 && c < 32) << "still travelling from " << from;
+            if (gate->frame != last) changes.push_back({f, gate->frame});
+            last = gate->frame;
+        }
+        return changes;
+    };
+    auto same = [](const std::vector<Change>& got, const std::vector<Change>& want) {
+        if (got.size() != want.size()) return false;
+        for (size_t i = 0; i < got.size(); ++i)
+            if (got[i].frame != want[i].frame || got[i].cell != want[i].cell) return false;
+        return true;
+    };
+    // Inside from the first frame: the mode rises while the gate stands at 5.
+    gPlayerMapX = r->mapX;
+    gPlayerMapY = r->mapY;
+    EXPECT_TRUE(same(swing(), {{5, 4}, {10, 3}}));
+    Step();
+    ASSERT_EQ(static_cast<int32_t>(r->childrenEnded), 32);
+    for (int i = 0; i < 9; ++i) Step();
+    ASSERT_EQ(gate->frame, 5) << "half-way out again";
+    gPlayerMapX = r->mapX + 500.0;
+    EXPECT_TRUE(same(swing(), {{5, 6}, {10, 7}}));
 }
 
 // The ring's starting angle: on EASY and NORMAL 768 for a turn factor of -1 (sub-type 0)

@@ -181,9 +181,16 @@ TEST_F(Stage4ObjectsTest, HeadFansGrenadesAboveEasyAndLaunchPodsSendThreeGunners
         gDifficulty = difficulty;
         Place(CODE_MIDBOSS, 0, 0.0, 0.0);
         std::set<int> grenadeAngles;
-        int gunnersUp = 0, gunnersDown = 0;
+        int gunnersUp = 0, gunnersDown = 0, releasesInEntry = 0, releasesAfter = 0;
         for (int frame = 0; frame < 2500; ++frame) {
+            const Enemy* boss = OwnerOfPods();
+            int16_t podBurst[2] = {};
+            for (int i = 0; i < 2; ++i) podBurst[i] = PieceB(boss, 6 + i) ? PieceB(boss, 6 + i)->workPhase : 0;
+            const bool entry = boss->phase == -2;
             Step();
+            for (int i = 0; i < 2; ++i)
+                if (podBurst[i] == 0 && PieceB(boss, 6 + i) && PieceB(boss, 6 + i)->workPhase > 0)
+                    ++(entry ? releasesInEntry : releasesAfter);
             // Records made this frame have run their first update already or not at all.
             for (Bullet& b : gBullets)
                 if (b.typeId == 18 && b.age <= 1) grenadeAngles.insert(b.angle);
@@ -196,11 +203,56 @@ TEST_F(Stage4ObjectsTest, HeadFansGrenadesAboveEasyAndLaunchPodsSendThreeGunners
         } else {
             EXPECT_EQ(grenadeAngles, (std::set<int>{672, 696, 720, 744, 768, 792, 816, 840, 864}));
         }
-        EXPECT_EQ(gunnersUp % 3, 0);
-        EXPECT_GE(gunnersUp, 3) << "three each from the pods in the entry pass";
+        EXPECT_EQ(gunnersUp, 3 * releasesInEntry) << "three each from the pods in the entry pass";
+        EXPECT_GE(gunnersUp, 3);
+        EXPECT_EQ(gunnersDown, releasesAfter) << "one a release afterwards";
+        EXPECT_GE(gunnersDown, 1);
         TearDown();
         StoreSetFolder(store.path().string());
     }
+}
+
+// A turret whose target is on the other half of the view points straight outward and
+// keeps its fire clock at 0; back on its own half it counts afresh to its first spread.
+TEST_F(Stage4ObjectsTest, TurretRestsOutwardWhileTheTargetIsAcrossAndCountsAfreshWhenItReturns)
+{
+    gDifficulty = DIFF_HARD;
+    auto decoyAt = [](double x, double y) {
+        gDecoyOut = 1;
+        gDecoyX = x;
+        gDecoyY = y;
+        gDecoyMapX = ViewToMapX(x);
+        gDecoyMapY = ViewToMapY(y);
+    };
+    Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+    Step();
+    m->timeLimit = 1000000;
+    for (int i = 0; i < 600 && m->phase == -2; ++i) Step();
+    ASSERT_GT(m->phase, -2);
+    Part* left = nullptr;
+    for (int i = 8; i <= 13; ++i)
+        if (PieceB(m, i) && PieceB(m, i)->frame >= 8 && PieceB(m, i)->viewX < 0.0) left = PieceB(m, i);
+    ASSERT_NE(left, nullptr);
+    decoyAt(200.0, left->viewY);   // across, on the right
+    for (int i = 0; i < 700; ++i) {
+        Step();
+        ASSERT_EQ(left->fireClock, 1) << "held at 0, then the frame's count";
+        ASSERT_EQ(left->workPhase, 0) << "no spread while resting";
+    }
+    EXPECT_DOUBLE_EQ(left->angle, 512.0) << "pointing straight outward";
+    decoyAt(-200.0, left->viewY + 40.0);   // back on its half
+    const int before = CountBullets(13);
+    int frames = 0;
+    while (CountBullets(13) == before && frames < 1000) {
+        Step();
+        ++frames;
+    }
+    // HARD's period of 369 is reached on the 369th frame back; the turret opens a cell on
+    // every third count (counting that frame as the first), reaching its open cell 8 frames
+    // later, and fires on the fifth frame there.
+    EXPECT_EQ(frames, 369 + 8 + 4) << "counted from 0 when the target came back";
+    EXPECT_EQ(CountBullets(13) - before, 3);
+    gDecoyOut = 0;
 }
 
 TEST_F(Stage4ObjectsTest, PiecesThatOpenToACellCountFromTheFrameTheyReachIt)
@@ -377,6 +429,95 @@ TEST_F(Stage4ObjectsTest, EggWobblesBySixteenEitherWayThenHatches)
     for (int i = 0; i < 130 && egg->typeId == 25; ++i) Step();
     EXPECT_EQ(egg->typeId, -1);
     EXPECT_EQ(CountType(26), 1) << "the hatchling";
+}
+
+// A small hatchling set off at a wall to its right, `framesIntoMove` frames into a move.
+class HatchlingAtAWall {
+public:
+    explicit HatchlingAtAWall(Enemy* h) : h_(h)
+    {
+        UseCollisionGrid(std::vector<std::vector<int>>(16, std::vector<int>(32, 0)));
+        const int column = MapTileOf(h->mapX) + 1;
+        for (auto& row : gCollisionGrid) row[column] = 1;
+        h->mapX = column * 32.0 - 8.0;
+        h->viewX = MapToViewX(h->mapX);
+        h->viewY = MapToViewY(h->mapY);
+        gDecoyOut = 1;   // the aim point straight ahead, beyond the wall
+        gDecoyMapX = h->mapX + 300.0;
+        gDecoyMapY = h->mapY;
+        gDecoyX = MapToViewX(gDecoyMapX);
+        gDecoyY = MapToViewY(gDecoyMapY);
+    }
+    ~HatchlingAtAWall()
+    {
+        ResetStageMapGrids();
+        gDecoyOut = 0;
+    }
+    void Heading(int32_t framesIntoMove, uint32_t quickBounces) const
+    {
+        h_->phase = 0;
+        h_->angle = 0;
+        h_->speed = 6.0;
+        h_->scratch1 = 1000.0;
+        h_->scratch2 = 0.0;
+        h_->childrenEnded = static_cast<uint32_t>(framesIntoMove);
+        h_->childrenDestroyed = quickBounces;
+    }
+
+private:
+    Enemy* h_;
+};
+
+// A wall met on the first frame of a move counts as a quick bounce; at the second quick
+// bounce the hatchling turns about instead of taking the reflected heading.
+TEST_F(Stage4ObjectsTest, HatchlingTurnsAboutAtItsSecondQuickBounce)
+{
+    struct Row {
+        int32_t framesIntoMove;
+        uint32_t quickBounces;
+        int32_t heading;        // the heading it turns to
+        uint32_t bouncesAfter;
+    };
+    const Row rows[] = {{0, 0, 512, 1}, {0, 1, 0, 0}, {3, 1, 512, 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.framesIntoMove << " frames in, " << r.quickBounces << " before");
+        SetUp();
+        Enemy* h = Place(64 + 26, 10, 0.0, 0.0, 0);
+        Step();
+        ASSERT_EQ(h->state, ENEMY_ACTIVE);
+        HatchlingAtAWall wall(h);
+        wall.Heading(r.framesIntoMove, r.quickBounces);
+        Step();
+        EXPECT_EQ(h->phase, 1) << "stopped at the wall";
+        EXPECT_EQ(h->childCount, r.heading);
+        EXPECT_EQ(h->childrenDestroyed, r.bouncesAfter);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// Past 1280 frames of life a hatchling stops hunting: it flies straight on and the first
+// wall it meets destroys it.
+TEST_F(Stage4ObjectsTest, OldHatchlingFliesStraightAndDiesAgainstTheFirstWall)
+{
+    Enemy* h = Place(64 + 26, 10, 0.0, 0.0, 0);
+    Step();
+    HatchlingAtAWall wall(h);
+    wall.Heading(5, 0);
+    h->mapX -= 60.0;
+    h->viewX = MapToViewX(h->mapX);
+    h->age = 1281;
+    gDecoyMapY = h->mapY + 300.0;   // well off its line: a hunter would turn
+    gDecoyY = MapToViewY(gDecoyMapY);
+    int frames = 0;
+    while (h->state == ENEMY_ACTIVE && frames < 40) {
+        Step();
+        ++frames;
+        EXPECT_EQ(h->angle, 0) << "no turn toward the target";
+    }
+    EXPECT_EQ(h->state, ENEMY_DYING) << "the wall killed it, no bounce";
+    EXPECT_EQ(frames, 11) << "64 px to the wall at 6 a frame";
+    EXPECT_DOUBLE_EQ(h->cullMargin, h->radius);
 }
 
 TEST_F(Stage4ObjectsTest, AfterimageLastsTenFramesAndHurtsForSix)
