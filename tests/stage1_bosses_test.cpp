@@ -301,6 +301,45 @@ TEST_F(Stage1BossesTest, AHatchClosesOnTheBeatOfTheFrameItsLaunchEnds)
     EXPECT_GT(endsOnABeat, 0);
 }
 
+// The first hover target: 400 pixels right of the ship but no further than view x 224, and
+// 32 to 95 pixels (by a number drawn that frame) off the ship's height, which is first kept
+// within view y -64 to 64: upward from a ship at the centre or below it, downward from one
+// above it.
+TEST_F(Stage1BossesTest, MidBossHoversTowardAPointBesideTheShipOnTheCentresSide)
+{
+    struct Case {
+        double shipViewX, shipViewY;
+        double targetX;
+        double keptY;
+        int toward;   // +1 down, -1 up
+    };
+    const Case cases[] = {
+        {-184.0, 40.0, 216.0, 40.0, -1},
+        {-184.0, 0.0, 216.0, 0.0, -1},
+        {-100.0, -40.0, 224.0, -40.0, +1},
+        {-300.0, -150.0, 100.0, -64.0, +1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shipViewY);
+        SetUp();
+        gPlayerMapX = c.shipViewX + 384.0;
+        gPlayerMapY = c.shipViewY + 192.0;
+        Enemy* mid = Spawn(CODE_S1_MIDBOSS, 300.0);
+        ASSERT_GT(RunUntil(mid, [&] { return mid->phase == 0; }, 600), 0);
+        ASSERT_EQ(mid->scratch3, 0.0);
+        const uint32_t seed = GameRandomSeed();
+        const int r = rand_game();
+        srand_game(seed);
+        Frame(mid);
+        EXPECT_EQ(mid->scratch3, 11.0);
+        EXPECT_DOUBLE_EQ(mid->scratch1, c.targetX);
+        EXPECT_DOUBLE_EQ(mid->scratch2, c.keptY + c.toward * (r % 64 + 32));
+        EXPECT_DOUBLE_EQ(mid->speed, 2.4);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
 struct BeamCase { uint16_t difficulty; int chargeToBeam; };
 
 class Stage1MidBossBeam : public Stage1BossesTest, public testing::WithParamInterface<BeamCase> {};

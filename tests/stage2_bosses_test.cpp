@@ -85,6 +85,80 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, Stage2MidBoss2Charge,
                                          ChargeCase{DIFF_HARD, 9.6, 7.2}, ChargeCase{DIFF_INSANE, 11.2, 8.4},
                                          ChargeCase{DIFF_ULTRA, 12.8, 9.6}));
 
+// Back from a charge it brakes by 0.8 to a stand, faces +x again and hovers for a length
+// drawn that frame (240, 160, 280 or 320), after which it brakes for the next charge.
+TEST_F(Stage2BossesTest, BackFromAChargeTheSecondMidBossHoversForADrawnLength)
+{
+    constexpr int HOVER_LENGTHS[4] = {240, 160, 280, 320};
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS2, 300.0);
+    ASSERT_GT(RunUntil(mid, [&] { return mid->phase == 5; }, 2000), 0);
+    int length = -1;
+    int braking = 0;
+    while (mid->phase == 5 && braking < 100) {
+        const double speed = mid->speed;
+        const uint32_t seed = GameRandomSeed();
+        const int r = rand_game();
+        srand_game(seed);
+        Frame(mid);
+        ++braking;
+        if (mid->phase == 5) {
+            EXPECT_DOUBLE_EQ(mid->speed, speed - 0.8);
+        } else {
+            length = HOVER_LENGTHS[r % 4];
+        }
+    }
+    ASSERT_EQ(mid->phase, 0);
+    EXPECT_EQ(mid->speed, 0.0);
+    EXPECT_DOUBLE_EQ(mid->angleF, 0.0);
+    EXPECT_EQ(mid->childCount, 0);
+    EXPECT_EQ(static_cast<int>(mid->childrenEnded), length);
+    const int hover = RunUntil(mid, [&] { return mid->phase != 0; }, 400);
+    EXPECT_EQ(hover, length);
+    EXPECT_EQ(mid->phase, 1);
+}
+
+// When its time runs out it brakes by 1.6, turns to -x and leaves at up to 8 a frame; gone
+// from view it frees the boss slot and restarts the scroll, with no score and no unlock.
+TEST_F(Stage2BossesTest, TheSecondMidBossLeavesWhenItsTimeRunsOut)
+{
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS2, 300.0);
+    ASSERT_GT(RunUntil(mid, [&] { return mid->phase == 0 && mid->speed > 2.0; }, 2000), 0);
+    const Part* core = PartOfEntry(mid->partsB[0]);
+    mid->timeLimit = 1;
+    Frame(mid);
+    EXPECT_EQ(mid->phase, 100);
+    double speed = mid->speed;
+    while (mid->phase == 100) {
+        Frame(mid);
+        if (mid->phase == 100) {
+            EXPECT_DOUBLE_EQ(mid->speed, speed - 1.6);
+        }
+        speed = mid->speed;
+    }
+    EXPECT_EQ(mid->phase, 101);
+    EXPECT_EQ(mid->speed, 0.0);
+    EXPECT_DOUBLE_EQ(mid->angleF, 512.0);
+    EXPECT_EQ(gBossSlot, mid->slotIndex);
+    double fastest = 0.0;
+    double x = mid->viewX;
+    const int gone = RunUntil(mid, [&] {
+        if (mid->state != ENEMY_REMOVE) {
+            EXPECT_LE(mid->viewX, x);
+            x = mid->viewX;
+            fastest = std::max(fastest, mid->speed);
+            EXPECT_EQ(gScrollSpeed, 0.0);
+        }
+        return mid->state == ENEMY_REMOVE;
+    }, 600);
+    ASSERT_GT(gone, 0);
+    EXPECT_EQ(fastest, 8.0);
+    EXPECT_EQ(core->hitPoints, -1);
+    EXPECT_EQ(gBossSlot, -1);
+    EXPECT_DOUBLE_EQ(gScrollSpeed, 1.0);
+    EXPECT_EQ(gScore, 0);
+    EXPECT_FALSE(Unlocked(KILLBOSS_2_2));
+}
+
 class Stage2MidBoss2Kill : public Stage2BossesTest, public testing::WithParamInterface<uint16_t> {};
 
 TEST_P(Stage2MidBoss2Kill, TheCoreOpensAfterTheEntryAndItsDeathPaysFreesTheBossSlotAndResumesTheScroll)
