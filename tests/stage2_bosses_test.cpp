@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -287,6 +288,34 @@ TEST_P(Stage2MidBoss1ShortOfParts, OnlyAMissingArmRemovesItAndARingShortOfBlocks
 INSTANTIATE_TEST_SUITE_P(FreeParts, Stage2MidBoss1ShortOfParts,
                          testing::Values(ShortPoolCase{1, ENEMY_REMOVE, 0}, ShortPoolCase{2, ENEMY_ACTIVE, 0},
                                          ShortPoolCase{7, ENEMY_ACTIVE, 5}, ShortPoolCase{18, ENEMY_ACTIVE, 16}));
+
+// Open, on the stopped scroll, it launches a pod every (pace x 3) / 2 frames, 96 at the
+// starting pace of 64 (held here by keeping its time full), 240 pixels out along the fast
+// arm's angle plus 384, heading that way.
+TEST_F(Stage2MidBoss1, PodsAreLaunchedEvery96FramesAtTheFullPaceAlongTheFastArm)
+{
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
+    std::vector<int32_t> launchAges;
+    for (int f = 0; f < 500; ++f) {
+        mid->timeLimit = 3600;
+        const size_t before = Pods().size();
+        Frame(mid);
+        std::vector<Enemy*> pods = Pods();
+        if (pods.size() == before) continue;
+        ASSERT_EQ(pods.size(), before + 1) << "frame " << f;
+        launchAges.push_back(mid->age);
+        Enemy* pod = pods.back();
+        EXPECT_EQ(pod->parent, mid);
+        const int a = static_cast<int>(std::fmod(mid->scratch2 + 384.0, 1024.0));
+        EXPECT_EQ(pod->angle, a);
+        UpdateEnemy(pod, pod->slotIndex);   // its set-up takes its place on the mid-boss
+        EXPECT_DOUBLE_EQ(pod->angleF, (a + 512) % 1024);
+        EXPECT_NEAR(std::hypot(pod->mapX - mid->mapX, pod->mapY - mid->mapY), 240.0, 1e-6);
+    }
+    EXPECT_EQ(mid->childCount, 64);
+    ASSERT_GE(launchAges.size(), 4u);
+    for (size_t i = 1; i < launchAges.size(); ++i) EXPECT_EQ(launchAges[i] - launchAges[i - 1], 96);
+}
 
 TEST_F(Stage2MidBoss1, PodsTakeStationAWithdrawnPodStaysOutSilentAndAllDieAtTimeOut)
 {

@@ -227,6 +227,50 @@ TEST_F(Stage2WallTraps, ALongBladeWaits192BackFromItsHomeAndStrikesOutToIt)
     }
 }
 
+// The first hammer set up while the flag is down adds two more on EASY and NORMAL, at their
+// fixed places and with its own angle, and raises the flag; above NORMAL, or with the flag
+// up, it adds none.
+TEST_F(Stage2WallTraps, TheFirstHammerBelowHardAddsTheTwoExtraHammers)
+{
+    struct Case {
+        uint16_t difficulty;
+        int16_t flag;
+        bool adds;
+    };
+    const Case cases[] = {
+        {DIFF_EASY, -1, true}, {DIFF_NORMAL, -1, true}, {DIFF_HARD, -1, false},
+        {DIFF_ULTRA, -1, false}, {DIFF_NORMAL, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << ", flag " << c.flag);
+        InitAllEnemies();
+        InitAllParts();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        gDifficulty = c.difficulty;
+        gExtraHammersFlag = c.flag;
+        Enemy* hammer = SpawnEnemy(CODE_HAMMER, 0, 300, nullptr, 0, 0, 0, 300.0, 100.0);
+        Frame(hammer);
+        std::vector<const Enemy*> extra;
+        for (const Enemy& e : gEnemies)
+            if (e.typeId == 27 && &e != hammer) extra.push_back(&e);
+        EXPECT_EQ(gExtraHammersFlag, c.adds ? 1 : c.flag);
+        ASSERT_EQ(extra.size(), c.adds ? 2u : 0u);
+        if (!c.adds) continue;
+        EXPECT_EQ(extra[0]->frame, 1);
+        EXPECT_DOUBLE_EQ(extra[0]->mapX, 4432.0);
+        EXPECT_DOUBLE_EQ(extra[0]->mapY, 1904.0);
+        EXPECT_EQ(extra[1]->frame, 0);
+        EXPECT_DOUBLE_EQ(extra[1]->mapX, 4272.0);
+        EXPECT_DOUBLE_EQ(extra[1]->mapY, 2416.0);
+        for (const Enemy* e : extra) {
+            EXPECT_EQ(e->angle, 300);
+            EXPECT_EQ(e->parent, nullptr);
+        }
+    }
+    gExtraHammersFlag = 1;
+}
+
 class Stage2Guillotine : public Stage2WallTraps, public testing::WithParamInterface<uint16_t> {};
 
 TEST_P(Stage2Guillotine, FirstStrikesAtFrame73OnEveryDifficulty)
