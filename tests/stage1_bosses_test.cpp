@@ -4,6 +4,7 @@
 // difficulty.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -340,11 +341,12 @@ TEST_F(Stage1BossesTest, MidBossHoversTowardAPointBesideTheShipOnTheCentresSide)
     }
 }
 
-struct BeamCase { uint16_t difficulty; int chargeToBeam; };
+struct BeamCase { uint16_t difficulty; int chargeToBeam; double sweep, back; };
 
 class Stage1MidBossBeam : public Stage1BossesTest, public testing::WithParamInterface<BeamCase> {};
 
-// The beam follows the charge 65 frames later on EASY and NORMAL, 40 on HARD and above.
+// The beam follows the charge 65 frames later on EASY and NORMAL, 40 on HARD and above;
+// it sweeps toward the front and the cannon swings back to rest at the difficulty's rates.
 TEST_P(Stage1MidBossBeam, BeamFollowsTheChargeAfterTheDifficultysDelay)
 {
     gDifficulty = GetParam().difficulty;
@@ -362,10 +364,24 @@ TEST_P(Stage1MidBossBeam, BeamFollowsTheChargeAfterTheDifficultysDelay)
     ASSERT_GT(charge, 0);
     ASSERT_GT(beam, 0);
     EXPECT_EQ(beam - charge, GetParam().chargeToBeam);
+    double sweep = 0.0;
+    double back = 0.0;
+    for (int f = 0; f < 2000 && back == 0.0; ++f) {
+        const double before = cannon->workF[0];
+        const bool counting = cannon->workPhase > 0;
+        Frame(mid);
+        const double step = std::fabs(cannon->workF[0] - before);
+        if (step == 0.0) continue;
+        if (counting && sweep == 0.0) sweep = step;
+        if (!counting) back = step;
+    }
+    EXPECT_NEAR(sweep, GetParam().sweep, 0.005);
+    EXPECT_NEAR(back, GetParam().back, 0.005);
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, Stage1MidBossBeam,
-                         testing::Values(BeamCase{DIFF_EASY, 65}, BeamCase{DIFF_NORMAL, 65}, BeamCase{DIFF_HARD, 40},
-                                         BeamCase{DIFF_INSANE, 40}, BeamCase{DIFF_ULTRA, 40}));
+                         testing::Values(BeamCase{DIFF_EASY, 65, 1.74, 0.56}, BeamCase{DIFF_NORMAL, 65, 2.16, 0.71},
+                                         BeamCase{DIFF_HARD, 40, 2.86, 0.98}, BeamCase{DIFF_INSANE, 40, 4.21, 1.57},
+                                         BeamCase{DIFF_ULTRA, 40, 5.33, 2.05}));
 
 } // namespace

@@ -50,7 +50,7 @@ protected:
     }
 };
 
-struct BurstCase { uint16_t difficulty; int every; int shotEvery; };
+struct BurstCase { uint16_t difficulty; int every; int shotEvery; double sweep; };
 
 class Stage1WalkerBursts : public Stage1Walker, public testing::WithParamInterface<BurstCase> {};
 
@@ -64,9 +64,14 @@ TEST_P(Stage1WalkerBursts, BurstsComeAtTheDifficultysIntervalAndTheWalkerStandsW
     ASSERT_NE(mount, nullptr);
     std::vector<int> starts;
     std::vector<int> shots;   // frames on which the barrels fired
+    const Part* barrel = PartOfEntry(walker->partsB[12]);
+    ASSERT_NE(barrel, nullptr);
+    double sweep = 0.0;       // a barrel's first turn in a burst
     int16_t previous = 0;
     for (int f = 0; f < 3 * GetParam().every + 200 && starts.size() < 3; ++f) {
+        const double relative = barrel->workF[1];
         UpdateEnemy(walker, walker->slotIndex);
+        if (previous > 0 && mount->workPhase > 0 && sweep == 0.0) sweep = std::fabs(barrel->workF[1] - relative);
         if (previous == 0 && mount->workPhase > 0) starts.push_back(f);
         // Both barrels fire one long shot each at 2.8, on the same frames.
         int fired = 0;
@@ -96,12 +101,13 @@ TEST_P(Stage1WalkerBursts, BurstsComeAtTheDifficultysIntervalAndTheWalkerStandsW
         if (shots[i] - shots[i - 1] < 3 * GetParam().shotEvery) gaps.push_back(shots[i] - shots[i - 1]);
     ASSERT_GE(gaps.size(), 3u);
     for (const int gap : gaps) EXPECT_EQ(gap, GetParam().shotEvery);
+    EXPECT_NEAR(sweep, GetParam().sweep, 0.005);
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, Stage1WalkerBursts,
-                         testing::Values(BurstCase{DIFF_EASY, 576, 21}, BurstCase{DIFF_NORMAL, 452, 16},
-                                         BurstCase{DIFF_HARD, 328, 12}, BurstCase{DIFF_INSANE, 204, 7},
-                                         BurstCase{DIFF_ULTRA, 156, 5}));
+                         testing::Values(BurstCase{DIFF_EASY, 576, 21, 0.56}, BurstCase{DIFF_NORMAL, 452, 16, 0.71},
+                                         BurstCase{DIFF_HARD, 328, 12, 0.98}, BurstCase{DIFF_INSANE, 204, 7, 1.57},
+                                         BurstCase{DIFF_ULTRA, 156, 5, 2.05}));
 
 // The walking speed depends on the slot: 2.8, 3.2 and 3.6 pixels a frame for slots whose
 // index leaves 0, 1 and 2 over three.
