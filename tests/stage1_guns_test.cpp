@@ -28,7 +28,7 @@ struct Stage1GunsCase {
 };
 
 // What one frame fired.
-struct Volley {
+struct Stage1Volley {
     int frame;
     std::vector<Bullet> bullets;
 };
@@ -50,7 +50,7 @@ protected:
 
     // One frame; what it fired, by kind, is added to the volleys. The pool is emptied after
     // each frame, so every bullet found was fired in it.
-    static void FrameAndCollect(Enemy* e, int frame, std::vector<Volley> (&byKind)[12])
+    static void FrameAndCollect(Enemy* e, int frame, std::vector<Stage1Volley> (&byKind)[12])
     {
         Frame(e);
         std::vector<Bullet> fired[12];
@@ -63,7 +63,7 @@ protected:
 
     // The greatest common divisor of the frames between volleys: the period, even where the
     // owner's movement skipped a fire time.
-    static int PeriodOf(const std::vector<Volley>& volleys)
+    static int PeriodOf(const std::vector<Stage1Volley>& volleys)
     {
         int period = 0;
         for (size_t i = 1; i < volleys.size(); ++i) period = std::gcd(period, volleys[i].frame - volleys[i - 1].frame);
@@ -93,7 +93,7 @@ TEST_P(Stage1Guns, TheBossGunsFireTheirVolleysAtTheDifficultysPeriods)
     const Part* front = PartOfEntry(boss->partsA[7]);
     const Part* inner = PartOfEntry(boss->partsA[8]);
     ASSERT_TRUE(upperSide && lowerSide && front && inner);
-    std::vector<Volley> byKind[12];
+    std::vector<Stage1Volley> byKind[12];
     bool leftEnd = false;
     for (int f = 1; f <= 3000; ++f) {
         FrameAndCollect(boss, f, byKind);
@@ -178,7 +178,7 @@ TEST_P(Stage1Guns, TheMidBossGunsHatchesAndCannonsAtTheDifficultysPeriods)
     const Part* upperHatch = PartOfEntry(mid->partsB[1]);
     const Part* lowerHatch = PartOfEntry(mid->partsB[2]);
     ASSERT_TRUE(small && upperHatch && lowerHatch);
-    std::vector<Volley> byKind[12];
+    std::vector<Stage1Volley> byKind[12];
     std::vector<int> launches;
     for (int f = 1; f <= 3000 && mid->phase < 100; ++f) {
         FrameAndCollect(mid, f, byKind);

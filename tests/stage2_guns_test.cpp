@@ -22,9 +22,9 @@ namespace {
 constexpr int32_t CODE_S2_BOSS_WITH_GUNS = 112 + 24;
 constexpr int32_t CODE_S2_MIDBOSS1_WITH_PODS = 112 + 26;
 constexpr int32_t CODE_S2_MIDBOSS2_WITH_GUNS = 112 + 30;
-constexpr int32_t BALL = 16;
-constexpr int32_t PELLET = 10;
-constexpr int32_t LONG_SHOT = 3;
+constexpr int32_t S2_BALL = 16;
+constexpr int32_t S2_PELLET = 10;
+constexpr int32_t S2_LONG_SHOT = 3;
 
 struct Stage2GunsCase {
     uint16_t difficulty;
@@ -33,7 +33,7 @@ struct Stage2GunsCase {
     int podGunEvery, midBoss2Every;    // pod guns, the second mid-boss's guns
 };
 
-struct Shot {
+struct Stage2Shot {
     int frame;
     Bullet bullet;
 };
@@ -63,7 +63,7 @@ protected:
 
     // Every bullet in the pool, noted with the frame, then the pool emptied: each bullet
     // found was fired in the frame just run.
-    static void Collect(int frame, std::vector<Shot>* shots)
+    static void Collect(int frame, std::vector<Stage2Shot>* shots)
     {
         for (const Bullet& b : gBullets)
             if (b.typeId >= 0) shots->push_back({frame, b});
@@ -72,10 +72,10 @@ protected:
 
     // The frames on which a shot passing the filter was fired.
     template <class Filter>
-    static std::vector<int> FramesOf(const std::vector<Shot>& shots, Filter keep)
+    static std::vector<int> FramesOf(const std::vector<Stage2Shot>& shots, Filter keep)
     {
         std::vector<int> frames;
-        for (const Shot& s : shots)
+        for (const Stage2Shot& s : shots)
             if (keep(s.bullet) && (frames.empty() || frames.back() != s.frame)) frames.push_back(s.frame);
         return frames;
     }
@@ -89,9 +89,9 @@ protected:
 
     // Every shot of the kind at the base speed, scaled for the difficulty, in the second
     // group first.
-    void ExpectAllAre(const std::vector<Shot>& shots, int32_t kind, double base) const
+    void ExpectAllAre(const std::vector<Stage2Shot>& shots, int32_t kind, double base) const
     {
-        for (const Shot& s : shots) {
+        for (const Stage2Shot& s : shots) {
             EXPECT_EQ(s.bullet.typeId, kind);
             EXPECT_EQ(s.bullet.baseSpeed, base);
             EXPECT_NEAR(s.bullet.speed, Scaled(base), 1e-9);
@@ -111,7 +111,7 @@ TEST_P(Stage2Guns, TheBossMouthGunsAndTeethFireBallsAtTheDifficultysPeriods)
     gScrollSpeed = 1.0;
     gBossWallMode = gBossWallPattern = -1;
     Enemy* boss = Spawn(CODE_S2_BOSS_WITH_GUNS, 300.0);
-    std::vector<Shot> shots;
+    std::vector<Stage2Shot> shots;
     int volleys = 0;
     for (int f = 1; f <= 3000; ++f) {
         boss->timeLimit = 3000;
@@ -147,8 +147,8 @@ TEST_P(Stage2Guns, TheBossMouthGunsAndTeethFireBallsAtTheDifficultysPeriods)
     std::vector<int> teethFrames = FramesOf(shots, tooth);
     ASSERT_GE(mouthFrames.size(), 8u);
     ASSERT_GE(teethFrames.size(), 2u);
-    for (const Shot& s : shots) {
-        EXPECT_EQ(s.bullet.typeId, BALL);
+    for (const Stage2Shot& s : shots) {
+        EXPECT_EQ(s.bullet.typeId, S2_BALL);
         EXPECT_TRUE(mouth(s.bullet) || tooth(s.bullet)) << s.bullet.baseSpeed;
         EXPECT_NEAR(s.bullet.speed, Scaled(s.bullet.baseSpeed), 1e-9);
         EXPECT_GE(s.bullet.slotIndex, 128);
@@ -156,7 +156,7 @@ TEST_P(Stage2Guns, TheBossMouthGunsAndTeethFireBallsAtTheDifficultysPeriods)
     }
     // A burst: both guns, four times 13 frames apart.
     int first = 0;
-    for (const Shot& s : shots) first += mouth(s.bullet) && s.frame == mouthFrames[0] ? 1 : 0;
+    for (const Stage2Shot& s : shots) first += mouth(s.bullet) && s.frame == mouthFrames[0] ? 1 : 0;
     EXPECT_EQ(first, 2);
     EXPECT_EQ(mouthFrames[1] - mouthFrames[0], 13);
     EXPECT_EQ(mouthFrames[2] - mouthFrames[1], 13);
@@ -175,7 +175,7 @@ TEST_P(Stage2Guns, TheFirstMidBossPodGunsFirePelletsAtTheDifficultysPeriod)
 {
     gScrollSpeed = 0.0;
     Enemy* mid = Spawn(CODE_S2_MIDBOSS1_WITH_PODS, -250.0);
-    std::vector<Shot> shots;
+    std::vector<Stage2Shot> shots;
     std::vector<const Enemy*> shooters;
     for (int f = 1; f <= 1500; ++f) {
         Frame(mid);
@@ -195,7 +195,7 @@ TEST_P(Stage2Guns, TheFirstMidBossPodGunsFirePelletsAtTheDifficultysPeriod)
         }
     }
     ASSERT_GE(shots.size(), 3u);
-    ExpectAllAre(shots, PELLET, 1.2);
+    ExpectAllAre(shots, S2_PELLET, 1.2);
     // One pod's own rhythm.
     std::vector<int> firstPods;
     for (size_t i = 0; i < shots.size(); ++i)
@@ -210,7 +210,7 @@ TEST_P(Stage2Guns, TheSecondMidBossGunsFireLongShotsAtTheDifficultysPeriod)
 {
     gScrollSpeed = 0.0;
     Enemy* mid = Spawn(CODE_S2_MIDBOSS2_WITH_GUNS, 300.0);
-    std::vector<Shot> shots;
+    std::vector<Stage2Shot> shots;
     for (int f = 1; f <= 600; ++f) {
         Frame(mid);
         int fired = 0;
@@ -229,7 +229,7 @@ TEST_P(Stage2Guns, TheSecondMidBossGunsFireLongShotsAtTheDifficultysPeriod)
         Collect(f, &shots);
     }
     ASSERT_GE(shots.size(), 4u);
-    ExpectAllAre(shots, LONG_SHOT, 2.8);
+    ExpectAllAre(shots, S2_LONG_SHOT, 2.8);
     EXPECT_EQ(Gcd(FramesOf(shots, [](const Bullet&) { return true; })), GetParam().midBoss2Every);
 }
 
