@@ -3,15 +3,20 @@
 // build stays quick; set it to 100000 for the long run), with the pools checked every
 // frame for records that name freed ones, and after every death and restart at a
 // checkpoint for exactly what a start at that checkpoint holds. A run that ends in GAME
-// OVER or a clear starts again on the next difficulty; every other run keeps the ship's
-// shield grace up so that it reaches the bosses.
+// OVER or a clear, or has had its share of the frames, starts again on the next
+// difficulty, so that every difficulty is played at any budget: the first run (NORMAL, long
+// enough for the ship to die and restart) has half of them, each later one an equal share
+// of the rest. Every other run keeps the ship's shield grace up so that it reaches the
+// bosses.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "core/replay_log.h"
@@ -63,6 +68,10 @@ TEST_P(Stage12SoakTest, RandomInputKeepsThePoolsWholeAndRestartsRefillThemAsTheM
     // the first restart's for a later one (stage 1's drill ride sets checkpoint 1).
     std::map<int16_t, Census> fresh{{0, Start(difficulty)}};
     int restarts = 0, runs = 1, bossFrames = 0;
+    const int firstShare = std::max(frames / 2, 1);
+    const int laterShare = std::max((frames - firstShare) / (DIFFICULTY_COUNT - 1), 1);
+    int runStart = 0;
+    std::set<uint16_t> played{difficulty};
     for (int frame = 0; frame < frames; ++frame) {
         keys.Step(frame);
         if (runs % 2 == 0) gShieldGrace = 2;
@@ -76,9 +85,12 @@ TEST_P(Stage12SoakTest, RandomInputKeepsThePoolsWholeAndRestartsRefillThemAsTheM
             if (known == fresh.end()) fresh[gCheckpointIndex] = Count();
             else EXPECT_EQ(Count(), known->second) << "restart at checkpoint " << gCheckpointIndex << ", frame " << frame;
         }
-        if (!goesOn || gStageClearTimer > 300) {
+        const bool shareUsed = frame + 1 - runStart >= (runs == 1 ? firstShare : laterShare) && frame + 1 < frames;
+        if (!goesOn || gStageClearTimer > 300 || shareUsed) {
             difficulty = static_cast<uint16_t>((difficulty + 1) % DIFFICULTY_COUNT);
             fresh = {{0, Start(difficulty)}};
+            played.insert(difficulty);
+            runStart = frame + 1;
             ++runs;
         }
     }
@@ -88,7 +100,8 @@ TEST_P(Stage12SoakTest, RandomInputKeepsThePoolsWholeAndRestartsRefillThemAsTheM
     std::printf("stage %d: %d frames, %d runs, %d restarts, %d frames with a boss gauge\n", GetParam(), frames, runs,
                 restarts, bossFrames);
     if (frames >= 3000) {
-        EXPECT_GT(restarts + runs, 1) << "the soak never saw the ship restart";
+        EXPECT_GT(restarts, 0) << "the soak never saw the ship restart";
+        EXPECT_EQ(played.size(), static_cast<size_t>(DIFFICULTY_COUNT)) << "a difficulty was never played";
     }
 }
 

@@ -4,6 +4,7 @@
 // difficulty.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -301,11 +302,51 @@ TEST_F(Stage1BossesTest, AHatchClosesOnTheBeatOfTheFrameItsLaunchEnds)
     EXPECT_GT(endsOnABeat, 0);
 }
 
-struct BeamCase { uint16_t difficulty; int chargeToBeam; };
+// The first hover target: 400 pixels right of the ship but no further than view x 224, and
+// 32 to 95 pixels (by a number drawn that frame) off the ship's height, which is first kept
+// within view y -64 to 64: upward from a ship at the centre or below it, downward from one
+// above it.
+TEST_F(Stage1BossesTest, MidBossHoversTowardAPointBesideTheShipOnTheCentresSide)
+{
+    struct Case {
+        double shipViewX, shipViewY;
+        double targetX;
+        double keptY;
+        int toward;   // +1 down, -1 up
+    };
+    const Case cases[] = {
+        {-184.0, 40.0, 216.0, 40.0, -1},
+        {-184.0, 0.0, 216.0, 0.0, -1},
+        {-100.0, -40.0, 224.0, -40.0, +1},
+        {-300.0, -150.0, 100.0, -64.0, +1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shipViewY);
+        SetUp();
+        gPlayerMapX = c.shipViewX + 384.0;
+        gPlayerMapY = c.shipViewY + 192.0;
+        Enemy* mid = Spawn(CODE_S1_MIDBOSS, 300.0);
+        ASSERT_GT(RunUntil(mid, [&] { return mid->phase == 0; }, 600), 0);
+        ASSERT_EQ(mid->scratch3, 0.0);
+        const uint32_t seed = GameRandomSeed();
+        const int r = rand_game();
+        srand_game(seed);
+        Frame(mid);
+        EXPECT_EQ(mid->scratch3, 11.0);
+        EXPECT_DOUBLE_EQ(mid->scratch1, c.targetX);
+        EXPECT_DOUBLE_EQ(mid->scratch2, c.keptY + c.toward * (r % 64 + 32));
+        EXPECT_DOUBLE_EQ(mid->speed, 2.4);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+struct BeamCase { uint16_t difficulty; int chargeToBeam; double sweep, back; };
 
 class Stage1MidBossBeam : public Stage1BossesTest, public testing::WithParamInterface<BeamCase> {};
 
-// The beam follows the charge 65 frames later on EASY and NORMAL, 40 on HARD and above.
+// The beam follows the charge 65 frames later on EASY and NORMAL, 40 on HARD and above;
+// it sweeps toward the front and the cannon swings back to rest at the difficulty's rates.
 TEST_P(Stage1MidBossBeam, BeamFollowsTheChargeAfterTheDifficultysDelay)
 {
     gDifficulty = GetParam().difficulty;
@@ -323,10 +364,24 @@ TEST_P(Stage1MidBossBeam, BeamFollowsTheChargeAfterTheDifficultysDelay)
     ASSERT_GT(charge, 0);
     ASSERT_GT(beam, 0);
     EXPECT_EQ(beam - charge, GetParam().chargeToBeam);
+    double sweep = 0.0;
+    double back = 0.0;
+    for (int f = 0; f < 2000 && back == 0.0; ++f) {
+        const double before = cannon->workF[0];
+        const bool counting = cannon->workPhase > 0;
+        Frame(mid);
+        const double step = std::fabs(cannon->workF[0] - before);
+        if (step == 0.0) continue;
+        if (counting && sweep == 0.0) sweep = step;
+        if (!counting) back = step;
+    }
+    EXPECT_NEAR(sweep, GetParam().sweep, 0.005);
+    EXPECT_NEAR(back, GetParam().back, 0.005);
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, Stage1MidBossBeam,
-                         testing::Values(BeamCase{DIFF_EASY, 65}, BeamCase{DIFF_NORMAL, 65}, BeamCase{DIFF_HARD, 40},
-                                         BeamCase{DIFF_INSANE, 40}, BeamCase{DIFF_ULTRA, 40}));
+                         testing::Values(BeamCase{DIFF_EASY, 65, 1.74, 0.56}, BeamCase{DIFF_NORMAL, 65, 2.16, 0.71},
+                                         BeamCase{DIFF_HARD, 40, 2.86, 0.98}, BeamCase{DIFF_INSANE, 40, 4.21, 1.57},
+                                         BeamCase{DIFF_ULTRA, 40, 5.33, 2.05}));
 
 } // namespace

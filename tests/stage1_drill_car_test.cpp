@@ -11,6 +11,7 @@
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
 #include "tests/objects_fixture.h"
+#include "tests/random_draws.h"
 
 namespace {
 
@@ -107,6 +108,59 @@ TEST_F(Stage1DrillCar, AHeadBlockBringsItsRowAndBlocksBreakOnlyBeforeTheRidingCa
     EXPECT_EQ(head->state, ENEMY_DYING);
     UpdateEnemy(head, head->slotIndex);
     EXPECT_EQ(head->state, ENEMY_REMOVE);
+}
+
+// What a block leaves when the car breaks it: the same front pieces for every block, then
+// two rounds of four slow pieces for a small block, or two rounds of seven fast ones for a
+// head block; five numbers drawn for every flung piece, one for each of the two still ones.
+TEST_F(Stage1DrillCar, ABrokenBlockFlingsTheDebrisOfItsKind)
+{
+    struct Case {
+        int16_t subType;
+        int pieces23, pieces24, pieces11;   // over both rounds and the front pieces
+        double slowest, fastest;   // speeds of the kind 23 and 24 pieces lie within
+        int draws;
+    };
+    const Case cases[] = {
+        {2, 4, 4, 1, 5 / 5.0, 9 / 5.0, 4 * 5 + 2 + 8 * 5},
+        {4, 4, 4, 1 + 6, 5.0, 9 / 0.4, 4 * 5 + 2 + 14 * 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subType);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllEffects();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        gBossSlot = -1;
+        Enemy* block = SpawnEnemy(CODE_DRILL_CAR, 0, 0, nullptr, 0, 0, c.subType, 600.0, 200.0);
+        UpdateEnemy(block, block->slotIndex);
+        ASSERT_EQ(block->state, ENEMY_ACTIVE);
+        Enemy* car = SpawnEnemy(CODE_DRILL_CAR, 0, 0, nullptr, 0, 0, 0, 400.0, 300.0);
+        UpdateEnemy(car, car->slotIndex);
+        car->mapX = block->mapX - 300.0;
+        UpdateEnemy(block, block->slotIndex);
+        ASSERT_EQ(block->state, ENEMY_DYING);
+        InitAllEffects();
+        const int draws = DrawsMadeBy([&] { UpdateEnemy(block, block->slotIndex); });
+        EXPECT_EQ(block->state, ENEMY_REMOVE);
+        EXPECT_EQ(draws, c.draws);
+        int count[33] = {};
+        for (const Effect& e : gEffects) {
+            if (e.state == EFFECT_FREE) continue;
+            ASSERT_LT(e.kind, 33);
+            ++count[e.kind];
+            if (e.kind == 23 || e.kind == 24) {
+                EXPECT_GE(e.speed, c.slowest - 1e-9) << "kind " << e.kind;
+                EXPECT_LE(e.speed, c.fastest + 1e-9) << "kind " << e.kind;
+            }
+        }
+        EXPECT_EQ(count[12], 3);
+        EXPECT_EQ(count[10], 2);
+        EXPECT_EQ(count[11], c.pieces11);
+        EXPECT_EQ(count[23], c.pieces23);
+        EXPECT_EQ(count[24], c.pieces24);
+    }
 }
 
 TEST_F(Stage1DrillCar, TheParkedCarOnlySetsTheCheckpointOnAFirstPass)

@@ -99,14 +99,65 @@ TEST_F(Stage1MachineryTest, OnlyAShotOfAnotherWeaponBreaksTheHullAndPays200)
     EXPECT_EQ(crawler->state, ENEMY_REMOVE);
 }
 
-struct HatchCase { uint16_t difficulty; int16_t subType; int period; };
+// A crawler coming along any of the four directions meets a chip of another direction in
+// the middle of a tile, goes on to the tile's centre, snaps onto it there and takes the
+// chip's direction; it never jumps ahead to the centre.
+TEST_F(Stage1MachineryTest, ACrawlerTakesAChipAtTheTileCentreFromEveryDirection)
+{
+    constexpr int32_t CODE_CRAWLER = 64 + 25;
+    constexpr double CENTRE = 6 * 32 + 16;   // column 6 and row 6 share the centre 208
+    struct Case {
+        int16_t travel;
+        double startX, startY;
+        uint16_t chip;
+        double turnTo;
+    };
+    const Case cases[] = {
+        {256, CENTRE, 100.0, 48 + 0, 0.0},      // down, meeting a chip toward +x
+        {512, 330.0, CENTRE, 48 + 12, 768.0},   // toward -x, meeting a chip upward
+        {768, CENTRE, 330.0, 48 + 8, 512.0},    // up, meeting a chip toward -x
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.travel);
+        InitAllEnemies();
+        InitAllParts();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        UseCollisionGrid(std::vector<std::vector<int>>(12, std::vector<int>(24, 0)));
+        gSlopeGrid[6][6] = c.chip;
+        gScrollDir = 0;
+        gScrollSpeed = 1.0;
+        Enemy* crawler = SpawnEnemy(CODE_CRAWLER, 0, c.travel, nullptr, 0, 0, 0, c.startX, c.startY);
+        ASSERT_NE(crawler, nullptr);
+        const bool alongX = c.travel == 512;
+        double before = alongX ? c.startX : c.startY;
+        int frames = 0;
+        for (; frames < 200; ++frames) {
+            before = alongX ? crawler->mapX : crawler->mapY;
+            Frame(crawler);
+            ASSERT_EQ(crawler->state, ENEMY_ACTIVE);
+            if (crawler->angleF != c.travel) break;
+        }
+        ASSERT_LT(frames, 200) << "it never turned";
+        EXPECT_DOUBLE_EQ(crawler->angleF, c.turnTo);
+        EXPECT_DOUBLE_EQ(crawler->mapX, alongX ? CENTRE : c.startX);
+        EXPECT_DOUBLE_EQ(crawler->mapY, alongX ? c.startY : CENTRE);
+        // It reached the centre by its own step of 1.6 in this frame.
+        const double toCentre = c.travel == 256 ? CENTRE - before : before - CENTRE;
+        EXPECT_GT(toCentre, 0.0);
+        EXPECT_LE(toCentre, 1.6 + 1e-9);
+    }
+    ResetStageMapGrids();
+}
+
+struct HatchCase { uint16_t difficulty; int16_t subType; int period; int16_t angle; double dx, dy; };
 
 class Stage1CrawlerHatch : public Stage1MachineryTest, public testing::WithParamInterface<HatchCase> {};
 
 TEST_P(Stage1CrawlerHatch, ReleasesOneCrawlerEveryPeriodAndNoneWhileTheShipIsDead)
 {
     gDifficulty = GetParam().difficulty;
-    Enemy* hatch = Spawn(CODE_S1_CRAWLER_HATCH, GetParam().subType, 0.0, 0.0, 512);
+    Enemy* hatch = Spawn(CODE_S1_CRAWLER_HATCH, GetParam().subType, 0.0, 0.0, GetParam().angle);
     std::vector<int> releases;
     for (int f = 1; f <= 3 * GetParam().period + 2; ++f) {
         const int before = Count(TYPE_CRAWLER);
@@ -117,13 +168,14 @@ TEST_P(Stage1CrawlerHatch, ReleasesOneCrawlerEveryPeriodAndNoneWhileTheShipIsDea
     EXPECT_EQ(releases[0], GetParam().period + 1);   // the frame on which the clock reads the period
     EXPECT_EQ(releases[1] - releases[0], GetParam().period);
     EXPECT_EQ(hatch->frame, -1);
-    // A crawler comes out 32 pixels in front of a hatch turned to 512.
+    // A crawler comes out 32 pixels against the hatch's angle, turned to it.
     const Enemy* crawler = nullptr;
     for (const Enemy& e : gEnemies)
         if (e.typeId == TYPE_CRAWLER) crawler = &e;
     ASSERT_NE(crawler, nullptr);
-    EXPECT_DOUBLE_EQ(crawler->mapX, hatch->mapX + 32.0);
-    EXPECT_EQ(crawler->angle, 512);
+    EXPECT_DOUBLE_EQ(crawler->mapX, hatch->mapX + GetParam().dx);
+    EXPECT_DOUBLE_EQ(crawler->mapY, hatch->mapY + GetParam().dy);
+    EXPECT_EQ(crawler->angle, GetParam().angle);
 
     gDeathTimer = 1;
     const int before = Count(TYPE_CRAWLER);
@@ -133,9 +185,11 @@ TEST_P(Stage1CrawlerHatch, ReleasesOneCrawlerEveryPeriodAndNoneWhileTheShipIsDea
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, Stage1CrawlerHatch,
-                         testing::Values(HatchCase{DIFF_EASY, 0, 192}, HatchCase{DIFF_NORMAL, 0, 160},
-                                         HatchCase{DIFF_HARD, 0, 128}, HatchCase{DIFF_ULTRA, 0, 128},
-                                         HatchCase{DIFF_EASY, 1, 256}));
+                         testing::Values(HatchCase{DIFF_EASY, 0, 192, 512, 32.0, 0.0},
+                                         HatchCase{DIFF_NORMAL, 0, 160, 768, 0.0, 32.0},
+                                         HatchCase{DIFF_HARD, 0, 128, 256, 0.0, -32.0},
+                                         HatchCase{DIFF_ULTRA, 0, 128, 0, -32.0, 0.0},
+                                         HatchCase{DIFF_EASY, 1, 256, 512, 32.0, 0.0}));
 
 struct WallHatchCase { uint16_t difficulty; int wait; };
 

@@ -50,7 +50,7 @@ protected:
     }
 };
 
-struct BurstCase { uint16_t difficulty; int every; };
+struct BurstCase { uint16_t difficulty; int every; int shotEvery; double sweep; };
 
 class Stage1WalkerBursts : public Stage1Walker, public testing::WithParamInterface<BurstCase> {};
 
@@ -63,10 +63,30 @@ TEST_P(Stage1WalkerBursts, BurstsComeAtTheDifficultysIntervalAndTheWalkerStandsW
     const Part* mount = PartOfEntry(walker->partsB[14]);
     ASSERT_NE(mount, nullptr);
     std::vector<int> starts;
+    std::vector<int> shots;   // frames on which the barrels fired
+    const Part* barrel = PartOfEntry(walker->partsB[12]);
+    ASSERT_NE(barrel, nullptr);
+    double sweep = 0.0;       // a barrel's first turn in a burst
     int16_t previous = 0;
     for (int f = 0; f < 3 * GetParam().every + 200 && starts.size() < 3; ++f) {
+        const double relative = barrel->workF[1];
         UpdateEnemy(walker, walker->slotIndex);
+        if (previous > 0 && mount->workPhase > 0 && sweep == 0.0) sweep = std::fabs(barrel->workF[1] - relative);
         if (previous == 0 && mount->workPhase > 0) starts.push_back(f);
+        // Both barrels fire one long shot each at 2.8, on the same frames.
+        int fired = 0;
+        for (const Bullet& b : gBullets) {
+            if (b.typeId < 0) continue;
+            ++fired;
+            EXPECT_EQ(b.typeId, 3);
+            EXPECT_EQ(b.baseSpeed, 2.8);
+            EXPECT_GE(b.slotIndex, 128);
+        }
+        if (fired > 0) {
+            EXPECT_EQ(fired, 2) << "frame " << f;
+            shots.push_back(f);
+        }
+        InitAllBullets();
         // It brakes to a stand within a few frames of the burst start and stays until the end.
         if (mount->workPhase > 16) {
             EXPECT_EQ(walker->velX, 0.0) << "frame " << f;
@@ -75,12 +95,19 @@ TEST_P(Stage1WalkerBursts, BurstsComeAtTheDifficultysIntervalAndTheWalkerStandsW
     }
     ASSERT_EQ(starts.size(), 3u);
     EXPECT_EQ(starts[2] - starts[1], GetParam().every);
+    // Within a burst the barrels fire at their own period; bursts are far apart.
+    std::vector<int> gaps;
+    for (size_t i = 1; i < shots.size(); ++i)
+        if (shots[i] - shots[i - 1] < 3 * GetParam().shotEvery) gaps.push_back(shots[i] - shots[i - 1]);
+    ASSERT_GE(gaps.size(), 3u);
+    for (const int gap : gaps) EXPECT_EQ(gap, GetParam().shotEvery);
+    EXPECT_NEAR(sweep, GetParam().sweep, 0.005);
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, Stage1WalkerBursts,
-                         testing::Values(BurstCase{DIFF_EASY, 576}, BurstCase{DIFF_NORMAL, 452},
-                                         BurstCase{DIFF_HARD, 328}, BurstCase{DIFF_INSANE, 204},
-                                         BurstCase{DIFF_ULTRA, 156}));
+                         testing::Values(BurstCase{DIFF_EASY, 576, 21, 0.56}, BurstCase{DIFF_NORMAL, 452, 16, 0.71},
+                                         BurstCase{DIFF_HARD, 328, 12, 0.98}, BurstCase{DIFF_INSANE, 204, 7, 1.57},
+                                         BurstCase{DIFF_ULTRA, 156, 5, 2.05}));
 
 // The walking speed depends on the slot: 2.8, 3.2 and 3.6 pixels a frame for slots whose
 // index leaves 0, 1 and 2 over three.
@@ -103,6 +130,28 @@ TEST_F(Stage1Walker, ThreeWalkersInConsecutiveSlotsWalkAtTheirSlotsSpeed)
         EXPECT_DOUBLE_EQ(fastest[i], want) << "slot " << slot;
         EXPECT_LT(walkers[i]->mapX, 500.0 - 10 * want) << "it walked toward its stand point";
     }
+}
+
+// Full-block chips in column 12 (map x 384 to 415) across its way to the ship: every step
+// that would put its centre into them is taken back, and it stands there with no speed.
+TEST_F(Stage1Walker, AStepIntoAFullBlockIsNotTakenAndTheWalkerLosesItsSpeed)
+{
+    gPlayerMapX = 100.0;
+    gPlayerMapY = 250.0;
+    for (int row = 0; row < 9; ++row) gSlopeGrid[row][12] = 64;
+    Enemy* walker = SpawnWalker();
+    int stopped = -1;
+    for (int f = 0; f < 60; ++f) {
+        const double x = walker->mapX;
+        UpdateEnemy(walker, walker->slotIndex);
+        ASSERT_GE(walker->mapX, 416.0) << "frame " << f;
+        if (stopped < 0 && walker->mapX == x && x < 480.0) stopped = f;
+    }
+    ASSERT_GT(stopped, 0);
+    EXPECT_LT(walker->mapX, 416.0 + 3.6);
+    EXPECT_EQ(walker->velX, 0.0);
+    EXPECT_EQ(walker->speed, 0.0);
+    EXPECT_DOUBLE_EQ(walker->viewX, walker->mapX - 384.0);
 }
 
 TEST_F(Stage1Walker, OnlyTheLegTipsCollideAndAShotOnATipHurtsTheWalkerWhoseKillPays8000)

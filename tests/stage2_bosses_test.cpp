@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -84,6 +85,80 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, Stage2MidBoss2Charge,
                          testing::Values(ChargeCase{DIFF_EASY, 6.4, 4.8}, ChargeCase{DIFF_NORMAL, 8.0, 6.0},
                                          ChargeCase{DIFF_HARD, 9.6, 7.2}, ChargeCase{DIFF_INSANE, 11.2, 8.4},
                                          ChargeCase{DIFF_ULTRA, 12.8, 9.6}));
+
+// Back from a charge it brakes by 0.8 to a stand, faces +x again and hovers for a length
+// drawn that frame (240, 160, 280 or 320), after which it brakes for the next charge.
+TEST_F(Stage2BossesTest, BackFromAChargeTheSecondMidBossHoversForADrawnLength)
+{
+    constexpr int HOVER_LENGTHS[4] = {240, 160, 280, 320};
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS2, 300.0);
+    ASSERT_GT(RunUntil(mid, [&] { return mid->phase == 5; }, 2000), 0);
+    int length = -1;
+    int braking = 0;
+    while (mid->phase == 5 && braking < 100) {
+        const double speed = mid->speed;
+        const uint32_t seed = GameRandomSeed();
+        const int r = rand_game();
+        srand_game(seed);
+        Frame(mid);
+        ++braking;
+        if (mid->phase == 5) {
+            EXPECT_DOUBLE_EQ(mid->speed, speed - 0.8);
+        } else {
+            length = HOVER_LENGTHS[r % 4];
+        }
+    }
+    ASSERT_EQ(mid->phase, 0);
+    EXPECT_EQ(mid->speed, 0.0);
+    EXPECT_DOUBLE_EQ(mid->angleF, 0.0);
+    EXPECT_EQ(mid->childCount, 0);
+    EXPECT_EQ(static_cast<int>(mid->childrenEnded), length);
+    const int hover = RunUntil(mid, [&] { return mid->phase != 0; }, 400);
+    EXPECT_EQ(hover, length);
+    EXPECT_EQ(mid->phase, 1);
+}
+
+// When its time runs out it brakes by 1.6, turns to -x and leaves at up to 8 a frame; gone
+// from view it frees the boss slot and restarts the scroll, with no score and no unlock.
+TEST_F(Stage2BossesTest, TheSecondMidBossLeavesWhenItsTimeRunsOut)
+{
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS2, 300.0);
+    ASSERT_GT(RunUntil(mid, [&] { return mid->phase == 0 && mid->speed > 2.0; }, 2000), 0);
+    const Part* core = PartOfEntry(mid->partsB[0]);
+    mid->timeLimit = 1;
+    Frame(mid);
+    EXPECT_EQ(mid->phase, 100);
+    double speed = mid->speed;
+    while (mid->phase == 100) {
+        Frame(mid);
+        if (mid->phase == 100) {
+            EXPECT_DOUBLE_EQ(mid->speed, speed - 1.6);
+        }
+        speed = mid->speed;
+    }
+    EXPECT_EQ(mid->phase, 101);
+    EXPECT_EQ(mid->speed, 0.0);
+    EXPECT_DOUBLE_EQ(mid->angleF, 512.0);
+    EXPECT_EQ(gBossSlot, mid->slotIndex);
+    double fastest = 0.0;
+    double x = mid->viewX;
+    const int gone = RunUntil(mid, [&] {
+        if (mid->state != ENEMY_REMOVE) {
+            EXPECT_LE(mid->viewX, x);
+            x = mid->viewX;
+            fastest = std::max(fastest, mid->speed);
+            EXPECT_EQ(gScrollSpeed, 0.0);
+        }
+        return mid->state == ENEMY_REMOVE;
+    }, 600);
+    ASSERT_GT(gone, 0);
+    EXPECT_EQ(fastest, 8.0);
+    EXPECT_EQ(core->hitPoints, -1);
+    EXPECT_EQ(gBossSlot, -1);
+    EXPECT_DOUBLE_EQ(gScrollSpeed, 1.0);
+    EXPECT_EQ(gScore, 0);
+    EXPECT_FALSE(Unlocked(KILLBOSS_2_2));
+}
 
 class Stage2MidBoss2Kill : public Stage2BossesTest, public testing::WithParamInterface<uint16_t> {};
 
@@ -213,6 +288,34 @@ TEST_P(Stage2MidBoss1ShortOfParts, OnlyAMissingArmRemovesItAndARingShortOfBlocks
 INSTANTIATE_TEST_SUITE_P(FreeParts, Stage2MidBoss1ShortOfParts,
                          testing::Values(ShortPoolCase{1, ENEMY_REMOVE, 0}, ShortPoolCase{2, ENEMY_ACTIVE, 0},
                                          ShortPoolCase{7, ENEMY_ACTIVE, 5}, ShortPoolCase{18, ENEMY_ACTIVE, 16}));
+
+// Open, on the stopped scroll, it launches a pod every (pace x 3) / 2 frames, 96 at the
+// starting pace of 64 (held here by keeping its time full), 240 pixels out along the fast
+// arm's angle plus 384, heading that way.
+TEST_F(Stage2MidBoss1, PodsAreLaunchedEvery96FramesAtTheFullPaceAlongTheFastArm)
+{
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
+    std::vector<int32_t> launchAges;
+    for (int f = 0; f < 500; ++f) {
+        mid->timeLimit = 3600;
+        const size_t before = Pods().size();
+        Frame(mid);
+        std::vector<Enemy*> pods = Pods();
+        if (pods.size() == before) continue;
+        ASSERT_EQ(pods.size(), before + 1) << "frame " << f;
+        launchAges.push_back(mid->age);
+        Enemy* pod = pods.back();
+        EXPECT_EQ(pod->parent, mid);
+        const int a = static_cast<int>(std::fmod(mid->scratch2 + 384.0, 1024.0));
+        EXPECT_EQ(pod->angle, a);
+        UpdateEnemy(pod, pod->slotIndex);   // its set-up takes its place on the mid-boss
+        EXPECT_DOUBLE_EQ(pod->angleF, (a + 512) % 1024);
+        EXPECT_NEAR(std::hypot(pod->mapX - mid->mapX, pod->mapY - mid->mapY), 240.0, 1e-6);
+    }
+    EXPECT_EQ(mid->childCount, 64);
+    ASSERT_GE(launchAges.size(), 4u);
+    for (size_t i = 1; i < launchAges.size(); ++i) EXPECT_EQ(launchAges[i] - launchAges[i - 1], 96);
+}
 
 TEST_F(Stage2MidBoss1, PodsTakeStationAWithdrawnPodStaysOutSilentAndAllDieAtTimeOut)
 {

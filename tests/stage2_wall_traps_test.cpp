@@ -180,6 +180,97 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, Stage2WallBlade,
                          testing::Values(BladeCase{DIFF_EASY, 80, 3.2}, BladeCase{DIFF_NORMAL, 49, 4.8},
                                          BladeCase{DIFF_HARD, 49, 6.4}, BladeCase{DIFF_ULTRA, 49, 6.4}));
 
+// A long blade's home is 16 pixels further down and right than its placement, and 320/7
+// pixels further along a slanted angle; it waits 192 pixels back from there and, once the
+// ship stands at that home, strikes out and stops on it.
+TEST_F(Stage2WallTraps, ALongBladeWaits192BackFromItsHomeAndStrikesOutToIt)
+{
+    constexpr int32_t CODE_BLADE = 64 + 31;
+    constexpr double PI = 3.14159265358979323846;
+    const auto along = [&](int angle, double length, double* x, double* y) {
+        *x += std::cos(angle * PI / 512.0) * length;
+        *y += std::sin(angle * PI / 512.0) * length;
+    };
+    for (const int angle : {0, 768, 640}) {
+        SCOPED_TRACE(angle);
+        InitAllEnemies();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        gPlayerMapX = gPlayerMapY = -5000.0;
+        double homeX = 300.0 + 16.0;
+        double homeY = 200.0 + 16.0;
+        if (angle % 256 != 0) along(angle, 320.0 / 7.0, &homeX, &homeY);
+        double startX = homeX;
+        double startY = homeY;
+        along(angle + 512, 192.0, &startX, &startY);
+        Enemy* blade = SpawnEnemy(CODE_BLADE, 0, static_cast<int16_t>(angle), nullptr, 0, 0, 1, 300.0, 200.0);
+        ASSERT_NE(blade, nullptr);
+        Frame(blade);
+        ASSERT_EQ(blade->state, ENEMY_ACTIVE);
+        EXPECT_EQ(blade->radius, 96.0);
+        EXPECT_EQ(blade->cullMargin, 224.0);
+        EXPECT_NEAR(blade->scratch1, homeX, 1e-9);
+        EXPECT_NEAR(blade->scratch2, homeY, 1e-9);
+        EXPECT_NEAR(blade->mapX, startX, 1e-9);
+        EXPECT_NEAR(blade->mapY, startY, 1e-9);
+        gPlayerMapX = homeX;
+        gPlayerMapY = homeY;
+        int frames = 0;
+        while ((blade->mapX != blade->scratch1 || blade->mapY != blade->scratch2) && frames < 200) {
+            Frame(blade);
+            ++frames;
+        }
+        EXPECT_EQ(blade->phase, 2);
+        EXPECT_LT(frames, 200);
+        EXPECT_NEAR(blade->mapX, homeX, 1e-9);
+        EXPECT_NEAR(blade->mapY, homeY, 1e-9);
+    }
+}
+
+// The first hammer set up while the flag is down adds two more on EASY and NORMAL, at their
+// fixed places and with its own angle, and raises the flag; above NORMAL, or with the flag
+// up, it adds none.
+TEST_F(Stage2WallTraps, TheFirstHammerBelowHardAddsTheTwoExtraHammers)
+{
+    struct Case {
+        uint16_t difficulty;
+        int16_t flag;
+        bool adds;
+    };
+    const Case cases[] = {
+        {DIFF_EASY, -1, true}, {DIFF_NORMAL, -1, true}, {DIFF_HARD, -1, false},
+        {DIFF_ULTRA, -1, false}, {DIFF_NORMAL, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << ", flag " << c.flag);
+        InitAllEnemies();
+        InitAllParts();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        gDifficulty = c.difficulty;
+        gExtraHammersFlag = c.flag;
+        Enemy* hammer = SpawnEnemy(CODE_HAMMER, 0, 300, nullptr, 0, 0, 0, 300.0, 100.0);
+        Frame(hammer);
+        std::vector<const Enemy*> extra;
+        for (const Enemy& e : gEnemies)
+            if (e.typeId == 27 && &e != hammer) extra.push_back(&e);
+        EXPECT_EQ(gExtraHammersFlag, c.adds ? 1 : c.flag);
+        ASSERT_EQ(extra.size(), c.adds ? 2u : 0u);
+        if (!c.adds) continue;
+        EXPECT_EQ(extra[0]->frame, 1);
+        EXPECT_DOUBLE_EQ(extra[0]->mapX, 4432.0);
+        EXPECT_DOUBLE_EQ(extra[0]->mapY, 1904.0);
+        EXPECT_EQ(extra[1]->frame, 0);
+        EXPECT_DOUBLE_EQ(extra[1]->mapX, 4272.0);
+        EXPECT_DOUBLE_EQ(extra[1]->mapY, 2416.0);
+        for (const Enemy* e : extra) {
+            EXPECT_EQ(e->angle, 300);
+            EXPECT_EQ(e->parent, nullptr);
+        }
+    }
+    gExtraHammersFlag = 1;
+}
+
 class Stage2Guillotine : public Stage2WallTraps, public testing::WithParamInterface<uint16_t> {};
 
 TEST_P(Stage2Guillotine, FirstStrikesAtFrame73OnEveryDifficulty)
@@ -196,6 +287,37 @@ TEST_P(Stage2Guillotine, FirstStrikesAtFrame73OnEveryDifficulty)
     Frame(g);
     EXPECT_DOUBLE_EQ(g->mapY - g->scratch1, GetParam() >= DIFF_HARD ? 6.4 : 4.0);
     EXPECT_DOUBLE_EQ(g->scratch2 - g->scratch1, 256.0);
+}
+
+// After 41 frames down it climbs back the 256 pixels at 1.2 a frame, whatever the
+// difficulty, and strikes again on its 73rd frame at rest: 214 frames of climbing, the
+// last one arriving and counting as the first at rest.
+TEST_P(Stage2Guillotine, ItHoldsFortyOneFramesDownThenClimbsBackAtOnePointTwoAndStrikesAgain)
+{
+    gDifficulty = GetParam();
+    Enemy* g = SpawnEnemy(CODE_GUILLOTINE, 0, 256, nullptr, 0, 0, 0, 300.0, 200.0);
+    while (g->phase == 0) Frame(g);
+    int down = 0;
+    while (g->phase == 1 && down < 200) {
+        Frame(g);
+        if (g->mapY == g->scratch2) ++down;
+    }
+    ASSERT_EQ(g->phase, 0);
+    EXPECT_EQ(down, 41);
+    EXPECT_DOUBLE_EQ(g->speed, 1.2);
+    std::vector<double> climb;
+    int frames = 0;
+    while (g->phase == 0 && frames < 400) {
+        const double y = g->mapY;
+        Frame(g);
+        ++frames;
+        if (y != g->scratch1) climb.push_back(y - g->mapY);
+    }
+    ASSERT_EQ(climb.size(), 214u);
+    for (size_t i = 0; i + 1 < climb.size(); ++i) EXPECT_NEAR(climb[i], 1.2, 1e-9) << "frame " << i + 1;
+    EXPECT_NEAR(climb.back(), 256.0 - 213 * 1.2, 1e-9);
+    EXPECT_EQ(frames, 214 + 72);
+    EXPECT_EQ(g->phase, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, Stage2Guillotine,

@@ -48,12 +48,6 @@ void DeriveViewFromMap(Enemy* enemy)
     enemy->viewY = ConvertY(COORD_MAP_TO_VIEW, enemy->mapY);
 }
 
-void DeriveViewFromMap(Part* part)
-{
-    part->viewX = ConvertX(COORD_MAP_TO_VIEW, part->mapX);
-    part->viewY = ConvertY(COORD_MAP_TO_VIEW, part->mapY);
-}
-
 int16_t TruncAngle(double angle)
 {
     return WrapAngleInt(TruncToInt32(angle));

@@ -30,7 +30,6 @@ void SetHitCircles(Record* record, const HitCircle (&circles)[N])
 
 void DeriveMapFromView(Enemy* enemy);
 void DeriveViewFromMap(Enemy* enemy);
-void DeriveViewFromMap(Part* part);
 
 // velX, velY from the truncated travel angle (angleF) and the speed; the index is wrapped.
 void SetVelocityFromTravel(Enemy* enemy);

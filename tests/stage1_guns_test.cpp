@@ -1,0 +1,236 @@
+// What the guns of stage 1's boss and mid-boss fire, on every difficulty: the first volley
+// of each gun (bullet kind, base speed and its scaling, angles or fan, count, muzzle) and
+// the frames between volleys, run through the enemy update on a quiet play field.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+#include "core/game_random.h"
+#include "playfield/angles.h"
+#include "playfield/enemy_update.h"
+#include "playfield/part_lists.h"
+#include "playfield/spawn_interface.h"
+#include "tests/objects_fixture.h"
+
+namespace {
+
+constexpr int32_t CODE_S1_BOSS_WITH_GUNS = 112 + 24;
+constexpr int32_t CODE_S1_MIDBOSS_WITH_GUNS = 112 + 30;
+
+struct Stage1GunsCase {
+    uint16_t difficulty;
+    int speedFactor;             // the balance table's bullet-speed factor, parameter 0
+    int sideEvery, innerEvery;   // boss: side and front guns, inner guns
+    int smallEvery, hatchEvery;  // mid-boss: small guns, flyer hatches
+};
+
+// What one frame fired.
+struct Stage1Volley {
+    int frame;
+    std::vector<Bullet> bullets;
+};
+
+class Stage1Guns : public BossObjectsTest, public testing::WithParamInterface<Stage1GunsCase> {
+protected:
+    void SetUp() override
+    {
+        BossObjectsTest::SetUp();
+        srand_game(1);
+        gDifficulty = GetParam().difficulty;
+        gScrollSpeed = 1.0;
+        gPlayerMapX = 200.0;
+        gPlayerMapY = 150.0;
+    }
+
+    // The speed a base speed flies at on this row's difficulty.
+    double Scaled(double base) const { return 2.0 * GetParam().speedFactor * base / 850.0 * 1.25; }
+
+    // One frame; what it fired, by kind, is added to the volleys. The pool is emptied after
+    // each frame, so every bullet found was fired in it.
+    static void FrameAndCollect(Enemy* e, int frame, std::vector<Stage1Volley> (&byKind)[12])
+    {
+        Frame(e);
+        std::vector<Bullet> fired[12];
+        for (const Bullet& b : gBullets)
+            if (b.typeId >= 0 && b.typeId < 12) fired[b.typeId].push_back(b);
+        for (int kind = 0; kind < 12; ++kind)
+            if (!fired[kind].empty()) byKind[kind].push_back({frame, fired[kind]});
+        InitAllBullets();
+    }
+
+    // The greatest common divisor of the frames between volleys: the period, even where the
+    // owner's movement skipped a fire time.
+    static int PeriodOf(const std::vector<Stage1Volley>& volleys)
+    {
+        int period = 0;
+        for (size_t i = 1; i < volleys.size(); ++i) period = std::gcd(period, volleys[i].frame - volleys[i - 1].frame);
+        return period;
+    }
+
+    static double DistanceTo(const Bullet& b, const Part* p) { return std::hypot(b.mapX - p->mapX, b.mapY - p->mapY); }
+
+    static std::vector<int> Angles(const std::vector<Bullet>& bullets)
+    {
+        std::vector<int> angles;
+        for (const Bullet& b : bullets) angles.push_back(b.angle);
+        std::sort(angles.begin(), angles.end());
+        return angles;
+    }
+};
+
+// Side guns in the stand at the right end, one aimed long shot each; the front gun at the
+// left end, three short shots in a 32-step fan, the middle one faster; the inner guns
+// straight back in five-way and four-way fans by turns.
+TEST_P(Stage1Guns, TheBossGunsFireTheirVolleysAtTheDifficultysPeriods)
+{
+    Enemy* boss = Spawn(CODE_S1_BOSS_WITH_GUNS, 300.0);
+    Frame(boss);
+    const Part* upperSide = PartOfEntry(boss->partsA[5]);
+    const Part* lowerSide = PartOfEntry(boss->partsA[6]);
+    const Part* front = PartOfEntry(boss->partsA[7]);
+    const Part* inner = PartOfEntry(boss->partsA[8]);
+    ASSERT_TRUE(upperSide && lowerSide && front && inner);
+    std::vector<Stage1Volley> byKind[12];
+    bool leftEnd = false;
+    for (int f = 1; f <= 3000; ++f) {
+        FrameAndCollect(boss, f, byKind);
+        if (boss->phase == 1) leftEnd = true;
+        if (leftEnd && boss->phase == 0) break;   // back from the left end
+        if (boss->phase == 1 && !byKind[1].empty() && byKind[1].back().frame == f) {
+            // A front volley: its fan is laid about the gun's own angle.
+            const int a = static_cast<int>(front->angle);
+            for (const Bullet& b : byKind[1].back().bullets) {
+                if (b.baseSpeed == 2.4) {
+                    EXPECT_EQ(b.angle, a);
+                    EXPECT_NEAR(DistanceTo(b, front), 40.0, 1e-9);
+                } else {
+                    EXPECT_EQ(b.baseSpeed, 1.6);
+                    EXPECT_EQ(std::abs(WrapAngleInt(b.angle - a + 512) - 512), 32) << b.angle << " about " << a;
+                    EXPECT_NEAR(DistanceTo(b, front), std::hypot(35.0, 20.0), 1e-9);
+                }
+            }
+        }
+        if (!byKind[11].empty() && byKind[11].back().frame == f) {
+            for (const Bullet& b : byKind[11].back().bullets)
+                EXPECT_NEAR(std::min(DistanceTo(b, inner), DistanceTo(b, PartOfEntry(boss->partsA[9]))), 16.0, 1e-9);
+        }
+        if (!byKind[3].empty() && byKind[3].back().frame == f) {
+            for (const Bullet& b : byKind[3].back().bullets) {
+                const Part* gun = DistanceTo(b, upperSide) < DistanceTo(b, lowerSide) ? upperSide : lowerSide;
+                EXPECT_EQ(b.angle, static_cast<int>(gun->angle));
+                EXPECT_NEAR(DistanceTo(b, gun), 40.0, 1e-9);
+                if (gun == upperSide) {
+                    EXPECT_TRUE(b.angle >= 256 && b.angle <= 512) << b.angle;
+                } else {
+                    EXPECT_TRUE(b.angle >= 512 && b.angle <= 768) << b.angle;
+                }
+            }
+        }
+    }
+    ASSERT_TRUE(leftEnd);
+
+    ASSERT_GE(byKind[3].size(), 2u);
+    const std::vector<Bullet>& side = byKind[3][0].bullets;
+    ASSERT_EQ(side.size(), 2u);
+    for (const Bullet& b : side) {
+        EXPECT_EQ(b.baseSpeed, 2.8);
+        EXPECT_NEAR(b.speed, Scaled(2.8), 1e-9);
+        EXPECT_GE(b.slotIndex, 128) << "the second group first";
+    }
+    EXPECT_EQ(PeriodOf(byKind[3]), GetParam().sideEvery);
+
+    ASSERT_GE(byKind[1].size(), 2u);
+    const std::vector<Bullet>& fan = byKind[1][0].bullets;
+    ASSERT_EQ(fan.size(), 3u);
+    int fast = 0;
+    for (const Bullet& b : fan) {
+        fast += b.baseSpeed == 2.4 ? 1 : 0;
+        EXPECT_NEAR(b.speed, Scaled(b.baseSpeed), 1e-9);
+        EXPECT_GE(b.slotIndex, 128);
+    }
+    EXPECT_EQ(fast, 1);
+    EXPECT_EQ(PeriodOf(byKind[1]), GetParam().sideEvery);
+
+    ASSERT_GE(byKind[11].size(), 2u);
+    const std::vector<int> five = {412, 412, 462, 462, 512, 512, 562, 562, 612, 612};
+    const std::vector<int> four = {437, 437, 487, 487, 537, 537, 587, 587};
+    EXPECT_EQ(Angles(byKind[11][0].bullets), five);
+    EXPECT_EQ(Angles(byKind[11][1].bullets), four);
+    for (const Bullet& b : byKind[11][0].bullets) {
+        EXPECT_EQ(b.baseSpeed, 1.4);
+        EXPECT_NEAR(b.speed, Scaled(1.4), 1e-9);
+        EXPECT_GE(b.slotIndex, 128);
+    }
+    EXPECT_EQ(byKind[11][1].frame - byKind[11][0].frame, GetParam().innerEvery);
+}
+
+// While it hovers its four small guns fire one long shot each straight ahead together and
+// its two hatches launch a homing flyer each; each halt starts with one charge shot per
+// beam cannon, at the raw speed 15 and into the first group.
+TEST_P(Stage1Guns, TheMidBossGunsHatchesAndCannonsAtTheDifficultysPeriods)
+{
+    Enemy* mid = Spawn(CODE_S1_MIDBOSS_WITH_GUNS, 300.0);
+    Frame(mid);
+    const Part* small = PartOfEntry(mid->partsA[2]);
+    const Part* upperHatch = PartOfEntry(mid->partsB[1]);
+    const Part* lowerHatch = PartOfEntry(mid->partsB[2]);
+    ASSERT_TRUE(small && upperHatch && lowerHatch);
+    std::vector<Stage1Volley> byKind[12];
+    std::vector<int> launches;
+    for (int f = 1; f <= 3000 && mid->phase < 100; ++f) {
+        FrameAndCollect(mid, f, byKind);
+        if (!byKind[3].empty() && byKind[3].back().frame == f) {
+            // A gun whose muzzle is off view fires nothing.
+            EXPECT_LE(byKind[3].back().bullets.size(), 4u) << "frame " << f;
+            for (const Bullet& b : byKind[3].back().bullets) {
+                EXPECT_EQ(b.angle, WrapAngleInt(mid->angle + 512));
+                EXPECT_EQ(b.angle, static_cast<int>(small->angle));
+                EXPECT_EQ(b.baseSpeed, 2.4);
+                EXPECT_NEAR(b.speed, Scaled(2.4), 1e-9);
+                EXPECT_GE(b.slotIndex, 128);
+            }
+        }
+        if (!byKind[9].empty() && byKind[9].back().frame == f) {
+            ASSERT_EQ(byKind[9].back().bullets.size(), 2u) << "frame " << f;
+            for (const Bullet& b : byKind[9].back().bullets) {
+                EXPECT_EQ(b.speed, 15.0);
+                EXPECT_LT(b.slotIndex, 128);
+            }
+        }
+        std::vector<const Flyer*> flyers;
+        for (const Flyer& fl : gFlyers)
+            if (fl.kind >= 0) flyers.push_back(&fl);
+        if (!flyers.empty()) {
+            launches.push_back(f);
+            ASSERT_EQ(flyers.size(), 2u) << "frame " << f;
+            for (const Flyer* fl : flyers) {
+                EXPECT_EQ(fl->kind, 0);
+                const Part* hatch = fl->mapY < mid->mapY ? upperHatch : lowerHatch;
+                EXPECT_DOUBLE_EQ(fl->mapX, hatch->mapX);
+                EXPECT_DOUBLE_EQ(fl->mapY, hatch->mapY);
+                EXPECT_EQ(static_cast<int>(fl->angle), static_cast<int>(hatch->angle));
+            }
+            InitAllFlyers();
+        }
+    }
+    EXPECT_GE(byKind[9].size(), 2u);
+    ASSERT_GE(byKind[3].size(), 3u);
+    EXPECT_EQ(byKind[3][0].bullets.size(), 4u);
+    EXPECT_EQ(PeriodOf(byKind[3]), GetParam().smallEvery);
+    ASSERT_GE(launches.size(), 3u);
+    int hatchPeriod = 0;
+    for (size_t i = 1; i < launches.size(); ++i) hatchPeriod = std::gcd(hatchPeriod, launches[i] - launches[i - 1]);
+    EXPECT_EQ(hatchPeriod, GetParam().hatchEvery);
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, Stage1Guns,
+                         testing::Values(Stage1GunsCase{DIFF_EASY, 540, 55, 184, 138, 207},
+                                         Stage1GunsCase{DIFF_NORMAL, 655, 44, 148, 111, 166},
+                                         Stage1GunsCase{DIFF_HARD, 770, 33, 112, 84, 126},
+                                         Stage1GunsCase{DIFF_INSANE, 885, 22, 76, 57, 85},
+                                         Stage1GunsCase{DIFF_ULTRA, 1000, 18, 60, 45, 67}));
+
+}  // namespace
