@@ -174,8 +174,8 @@ def main():
         print(f"  {name}:{number}  {short(text)}")
     if no_code:
         print()
-        print(f"== Assertion lines with no code of their own (a template never instantiated, or a"
-              f" statement counted on an earlier line): {len(no_code)}")
+        print(f"== Assertion lines with no count of their own (inside another macro's arguments, counted on its"
+              f" first line, or never instantiated): look at them by hand: {len(no_code)}")
         for name, number, text in no_code:
             print(f"  {name}:{number}  {short(text)}")
     print()
