@@ -57,7 +57,7 @@ for entry in "$root"/*; do
   case "$name" in build|tests) continue ;; esac
   ln -sfn "$entry" "$src/$name"
 done
-python3 "$root/tools/coverage/split_assertions.py" "$root/tests" "$src/tests" "$out/moved_assertions.json"
+PYTHONDONTWRITEBYTECODE=1 python3 "$root/tools/coverage/split_assertions.py" "$root/tests" "$src/tests" "$out/moved_assertions.json"
 
 RUNS_PATTERN='^(replay_run_.*|replay_demo|replay_runs_data_set|RecordedRuns|ReplayCheck.*|ReplayDeterminismTest|CutLogTest|StandardDeterminismTest|.*/Stage[0-9]+ReplayTest)$'
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
