@@ -11,6 +11,7 @@
 #include "core/run_state.h"
 #include "core/sound_effects.h"
 #include "tests/kept_game_state.h"
+#include "tests/mixer_volumes.h"
 #include "tests/kit_session.h"
 #include "tests/temp_folder.h"
 #include "tests/wav_fixture.h"
@@ -209,16 +210,6 @@ TEST_F(MusicTest, StopMusicForgetsTheSlotAndResetsFades)
     EXPECT_EQ(gMusicSlotFade[0], 255);
     EXPECT_EQ(gMusicFadingSlot, -1);
     EXPECT_EQ(IsSoundPlaying(gMusicHandles[0]), 0);
-}
-
-// The mixer volumes of the channels now playing, in ascending order.
-std::vector<int> PlayingMixerVolumes()
-{
-    std::vector<int> volumes;
-    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
-        if (Mix_Playing(ch) != 0) volumes.push_back(Mix_Volume(ch, -1));
-    std::sort(volumes.begin(), volumes.end());
-    return volumes;
 }
 
 // Leaving the boss track while its intro still plays, by another track or by a stop,

@@ -20,6 +20,7 @@
 #include "store/steam_api.h"
 #include "tests/image_fixture.h"
 #include "tests/kept_game_state.h"
+#include "tests/mixer_volumes.h"
 #include "tests/menu_fixture.h"
 #include "tests/store_stats.h"
 #include "tests/wav_fixture.h"
@@ -346,16 +347,6 @@ INSTANTIATE_TEST_SUITE_P(
                     DisplayCase{"RightTurnsTheWindowOff", 0, 1, 1, RIGHT, 0, 1}),
     [](const testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
 
-// The mixer volumes of the channels now playing, in ascending order.
-std::vector<int> PlayingVolumes()
-{
-    std::vector<int> volumes;
-    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
-        if (Mix_Playing(ch) != 0) volumes.push_back(Mix_Volume(ch, -1));
-    std::sort(volumes.begin(), volumes.end());
-    return volumes;
-}
-
 struct VolumeCase {
     const char* name;
     SDL_Scancode key;
@@ -392,7 +383,7 @@ TEST_P(TitleVolume, HeldArrowMovesVolumesThatTheSoundsPlayAt)
     auto mixerVolume = [](int percent) { return 255 * percent / 100 * MIX_MAX_VOLUME / 255; };
     std::vector<int> expected = {mixerVolume(c.seAfter), mixerVolume(c.musicAfter)};
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(PlayingVolumes(), expected);
+    EXPECT_EQ(PlayingMixerVolumes(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
