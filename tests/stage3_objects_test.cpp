@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/achievements.h"
+#include "playfield/angles.h"
 #include "playfield/fmf_reader.h"
 #include "playfield/object_damage.h"
 #include "playfield/rotated_offsets.h"
@@ -699,6 +700,48 @@ TEST_F(Stage3ObjectsTest, MidBossBeamComesBurstLengthMinus100FramesAfterTheGlow)
         EXPECT_EQ(beam - glow, StretchDelayForEasy(140) - 100);
         EXPECT_EQ(beam - glow, difficulty <= DIFF_NORMAL ? 90 : 40);
         EXPECT_EQ(sideShotsInBurst, 0) << "the side turrets hold fire during a burst";
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// With the cannon kept idle, all six side turrets fire together: one homing shot each,
+// straight out along the turret, at the difficulty's speed, every side-turret period.
+TEST_F(Stage3ObjectsTest, MidBossSideTurretsFireOneHomingShotEachAlongTheTurretEveryPeriod)
+{
+    for (uint16_t difficulty : {uint16_t{DIFF_EASY}, uint16_t{DIFF_NORMAL}, uint16_t{DIFF_ULTRA}}) {
+        SCOPED_TRACE(difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+        Step();
+        ASSERT_EQ(m->state, ENEMY_ACTIVE);
+        std::vector<int> volleyFrames;
+        for (int frame = 0; frame < 1200 && volleyFrames.size() < 2; ++frame) {
+            PieceA(m, 0)->fireCooldown = 10;   // no beam burst to hold the turrets
+            std::vector<int> turns;   // each shot's angle from the body's
+            for (const Bullet& b : StepMaking()) {
+                ASSERT_EQ(b.typeId, 4);
+                EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 1.2));
+                EXPECT_DOUBLE_EQ(b.baseSpeed, 1.2);
+                const Part* from = nullptr;
+                for (int i = 1; i <= 6; ++i) {
+                    const Part* t = PieceA(m, i);
+                    if (std::fabs(b.mapX - (t->mapX + 25.0 * gCosTable[b.angle])) < 1e-6 &&
+                        std::fabs(b.mapY - (t->mapY + 25.0 * gSinTable[b.angle])) < 1e-6)
+                        from = t;
+                }
+                ASSERT_NE(from, nullptr) << "a shot off every muzzle";
+                EXPECT_EQ(b.angle, WrapAngleInt(static_cast<int32_t>(from->angle)));
+                turns.push_back(WrapAngleInt(b.angle - m->angle));
+            }
+            if (turns.empty()) continue;
+            std::sort(turns.begin(), turns.end());
+            EXPECT_EQ(turns, (std::vector<int>{192, 256, 320, 704, 768, 832}));
+            volleyFrames.push_back(frame);
+        }
+        ASSERT_EQ(volleyFrames.size(), 2u);
+        EXPECT_EQ(volleyFrames[1] - volleyFrames[0], BalancedInterval(1, 80, 0));
         TearDown();
         StoreSetFolder(store.path().string());
     }
