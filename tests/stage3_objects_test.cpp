@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "core/achievements.h"
@@ -742,6 +743,88 @@ TEST_F(Stage3ObjectsTest, MidBossSideTurretsFireOneHomingShotEachAlongTheTurretE
         }
         ASSERT_EQ(volleyFrames.size(), 2u);
         EXPECT_EQ(volleyFrames[1] - volleyFrames[0], BalancedInterval(1, 80, 0));
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// What the other stage 3 guns let out first: the bullet kind, at twice the difficulty's
+// speed for its base, how many in that frame, their angles, and the frames to the next.
+// The aim point stands straight left of the object; the ring guns point outward.
+TEST_F(Stage3ObjectsTest, GunsFirstShotsAndPeriodByDifficulty)
+{
+    struct Case {
+        const char* name;
+        int32_t code;
+        int16_t subType;
+        double viewX;
+        uint16_t difficulty;
+        int32_t bullet;
+        double base;
+        int count;      // -1: not looked at
+        int angle;      // -1: one shot along each gate, 64 apart after the ring's own angle
+        int16_t column;
+        int32_t period;
+    };
+    const Case cases[] = {
+        {"maze turret gun, NORMAL", CODE_MIDBOSS, 1, 0.0, DIFF_NORMAL, 10, 2.4, 1, 512, 1, 30},
+        {"maze turret gun, HARD", CODE_MIDBOSS, 1, 0.0, DIFF_HARD, 10, 2.4, 1, 512, 1, 30},
+        {"small ring guns, NORMAL", CODE_RING_B, 1, -96.0, DIFF_NORMAL, 19, 2.0, 15, -1, 2, 4},
+        {"small ring guns, ULTRA", CODE_RING_B, 1, -96.0, DIFF_ULTRA, 19, 2.0, 15, -1, 2, 4},
+        // Its top and bottom guns reach past the view's edge, where shots are skipped.
+        {"big ring guns, EASY", CODE_RING_A, 1, -208.0, DIFF_EASY, 18, 2.8, -1, -1, 2, 4},
+        {"half's centre gun, NORMAL", CODE_HALF, 0, -40.0, DIFF_NORMAL, 4, 2.2, 1, 512, 1, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gDifficulty = c.difficulty;
+        Enemy* e = Place(c.code, c.subType, c.viewX, 0.0, c.code == CODE_HALF ? 0 : 512);
+        gDecoyOut = 1;
+        std::vector<int> fired;   // frames with a shot of the kind
+        std::vector<Bullet> first;
+        // A gun runs before its gate in the ring's list, so it points by the gate's angle
+        // of the frame before: the ring's angle before the frame that fired.
+        int16_t angleAtFirst = 0;
+        for (int frame = 0; frame < 3000 && fired.size() < 2; ++frame) {
+            gDecoyMapX = e->mapX - 300.0;
+            gDecoyMapY = e->mapY;
+            gDecoyX = MapToViewX(gDecoyMapX);
+            gDecoyY = MapToViewY(gDecoyMapY);
+            if (c.code == CODE_HALF) e->timeLimit = 3600;   // no sweep clock of its own, just the gun's
+            const int16_t angleBefore = e->angle;
+            std::vector<Bullet> made;
+            for (const Bullet& b : StepMaking())
+                if (b.typeId == c.bullet) made.push_back(b);
+            if (made.empty()) continue;
+            if (fired.empty()) {
+                first = made;
+                angleAtFirst = angleBefore;
+            }
+            fired.push_back(frame);
+        }
+        gDecoyOut = 0;
+        ASSERT_EQ(fired.size(), 2u);
+        EXPECT_EQ(fired[1] - fired[0], BalancedInterval(c.column, c.period, 0));
+        if (c.count >= 0) {
+            EXPECT_EQ(static_cast<int>(first.size()), c.count);
+        }
+        std::set<int> turns;
+        for (const Bullet& b : first) {
+            EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, c.base));
+            EXPECT_DOUBLE_EQ(b.baseSpeed, c.base);
+            if (c.angle >= 0) {
+                EXPECT_EQ(b.angle, c.angle);
+            } else {
+                const int turn = WrapAngleInt(b.angle - angleAtFirst);
+                EXPECT_EQ(turn % 64, 0) << b.angle << " on a ring at " << angleAtFirst;
+                EXPECT_NE(turn, 0) << "the key carries no gun";
+                turns.insert(turn);
+            }
+        }
+        if (c.angle < 0) {
+            EXPECT_EQ(turns.size(), first.size()) << "one shot a gate";
+        }
         TearDown();
         StoreSetFolder(store.path().string());
     }
