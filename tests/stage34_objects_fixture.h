@@ -3,6 +3,8 @@
 // spawned by code and stepped through the real dispatchers.
 #pragma once
 
+#include <vector>
+
 #include "core/balance_table.h"
 #include "core/game_random.h"
 #include "core/sound_effects.h"
@@ -42,14 +44,24 @@ protected:
 
     // One frame of every enemy (with its parts) and every bullet, the scroll-clear of the
     // gauge first as the scroll update does it.
-    static void Step()
+    static void Step() { StepMaking(); }
+
+    // Step, returning the bullets the enemies and parts made in it, as they were made
+    // (before their own first update).
+    static std::vector<Bullet> StepMaking()
     {
+        bool held[BULLET_POOL_SIZE];
+        for (int s = 0; s < BULLET_POOL_SIZE; ++s) held[s] = gBullets[s].typeId >= 0;
         gBossGauge = 0;
         gBossGaugeVisible = 0;
         UpdateEnemyRange(0, ENEMY_POOL_SIZE, gPlayerMapX, gPlayerMapY);
+        std::vector<Bullet> made;
+        for (int s = 0; s < BULLET_POOL_SIZE; ++s)
+            if (!held[s] && gBullets[s].typeId >= 0) made.push_back(gBullets[s]);
         UpdateBulletRange(0, 128);
         UpdateBulletRange(128, BULLET_POOL_SIZE);
         gStageFrame = (gStageFrame + 1) % FRAME_COUNTER_WRAP;
+        return made;
     }
 
     static int CountBullets(int32_t type)

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "core/achievements.h"
+#include "playfield/angles.h"
 #include "playfield/fmf_reader.h"
 #include "playfield/object_damage.h"
 #include "playfield/rotated_offsets.h"
@@ -699,6 +701,130 @@ TEST_F(Stage3ObjectsTest, MidBossBeamComesBurstLengthMinus100FramesAfterTheGlow)
         EXPECT_EQ(beam - glow, StretchDelayForEasy(140) - 100);
         EXPECT_EQ(beam - glow, difficulty <= DIFF_NORMAL ? 90 : 40);
         EXPECT_EQ(sideShotsInBurst, 0) << "the side turrets hold fire during a burst";
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// With the cannon kept idle, all six side turrets fire together: one homing shot each,
+// straight out along the turret, at the difficulty's speed, every side-turret period.
+TEST_F(Stage3ObjectsTest, MidBossSideTurretsFireOneHomingShotEachAlongTheTurretEveryPeriod)
+{
+    for (uint16_t difficulty : {uint16_t{DIFF_EASY}, uint16_t{DIFF_NORMAL}, uint16_t{DIFF_ULTRA}}) {
+        SCOPED_TRACE(difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+        Step();
+        ASSERT_EQ(m->state, ENEMY_ACTIVE);
+        std::vector<int> volleyFrames;
+        for (int frame = 0; frame < 1200 && volleyFrames.size() < 2; ++frame) {
+            PieceA(m, 0)->fireCooldown = 10;   // no beam burst to hold the turrets
+            std::vector<int> turns;   // each shot's angle from the body's
+            for (const Bullet& b : StepMaking()) {
+                ASSERT_EQ(b.typeId, 4);
+                EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 1.2));
+                EXPECT_DOUBLE_EQ(b.baseSpeed, 1.2);
+                const Part* from = nullptr;
+                for (int i = 1; i <= 6; ++i) {
+                    const Part* t = PieceA(m, i);
+                    if (std::fabs(b.mapX - (t->mapX + 25.0 * gCosTable[b.angle])) < 1e-6 &&
+                        std::fabs(b.mapY - (t->mapY + 25.0 * gSinTable[b.angle])) < 1e-6)
+                        from = t;
+                }
+                ASSERT_NE(from, nullptr) << "a shot off every muzzle";
+                EXPECT_EQ(b.angle, WrapAngleInt(static_cast<int32_t>(from->angle)));
+                turns.push_back(WrapAngleInt(b.angle - m->angle));
+            }
+            if (turns.empty()) continue;
+            std::sort(turns.begin(), turns.end());
+            EXPECT_EQ(turns, (std::vector<int>{192, 256, 320, 704, 768, 832}));
+            volleyFrames.push_back(frame);
+        }
+        ASSERT_EQ(volleyFrames.size(), 2u);
+        EXPECT_EQ(volleyFrames[1] - volleyFrames[0], BalancedInterval(1, 80, 0));
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// What the other stage 3 guns let out first: the bullet kind, at twice the difficulty's
+// speed for its base, how many in that frame, their angles, and the frames to the next.
+// The aim point stands straight left of the object; the ring guns point outward.
+TEST_F(Stage3ObjectsTest, GunsFirstShotsAndPeriodByDifficulty)
+{
+    struct Case {
+        const char* name;
+        int32_t code;
+        int16_t subType;
+        double viewX;
+        uint16_t difficulty;
+        int32_t bullet;
+        double base;
+        int count;      // -1: not looked at
+        int angle;      // -1: one shot along each gate, 64 apart after the ring's own angle
+        int16_t column;
+        int32_t period;
+    };
+    const Case cases[] = {
+        {"maze turret gun, NORMAL", CODE_MIDBOSS, 1, 0.0, DIFF_NORMAL, 10, 2.4, 1, 512, 1, 30},
+        {"maze turret gun, HARD", CODE_MIDBOSS, 1, 0.0, DIFF_HARD, 10, 2.4, 1, 512, 1, 30},
+        {"small ring guns, NORMAL", CODE_RING_B, 1, -96.0, DIFF_NORMAL, 19, 2.0, 15, -1, 2, 4},
+        {"small ring guns, ULTRA", CODE_RING_B, 1, -96.0, DIFF_ULTRA, 19, 2.0, 15, -1, 2, 4},
+        // Its top and bottom guns reach past the view's edge, where shots are skipped.
+        {"big ring guns, EASY", CODE_RING_A, 1, -208.0, DIFF_EASY, 18, 2.8, -1, -1, 2, 4},
+        {"half's centre gun, NORMAL", CODE_HALF, 0, -40.0, DIFF_NORMAL, 4, 2.2, 1, 512, 1, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gDifficulty = c.difficulty;
+        Enemy* e = Place(c.code, c.subType, c.viewX, 0.0, c.code == CODE_HALF ? 0 : 512);
+        gDecoyOut = 1;
+        std::vector<int> fired;   // frames with a shot of the kind
+        std::vector<Bullet> first;
+        // A gun runs before its gate in the ring's list, so it points by the gate's angle
+        // of the frame before: the ring's angle before the frame that fired.
+        int16_t angleAtFirst = 0;
+        for (int frame = 0; frame < 3000 && fired.size() < 2; ++frame) {
+            gDecoyMapX = e->mapX - 300.0;
+            gDecoyMapY = e->mapY;
+            gDecoyX = MapToViewX(gDecoyMapX);
+            gDecoyY = MapToViewY(gDecoyMapY);
+            if (c.code == CODE_HALF) e->timeLimit = 3600;   // no sweep clock of its own, just the gun's
+            const int16_t angleBefore = e->angle;
+            std::vector<Bullet> made;
+            for (const Bullet& b : StepMaking())
+                if (b.typeId == c.bullet) made.push_back(b);
+            if (made.empty()) continue;
+            if (fired.empty()) {
+                first = made;
+                angleAtFirst = angleBefore;
+            }
+            fired.push_back(frame);
+        }
+        gDecoyOut = 0;
+        ASSERT_EQ(fired.size(), 2u);
+        EXPECT_EQ(fired[1] - fired[0], BalancedInterval(c.column, c.period, 0));
+        if (c.count >= 0) {
+            EXPECT_EQ(static_cast<int>(first.size()), c.count);
+        }
+        std::set<int> turns;
+        for (const Bullet& b : first) {
+            EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, c.base));
+            EXPECT_DOUBLE_EQ(b.baseSpeed, c.base);
+            if (c.angle >= 0) {
+                EXPECT_EQ(b.angle, c.angle);
+            } else {
+                const int turn = WrapAngleInt(b.angle - angleAtFirst);
+                EXPECT_EQ(turn % 64, 0) << b.angle << " on a ring at " << angleAtFirst;
+                EXPECT_NE(turn, 0) << "the key carries no gun";
+                turns.insert(turn);
+            }
+        }
+        if (c.angle < 0) {
+            EXPECT_EQ(turns.size(), first.size()) << "one shot a gate";
+        }
         TearDown();
         StoreSetFolder(store.path().string());
     }

@@ -17,6 +17,7 @@
 #include "playfield/object_damage.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/tile_collision.h"
+#include "playfield/type_dispatch.h"
 #include "tests/map_fixture.h"
 #include "tests/stage34_objects_fixture.h"
 
@@ -368,6 +369,43 @@ TEST_F(Stage4ObjectsTest, PodCyclesHiddenLungeHoldRetreatAndItsCoreIsUntouchable
     }
 }
 
+// The core shot down takes the pod with it: two frames later, as the pod goes, each of the
+// six petals bursts where it stands in a tiny blast of the second set's look (its flash
+// there, no debris shots) and is gone; nothing scores.
+TEST_F(Stage4ObjectsTest, PodCoreShotDownBurstsEveryPetalWhereItStandsForNoScore)
+{
+    Enemy* pod = Place(CODE_POD, 0, 0.0, 100.0, 768);
+    Step();
+    for (int i = 0; i < 2000 && pod->phase != 2; ++i) Step();
+    ASSERT_EQ(pod->phase, 2) << "holding in the view";
+    Part* core = PieceB(pod, 6);
+    std::vector<Part*> petals;
+    for (int i = 0; i < 6; ++i) petals.push_back(PieceB(pod, i));
+    for (const Part* p : petals) ASSERT_NE(p, nullptr);
+    DamagePart(core, 1200);
+    Step();   // the core bursts; the pod starts to die
+    Step();   // the petals follow it
+    for (const Part* p : petals) ASSERT_EQ(p->state, PART_DYING);
+    std::vector<std::pair<double, double>> at;
+    for (const Part* p : petals) at.emplace_back(p->mapX, p->mapY);
+    InitAllEffects();
+    const std::vector<Bullet> made = StepMaking();
+    EXPECT_TRUE(made.empty()) << "no debris shots";
+    for (size_t i = 0; i < petals.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(petals[i]->typeId < 0 || petals[i]->state == PART_REMOVE);
+        int flashes = 0;
+        for (const Effect& fx : gEffects)
+            flashes += fx.state != EFFECT_FREE && fx.kind == 27 && fx.variant == 0 &&
+                               fx.mapX == at[i].first && fx.mapY == at[i].second
+                           ? 1
+                           : 0;
+        EXPECT_EQ(flashes, 1);
+    }
+    EXPECT_TRUE(pod->typeId < 0 || pod->state == ENEMY_REMOVE);
+    EXPECT_EQ(gScore, 0);
+}
+
 TEST_F(Stage4ObjectsTest, PodShotStopsAtFrame50ThenHomesWithARateThatFadesAfter32Frames)
 {
     gPlayerMapX = 5000.0;
@@ -706,6 +744,86 @@ TEST_F(Stage4ObjectsTest, ChargedShotLostWithItsCoreResetsTheCounterAndALateHitW
     Step();
     EXPECT_EQ(b->childrenEnded, 0u);
     EXPECT_EQ(shot->parentPart, nullptr);
+}
+
+// Killed while its shot charges: from the next frame the shot lets go of the core, stays
+// where it was and shrinks by 10 a frame until it is gone; the charge counter is clear.
+TEST_F(Stage4ObjectsTest, BossKilledMidChargeLeavesItsShotToShrinkAwayWhereItHangs)
+{
+    Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+    Step();
+    b->timeLimit = 1000000;
+    for (int i = 0; i < 3000 && b->childrenEnded == 0; ++i) Step();
+    for (int i = 0; i < 40; ++i) Step();
+    Bullet* shot = nullptr;
+    for (Bullet& x : gBullets)
+        if (x.typeId == 19) shot = &x;
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->mode, 0) << "still charging";
+    ASSERT_GT(b->hitPoints, 0) << "open";
+    DamageEnemy(b, b->hitPoints);   // the player's last hit, at the end of a frame
+    const double x = shot->mapX, y = shot->mapY, size = shot->scalePercent;
+    std::vector<double> sizes;
+    for (int i = 0; i < 30 && shot->typeId == 19 && shot->state != BULLET_REMOVE; ++i) {
+        Step();
+        EXPECT_EQ(b->childrenEnded, 0u);
+        EXPECT_EQ(shot->parentPart, nullptr);
+        EXPECT_DOUBLE_EQ(shot->mapX, x);
+        EXPECT_DOUBLE_EQ(shot->mapY, y);
+        sizes.push_back(shot->scalePercent);
+    }
+    std::vector<double> expected;
+    for (double s = size - 10.0; s > -10.0; s -= 10.0) expected.push_back(std::max(s, 0.0));
+    while (expected.size() > 1 && expected[expected.size() - 2] < 2.0) expected.pop_back();
+    EXPECT_EQ(sizes, expected);
+}
+
+// With every bullet slot taken when a charge begins, no shot is made and the counter is
+// cleared that frame, so the pattern timer runs on; the next fire time charges again.
+TEST_F(Stage4ObjectsTest, BossChargeWithNoFreeBulletSlotIsDroppedAndTheNextFireTimeTriesAgain)
+{
+    constexpr int32_t INERT = 30;   // no behaviour: it holds its slot and does nothing
+    ASSERT_EQ(BulletBehaviourFor(INERT, gStandardSet, gStage), nullptr);
+    auto toCharge = [this] {
+        SetUp();
+        Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+        Step();
+        b->timeLimit = 1000000;
+        return b;
+    };
+    // A free run finds the frame of the first charge; the same run again meets it full.
+    Enemy* b = toCharge();
+    int first = 0;
+    while (CountBullets(19) == 0 && first < 3000) {
+        Step();
+        ++first;
+    }
+    ASSERT_LT(first, 3000);
+    TearDown();
+    StoreSetFolder(store.path().string());
+    b = toCharge();
+    for (int i = 1; i < first; ++i) Step();
+    std::vector<Bullet*> filler;
+    for (Bullet& x : gBullets)
+        if (x.typeId < 0) {
+            x.typeId = INERT;
+            x.state = BULLET_NEW;
+            filler.push_back(&x);
+        }
+    Step();
+    EXPECT_EQ(CountBullets(19), 0);
+    EXPECT_EQ(b->childrenEnded, 0u) << "cleared in the frame it began";
+    const int32_t timer = b->childCount;
+    Step();
+    EXPECT_EQ(b->childCount, timer + 1) << "the timer runs on, not held for a charge";
+    for (Bullet* x : filler) InitBullet(x);
+    int again = 0;
+    while (CountBullets(19) == 0 && again < 3000) {
+        Step();
+        ++again;
+    }
+    ASSERT_LT(again, 3000) << "a later fire time charges";
+    EXPECT_EQ(b->childrenEnded, 2u);
 }
 
 TEST_F(Stage4ObjectsTest, BossWaitsForRoomForItsFiftyPiecesSoTheQuotaBossIsNeverLost)
