@@ -29,14 +29,18 @@ protected:
     void SetUp() override
     {
         StdEnemyTest::SetUp();
-        // A ceiling and a floor across 30 tiles, the top and bottom rows of the view.
+        UseCollisionGrid(BaseGrid());
+        gShieldGrace = 60000;
+    }
+    // A ceiling and a floor across 30 tiles, the top and bottom rows of the view.
+    static std::vector<std::vector<int>> BaseGrid()
+    {
         std::vector<std::vector<int>> grid(12, std::vector<int>(30, 0));
         for (int c = 0; c < 30; ++c) {
             grid[0][c] = 1;
             grid[11][c] = 1;
         }
-        UseCollisionGrid(grid);
-        gShieldGrace = 60000;
+        return grid;
     }
     void TearDown() override
     {
@@ -102,6 +106,85 @@ TEST_F(StdWalkersTest, AWalkerTakesADropBelow32PixelsAsGroundAndTurnsAtA32PixelD
             EXPECT_LE(furthest + walker->sizeD, 320.0) << "it never stepped over the edge";
             EXPECT_NEAR(walker->mapY, FLOOR_TOP - 40.0, 1.0);
         }
+    }
+}
+
+// A walker whose ground gives way halfway through a turn does not choose a new facing in
+// the air: it finishes toward the rest nearer its turn frame, one step every third frame,
+// even when that turns it back from the ship. The floor under it opens onto a lower one.
+TEST_F(StdWalkersTest, AWalkerAirborneMidTurnFinishesTowardTheNearerRest)
+{
+    const struct {
+        const char* name;
+        double shipFrom, shipTo;
+        int16_t midFrame, rest;
+    } cases[] = {
+        {"turning from -x, one step in: back to -x", 100.0, 900.0, 1, 0},
+        {"turning from +x, one step in: back to +x", 900.0, 100.0, 2, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCaseAt(DIFF_EASY);   // its gun stays shut, so nothing but the ship holds the turn
+        std::vector<std::vector<int>> grid(14, std::vector<int>(30, 0));
+        for (int col = 0; col < 30; ++col) grid[0][col] = grid[11][col] = grid[13][col] = 1;
+        UseCollisionGrid(grid);
+        ShipAt(c.shipFrom, 250.0);
+        Enemy* walker = Spawn(TYPE_WALKER, 0, 400.0, GROUND_ROW_Y, 0);
+        RunFrames(120);   // at its distance from the ship, standing
+        ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+        ASSERT_EQ(walker->airborne, 0);
+        ShipAt(c.shipTo, 250.0);
+        for (int f = 0; f < 30 && walker->frame != c.midFrame; ++f) RunFrames(1);
+        ASSERT_EQ(walker->frame, c.midFrame);
+        const int column = static_cast<int>(walker->mapX) / 32;
+        for (int col = column - 3; col <= column + 3; ++col) gCollisionGrid[11][col] = 0;
+        std::vector<int> frames;
+        RunFrames(12, [&](int f) {
+            frames.push_back(walker->frame);
+            if (f > 0) {
+                EXPECT_EQ(walker->airborne, 1) << "frame " << f;
+            }
+        });
+        // The frame it loses its footing still chooses; the next step is the third frame on.
+        std::vector<int> want(12, c.rest);
+        want[0] = want[1] = c.midFrame;
+        EXPECT_EQ(frames, want);
+    }
+}
+
+// The same for a strider, whose six-step turn stops choosing while it stands on a slope:
+// with a slope laid under it mid-turn it steps back to the nearer rest every fifth frame.
+TEST_F(StdWalkersTest, AStriderOnASlopeMidTurnFinishesTowardTheNearerRest)
+{
+    const struct {
+        const char* name;
+        double shipFrom, shipTo;
+        uint16_t midStep;
+        std::vector<int> steps;   // its frame (the turn step) on the 15 frames after
+    } cases[] = {
+        {"from -x, two steps in: back to -x", 100.0, 900.0, 2,
+         {2, 2, 2, 2, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0}},
+        {"from +x, two steps in: back to +x", 900.0, 100.0, 3,
+         {3, 3, 3, 3, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCaseAt(DIFF_EASY);
+        UseCollisionGrid(BaseGrid());
+        ShipAt(c.shipFrom, 250.0);
+        Enemy* strider = Spawn(TYPE_JUMPING_WALKER, 0, 400.0, GROUND_ROW_Y, 0);
+        RunFrames(200);
+        ASSERT_EQ(strider->state, ENEMY_ACTIVE);
+        ShipAt(c.shipTo, 250.0);
+        for (int f = 0; f < 40 && strider->turnTarget != c.midStep; ++f) RunFrames(1);
+        ASSERT_EQ(strider->turnTarget, c.midStep);
+        // A gentle rise (0 to 8 pixels up across each tile) under it and its neighbours.
+        const int column = static_cast<int>(strider->mapX) / 32;
+        for (int col = column - 2; col <= column + 2; ++col) gCollisionGrid[11][col] = 12;
+        std::vector<int> steps;
+        RunFrames(15, [&](int) { steps.push_back(strider->frame); });
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_NE(strider->groundAngle, 0) << "it stood on the slope throughout";
     }
 }
 
