@@ -11,6 +11,7 @@
 #include "core/sound_effects.h"
 #include "playfield/part_lists.h"
 #include "tests/map_fixture.h"
+#include "tests/obstacle_enemy.h"
 #include "tests/std_enemy_fixture.h"
 
 namespace {
@@ -186,6 +187,43 @@ TEST_F(StdWalkersTest, AStriderOnASlopeMidTurnFinishesTowardTheNearerRest)
         EXPECT_EQ(steps, c.steps);
         EXPECT_NE(strider->groundAngle, 0) << "it stood on the slope throughout";
     }
+}
+
+// Held by both a solid box and the floor, a walker stands on whichever is higher. A low box
+// (top 8 above the floor) reaches into a tile whose floor rises 32 across it: the walker
+// rides the box until the rising floor passes the box's top, then climbs the floor.
+TEST_F(StdWalkersTest, AWalkerHeldByABoxAndTheFloorStandsOnTheHigher)
+{
+    constexpr int SLOPE_COLUMN = 12;                 // x 384..416, rising from y 352 to 320
+    constexpr double SLOPE_LEFT = SLOPE_COLUMN * 32.0;
+    constexpr double BOX_TOP = FLOOR_TOP - 8.0;
+    std::vector<std::vector<int>> grid = BaseGrid();
+    grid[10][SLOPE_COLUMN] = 2;
+    for (int col = SLOPE_COLUMN + 1; col < 30; ++col) grid[10][col] = 1;
+    UseCollisionGrid(grid);
+    // x 200..416, y 344..352: lying on the floor up to the slope's right edge.
+    Enemy* box = AddObstacleEnemy(10, 308.0, BOX_TOP + 4.0, 108, 4, 4);
+    box->typeId = QUIET_ENEMY_TYPE;
+    box->cullMargin = -1.0;
+    box->scratch5 = box->mapX;
+    box->scratch6 = box->mapY;
+    ShipAt(900.0, 250.0);
+    Enemy* walker = Spawn(TYPE_WALKER, 0, 250.0, GROUND_ROW_Y - 8.0, 0);
+    int onBox = 0, onSlopeAboveBox = 0;
+    RunFrames(150, [&](int f) {
+        if (walker->state != ENEMY_ACTIVE || f == 0) return;
+        const double x = walker->mapX;
+        const double floor = x < SLOPE_LEFT ? FLOOR_TOP : x < SLOPE_LEFT + 32 ? FLOOR_TOP - (x - SLOPE_LEFT) : 320.0;
+        const double feet = walker->mapY + walker->sizeC;
+        EXPECT_EQ(walker->airborne, 0) << "frame " << f;
+        EXPECT_NEAR(feet, std::min(floor, BOX_TOP), 1e-9) << "frame " << f << " at x " << x;
+        onBox += x < SLOPE_LEFT;
+        onSlopeAboveBox += floor < BOX_TOP && x < SLOPE_LEFT + 32;
+    });
+    ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+    EXPECT_GT(onBox, 0);
+    EXPECT_GT(onSlopeAboveBox, 0);
+    EXPECT_GT(walker->mapX, SLOPE_LEFT + 32) << "it walked on past the box";
 }
 
 TEST_F(StdWalkersTest, MortarWalkerStandsWithin4PixelsOfItsThrowingDistance)
