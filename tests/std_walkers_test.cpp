@@ -55,6 +55,19 @@ protected:
         gPlayerX = x - 384.0;
         gPlayerY = y - 192.0;
     }
+    // A walker of the type standing on the ground at its distance from the ship, then the
+    // ship moved across it: answered once its turn has shown the sprite frame given (null
+    // when it never does).
+    static Enemy* TurnedPartWay(int32_t type, double shipFrom, double shipTo, int16_t frame)
+    {
+        ShipAt(shipFrom, 250.0);
+        Enemy* e = Spawn(type, 0, 400.0, GROUND_ROW_Y, 0);
+        RunFrames(200);
+        if (e->state != ENEMY_ACTIVE || e->airborne != 0) return nullptr;
+        ShipAt(shipTo, 250.0);
+        for (int f = 0; f < 40 && e->frame != frame; ++f) RunFrames(1);
+        return e->frame == frame ? e : nullptr;
+    }
 };
 
 TEST_F(StdWalkersTest, WalkersInSlots169To172KeepTheirSpreadDistancesFromTheShip)
@@ -129,14 +142,8 @@ TEST_F(StdWalkersTest, AWalkerAirborneMidTurnFinishesTowardTheNearerRest)
         std::vector<std::vector<int>> grid(14, std::vector<int>(30, 0));
         for (int col = 0; col < 30; ++col) grid[0][col] = grid[11][col] = grid[13][col] = 1;
         UseCollisionGrid(grid);
-        ShipAt(c.shipFrom, 250.0);
-        Enemy* walker = Spawn(TYPE_WALKER, 0, 400.0, GROUND_ROW_Y, 0);
-        RunFrames(120);   // at its distance from the ship, standing
-        ASSERT_EQ(walker->state, ENEMY_ACTIVE);
-        ASSERT_EQ(walker->airborne, 0);
-        ShipAt(c.shipTo, 250.0);
-        for (int f = 0; f < 30 && walker->frame != c.midFrame; ++f) RunFrames(1);
-        ASSERT_EQ(walker->frame, c.midFrame);
+        Enemy* walker = TurnedPartWay(TYPE_WALKER, c.shipFrom, c.shipTo, c.midFrame);
+        ASSERT_NE(walker, nullptr);
         const int column = static_cast<int>(walker->mapX) / 32;
         for (int col = column - 3; col <= column + 3; ++col) gCollisionGrid[11][col] = 0;
         std::vector<int> frames;
@@ -160,7 +167,7 @@ TEST_F(StdWalkersTest, AStriderOnASlopeMidTurnFinishesTowardTheNearerRest)
     const struct {
         const char* name;
         double shipFrom, shipTo;
-        uint16_t midStep;
+        int16_t midStep;
         std::vector<int> steps;   // its frame (the turn step) on the 15 frames after
     } cases[] = {
         {"from -x, two steps in: back to -x", 100.0, 900.0, 2,
@@ -172,13 +179,8 @@ TEST_F(StdWalkersTest, AStriderOnASlopeMidTurnFinishesTowardTheNearerRest)
         SCOPED_TRACE(c.name);
         StartCaseAt(DIFF_EASY);
         UseCollisionGrid(BaseGrid());
-        ShipAt(c.shipFrom, 250.0);
-        Enemy* strider = Spawn(TYPE_JUMPING_WALKER, 0, 400.0, GROUND_ROW_Y, 0);
-        RunFrames(200);
-        ASSERT_EQ(strider->state, ENEMY_ACTIVE);
-        ShipAt(c.shipTo, 250.0);
-        for (int f = 0; f < 40 && strider->turnTarget != c.midStep; ++f) RunFrames(1);
-        ASSERT_EQ(strider->turnTarget, c.midStep);
+        Enemy* strider = TurnedPartWay(TYPE_JUMPING_WALKER, c.shipFrom, c.shipTo, c.midStep);
+        ASSERT_NE(strider, nullptr);
         // A gentle rise (0 to 8 pixels up across each tile) under it and its neighbours.
         const int column = static_cast<int>(strider->mapX) / 32;
         for (int col = column - 2; col <= column + 2; ++col) gCollisionGrid[11][col] = 12;
