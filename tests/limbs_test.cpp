@@ -1,6 +1,6 @@
 // Part placement corrections and jointed limbs: the footfall snap, the
 // mirror, the limb windows (stage 4's wide ones too), the walking leg's lift, the jumper's
-// turn freeze and the foot's maxAdjust clamp.
+// turn freeze, the ground the strider's foot takes and the foot's maxAdjust clamp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +8,7 @@
 
 #include "playfield/limbs.h"
 #include "playfield/map_grids.h"
+#include "playfield/spawn_interface.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
 
@@ -219,4 +220,50 @@ TEST_F(LimbsTest, OwnerOffsetAndPivot)
     EXPECT_NEAR(p->mapX, 92, 1e-9);
     const double viewX = p->viewX;
     EXPECT_DOUBLE_EQ(p->viewX, viewX);
+}
+
+// The strider's foot looks for ground 48 pixels ahead of it, but a slope found there is not
+// what it will stand on: it then takes the ground under itself, and its slope. Ground ahead
+// that is flat is taken as it is, a step higher or not.
+TEST_F(LimbsTest, StriderFootTakesTheGroundAheadUnlessThatIsSloped)
+{
+    gStandardSet = STDSET_1;
+    constexpr int16_t STRIDER_LEG = 17;
+    Enemy* owner = MakeEnemy(200, 400, 160);
+    owner->turnFrame = 0;   // facing -x: the foot looks 48 to its left
+    AttachPart(0, STRIDER_LEG, owner, 0.0, 0.0, 256, nullptr, 0);
+    AttachPart(1, STRIDER_LEG, owner, 32.0, 0.0, 256, &gParts[owner->partsA[0]], 1);
+    AttachPart(2, STRIDER_LEG, owner, 51.0, 0.0, 256, &gParts[owner->partsA[1]], 2);
+    Part* foot = &gParts[owner->partsA[2]];
+    UseCollisionGrid(std::vector<std::vector<int>>(14, std::vector<int>(24, 0)));
+    UpdateEnemy(owner, owner->slotIndex);
+    ASSERT_EQ(foot->state, PART_ACTIVE);
+    const double footX = foot->mapX, footY = foot->mapY;
+    const int under = static_cast<int>(footX) / 32;
+    const int ahead = static_cast<int>(footX - 48.0) / 32;
+    ASSERT_NE(under, ahead);
+    // The floor row whose top lies 40 to 72 below where the foot reaches (70 below it).
+    const int row = static_cast<int>(footY + 70.0 + 40.0 + 31.0) / 32;
+
+    const struct {
+        const char* name;
+        int aheadShape, aheadRow;
+        double groundTop;
+    } cases[] = {
+        {"a slope ahead (32 down to 0 across the tile): the flat floor under it", 2, row, row * 32.0},
+        {"a flat step a tile higher ahead: that step", 1, row - 1, (row - 1) * 32.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<int>> grid(14, std::vector<int>(24, 0));
+        for (int col = 0; col < 24; ++col) grid[row][col] = 1;
+        grid[row][ahead] = 0;
+        grid[c.aheadRow][ahead] = c.aheadShape;
+        UseCollisionGrid(grid);
+        foot->drawAngle = 200.0;
+        for (int frame = 0; frame < 20; ++frame) UpdateEnemy(owner, owner->slotIndex);
+        ASSERT_DOUBLE_EQ(foot->mapX, footX) << "the owner stands: its foot stays put";
+        EXPECT_EQ(foot->drawOffsetY, static_cast<int16_t>(c.groundTop - 70.0 - footY));
+        EXPECT_DOUBLE_EQ(foot->drawAngle, 256.0) << "level, as the ground it takes";
+    }
 }

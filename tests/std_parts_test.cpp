@@ -33,11 +33,13 @@ protected:
         ObjectsTest::TearDown();
     }
 
-    // A carrier at the view's centre, facing -x, with one part of the type in list A.
-    static Part* GunOn(int16_t type, int16_t frame)
+    // A carrier at the view's centre, facing -x, with one part of the type in list A. The
+    // swarm and spray guns fire along the carrier's angle once its phase lets them.
+    static Part* GunOn(int16_t type, int16_t frame, int16_t ownerAngle = 0, int16_t ownerPhase = 0)
     {
         Enemy* e = MakeEnemy(200, 384, 192);
-        e->angle = 0;
+        e->angle = ownerAngle;
+        e->phase = ownerPhase;
         e->turnFrame = 0;
         AttachPart(0, type, e, 0.0, 0.0, 512, nullptr, frame);
         Part* p = &gParts[e->partsA[0]];
@@ -74,6 +76,7 @@ TEST_F(StdPartsTest, GunFiresByDifficultyAndSkill)
         uint16_t difficulty;
         int32_t skill;
         bool fires;
+        int16_t ownerPhase = 0;
     };
     const Case cases[] = {
         {"pod gun, NORMAL, skill 9", STDSET_1, 0, 0, DIFF_NORMAL, 9, true},
@@ -91,21 +94,25 @@ TEST_F(StdPartsTest, GunFiresByDifficultyAndSkill)
         {"leg-walker gun, EASY", STDSET_2, 14, 6, DIFF_EASY, 12, false},
         {"aimed pod gun, HARD", STDSET_2, 17, 0, DIFF_HARD, 0, true},
         {"aimed pod gun, EASY", STDSET_2, 17, 0, DIFF_EASY, 12, false},
+        {"swarm gun, carrier's phase 0", STDSET_2, 12, 0, DIFF_NORMAL, 12, false, 0},
+        {"spray gun, carrier's phase 1", STDSET_2, 16, 0, DIFF_NORMAL, 12, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartCase(c.set, c.difficulty);
         gTotalSkillLevel = c.skill;
-        Part* p = GunOn(c.type, c.frame);
+        Part* p = GunOn(c.type, c.frame, 0, c.ownerPhase);
         for (int frame = 0; frame < 400; ++frame) UpdatePart(p);
         EXPECT_EQ(CountBullets() > 0, c.fires);
     }
 }
 
 // What each gun fires: its first shot's kind, speed (twice the balanced base speed) and
-// angle at the ship straight ahead to the left, how many shots its first sequence lets
-// out, and the frames from the first sequence's first shot to the next one's, which the
-// difficulty's fire-period column stretches.
+// angle (at the ship straight ahead to the left, unless it fires along its carrier or in a
+// fan), how many shots its first sequence lets out, and the frames from the first
+// sequence's first shot to the next one's, which the difficulty's fire-period column
+// stretches. Guns whose shot waits for a hatch opening on every third count keep that
+// spacing only to within the hatch's step.
 TEST_F(StdPartsTest, EachGunsFirstShotAndItsPeriodByDifficulty)
 {
     struct Case {
@@ -117,6 +124,9 @@ TEST_F(StdPartsTest, EachGunsFirstShotAndItsPeriodByDifficulty)
         double baseSpeed;
         int shots;
         int period;
+        std::vector<double> firstAngles = {512.0};
+        int16_t ownerAngle = 0, ownerPhase = 0;
+        int periodSlack = 0;
     };
     const Case cases[] = {
         {"pod gun, NORMAL", STDSET_1, 0, 0, DIFF_NORMAL, 5, 2.8, 1, 7700 * 32 / 1000},
@@ -134,33 +144,76 @@ TEST_F(StdPartsTest, EachGunsFirstShotAndItsPeriodByDifficulty)
         // Its shot waits for the frame to open on ages divisible by 3, so its spacing is
         // the period rounded to that step: no exact period to pin.
         {"aimed pod gun, NORMAL", STDSET_2, 17, 0, DIFF_NORMAL, 0, 4.9, 1, -1},
+        // The swarm gun fires along its carrier while the carrier's phase is above 0, on
+        // EASY at twice the period; both periods here are whole hatch steps.
+        {"swarm gun, EASY", STDSET_2, 12, 0, DIFF_EASY, 12, 2.8, 1, 9900 * 40 / 1000, {600.0}, 600, 1},
+        {"swarm gun, INSANE", STDSET_2, 12, 0, DIFF_INSANE, 12, 2.8, 1, 3300 * 20 / 1000, {600.0}, 600, 1},
+        // The spray gun fans out four pairs, the first at 576 and 448, on the second
+        // fire-period column, once the carrier's phase is 2.
+        {"spray gun, NORMAL", STDSET_2, 16, 0, DIFF_NORMAL, 7, 2.8, 8, 5650 * 64 / 1000, {576.0, 448.0}, 0, 2, 2},
+        {"spray gun, HARD", STDSET_2, 16, 0, DIFF_HARD, 7, 2.8, 8, 4100 * 64 / 1000, {576.0, 448.0}, 0, 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartCase(c.set, c.difficulty);
         gPlayerMapX = -3000;
-        Part* p = GunOn(c.type, c.frame);
+        Part* p = GunOn(c.type, c.frame, c.ownerAngle, c.ownerPhase);
         std::vector<int> shotFrames;   // one entry per shot
         for (int frame = 0; frame < 2000 && static_cast<int>(shotFrames.size()) <= c.shots; ++frame) {
             const int before = CountBullets();
             UpdatePart(p);
             if (shotFrames.empty() && CountBullets() > before) {
+                std::vector<double> angles;
                 for (const Bullet& b : gBullets) {
                     if (b.typeId < 0) continue;
                     EXPECT_EQ(b.typeId, c.kind);
                     EXPECT_EQ(b.baseSpeed, c.baseSpeed);
                     EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, c.baseSpeed));
-                    EXPECT_NEAR(b.angle, 512, 1) << "at the ship to the left";
+                    angles.push_back(b.angle);
                 }
+                ASSERT_EQ(angles.size(), c.firstAngles.size());
+                for (size_t i = 0; i < angles.size(); ++i) EXPECT_NEAR(angles[i], c.firstAngles[i], 1) << "shot " << i;
             }
             for (int n = before; n < CountBullets(); ++n) shotFrames.push_back(frame);
         }
         ASSERT_GT(static_cast<int>(shotFrames.size()), c.shots);
         // The shot after the first sequence's last opens the next sequence.
         if (c.period > 0) {
-            EXPECT_EQ(shotFrames[static_cast<size_t>(c.shots)] - shotFrames[0], c.period);
+            EXPECT_NEAR(shotFrames[static_cast<size_t>(c.shots)] - shotFrames[0], c.period, c.periodSlack);
             EXPECT_LT(shotFrames[static_cast<size_t>(c.shots) - 1] - shotFrames[0], c.period / 2);
         }
+    }
+}
+
+// Once its hatch is open the spray gun lets out its four pairs k frames apart, each pair
+// mirrored about straight left and the fan widening toward straight right, with k from the
+// second fire-period column (3 x 5650 / 1000 on NORMAL, 3 x 1950 / 1000 on ULTRA).
+TEST_F(StdPartsTest, SprayGunFansFourPairsKFramesApart)
+{
+    const struct {
+        uint16_t difficulty;
+        int k;
+    } cases[] = {{DIFF_NORMAL, 16}, {DIFF_ULTRA, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        StartCase(STDSET_2, c.difficulty);
+        Part* p = GunOn(16, 0, 0, 2);
+        std::vector<int> pairFrames;
+        std::vector<std::vector<double>> pairs;
+        for (int frame = 0; frame < 1000 && pairs.size() < 4; ++frame) {
+            std::vector<bool> wasLive;
+            for (const Bullet& b : gBullets) wasLive.push_back(b.typeId >= 0);
+            UpdatePart(p);
+            std::vector<double> fired;
+            for (size_t i = 0; i < wasLive.size(); ++i)
+                if (!wasLive[i] && gBullets[i].typeId >= 0) fired.push_back(gBullets[i].angle);
+            if (fired.empty()) continue;
+            pairFrames.push_back(frame);
+            pairs.push_back(fired);
+        }
+        ASSERT_EQ(pairs.size(), 4u);
+        EXPECT_EQ(pairs, (std::vector<std::vector<double>>{{576, 448}, {704, 320}, {832, 192}, {960, 64}}));
+        for (size_t i = 1; i < pairFrames.size(); ++i) EXPECT_EQ(pairFrames[i] - pairFrames[i - 1], c.k);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "core/sound_effects.h"
 #include "playfield/part_lists.h"
 #include "tests/map_fixture.h"
+#include "tests/obstacle_enemy.h"
 #include "tests/std_enemy_fixture.h"
 
 namespace {
@@ -29,14 +30,18 @@ protected:
     void SetUp() override
     {
         StdEnemyTest::SetUp();
-        // A ceiling and a floor across 30 tiles, the top and bottom rows of the view.
+        UseCollisionGrid(BaseGrid());
+        gShieldGrace = 60000;
+    }
+    // A ceiling and a floor across 30 tiles, the top and bottom rows of the view.
+    static std::vector<std::vector<int>> BaseGrid()
+    {
         std::vector<std::vector<int>> grid(12, std::vector<int>(30, 0));
         for (int c = 0; c < 30; ++c) {
             grid[0][c] = 1;
             grid[11][c] = 1;
         }
-        UseCollisionGrid(grid);
-        gShieldGrace = 60000;
+        return grid;
     }
     void TearDown() override
     {
@@ -49,6 +54,19 @@ protected:
         gPlayerMapY = y;
         gPlayerX = x - 384.0;
         gPlayerY = y - 192.0;
+    }
+    // A walker of the type standing on the ground at its distance from the ship, then the
+    // ship moved across it: answered once its turn has shown the sprite frame given (null
+    // when it never does).
+    static Enemy* TurnedPartWay(int32_t type, double shipFrom, double shipTo, int16_t frame)
+    {
+        ShipAt(shipFrom, 250.0);
+        Enemy* e = Spawn(type, 0, 400.0, GROUND_ROW_Y, 0);
+        RunFrames(200);
+        if (e->state != ENEMY_ACTIVE || e->airborne != 0) return nullptr;
+        ShipAt(shipTo, 250.0);
+        for (int f = 0; f < 40 && e->frame != frame; ++f) RunFrames(1);
+        return e->frame == frame ? e : nullptr;
     }
 };
 
@@ -103,6 +121,111 @@ TEST_F(StdWalkersTest, AWalkerTakesADropBelow32PixelsAsGroundAndTurnsAtA32PixelD
             EXPECT_NEAR(walker->mapY, FLOOR_TOP - 40.0, 1.0);
         }
     }
+}
+
+// A walker whose ground gives way halfway through a turn does not choose a new facing in
+// the air: it finishes toward the rest nearer its turn frame, one step every third frame,
+// even when that turns it back from the ship. The floor under it opens onto a lower one.
+TEST_F(StdWalkersTest, AWalkerAirborneMidTurnFinishesTowardTheNearerRest)
+{
+    const struct {
+        const char* name;
+        double shipFrom, shipTo;
+        int16_t midFrame, rest;
+    } cases[] = {
+        {"turning from -x, one step in: back to -x", 100.0, 900.0, 1, 0},
+        {"turning from +x, one step in: back to +x", 900.0, 100.0, 2, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCaseAt(DIFF_EASY);   // its gun stays shut, so nothing but the ship holds the turn
+        std::vector<std::vector<int>> grid(14, std::vector<int>(30, 0));
+        for (int col = 0; col < 30; ++col) grid[0][col] = grid[11][col] = grid[13][col] = 1;
+        UseCollisionGrid(grid);
+        Enemy* walker = TurnedPartWay(TYPE_WALKER, c.shipFrom, c.shipTo, c.midFrame);
+        ASSERT_NE(walker, nullptr);
+        const int column = static_cast<int>(walker->mapX) / 32;
+        for (int col = column - 3; col <= column + 3; ++col) gCollisionGrid[11][col] = 0;
+        std::vector<int> frames;
+        RunFrames(12, [&](int f) {
+            frames.push_back(walker->frame);
+            if (f > 0) {
+                EXPECT_EQ(walker->airborne, 1) << "frame " << f;
+            }
+        });
+        // The frame it loses its footing still chooses; the next step is the third frame on.
+        std::vector<int> want(12, c.rest);
+        want[0] = want[1] = c.midFrame;
+        EXPECT_EQ(frames, want);
+    }
+}
+
+// The same for a strider, whose six-step turn stops choosing while it stands on a slope:
+// with a slope laid under it mid-turn it steps back to the nearer rest every fifth frame.
+TEST_F(StdWalkersTest, AStriderOnASlopeMidTurnFinishesTowardTheNearerRest)
+{
+    const struct {
+        const char* name;
+        double shipFrom, shipTo;
+        int16_t midStep;
+        std::vector<int> steps;   // its frame (the turn step) on the 15 frames after
+    } cases[] = {
+        {"from -x, two steps in: back to -x", 100.0, 900.0, 2,
+         {2, 2, 2, 2, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0}},
+        {"from +x, two steps in: back to +x", 900.0, 100.0, 3,
+         {3, 3, 3, 3, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCaseAt(DIFF_EASY);
+        UseCollisionGrid(BaseGrid());
+        Enemy* strider = TurnedPartWay(TYPE_JUMPING_WALKER, c.shipFrom, c.shipTo, c.midStep);
+        ASSERT_NE(strider, nullptr);
+        // A gentle rise (0 to 8 pixels up across each tile) under it and its neighbours.
+        const int column = static_cast<int>(strider->mapX) / 32;
+        for (int col = column - 2; col <= column + 2; ++col) gCollisionGrid[11][col] = 12;
+        std::vector<int> steps;
+        RunFrames(15, [&](int) { steps.push_back(strider->frame); });
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_NE(strider->groundAngle, 0) << "it stood on the slope throughout";
+    }
+}
+
+// Held by both a solid box and the floor, a walker stands on whichever is higher. A low box
+// (top 8 above the floor) reaches into a tile whose floor rises 32 across it: the walker
+// rides the box until the rising floor passes the box's top, then climbs the floor.
+TEST_F(StdWalkersTest, AWalkerHeldByABoxAndTheFloorStandsOnTheHigher)
+{
+    constexpr int SLOPE_COLUMN = 12;                 // x 384..416, rising from y 352 to 320
+    constexpr double SLOPE_LEFT = SLOPE_COLUMN * 32.0;
+    constexpr double BOX_TOP = FLOOR_TOP - 8.0;
+    std::vector<std::vector<int>> grid = BaseGrid();
+    grid[10][SLOPE_COLUMN] = 2;
+    for (int col = SLOPE_COLUMN + 1; col < 30; ++col) grid[10][col] = 1;
+    UseCollisionGrid(grid);
+    // x 200..416, y 344..352: lying on the floor up to the slope's right edge.
+    Enemy* box = AddObstacleEnemy(10, 308.0, BOX_TOP + 4.0, 108, 4, 4);
+    box->typeId = QUIET_ENEMY_TYPE;
+    box->cullMargin = -1.0;
+    box->scratch5 = box->mapX;
+    box->scratch6 = box->mapY;
+    ShipAt(900.0, 250.0);
+    Enemy* walker = Spawn(TYPE_WALKER, 0, 250.0, GROUND_ROW_Y - 8.0, 0);
+    int onBox = 0, onSlopeAboveBox = 0;
+    RunFrames(150, [&](int f) {
+        if (walker->state != ENEMY_ACTIVE || f == 0) return;
+        const double x = walker->mapX;
+        const double floor = x < SLOPE_LEFT ? FLOOR_TOP : x < SLOPE_LEFT + 32 ? FLOOR_TOP - (x - SLOPE_LEFT) : 320.0;
+        const double feet = walker->mapY + walker->sizeC;
+        EXPECT_EQ(walker->airborne, 0) << "frame " << f;
+        EXPECT_NEAR(feet, std::min(floor, BOX_TOP), 1e-9) << "frame " << f << " at x " << x;
+        onBox += x < SLOPE_LEFT;
+        onSlopeAboveBox += floor < BOX_TOP && x < SLOPE_LEFT + 32;
+    });
+    ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+    EXPECT_GT(onBox, 0);
+    EXPECT_GT(onSlopeAboveBox, 0);
+    EXPECT_GT(walker->mapX, SLOPE_LEFT + 32) << "it walked on past the box";
 }
 
 TEST_F(StdWalkersTest, MortarWalkerStandsWithin4PixelsOfItsThrowingDistance)
