@@ -765,6 +765,7 @@ TEST_F(Stage3ObjectsTest, GunsFirstShotsAndPeriodByDifficulty)
         int angle;      // -1: one shot along each gate, 64 apart after the ring's own angle
         int16_t column;
         int32_t period;
+        int otherAngle = -1;   // a second gun's angle, when two guns point apart
     };
     const Case cases[] = {
         {"maze turret gun, NORMAL", CODE_MIDBOSS, 1, 0.0, DIFF_NORMAL, 10, 2.4, 1, 512, 1, 30},
@@ -774,6 +775,11 @@ TEST_F(Stage3ObjectsTest, GunsFirstShotsAndPeriodByDifficulty)
         // Its top and bottom guns reach past the view's edge, where shots are skipped.
         {"big ring guns, EASY", CODE_RING_A, 1, -208.0, DIFF_EASY, 18, 2.8, -1, -1, 2, 4},
         {"half's centre gun, NORMAL", CODE_HALF, 0, -40.0, DIFF_NORMAL, 4, 2.2, 1, 512, 1, 60},
+        // The aim point far left lies past both arcs: the upper gun stops at 768, the
+        // lower at 256. One of them may have its muzzle past the view's edge.
+        {"half's side guns, EASY", CODE_HALF, 0, -40.0, DIFF_EASY, 1, 2.8, -1, 768, 1, 20, 256},
+        {"half's side guns, NORMAL", CODE_HALF, 0, -40.0, DIFF_NORMAL, 1, 2.8, 2, 768, 1, 20, 256},
+        {"half's side guns, HARD", CODE_HALF, 0, -40.0, DIFF_HARD, 1, 2.8, -1, 768, 1, 20, 256},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -813,7 +819,9 @@ TEST_F(Stage3ObjectsTest, GunsFirstShotsAndPeriodByDifficulty)
         for (const Bullet& b : first) {
             EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, c.base));
             EXPECT_DOUBLE_EQ(b.baseSpeed, c.base);
-            if (c.angle >= 0) {
+            if (c.otherAngle >= 0) {
+                EXPECT_TRUE(b.angle == c.angle || b.angle == c.otherAngle) << b.angle;
+            } else if (c.angle >= 0) {
                 EXPECT_EQ(b.angle, c.angle);
             } else {
                 const int turn = WrapAngleInt(b.angle - angleAtFirst);
