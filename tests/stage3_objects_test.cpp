@@ -838,6 +838,52 @@ TEST_F(Stage3ObjectsTest, GunsFirstShotsAndPeriodByDifficulty)
     }
 }
 
+// A volley opens with the first shots of two opposite guns, outward along their arms;
+// the next volley opens a volley period later.
+TEST_F(Stage3ObjectsTest, WheelVolleyFirstShotsAndVolleyPeriodByDifficulty)
+{
+    for (uint16_t difficulty : {uint16_t{DIFF_EASY}, uint16_t{DIFF_NORMAL}, uint16_t{DIFF_ULTRA}}) {
+        SCOPED_TRACE(difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Enemy* w = WheelReady();
+        w->timeLimit = 1000000;
+        std::vector<int> opened;   // the frames the volleys start
+        std::vector<Bullet> first;  // the first shots of the pair that opens the first volley
+        int hubAngle = 0, arm = 0, opener[2] = {0, 0};
+        for (int frame = 0; frame < 3000 && (opened.size() < 2 || first.empty()); ++frame) {
+            const int32_t volley = static_cast<int32_t>(w->childrenDestroyed);
+            const std::vector<Bullet> made = StepMaking();
+            if (static_cast<int32_t>(w->childrenDestroyed) != volley) {
+                opened.push_back(frame);
+                // Side 1 opens with guns 4 and 10, side 0 with 1 and 7 (list index = gun + 8).
+                opener[0] = w->childCount == 1 ? 12 : 9;
+                opener[1] = opener[0] + 6;
+            }
+            if (opened.empty() || !first.empty()) continue;
+            for (const Bullet& b : made)
+                for (int g : opener)
+                    if (b.typeId == 16 && b.mapX == PieceA(w, g)->mapX && b.mapY == PieceA(w, g)->mapY)
+                        first.push_back(b);
+            if (first.empty()) continue;
+            hubAngle = static_cast<int>(PieceA(w, 0)->drawAngle);
+            arm = opener[0] == 12 ? 256 : 0;
+        }
+        ASSERT_EQ(opened.size(), 2u);
+        EXPECT_EQ(opened[1] - opened[0], BalancedInterval(1, 48, 0));
+        ASSERT_EQ(first.size(), 2u);
+        std::set<int> angles;
+        for (const Bullet& b : first) {
+            EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 1.6));
+            EXPECT_DOUBLE_EQ(b.baseSpeed, 1.6);
+            angles.insert(b.angle);
+        }
+        EXPECT_EQ(angles, (std::set<int>{WrapAngleInt(hubAngle + arm), WrapAngleInt(hubAngle + arm + 512)}));
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
 TEST_F(Stage3ObjectsTest, MazeTurretRevives160FramesAfterEachKillAndPaysEachTime)
 {
     Enemy* t = Place(CODE_MIDBOSS, 1, 0.0, 0.0);
