@@ -765,6 +765,7 @@ TEST_F(Stage3ObjectsTest, GunsFirstShotsAndPeriodByDifficulty)
         int angle;      // -1: one shot along each gate, 64 apart after the ring's own angle
         int16_t column;
         int32_t period;
+        int otherAngle = -1;   // a second gun's angle, when two guns point apart
     };
     const Case cases[] = {
         {"maze turret gun, NORMAL", CODE_MIDBOSS, 1, 0.0, DIFF_NORMAL, 10, 2.4, 1, 512, 1, 30},
@@ -774,6 +775,11 @@ TEST_F(Stage3ObjectsTest, GunsFirstShotsAndPeriodByDifficulty)
         // Its top and bottom guns reach past the view's edge, where shots are skipped.
         {"big ring guns, EASY", CODE_RING_A, 1, -208.0, DIFF_EASY, 18, 2.8, -1, -1, 2, 4},
         {"half's centre gun, NORMAL", CODE_HALF, 0, -40.0, DIFF_NORMAL, 4, 2.2, 1, 512, 1, 60},
+        // The aim point far left lies past both arcs: the upper gun stops at 768, the
+        // lower at 256. One of them may have its muzzle past the view's edge.
+        {"half's side guns, EASY", CODE_HALF, 0, -40.0, DIFF_EASY, 1, 2.8, -1, 768, 1, 20, 256},
+        {"half's side guns, NORMAL", CODE_HALF, 0, -40.0, DIFF_NORMAL, 1, 2.8, 2, 768, 1, 20, 256},
+        {"half's side guns, HARD", CODE_HALF, 0, -40.0, DIFF_HARD, 1, 2.8, -1, 768, 1, 20, 256},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -813,7 +819,9 @@ TEST_F(Stage3ObjectsTest, GunsFirstShotsAndPeriodByDifficulty)
         for (const Bullet& b : first) {
             EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, c.base));
             EXPECT_DOUBLE_EQ(b.baseSpeed, c.base);
-            if (c.angle >= 0) {
+            if (c.otherAngle >= 0) {
+                EXPECT_TRUE(b.angle == c.angle || b.angle == c.otherAngle) << b.angle;
+            } else if (c.angle >= 0) {
                 EXPECT_EQ(b.angle, c.angle);
             } else {
                 const int turn = WrapAngleInt(b.angle - angleAtFirst);
@@ -825,6 +833,52 @@ TEST_F(Stage3ObjectsTest, GunsFirstShotsAndPeriodByDifficulty)
         if (c.angle < 0) {
             EXPECT_EQ(turns.size(), first.size()) << "one shot a gate";
         }
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// A volley opens with the first shots of two opposite guns, outward along their arms;
+// the next volley opens a volley period later.
+TEST_F(Stage3ObjectsTest, WheelVolleyFirstShotsAndVolleyPeriodByDifficulty)
+{
+    for (uint16_t difficulty : {uint16_t{DIFF_EASY}, uint16_t{DIFF_NORMAL}, uint16_t{DIFF_ULTRA}}) {
+        SCOPED_TRACE(difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Enemy* w = WheelReady();
+        w->timeLimit = 1000000;
+        std::vector<int> opened;   // the frames the volleys start
+        std::vector<Bullet> first;  // the first shots of the pair that opens the first volley
+        int hubAngle = 0, arm = 0, opener[2] = {0, 0};
+        for (int frame = 0; frame < 3000 && (opened.size() < 2 || first.empty()); ++frame) {
+            const int32_t volley = static_cast<int32_t>(w->childrenDestroyed);
+            const std::vector<Bullet> made = StepMaking();
+            if (static_cast<int32_t>(w->childrenDestroyed) != volley) {
+                opened.push_back(frame);
+                // Side 1 opens with guns 4 and 10, side 0 with 1 and 7 (list index = gun + 8).
+                opener[0] = w->childCount == 1 ? 12 : 9;
+                opener[1] = opener[0] + 6;
+            }
+            if (opened.empty() || !first.empty()) continue;
+            for (const Bullet& b : made)
+                for (int g : opener)
+                    if (b.typeId == 16 && b.mapX == PieceA(w, g)->mapX && b.mapY == PieceA(w, g)->mapY)
+                        first.push_back(b);
+            if (first.empty()) continue;
+            hubAngle = static_cast<int>(PieceA(w, 0)->drawAngle);
+            arm = opener[0] == 12 ? 256 : 0;
+        }
+        ASSERT_EQ(opened.size(), 2u);
+        EXPECT_EQ(opened[1] - opened[0], BalancedInterval(1, 48, 0));
+        ASSERT_EQ(first.size(), 2u);
+        std::set<int> angles;
+        for (const Bullet& b : first) {
+            EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 1.6));
+            EXPECT_DOUBLE_EQ(b.baseSpeed, 1.6);
+            angles.insert(b.angle);
+        }
+        EXPECT_EQ(angles, (std::set<int>{WrapAngleInt(hubAngle + arm), WrapAngleInt(hubAngle + arm + 512)}));
         TearDown();
         StoreSetFolder(store.path().string());
     }

@@ -1,0 +1,147 @@
+// What each stage 4 gun and launcher makes, stepped through the dispatchers: the kind,
+// speed and fan of its first shot or volley, where it points, and the time to the next.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "playfield/angles.h"
+#include "tests/stage34_objects_fixture.h"
+
+namespace {
+
+class Stage4GunsTest : public Stage34ObjectsTest {
+protected:
+    static constexpr int32_t BOSS = 64 + 24, POD = 64 + 28, MIDBOSS = 64 + 29, GUNNER = 64 + 30;
+
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        UseStage(4);
+    }
+
+    static int Trunc(double angle) { return WrapAngleInt(static_cast<int32_t>(angle)); }
+
+    // Where the pieces that fire a volley point: one angle a piece, taken after the
+    // frame that fired (each piece turns before it fires, never after).
+    static std::multiset<int> PieceAngles(const Enemy* e, bool listA, std::initializer_list<int> indices)
+    {
+        std::multiset<int> angles;
+        for (int i : indices) angles.insert(Trunc(OwnedPart(e, listA, i)->angle));
+        return angles;
+    }
+};
+
+using Aim = std::multiset<int> (*)(const Enemy*);
+
+TEST_F(Stage4GunsTest, FirstVolleyKindSpeedFanAndPeriodByDifficulty)
+{
+    struct Row {
+        const char* name;
+        int32_t code;
+        double viewY;
+        int32_t angle;
+        uint16_t difficulty;
+        int32_t bullet;
+        double base;
+        int16_t speedColumn;   // -1: the speed is not scaled for the difficulty
+        std::vector<int> fan;  // each gun's shots, as turns from its last one, in firing order
+        Aim aim;               // where each gun's last shot points
+        int guns;              // guns in the first volley; 0: those whose muzzle is in the view; -1: none fires
+        int16_t periodColumn;
+        int32_t periodFactor;  // 0: the next volley is not looked at
+        uint8_t blend;
+    };
+    const Aim upward = [](const Enemy*) { return std::multiset<int>{768}; };
+    const Aim turrets = [](const Enemy* e) { return PieceAngles(e, false, {8, 9, 10, 11, 12, 13}); };
+    const Aim mouth = [](const Enemy* e) { return PieceAngles(e, false, {14}); };
+    const Aim podCore = [](const Enemy* e) {
+        return std::multiset<int>{Trunc(OwnedPart(e, false, 6)->drawAngle)};
+    };
+    const Aim heads = [](const Enemy* e) { return PieceAngles(e, true, {42, 47}); };
+    const Aim core = [](const Enemy* e) { return PieceAngles(e, false, {1}); };
+    const Aim left = [](const Enemy*) { return std::multiset<int>{512}; };
+    const std::vector<int> grenades = {-96, 96, -48, 48, 0}, spread = {-80, 80, 0},
+                           podFan = {-128, 128, -64, 64, 0};
+    const Row rows[] = {
+        {"mid-boss head, NORMAL", MIDBOSS, 0.0, 512, DIFF_NORMAL, 18, 5.6, -1, grenades, upward, 1, 2, 8, 0},
+        {"mid-boss head, ULTRA", MIDBOSS, 0.0, 512, DIFF_ULTRA, 18, 5.6, -1, grenades, upward, 1, 2, 8, 0},
+        {"mid-boss turrets, NORMAL", MIDBOSS, 0.0, 512, DIFF_NORMAL, 13, 1.6, 0, spread, turrets, -1, 0, 0, 0},
+        // Its next spread, and the ULTRA mouth's next beam, fall while the sweep has the
+        // piece off the view's edge; the period shows on the rows beside them.
+        {"mid-boss turrets, HARD", MIDBOSS, 0.0, 512, DIFF_HARD, 13, 1.6, 0, spread, turrets, 6, 1, 0, 0},
+        {"mid-boss turrets, ULTRA", MIDBOSS, 0.0, 512, DIFF_ULTRA, 13, 1.6, 0, spread, turrets, 6, 1, 90, 0},
+        {"mid-boss mouth, NORMAL", MIDBOSS, 0.0, 512, DIFF_NORMAL, 9, 15.0, -1, {0}, mouth, 1, 1, 150, 0},
+        {"mid-boss mouth, ULTRA", MIDBOSS, 0.0, 512, DIFF_ULTRA, 9, 15.0, -1, {0}, mouth, 1, 1, 0, 0},
+        {"pod core, NORMAL", POD, 200.0, 768, DIFF_NORMAL, 17, 2.4, 0, podFan, podCore, 1, 0, 0, 0},
+        {"pod core, ULTRA", POD, 200.0, 768, DIFF_ULTRA, 17, 2.4, 0, podFan, podCore, 1, 0, 0, 0},
+        {"small gunner, EASY", GUNNER, 0.0, 256, DIFF_EASY, 2, 2.8, 0, {0}, left, 1, 2, 4, 0},
+        {"small gunner, ULTRA", GUNNER, 0.0, 256, DIFF_ULTRA, 2, 2.8, 0, {0}, left, 1, 2, 4, 0},
+        {"boss gun heads, NORMAL", BOSS, 0.0, 512, DIFF_NORMAL, 1, 2.0, 0, {0}, heads, 0, 2, 5, 1},
+        {"boss gun heads, ULTRA", BOSS, 0.0, 512, DIFF_ULTRA, 1, 2.0, 0, {0}, heads, 0, 2, 5, 1},
+        {"boss charged shot, HARD", BOSS, 0.0, 512, DIFF_HARD, 19, 6.0, 0, {0}, core, 1, 0, 0, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        gDifficulty = r.difficulty;
+        Enemy* e = Place(r.code, 0, 0.0, r.viewY, r.angle);
+        // The decoy is the aim point: far to the left on the gunner's line, else on the
+        // centre line, on the half of every turret; the ship stays far away and alive.
+        gDecoyOut = 1;
+        gDecoyMapX = r.code == GUNNER ? e->mapX - 5000.0 : ViewToMapX(0.0);
+        gDecoyMapY = r.code == GUNNER ? e->mapY + 52.8 : ViewToMapY(100.0);
+        std::vector<int> fired;
+        std::vector<Bullet> first;
+        std::multiset<int> aimed;
+        for (int frame = 0; frame < 6000 && fired.size() < 2; ++frame) {
+            gDecoyX = MapToViewX(gDecoyMapX);
+            gDecoyY = MapToViewY(gDecoyMapY);
+            if (r.code == MIDBOSS || r.code == BOSS) e->timeLimit = 3600;   // the first volleys, not the exit
+            std::vector<Bullet> made;
+            for (const Bullet& b : StepMaking())
+                if (b.typeId == r.bullet) made.push_back(b);
+            if (made.empty()) continue;
+            if (fired.empty()) {
+                first = made;
+                if (r.aim != left) aimed = r.aim(e);
+            }
+            fired.push_back(frame);
+        }
+        gDecoyOut = 0;
+        if (r.guns < 0) {
+            EXPECT_TRUE(fired.empty()) << "aims only";
+            TearDown();
+            StoreSetFolder(store.path().string());
+            continue;
+        }
+        ASSERT_FALSE(fired.empty());
+        if (r.periodFactor > 0) {
+            ASSERT_EQ(fired.size(), 2u);
+            EXPECT_EQ(fired[1] - fired[0], BalancedInterval(r.periodColumn, r.periodFactor, r.blend));
+        }
+        const size_t n = r.fan.size();
+        ASSERT_EQ(first.size() % n, 0u);
+        std::multiset<int> lastShots;
+        for (size_t i = 0; i < first.size(); ++i) {
+            const Bullet& b = first[i];
+            EXPECT_DOUBLE_EQ(b.speed, r.speedColumn < 0 ? r.base : 2.0 * BalancedBulletSpeed(r.speedColumn, r.base));
+            EXPECT_DOUBLE_EQ(b.baseSpeed, r.base);
+            const Bullet& last = first[i - i % n + n - 1];
+            EXPECT_EQ(b.angle, WrapAngleInt(last.angle + r.fan[i % n])) << "shot " << i;
+            if (i % n == n - 1) lastShots.insert(last.angle);
+        }
+        if (r.guns > 0) {
+            EXPECT_EQ(static_cast<int>(lastShots.size()), r.guns);
+        }
+        const std::multiset<int> pointing = r.aim == left ? r.aim(e) : aimed;
+        EXPECT_TRUE(std::includes(pointing.begin(), pointing.end(), lastShots.begin(), lastShots.end()))
+            << "a shot along a gun";
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+}  // namespace
