@@ -128,6 +128,22 @@ TEST_F(ReplayFiles, DemoLoadsFromTheDataFolder)
     EXPECT_EQ(gReplayPos, 1);
 }
 
+// The checker's way in: a replay kept anywhere, named by its path, with the same checks.
+TEST_F(ReplayFiles, AReplayNamedByItsPathLoadsWhereverItIsKept)
+{
+    PutFile("kept/elsewhere/run.rpy", Bytes({4, 1, 2, 3, 0, 0, 1, 0, 0x21, 0x10}));
+    ASSERT_TRUE(LoadReplayFromPath("kept/elsewhere/run.rpy"));
+    EXPECT_EQ(gDifficulty, DIFF_ULTRA);
+    EXPECT_EQ(gReplayLog.size(), 10u);
+    EXPECT_EQ(gReplayLog[8], 0x21);
+    EXPECT_EQ(gReplayPos, 1);
+    PutFile("kept/bad.rpy", Bytes({7, 1, 1, 1, 0, 0, 0, 0}));
+    EXPECT_FALSE(LoadReplayFromPath("kept/bad.rpy")) << "a difficulty past ULTRA";
+    EXPECT_FALSE(LoadReplayFromPath("kept/missing.rpy"));
+    EXPECT_EQ(gDifficulty, DIFF_ULTRA) << "a refused file changes nothing";
+    EXPECT_EQ(gReplayLog.size(), 10u);
+}
+
 TEST_F(ReplayFiles, FolderScanListsReplayFilesOnlyInNameOrder)
 {
     EXPECT_EQ(ScanReplayFolder(), 0);   // no folder at all

@@ -128,14 +128,16 @@ TEST_F(Stage2BossesTest, TheSecondMidBossLeavesWhenItsTimeRunsOut)
     mid->timeLimit = 1;
     Frame(mid);
     EXPECT_EQ(mid->phase, 100);
-    double speed = mid->speed;
-    while (mid->phase == 100) {
+    // From a speed that takes several frames to shed: 1.6 a frame, down to a stop.
+    mid->speed = 5.0;
+    std::vector<double> speeds;
+    while (mid->phase == 100 && speeds.size() < 10) {
         Frame(mid);
-        if (mid->phase == 100) {
-            EXPECT_DOUBLE_EQ(mid->speed, speed - 1.6);
-        }
-        speed = mid->speed;
+        speeds.push_back(mid->speed);
     }
+    const std::vector<double> braking = {3.4, 1.8, 0.2, 0.0};
+    ASSERT_EQ(speeds.size(), braking.size());
+    for (size_t i = 0; i < braking.size(); ++i) EXPECT_NEAR(speeds[i], braking[i], 1e-9) << "frame " << i;
     EXPECT_EQ(mid->phase, 101);
     EXPECT_EQ(mid->speed, 0.0);
     EXPECT_DOUBLE_EQ(mid->angleF, 512.0);

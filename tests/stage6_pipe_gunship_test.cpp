@@ -5,6 +5,7 @@
 #include "core/game_random.h"
 #include "playfield/enemy_update.h"
 #include "playfield/object_damage.h"
+#include "playfield/obstacle_table.h"
 #include "playfield/spawn_interface.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6.h"
@@ -44,6 +45,29 @@ TEST_F(Stage6PipeGunshipTest, PipeLengthBarAndDebrisFollowItsSections)
         EXPECT_EQ(pipe->state, ENEMY_FINISHED);
         EXPECT_EQ(Debris(), c.debris) << c.sub;
     }
+}
+
+// A burst pipe bursts once: the next frame it is gone, and with it the solid bar that
+// held the ship and the shots back.
+TEST_F(Stage6PipeGunshipTest, ABurstPipeIsRemovedWithItsBar)
+{
+    for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+    gObstacleCount = 0;
+    Enemy* pipe = SpawnEnemyOfType(64, 32, 3, nullptr, 0, 0, 0, 0, 300.0, 200.0);
+    UpdateEnemy(pipe, pipe->slotIndex);
+    ASSERT_EQ(pipe->state, ENEMY_ACTIVE);
+    ASSERT_EQ(ObstacleEnemyAt(0), pipe) << "an active pipe is a bar";
+    DamageEnemy(pipe, 964);
+    UpdateEnemy(pipe, pipe->slotIndex);
+    ASSERT_EQ(pipe->state, ENEMY_FINISHED);
+    const int debris = Debris();
+    UpdateEnemy(pipe, pipe->slotIndex);
+    EXPECT_EQ(pipe->state, ENEMY_REMOVE);
+    EXPECT_EQ(Debris(), debris) << "no second burst";
+    EXPECT_EQ(ObstacleEnemyAt(0), pipe) << "the bar holds until the slot is let go";
+    UpdateEnemy(pipe, pipe->slotIndex);
+    EXPECT_LT(pipe->typeId, 0);
+    EXPECT_EQ(ObstacleEnemyAt(0), nullptr);
 }
 
 // A pipe is placed by the centre of its first section: its set-up moves it along its
