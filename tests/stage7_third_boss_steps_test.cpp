@@ -218,6 +218,15 @@ TEST_F(Stage7ThirdBossStepsTest, TheShieldBurstsIntoABlastOnceAQuarterOfTheBossI
             e->state = ENEMY_DYING;
             for (int i = 0; i < 3 && blast->state == BULLET_ACTIVE; ++i) Step();
             EXPECT_EQ(blast->state, BULLET_DYING) << "its shield is gone";
+            // It runs on through its last cells, one every second frame, and goes after the
+            // eighth.
+            std::vector<int> cells;
+            for (int i = 0; i < 40 && blast->typeId == 17 && blast->state == BULLET_DYING; ++i) {
+                cells.push_back(blast->animFrame);
+                Step();
+            }
+            EXPECT_TRUE(blast->typeId != 17 || blast->state == BULLET_REMOVE);
+            EXPECT_EQ(cells, (std::vector<int>{4, 4, 5, 5, 6, 6, 7, 7}));
             continue;
         }
         int32_t stopsHurting = -1, gone = -1;
