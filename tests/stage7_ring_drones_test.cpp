@@ -204,4 +204,32 @@ TEST_F(Stage7RingDronesTest, ADroneShotDownWhileFiringPaysAndItsBeamFades)
     EXPECT_EQ(FindBullet(LASER_HEAD), nullptr);
 }
 
+// A drone still flying when the stage is cleared is made to fall in its own update, after
+// its step; its ring and gun fall with it, go with it the next frame, and their slots are
+// freed with its own the frame after.
+TEST_F(Stage7RingDronesTest, AtTheStageClearADroneAndItsPiecesFallTogether)
+{
+    ASSERT_NE(Place(LARGE_DRONE_CODE, 0, 300.0, 0.0, 2), nullptr);
+    ASSERT_NE(RunToBeam(), nullptr);
+    Enemy* drone = FindDrone();
+    ASSERT_NE(drone, nullptr);
+    std::vector<Part*> pieces;
+    for (Part& p : gParts)
+        if (p.typeId >= 0 && p.owner == drone) pieces.push_back(&p);
+    ASSERT_EQ(pieces.size(), 2u) << "the ring and the gun";
+    const int32_t score = gScore;
+    gStageCleared = 1;
+    Step();
+    EXPECT_EQ(drone->state, ENEMY_DYING);
+    for (const Part* p : pieces) EXPECT_EQ(p->state, PART_DYING) << "cell " << p->frame;
+    Step();
+    EXPECT_EQ(drone->state, ENEMY_REMOVE);
+    for (const Part* p : pieces) EXPECT_EQ(p->state, PART_REMOVE) << "cell " << p->frame;
+    Step();
+    gStageCleared = 0;
+    EXPECT_LT(drone->typeId, 0);
+    for (const Part* p : pieces) EXPECT_LT(p->typeId, 0) << "freed with the drone";
+    EXPECT_EQ(gScore, score) << "a drone the clear brings down pays nothing";
+}
+
 }  // namespace
