@@ -560,6 +560,7 @@ TEST_F(Stage3ObjectsTest, MazeChildrenTakeTheShapeOfTheirSubType)
         {64 + 26, 8, 0, 0, 0, 256.0, 0, 32.0, 32.0},
         {64 + 28, 4, 64, 16, 16, 96.0, 1, 32.0, 16.0},
         {64 + 28, 5, 16, 64, 64, 96.0, 1, 16.0, 32.0},
+        {64 + 28, 8, 0, 0, 0, 48.0, 0, 16.0, 16.0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "type " << r.code - 64 << " sub-type " << r.sub);
