@@ -746,8 +746,9 @@ TEST_F(Stage4ObjectsTest, ChargedShotLostWithItsCoreResetsTheCounterAndALateHitW
     EXPECT_EQ(shot->parentPart, nullptr);
 }
 
-// Killed while its shot charges: from the next frame the shot lets go of the core, stays
-// where it was and shrinks by 10 a frame until it is gone; the charge counter is clear.
+// Killed while its shot charges: on the next frame the shot charges once more on the core,
+// then lets go of it, stays where it was and shrinks by 10 a frame until it is gone; the
+// charge counter is clear.
 TEST_F(Stage4ObjectsTest, BossKilledMidChargeLeavesItsShotToShrinkAwayWhereItHangs)
 {
     Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
@@ -772,8 +773,10 @@ TEST_F(Stage4ObjectsTest, BossKilledMidChargeLeavesItsShotToShrinkAwayWhereItHan
         EXPECT_DOUBLE_EQ(shot->mapY, y);
         sizes.push_back(shot->scalePercent);
     }
+    // The frame the core is found dying still charges by 2 first: from 50, 42, 32, 22, 12,
+    // 2, then 0 and gone.
     std::vector<double> expected;
-    for (double s = size - 10.0; s > -10.0; s -= 10.0) expected.push_back(std::max(s, 0.0));
+    for (double s = size + 2.0 - 10.0; s > -10.0; s -= 10.0) expected.push_back(std::max(s, 0.0));
     while (expected.size() > 1 && expected[expected.size() - 2] < 2.0) expected.pop_back();
     EXPECT_EQ(sizes, expected);
 }

@@ -379,11 +379,7 @@ void BulletS4_BossChargeShot(Bullet* b)
         if (b->mode == 0) {
             Enemy* body = ChargingBody(b);
             const Part* core = body ? b->parentPart : nullptr;
-            if (!core || core->state >= PART_DYING) {
-                b->state = BULLET_DYING;
-                if (body) body->childrenEnded = 0;
-                b->parentPart = nullptr;
-            } else {
+            if (core && core->state != PART_REMOVE) {
                 b->viewX = RotateOffsetX(core->viewX, b->offsetX, b->offsetY, core->angle);
                 b->viewY = RotateOffsetY(core->viewY, b->offsetX, b->offsetY, core->angle);
                 BulletMapFromView(b);
@@ -398,6 +394,13 @@ void BulletS4_BossChargeShot(Bullet* b)
                     // writes through a Part that has been freed or reused.
                     b->parentPart = nullptr;
                 }
+            }
+            // The core is looked at after this frame's charge, so a shot whose boss has died
+            // shrinks from the charge it has just reached.
+            if (!core || core->state == PART_REMOVE || core->state >= PART_DYING) {
+                b->state = BULLET_DYING;
+                if (body) body->childrenEnded = 0;
+                b->parentPart = nullptr;
             }
         }
         // Released, it flies off from that same frame.
