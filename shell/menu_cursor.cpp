@@ -33,8 +33,6 @@ void RequestMenuSound(int16_t id)
 
 uint16_t MenuCursorMove(uint16_t cursor, uint16_t count, uint16_t first)
 {
-    // An empty list has no row to stand on; wrapping would leave the cursor at 65535.
-    if (count <= first) return first;
     int moved = cursor;
     if (MenuButtonRepeating(gPadUp)) {
         moved -= 1;
@@ -43,6 +41,9 @@ uint16_t MenuCursorMove(uint16_t cursor, uint16_t count, uint16_t first)
         moved += 1;
         RequestMenuSound(SE_CURSOR);
     }
+    // An empty list has no row to stand on (wrapping would leave the cursor at 65535), but
+    // the press still clicks.
+    if (count <= first) return first;
     if (moved < first) moved = count - 1;
     if (moved >= count) moved = first;
     return static_cast<uint16_t>(moved);

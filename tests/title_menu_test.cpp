@@ -77,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CursorCase{"SaveListWrapsToRowSixty", 0, 61, 0, 1, 0, 60, true},
                     CursorCase{"FirstRowAboveZero", 1, 5, 1, 1, 0, 4, true},
                     CursorCase{"OutsideTheRowsComesToFirst", 4, 2, 0, 0, 0, 0, false},
-                    CursorCase{"EmptyListStaysAtFirst", 0, 0, 0, 1, 0, 0, false}),
+                    CursorCase{"EmptyListStaysAtFirstAndClicksUp", 0, 0, 0, 1, 0, 0, true},
+                    CursorCase{"EmptyListStaysAtFirstAndClicksDown", 0, 0, 0, 0, 1, 0, true},
+                    CursorCase{"EmptyListUntouchedIsSilent", 0, 0, 0, 0, 0, 0, false}),
     [](const testing::TestParamInfo<CursorCase>& info) { return std::string(info.param.name); });
 
 // The title's screens in the order they appear, each once per visit.
