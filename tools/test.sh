@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game twice (plain with warnings as errors, and under
 # AddressSanitizer + UndefinedBehaviorSanitizer), runs every test in both builds, runs the
-# sanitizer build's test program once more as one process, and fuzzes the loaders there.
+# sanitizer build's suites as one process, and fuzzes the loaders there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/install-deps.sh"
@@ -31,14 +31,23 @@ cmake $(generator "$root/build/sanitize") -S "$root" -B "$root/build/sanitize" -
   -DKORVANE_WERROR=ON -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 cmake --build "$root/build/sanitize" -j "$jobs"
 phase "sanitizer build"
-(cd "$root/build/sanitize" && ctest --output-on-failure -j "$jobs")
-phase "sanitizer tests"
-# ctest gives every suite a process of its own, which hides a test that leaves the game's
-# state behind for a later suite: here the whole program runs once as one process, in an
-# order of its own (KORVANE_TEST_SEED picks another).
+# The suites run here once, all in one process, in an order of its own (KORVANE_TEST_SEED
+# picks another): ctest gives every suite a process of its own in the plain build, which
+# proves each suite alone, but would hide a test that leans on the game's state another
+# left behind. The tests that are not suites (the recorded runs, the demo, the soak, the
+# smoke tests) run beside it under ctest, their output shown once they are done.
+sanitize_ctest_log="$root/build/sanitize/ctest-other.log"
+(cd "$root/build/sanitize" && ctest --output-on-failure -j "$jobs" -LE '^suite$' >"$sanitize_ctest_log" 2>&1) &
+other_tests=$!
+suites_status=0
 (cd "$root/build/sanitize" &&
-  ./korvane_tests --gtest_shuffle --gtest_random_seed="${KORVANE_TEST_SEED:-1}" --gtest_brief=1)
-phase "sanitizer test program in one process"
+  ./korvane_tests --gtest_shuffle --gtest_random_seed="${KORVANE_TEST_SEED:-1}" --gtest_brief=1) || suites_status=$?
+phase "sanitizer suites in one process"
+other_status=0
+wait "$other_tests" || other_status=$?
+cat "$sanitize_ctest_log"
+phase "sanitizer tests beside the suites"
+[ "$suites_status" = 0 ] && [ "$other_status" = 0 ]
 
 # Every loader fed mutated files under the sanitizers for a short fixed budget;
 # KORVANE_FUZZ_SECONDS gives a longer run (and KORVANE_FUZZ_SEED another sequence).
