@@ -4,6 +4,7 @@
 // difficulty.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -383,5 +384,182 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, Stage1MidBossBeam,
                          testing::Values(BeamCase{DIFF_EASY, 65, 1.74, 0.56}, BeamCase{DIFF_NORMAL, 65, 2.16, 0.71},
                                          BeamCase{DIFF_HARD, 40, 2.86, 0.98}, BeamCase{DIFF_INSANE, 40, 4.21, 1.57},
                                          BeamCase{DIFF_ULTRA, 40, 5.33, 2.05}));
+
+
+// Each sweep climbs by 0.8 a frame to 9.6 and no further, and brakes by 0.4 from the frame
+// its view x has passed the end (224 going right, -256 going left): 24 frames and 110.4
+// pixels past that frame's position it stands, and stays there until it turns.
+TEST_F(Stage1BossesTest, BossSweepsAtUpToNinePointSixAndBrakesByPointFourPastEachEnd)
+{
+    struct Case { int16_t phase; double end; int dir; };
+    const Case cases[] = {{0, 224.0, +1}, {1, -256.0, -1}};
+    Enemy* boss = Spawn(CODE_S1_BOSS, 300.0);
+    ASSERT_GT(RunUntil(boss, [&] { return boss->phase == 0; }, 600), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phase);
+        if (boss->phase != c.phase) {
+            ASSERT_GT(RunUntil(boss, [&] { return boss->phase == c.phase; }, 1000), 0);
+        }
+        struct { std::vector<double> speed, viewX; } t;
+        for (int f = 0; f < 1000; ++f) {
+            Frame(boss);
+            if (boss->phase != c.phase) break;
+            t.speed.push_back(boss->speed);
+            t.viewX.push_back(boss->viewX);
+        }
+        ASSERT_GT(t.speed.size(), 200u);
+        size_t brake = 0;
+        while (brake < t.speed.size() && c.dir * (t.viewX[brake] - c.end) < 0.0) ++brake;
+        ASSERT_LT(brake, t.speed.size());
+        double prev = 0.0;
+        for (size_t i = 0; i < brake; ++i) {
+            EXPECT_LE(t.speed[i], 9.6) << "frame " << i;
+            EXPECT_NEAR(t.speed[i], std::min(prev + 0.8, 9.6), 1e-9) << "frame " << i;
+            prev = t.speed[i];
+        }
+        EXPECT_EQ(t.speed[brake - 1], 9.6) << "at full speed before the end";
+        size_t stop = brake;
+        for (; stop < t.speed.size() && t.speed[stop] > 0.0; ++stop)
+            EXPECT_NEAR(t.speed[stop], t.speed[stop - 1] - 0.4, 1e-9) << "frame " << stop;
+        ASSERT_LT(stop, t.speed.size());
+        EXPECT_EQ(stop - brake, 23u) << "24 braking frames, the last at 0";
+        EXPECT_EQ(t.speed[stop], 0.0);
+        // It moves by the speed of the frame before: 9.2 + 8.8 + ... + 0.4 after the first
+        // braking frame.
+        ASSERT_LT(stop + 1, t.viewX.size());
+        EXPECT_NEAR(t.viewX[stop + 1] - t.viewX[brake], c.dir * 110.4, 1e-6);
+        for (size_t i = stop; i < t.speed.size(); ++i) {
+            EXPECT_EQ(t.speed[i], 0.0) << "frame " << i;
+            EXPECT_EQ(t.viewX[i], t.viewX[stop + 1 < t.viewX.size() ? stop + 1 : stop]) << "frame " << i;
+        }
+    }
+}
+
+// Timed out at full speed the boss brakes by 1.6 (six frames from 9.6), turns left and
+// leaves at a speed that climbs by 0.8 to 8.0 and holds there until it is gone.
+TEST_F(Stage1BossesTest, TimedOutAtFullSpeedTheBossBrakesByOnePointSixAndLeavesAtEight)
+{
+    Enemy* boss = Spawn(CODE_S1_BOSS, 300.0);
+    ASSERT_GT(RunUntil(boss, [&] { return boss->phase == 0 && boss->speed == 9.6; }, 800), 0);
+    boss->timeLimit = 1;
+    // Braking from 9.6 by 1.6: the doubles leave a hair above 0 after six steps, so the turn
+    // comes on the seventh.
+    double prev = 9.6;
+    int braked = 0;
+    ASSERT_GT(RunUntil(boss, [&] {
+        ++braked;
+        EXPECT_NEAR(boss->speed, std::max(prev - 1.6, 0.0), 1e-9) << "frame " << braked;
+        EXPECT_EQ(boss->phase == 101, boss->speed == 0.0) << "frame " << braked;
+        prev = boss->speed;
+        return boss->phase == 101;
+    }, 30), 0);
+    EXPECT_EQ(braked, 7);
+    EXPECT_EQ(boss->angleF, 512.0);
+    int atTop = 0;
+    for (int f = 0; f < 400 && boss->state == ENEMY_ACTIVE; ++f) {
+        const double x = boss->viewX;
+        Frame(boss);
+        if (boss->state != ENEMY_ACTIVE) break;
+        EXPECT_NEAR(boss->speed, std::min(prev + 0.8, 8.0), 1e-9) << "frame " << f;
+        EXPECT_NEAR(boss->viewX - x, -prev, 1e-9) << "frame " << f;
+        atTop += boss->speed == 8.0;
+        prev = boss->speed;
+    }
+    EXPECT_EQ(boss->state, ENEMY_REMOVE);
+    EXPECT_GT(atTop, 20);
+}
+
+// The wreck's velocity eases by 0.1 to the scroll's (-4.0) and stops there; the final blast
+// comes on the frame it gets there once the wreck is 65 frames old: 137 frames for a boss
+// killed at 9.6 to the right (136 tenths, and one more for what the doubles leave over), the
+// 65th for one killed standing.
+TEST_F(Stage1BossesTest, TheWreckBrakesByATenthToTheScrollAndBlowsUpOnceItRidesIt)
+{
+    struct Case { const char* name; bool moving; int blastFrame; int restFrame; };
+    const Case cases[] = {{"killed at full speed", true, 137, 137}, {"killed standing", false, 65, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Enemy* boss = Spawn(CODE_S1_BOSS, 300.0);
+        ASSERT_GT(RunUntil(boss, [&] { return A(boss, 0)->hitPoints == 3000; }, 800), 0);
+        if (c.moving) {
+            ASSERT_GT(RunUntil(boss, [&] { return boss->phase == 1; }, 800), 0);
+            ASSERT_GT(RunUntil(boss, [&] { return boss->phase == 0 && boss->speed == 9.6; }, 800), 0);
+        } else {
+            ASSERT_GT(RunUntil(boss, [&] { return boss->speed == 0.0 && boss->childCount > 100; }, 800), 0);
+        }
+        ASSERT_EQ(gScrollSpeed, 4.0);
+        Frame(boss);   // velocity 9.6 (or 0) for this frame
+        for (int i = 0; i < 3; ++i) DamagePart(A(boss, i), 5000);
+        Frame(boss);
+        ASSERT_EQ(boss->state, ENEMY_DYING);
+        Frame(boss);
+        ASSERT_EQ(boss->state, ENEMY_DESTROYED);
+        double prev = boss->velX;
+        EXPECT_EQ(prev, c.moving ? 9.6 : 0.0);
+        int rest = -1;
+        int blast = -1;
+        for (int f = 1; f <= 300 && blast < 0; ++f) {
+            const int32_t scoreBefore = gScore;
+            Frame(boss);
+            EXPECT_GE(boss->velX, -4.0) << "frame " << f;
+            EXPECT_NEAR(boss->velX, std::max(prev - 0.1, -4.0), 1e-9) << "frame " << f;
+            if (rest < 0 && boss->velX == -4.0) rest = f;
+            if (boss->state == ENEMY_REMOVE) {
+                blast = f;
+                EXPECT_EQ(gScore - scoreBefore, 100000);
+            }
+            prev = boss->velX;
+        }
+        EXPECT_EQ(rest, c.restFrame);
+        EXPECT_EQ(blast, c.blastFrame);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// Timed out, the mid-boss turns its front back to 0 by 8 a frame, whichever way it faces,
+// and only once it is there (and stopped) does it leave at a speed that climbs by 0.8 to 8.0.
+TEST_F(Stage1BossesTest, TimedOutMidBossTurnsBackByEightEitherWayThenLeavesAtEight)
+{
+    struct Case { int16_t angle; int sign; };
+    const Case cases[] = {{200, -1}, {824, +1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        SetUp();
+        Enemy* mid = Spawn(CODE_S1_MIDBOSS, 300.0);
+        ASSERT_GT(RunUntil(mid, [&] { return B(mid, 0)->hitPoints == 2200; }, 600), 0);
+        mid->timeLimit = 1;
+        mid->angle = c.angle;
+        int16_t prevAngle = c.angle;
+        int turned = 0;
+        while (turned < 60 && mid->phase != 101) {
+            Frame(mid);
+            ++turned;
+            if (mid->phase == 101) break;
+            const int16_t want = prevAngle == 0 ? 0 : static_cast<int16_t>((prevAngle + c.sign * 8 + 1024) % 1024);
+            const bool last = (c.sign < 0 && prevAngle <= 8) || (c.sign > 0 && prevAngle >= 1016);
+            EXPECT_EQ(mid->angle, last ? 0 : want) << "frame " << turned;
+            EXPECT_EQ(mid->phase, 100);
+            prevAngle = mid->angle;
+        }
+        EXPECT_EQ(mid->phase, 101);
+        EXPECT_EQ(mid->angle, 0);
+        EXPECT_EQ(turned, 25);
+        double prev = 0.0;
+        double top = 0.0;
+        for (int f = 0; f < 400 && mid->state == ENEMY_ACTIVE; ++f) {
+            Frame(mid);
+            if (mid->state != ENEMY_ACTIVE) break;
+            EXPECT_NEAR(mid->speed, std::min(prev + 0.8, 8.0), 1e-9) << "frame " << f;
+            prev = mid->speed;
+            top = std::max(top, prev);
+        }
+        EXPECT_EQ(top, 8.0);
+        EXPECT_EQ(mid->state, ENEMY_REMOVE);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
 
 } // namespace

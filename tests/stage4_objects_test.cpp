@@ -1067,3 +1067,60 @@ TEST_F(Stage4ObjectsTest, GrenadeLaunchScalesWithDifficultyAsARealNumber)
 }
 
 }  // namespace
+
+namespace {
+
+// Timed out, at the end of a hover pattern the boss turns its body to 512 by 1 a frame and
+// brakes by 1.6; once both are there it leaves: speed climbing by 0.4 to 8.0, heading
+// turning from 512 down to 256 by 6 a frame, each held once reached, until it is out of view.
+TEST_F(Stage4ObjectsTest, TimedOutBossSquaresUpThenLeavesDownwardAtEight)
+{
+    Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+    for (int i = 0; i < 3000 && !(b->state == ENEMY_ACTIVE && b->phase == 0); ++i) Step();
+    ASSERT_EQ(b->phase, 0);
+    b->timeLimit = 0;
+    for (int i = 0; i < 3000 && b->phase != 100; ++i) Step();
+    ASSERT_EQ(b->phase, 100);
+    // Caught facing 40 below or above 512: 40 frames either way.
+    for (const int16_t tilt : {int16_t{472}, int16_t{552}}) {
+        SCOPED_TRACE(tilt);
+        if (tilt == 552) {
+            // Back into a squaring-up from the other side.
+            b->phase = 100;
+            b->speed = 3.2;
+            b->angleF = 512.0;
+        }
+        b->angle = tilt;
+        int16_t angle = tilt;
+        double speed = b->speed;
+        int squared = 0;
+        while (b->phase == 100 && squared < 100) {
+            Step();
+            ++squared;
+            EXPECT_EQ(b->angle, angle == 512 ? 512 : angle + (angle < 512 ? 1 : -1)) << "frame " << squared;
+            EXPECT_NEAR(b->speed, std::max(speed - 1.6, 0.0), 1e-9) << "frame " << squared;
+            angle = b->angle;
+            speed = b->speed;
+        }
+        EXPECT_EQ(squared, 40);
+    }
+    ASSERT_EQ(b->phase, 101);
+    double heading = 512.0;
+    double speed = 0.0;
+    int atTop = 0, down = 0;
+    for (int f = 1; f <= 600 && b->state == ENEMY_ACTIVE; ++f) {
+        Step();
+        if (b->state != ENEMY_ACTIVE) break;
+        EXPECT_NEAR(b->speed, std::min(speed + 0.4, 8.0), 1e-9) << "frame " << f;
+        EXPECT_NEAR(b->angleF, std::max(heading - 6.0, 256.0), 1e-9) << "frame " << f;
+        speed = b->speed;
+        heading = b->angleF;
+        atTop += speed == 8.0;
+        down += heading == 256.0;
+    }
+    EXPECT_GT(atTop, 0);
+    EXPECT_GT(down, 0);
+    EXPECT_NE(b->state, ENEMY_ACTIVE) << "still in view at " << b->viewX << ", " << b->viewY;
+}
+
+}  // namespace

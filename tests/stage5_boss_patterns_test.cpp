@@ -138,3 +138,53 @@ TEST_F(Stage5BossPatternsTest, GunsJoinInAsTheFightLasts)
 }
 
 }  // namespace
+
+namespace {
+
+struct LeaveCase { uint16_t difficulty; double leaveSpeed; };
+
+class Stage5BossLeaving : public Stage5BossPatternsTest, public testing::WithParamInterface<LeaveCase> {};
+
+// Timed out mid-dash the boss brakes by 1.6 to a stop, then leaves: its speed climbs by 0.4
+// to the difficulty's leaving speed and holds there, and its heading turns from left (512)
+// down to 256 by 6 a frame and stays there, until it is out of view.
+TEST_P(Stage5BossLeaving, TimedOutItStopsThenLeavesDownwardAtTheDifficultysSpeed)
+{
+    gDifficulty = GetParam().difficulty;
+    gPlayerY = -180.0;
+    Enemy* boss = Spawn(64 + 24, 0.0);
+    ASSERT_GT(RunUntil(boss, [&] { return boss->phase == 0 && boss->speed > 2.0; }, 2000), 0);
+    boss->timeLimit = 1;
+    double speed = boss->speed;
+    ASSERT_GT(RunUntil(boss, [&] {
+        EXPECT_NEAR(boss->speed, std::max(speed - 1.6, 0.0), 1e-9);
+        speed = boss->speed;
+        return boss->phase != 100;
+    }, 100), 0);
+    ASSERT_EQ(boss->phase, 101);
+    EXPECT_EQ(boss->speed, 0.0);
+    EXPECT_EQ(boss->angleF, 512.0);
+    const double cap = GetParam().leaveSpeed;
+    double heading = 512.0;
+    int atCap = 0, atHeading = 0;
+    for (int f = 1; f <= 600 && boss->state == ENEMY_ACTIVE; ++f) {
+        Frame(boss);
+        EXPECT_LE(boss->speed, cap) << "frame " << f;
+        EXPECT_NEAR(boss->speed, std::min(speed + 0.4, cap), 1e-9) << "frame " << f;
+        EXPECT_NEAR(boss->angleF, std::max(heading - 6.0, 256.0), 1e-9) << "frame " << f;
+        speed = boss->speed;
+        heading = boss->angleF;
+        atCap += speed == cap;
+        atHeading += heading == 256.0;
+    }
+    EXPECT_EQ(boss->state, ENEMY_REMOVE);
+    EXPECT_GT(atCap, 0);
+    EXPECT_GT(atHeading, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, Stage5BossLeaving,
+                         testing::Values(LeaveCase{DIFF_EASY, 6.0}, LeaveCase{DIFF_NORMAL, 7.0},
+                                         LeaveCase{DIFF_HARD, 7.0}, LeaveCase{DIFF_INSANE, 7.5},
+                                         LeaveCase{DIFF_ULTRA, 8.0}));
+
+}  // namespace

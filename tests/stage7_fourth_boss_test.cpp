@@ -335,4 +335,85 @@ TEST_F(Stage7FourthBossShotsTest, ItHoldsStill400FramesAtEachEndOfItsShuttle)
     }
 }
 
+// Shuttling at 6.4, the boss brakes by 0.2 a frame from the first frame it is past its
+// turning line (view x 288 going right, 192 going left) and stands 99.2 pixels beyond where
+// that frame left it (6.2 + 6.0 + ... + 0.2), where it stays until it sets off again.
+TEST_F(Stage7FourthBossShotsTest, ItBrakesByAFifthPastEachTurningLineAndStandsThere)
+{
+    UseStage(7);
+    gDifficulty = DIFF_INSANE;
+    gCeaseFire = 1;
+    gPlayerMapX = ViewToMapX(-300.0);
+    gPlayerMapY = ViewToMapY(0.0);
+    Enemy* boss = SpawnEnemy(137, 0, 0, nullptr, 0, 0, 0, 0.0, 0.0);
+    ASSERT_NE(boss, nullptr);
+    Step();
+    for (int frame = 0; frame < 2000 && boss->phase != S7B4_RIGHT; ++frame) Step();
+    ASSERT_EQ(boss->phase, S7B4_RIGHT);
+    struct Case { int16_t phase; double line; int dir; };
+    for (const Case& c : {Case{S7B4_RIGHT, 288.0, +1}, Case{S7B4_LEFT, 192.0, -1}}) {
+        SCOPED_TRACE(c.phase);
+        std::vector<double> velX, viewX;
+        for (int f = 0; f < 2000; ++f) {
+            Step();
+            if (boss->phase != c.phase) break;
+            velX.push_back(boss->velX);
+            viewX.push_back(boss->viewX);
+        }
+        size_t brake = 0;
+        while (brake < velX.size() && c.dir * (viewX[brake] - c.line) <= 0.0) {
+            EXPECT_EQ(velX[brake], c.dir * 6.4) << "frame " << brake;
+            ++brake;
+        }
+        ASSERT_LT(brake, velX.size());
+        size_t stop = brake;
+        for (; stop < velX.size() && velX[stop] != 0.0; ++stop)
+            EXPECT_NEAR(velX[stop], c.dir * (6.4 - 0.2 * static_cast<double>(stop - brake + 1)), 1e-9) << stop;
+        ASSERT_LT(stop + 1, velX.size());
+        EXPECT_NEAR(static_cast<double>(stop - brake), 31.0, 1.0);
+        EXPECT_NEAR(viewX[stop] - viewX[brake], c.dir * 99.2, 1e-6);
+        for (size_t i = stop; i < velX.size(); ++i) {
+            EXPECT_EQ(velX[i], 0.0) << "frame " << i;
+            EXPECT_EQ(viewX[i], viewX[stop]) << "frame " << i;
+        }
+    }
+}
+
+// Timed out while shuttling at 6.4 it levels out and stops within 60 frames (its speed
+// falling by a sixtieth of what it was), then leaves to the right at a speed climbing by 0.1
+// to 6.4 and held there.
+TEST_F(Stage7FourthBossShotsTest, TimedOutItStopsWithinSixtyFramesThenLeavesRightAtSixPointFour)
+{
+    Enemy* boss = PlaceFighting(S7B4_LEFT);
+    ASSERT_NE(boss, nullptr);
+    gCeaseFire = 1;
+    boss->velX = -6.4;
+    boss->velY = 0.0;
+    boss->angle = 0;
+    boss->timeLimit = 0;
+    Step();   // timed out, it takes its braking rates in the same frame
+    ASSERT_EQ(boss->phase, S7B4_LEVELLING);
+    EXPECT_EQ(boss->velX, -6.4);
+    double prev = boss->velX;
+    int stopping = 0;
+    while (boss->phase != S7B4_LEAVING && stopping < 100) {
+        Step();
+        ++stopping;
+        EXPECT_NEAR(boss->velX, std::min(prev + 6.4 / 60.0, 0.0), 1e-9) << "frame " << stopping;
+        prev = boss->velX;
+    }
+    ASSERT_EQ(boss->phase, S7B4_LEAVING);
+    EXPECT_NEAR(stopping, 60, 1);
+    prev = 0.0;
+    int atTop = 0;
+    for (int f = 1; f <= 400 && boss->state == ENEMY_ACTIVE; ++f) {
+        Step();
+        if (boss->state != ENEMY_ACTIVE) break;
+        EXPECT_NEAR(boss->velX, std::min(prev + 0.1, 6.4), 1e-9) << "frame " << f;
+        prev = boss->velX;
+        atTop += prev == 6.4;
+    }
+    EXPECT_GT(atTop, 0);
+}
+
 }  // namespace
