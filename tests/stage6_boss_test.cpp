@@ -9,6 +9,7 @@
 
 #include "core/achievements.h"
 #include "playfield/angles.h"
+#include "playfield/balance_access.h"
 #include "playfield/enemy_update.h"
 #include "playfield/object_damage.h"
 #include "playfield/rotated_offsets.h"
@@ -281,24 +282,43 @@ TEST_F(Stage6BossTest, BladesMirrorEachOtherThroughAnAttackAndItsSwingOut)
 
 TEST_F(Stage6BossTest, FansAlternateByDifficulty)
 {
-    // Difficulty -> charge shots in the first and second fan of an attack.
-    struct Case { uint16_t difficulty; int first, second; };
-    const Case cases[] = {{DIFF_EASY, 5, 4}, {DIFF_NORMAL, 7, 6}, {DIFF_ULTRA, 7, 6}};
+    // Difficulty -> the charge shots of the first and second fan of an attack, by their
+    // angles to the cannon.
+    struct Case { uint16_t difficulty; std::vector<int> first, second; };
+    const Case cases[] = {
+        {DIFF_EASY, {-192, -96, 0, 96, 192}, {-144, -48, 48, 144}},
+        {DIFF_NORMAL, {-192, -128, -64, 0, 64, 128, 192}, {-160, -96, -32, 32, 96, 160}},
+        {DIFF_ULTRA, {-192, -128, -64, 0, 64, 128, 192}, {-160, -96, -32, 32, 96, 160}},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.difficulty);
         Enemy* boss = PlayUntilPhase(0, PLAYMODE_NORMAL, c.difficulty);
         ASSERT_NE(boss, nullptr);
-        std::vector<int> fans;
+        std::vector<std::vector<int>> fans;
         int before = 0;
         for (int i = 0; i < 3000 && fans.size() < 2; ++i) {
             Step();
-            int now = 0;
-            for (const Bullet& b : gBullets) now += b.typeId == 21 && b.scalePercent == 4.0 ? 1 : 0;
-            if (now > 0 && now != before) fans.push_back(now);
+            std::vector<int> fan;   // the shots in their first frame of charge
+            for (const Bullet& b : gBullets) {
+                if (b.typeId != 21 || b.scalePercent != 4.0) continue;
+                fan.push_back(static_cast<int>(b.workF[0]));
+                EXPECT_EQ(b.baseSpeed, 2.8);
+                EXPECT_EQ(b.speed, 2 * BalancedBulletSpeed(0, 2.8));
+            }
+            const int now = static_cast<int>(fan.size());
+            if (now > 0 && now != before) {
+                std::sort(fan.begin(), fan.end());
+                fans.push_back(fan);
+            }
             before = now;
         }
-        ASSERT_EQ(fans.size(), 2u) << c.difficulty;
-        EXPECT_EQ(fans[0], c.first) << c.difficulty;
-        EXPECT_EQ(fans[1], c.second) << c.difficulty;
+        ASSERT_EQ(fans.size(), 2u);
+        for (size_t k = 0; k < 2; ++k) {
+            std::vector<int> expected;
+            for (int rel : k == 0 ? c.first : c.second) expected.push_back((rel + 1024) % 1024);
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(fans[k], expected) << "fan " << k + 1;
+        }
     }
 }
 

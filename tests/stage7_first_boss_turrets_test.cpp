@@ -1,13 +1,18 @@
-// The stage 7 first boss's big turrets on a quiet field, the boss brought in by its placement
-// at the chain's start: each launches four ring drones a burst, one every balanced interval.
+// The stage 7 first boss's turrets on a quiet field, the boss brought in by its placement
+// at the chain's start: each big turret launches four ring drones a burst, one every balanced
+// interval; each small turret fires its fan of five or of seven, shot by shot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <vector>
 
+#include "playfield/angles.h"
 #include "playfield/balance_access.h"
+#include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
+#include "playfield/truncation.h"
+#include "playfield/view_coordinates.h"
 #include "stages/stage5-8/stage7_chain.h"
 #include "tests/objects_fixture.h"
 
@@ -76,6 +81,49 @@ TEST_F(Stage7FirstBossTurretsTest, EachBigTurretBurstLaunchesFourDronesOneAnInte
             for (size_t i = 1; i < n; ++i) EXPECT_EQ(frames[i] - frames[i - 1], interval);
         }
     }
+}
+
+// The small turrets' fans, shot by shot in the order they leave: the five-way fan of long
+// shots 30 apart, and the seven-way fan of medium shots 6 apart, slower the further out.
+TEST_F(Stage7FirstBossTurretsTest, EachSmallTurretFiresItsFanShotByShot)
+{
+    struct Shot { int32_t type; int offset; double base; };
+    const std::vector<Shot> five = {{23, 0, 2.8}, {23, -30, 2.8}, {23, 30, 2.8}, {23, -60, 2.8}, {23, 60, 2.8}};
+    const std::vector<Shot> seven = {{22, 0, 2.1},  {22, -6, 1.7},  {22, 6, 1.7}, {22, -12, 1.3},
+                                     {22, 12, 1.3}, {22, -18, 0.9}, {22, 18, 0.9}};
+    // In the view's middle, where every small turret's muzzle is in the view.
+    Enemy* boss = SpawnEnemy(112 + 24, 0, 0, nullptr, 0, 0, 0, ViewToMapX(100.0), ViewToMapY(0.0));
+    ASSERT_NE(boss, nullptr);
+    // The ship above and to the left: every fan turns up-left, its muzzle in the view.
+    gPlayerMapX = boss->mapX - 300.0;
+    gPlayerMapY = boss->mapY - 40.0;
+    std::map<int, int> fans;   // by the turret's first cell: the fans checked
+    for (int f = 0; f < 1200 && (fans[2] < 2 || fans[6] < 2); ++f) {
+        Frame();
+        for (const Part& p : gParts) {
+            if (p.typeId != 28 || p.owner != boss || p.auxA[0] < 2 || p.workPhase == 0 || p.workInts[1] != 4) continue;
+            const bool isSeven = p.auxA[0] == 6;
+            const int32_t a = TruncToInt32(p.angle);
+            const double mx = RotateOffsetX(p.mapX, isSeven ? 8 : 12, 0, a), my = RotateOffsetY(p.mapY, isSeven ? 8 : 12, 0, a);
+            std::vector<const Bullet*> fan;   // in slot order, the order they were made in an empty pool
+            for (const Bullet& b : gBullets)
+                if (b.typeId >= 0 && b.state == BULLET_NEW && b.mapX == mx && b.mapY == my) fan.push_back(&b);
+            SCOPED_TRACE(testing::Message() << "turret of cell " << p.auxA[0] << " at angle " << a << ", frame " << f);
+            const std::vector<Shot>& expected = isSeven ? seven : five;
+            ASSERT_EQ(fan.size(), expected.size());
+            for (size_t k = 0; k < fan.size(); ++k) {
+                SCOPED_TRACE(k);
+                EXPECT_EQ(fan[k]->typeId, expected[k].type);
+                EXPECT_EQ(fan[k]->angle, WrapAngleInt(a + expected[k].offset));
+                EXPECT_EQ(fan[k]->baseSpeed, expected[k].base);
+                EXPECT_EQ(fan[k]->speed, 2 * BalancedBulletSpeed(0, expected[k].base));
+            }
+            ++fans[p.auxA[0]];
+        }
+        InitAllBullets();
+    }
+    EXPECT_GE(fans[2], 2) << "both five-way turrets";
+    EXPECT_GE(fans[6], 2) << "both seven-way turrets";
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 
 #include "playfield/effect_pool.h"
 #include "playfield/object_damage.h"
+#include "playfield/angles.h"
+#include "playfield/rotated_offsets.h"
+#include "playfield/truncation.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage7_chain.h"
 #include "stages/stage5-8/stage7_fourth_boss.h"
@@ -198,6 +201,80 @@ TEST_F(Stage7FourthBossShotsTest, TheGunsFireAimedShotsInPhaseZeroAndFansInPhase
             const int offsets[4] = {-48, 48, -96, 96};
             for (int k = 0; k < 4; ++k) EXPECT_EQ(fan[k], (a + offsets[k] + 1024) % 1024) << k;
         }
+    }
+}
+
+// Every shot of a salvo, as a gun makes it from its muzzle 12 px out: the aimed shot along the
+// gun, or the fan's five pellets, the inner pair slower, in the order they leave.
+TEST_F(Stage7FourthBossShotsTest, EachGunsSalvoShotByShot)
+{
+    struct Shot { int32_t type; int offset; double base; };
+    const std::vector<Shot> aimedSalvo = {{AIMED, 0, 3.2}};
+    const std::vector<Shot> fanSalvo = {{PELLET, -48, 1.2}, {PELLET, 48, 1.2}, {PELLET, -96, 1.6}, {PELLET, 96, 1.6}, {PELLET, 0, 1.6}};
+    for (const int16_t phase : {S7B4_RIGHT, S7B4_LEFT}) {
+        SCOPED_TRACE(phase);
+        Enemy* boss = PlaceFighting(phase);
+        ASSERT_NE(boss, nullptr);
+        const std::vector<Shot>& expected = phase == S7B4_RIGHT ? aimedSalvo : fanSalvo;
+        int salvos = 0;
+        for (int i = 0; i < 320 && salvos < 4; ++i) {
+            const std::vector<Bullet> made = StepMaking();
+            for (const Part& gun : gParts) {
+                if (gun.typeId != 30 || gun.owner != boss || gun.frame > 7) continue;
+                const double mx = RotateOffsetX(gun.mapX, 12, 0, gun.angle), my = RotateOffsetY(gun.mapY, 12, 0, gun.angle);
+                std::vector<const Bullet*> salvo;   // in the order made
+                for (const Bullet& b : made)
+                    if ((b.typeId == AIMED || b.typeId == PELLET) && b.mapX == mx && b.mapY == my) salvo.push_back(&b);
+                if (salvo.empty()) continue;
+                SCOPED_TRACE(testing::Message() << "gun at angle " << gun.angle << ", frame " << i);
+                ASSERT_EQ(salvo.size(), expected.size());
+                for (size_t k = 0; k < salvo.size(); ++k) {
+                    SCOPED_TRACE(k);
+                    EXPECT_EQ(salvo[k]->typeId, expected[k].type);
+                    EXPECT_EQ(salvo[k]->angle, TruncToInt32(WrapAngle(gun.angle + expected[k].offset)));
+                    EXPECT_EQ(salvo[k]->baseSpeed, expected[k].base);
+                    EXPECT_EQ(salvo[k]->speed, 2 * BalancedBulletSpeed(0, expected[k].base));
+                }
+                ++salvos;
+            }
+        }
+        EXPECT_GE(salvos, 4);
+    }
+}
+
+// The cannon's burst: one charge shot straight ahead, then a pair 96 to each side, then three
+// at 0 and 192 to each side, each volley slower, a balanced 12 frames apart.
+TEST_F(Stage7FourthBossShotsTest, TheCannonsBurstIsOneThenTwoThenThreeChargeShots)
+{
+    ASSERT_NE(PlaceFighting(S7B4_RIGHT), nullptr);
+    struct Volley { std::vector<int16_t> angles; double base; };
+    const Volley expected[] = {{{0}, 2.8}, {{928, 96}, 2.7}, {{0, 832, 192}, 2.6}};
+    std::vector<std::vector<Bullet>> volleys;
+    std::vector<int> frames;
+    for (int i = 0; i < 600 && volleys.size() < 4; ++i) {
+        std::vector<Bullet> volley;
+        for (const Bullet& b : StepMaking())
+            if (b.typeId == CHARGE) volley.push_back(b);
+        if (volley.empty()) continue;
+        volleys.push_back(volley);
+        frames.push_back(i);
+    }
+    ASSERT_GE(volleys.size(), 3u);
+    for (size_t v = 0; v < 3; ++v) {
+        SCOPED_TRACE(testing::Message() << "volley " << v + 1);
+        std::vector<int16_t> angles;
+        for (const Bullet& b : volleys[v]) {
+            angles.push_back(b.angle);   // relative to the cannon while it charges
+            EXPECT_EQ(b.baseSpeed, expected[v].base);
+            EXPECT_EQ(b.speed, 2 * BalancedBulletSpeed(0, expected[v].base));
+        }
+        EXPECT_EQ(angles, expected[v].angles);
+        if (v > 0) {
+            EXPECT_EQ(frames[v] - frames[v - 1], BalancedInterval(2, 12, 0));
+        }
+    }
+    if (volleys.size() > 3) {
+        EXPECT_GT(frames[3] - frames[2], BalancedInterval(2, 12, 0)) << "three volleys a burst";
     }
 }
 

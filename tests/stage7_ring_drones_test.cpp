@@ -1,14 +1,18 @@
 // The stage 7 ring drones on a quiet play field: a drone coasts to a stop, moves to band 4,
-// opens its ring and gun, fires five pellets or one beam and leaves out of the view; the
-// beam grows by 8 or 10 a frame, stops at the shield and at the ship (hurting it only
-// while it is not fading); a drone shot down while firing pays 3400 and its beam fades.
+// opens its ring and gun, fires five pellets along its gun or one beam and leaves out of the
+// view; the beam grows by 8 or 10 a frame, stops at the shield and at the ship (hurting it
+// only while it is not fading); a drone shot down while firing pays 3400 and its beam fades.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "playfield/angles.h"
+#include "playfield/balance_access.h"
 #include "playfield/object_damage.h"
 #include "playfield/player_ship.h"
+#include "playfield/rotated_offsets.h"
+#include "playfield/truncation.h"
 #include "tests/map_fixture.h"
 #include "tests/stage34_objects_fixture.h"
 
@@ -119,6 +123,33 @@ TEST_F(Stage7RingDronesTest, ADroneStopsOpensFiresAndLeaves)
         EXPECT_TRUE(ringFull);
         EXPECT_EQ(shots, c.shots);
     }
+}
+
+// Each of the small drone's five pellets leaves its gun 10 px out, along the gun, at 0.9.
+TEST_F(Stage7RingDronesTest, EachPelletLeavesAlongTheOpenGun)
+{
+    gShieldGrace = 1000;   // the pellets may reach the ship; it must not die
+    ASSERT_NE(Place(DRONE_CODE, 0, 200.0, 0.0, 2), nullptr);
+    int pellets = 0;
+    for (int i = 0; i < 900 && FindDrone() != nullptr; ++i) {
+        const Enemy* drone = FindDrone();
+        for (const Bullet& b : StepMaking()) {
+            if (b.typeId != PELLET) continue;   // a spark, not a shot
+            const Part* gun = nullptr;
+            for (const Part& p : gParts) {
+                if (p.typeId < 0 || p.owner != drone) continue;
+                const int a = TruncToInt32(p.angle);
+                if (b.mapX == RotateOffsetX(p.mapX, 10, 0, a) && b.mapY == RotateOffsetY(p.mapY, 10, 0, a)) gun = &p;
+            }
+            ASSERT_NE(gun, nullptr) << "from a muzzle of the drone";
+            SCOPED_TRACE(testing::Message() << "pellet " << pellets << " of a gun at " << gun->angle);
+            EXPECT_EQ(b.angle, WrapAngleInt(TruncToInt32(gun->angle)));
+            EXPECT_EQ(b.baseSpeed, 0.9);
+            EXPECT_EQ(b.speed, 2 * BalancedBulletSpeed(0, 0.9));
+            ++pellets;
+        }
+    }
+    EXPECT_EQ(pellets, 5);
 }
 
 TEST_F(Stage7RingDronesTest, TheBeamGrowsByTheDifficultysStep)

@@ -306,4 +306,45 @@ TEST_F(Stage7ThirdBossStepsTest, ItsGunBurstOpensItsFanVolleyByVolley)
     }
 }
 
+// Crossing the view, the gun fires straight ahead a stream of volleys: a fast type 3 shot and
+// a pair of type 1 at 4.0, 64 to each side, then 32, by turns.
+TEST_F(Stage7ThirdBossStepsTest, CrossingTheViewItsGunStreamsVolleysWideAndNarrowByTurns)
+{
+    Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
+    ASSERT_NE(e, nullptr);
+    Step();
+    e->phase = S7B3_CROSSING;
+    const Part* gun = nullptr;
+    for (const Part& p : gParts)
+        if (p.owner == e && p.typeId >= 0 && p.frame == S7B3_GUN) gun = &p;
+    ASSERT_NE(gun, nullptr);
+    std::vector<std::vector<std::pair<int, double>>> volleys;   // (offset, base) of the side shots
+    for (int f = 0; f < 200 && e->phase == S7B3_CROSSING && volleys.size() < 6; ++f) {
+        std::vector<Bullet> middle, sides;
+        for (const Bullet& b : StepMaking()) (b.typeId == 3 ? middle : sides).push_back(b);
+        if (middle.empty() && sides.empty()) continue;
+        SCOPED_TRACE(testing::Message() << "volley " << volleys.size());
+        ASSERT_EQ(middle.size(), 1u);
+        const int ahead = gun->turnFrame <= 1 ? 512 : 0;
+        EXPECT_LE(std::abs((middle[0].angle - ahead + 1536) % 1024 - 512), 4) << "straight ahead";
+        EXPECT_EQ(middle[0].baseSpeed, 5.6);
+        EXPECT_EQ(middle[0].speed, 2 * BalancedBulletSpeed(0, 5.6));
+        std::vector<std::pair<int, double>> volley;
+        for (const Bullet& b : sides) {
+            EXPECT_EQ(b.typeId, 1);
+            EXPECT_EQ(b.speed, 2 * BalancedBulletSpeed(0, b.baseSpeed));
+            EXPECT_EQ(b.mapX, middle[0].mapX) << "from the one muzzle";
+            EXPECT_EQ(b.mapY, middle[0].mapY);
+            volley.push_back({(b.angle - middle[0].angle + 1536) % 1024 - 512, b.baseSpeed});
+        }
+        std::sort(volley.begin(), volley.end());
+        volleys.push_back(volley);
+    }
+    ASSERT_GE(volleys.size(), 4u);
+    for (size_t k = 0; k < volleys.size(); ++k) {
+        const int spread = k % 2 == 0 ? 64 : 32;
+        EXPECT_EQ(volleys[k], (std::vector<std::pair<int, double>>{{-spread, 4.0}, {spread, 4.0}})) << "volley " << k;
+    }
+}
+
 }  // namespace

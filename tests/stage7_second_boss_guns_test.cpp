@@ -1,0 +1,218 @@
+// The stage 7 second boss's forms on a quiet field, their guns shot by shot: the pillars' gun
+// pieces (three medium shots along the piece, fast to slow, or one long shot); the NORMAL
+// form's aimed gun and spread gun; the HARD form's spokes and core guns; the ULTRA form's
+// shoulder guns.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "playfield/angles.h"
+#include "playfield/balance_access.h"
+#include "playfield/rotated_offsets.h"
+#include "playfield/truncation.h"
+#include "playfield/view_coordinates.h"
+#include "stages/stage5-8/stage7_chain.h"
+#include "tests/stage34_objects_fixture.h"
+
+namespace {
+
+constexpr int32_t STRAIGHT = 1, MEDIUM = 2, LONG_SHOT = 3;
+constexpr int32_t PIECE = 31, NORMAL_PART = 32;
+
+class Stage7SecondBossGunsTest : public Stage34ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        Stage34ObjectsTest::SetUp();
+        UseStage(7);
+        gCeaseFire = 0;
+        // Left of the boss and a little above: its guns turn toward it, their muzzles in the view.
+        gPlayerMapX = ViewToMapX(-300.0);
+        gPlayerMapY = ViewToMapY(-40.0);
+    }
+    void TearDown() override
+    {
+        gDifficulty = DIFF_NORMAL;
+        Stage34ObjectsTest::TearDown();
+    }
+
+    static bool At(const Bullet& b, double x, double y) { return b.mapX == x && b.mapY == y; }
+
+    static void ExpectShot(const Bullet& b, int32_t type, double base, int angle)
+    {
+        EXPECT_EQ(b.typeId, type);
+        EXPECT_EQ(b.baseSpeed, base);
+        EXPECT_EQ(b.speed, 2 * BalancedBulletSpeed(0, base));
+        EXPECT_EQ(b.angle, WrapAngleInt(angle));
+    }
+
+    static bool IsPillarGun(const Part& p)
+    {
+        return p.typeId == PIECE && p.parentPart != nullptr && (p.frame == 2 || p.frame == 3);
+    }
+
+    // A pillar's gun piece: three medium shots along it, fast to slow, from 28 px out (cell 2),
+    // or one long shot from 25 px out (cell 3). The shots of `made` it fired.
+    static size_t CheckPillarVolley(const Part& p, const std::vector<Bullet>& made, int* triples, int* longShots)
+    {
+        const bool triple = p.frame == 2;
+        const double reach = triple ? 28.0 : 25.0;
+        const double x = RotateOffsetX(p.mapX, reach, 0, p.drawAngle), y = RotateOffsetY(p.mapY, reach, 0, p.drawAngle);
+        std::vector<Bullet> volley;
+        for (const Bullet& b : made)
+            if (At(b, x, y)) volley.push_back(b);
+        if (volley.empty()) return 0;
+        const int along = TruncToInt32(p.drawAngle);
+        if (triple) {
+            EXPECT_EQ(volley.size(), 3u);
+            if (volley.size() != 3u) return volley.size();
+            ExpectShot(volley[0], MEDIUM, 3.2, along);
+            ExpectShot(volley[1], MEDIUM, 2.8, along);
+            ExpectShot(volley[2], MEDIUM, 2.4, along);
+            ++*triples;
+        } else {
+            EXPECT_EQ(volley.size(), 1u);
+            ExpectShot(volley[0], LONG_SHOT, 2.4, along);
+            ++*longShots;
+        }
+        return volley.size();
+    }
+
+    // The shots of a frame but the lasers' heads, which are no gun's.
+    static size_t Shots(const std::vector<Bullet>& made)
+    {
+        size_t n = 0;
+        for (const Bullet& b : made) n += b.typeId != 9 ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(Stage7SecondBossGunsTest, TheNormalFormsGunsShotByShot)
+{
+    Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_NORMAL, 0, 0, nullptr, 0, 0, 0, ViewToMapX(200.0), ViewToMapY(0.0));
+    ASSERT_NE(boss, nullptr);
+    const double r = BalancedRate(2, 12.0, 1);
+    std::map<const Part*, int> spreadShots;   // a spread gun's shots of its first burst so far
+    std::map<const Part*, int> firstBurst;    // and of the whole burst, once it has ended
+    int triples = 0, longShots = 0, aimed = 0;
+    for (int f = 0; f < 2400; ++f) {
+        // Shots that reach the ship do not kill it: a death would hold the guns' clocks.
+        gShieldGrace = 2;
+        const std::vector<Bullet> made = StepMaking();
+        for (const auto& [gun, shots] : spreadShots)
+            if (shots > 0 && gun->workPhase == 0) firstBurst.emplace(gun, shots);
+        if (made.empty()) continue;
+        SCOPED_TRACE(testing::Message() << "frame " << f);
+        size_t matched = 0;
+        for (const Part& p : gParts) {
+            if (p.owner != boss || p.state != PART_ACTIVE) continue;
+            if (IsPillarGun(p)) {
+                matched += CheckPillarVolley(p, made, &triples, &longShots);
+            } else if (p.typeId == NORMAL_PART && p.frame >= 3 && p.frame <= 5) {
+                for (const Bullet& b : made) {
+                    if (!At(b, p.mapX, p.mapY)) continue;
+                    ++matched;
+                    ExpectShot(b, MEDIUM, 1.8, AngleBetween(p.mapX, p.mapY, gPlayerMapX, gPlayerMapY));
+                    ++aimed;
+                }
+            } else if (p.typeId == NORMAL_PART && p.frame >= 6 && p.frame <= 9) {
+                if (firstBurst.count(&p) != 0) {
+                    // Past its first burst: only that its shots leave from its two points.
+                    for (const Bullet& b : made)
+                        for (double dy : {5.0, -5.0})
+                            matched += At(b, RotateOffsetX(p.mapX, 9, dy, p.angle), RotateOffsetY(p.mapY, 9, dy, p.angle)) ? 1 : 0;
+                    continue;
+                }
+                int& k = spreadShots[&p];
+                for (const Bullet& b : made) {
+                    // The pair's first from (9, 5) at the wider spread to one side, the second
+                    // from (9, -5) one step in to the other; the points turn by the gun's 512.
+                    const bool first = k % 2 == 0;
+                    const double dy = first ? 5 : -5;
+                    if (!At(b, RotateOffsetX(p.mapX, 9, dy, p.angle), RotateOffsetY(p.mapY, 9, dy, p.angle))) continue;
+                    ++matched;
+                    const double w = 192.0 - k * r;
+                    SCOPED_TRACE(testing::Message() << "spread shot " << k);
+                    ExpectShot(b, STRAIGHT, 1.2, TruncToInt32(first ? p.drawAngle + w : p.drawAngle - w));
+                    ++k;
+                }
+            }
+        }
+        EXPECT_EQ(matched, Shots(made)) << "every shot from a gun's muzzle";
+        if (triples >= 2 && longShots >= 2 && aimed >= 8 && firstBurst.size() >= 2) break;
+    }
+    EXPECT_GE(triples, 2);
+    EXPECT_GE(longShots, 2);
+    EXPECT_GE(aimed, 8);
+    // A pair leaves while the spread, one step in, has not fallen below 0: the burst
+    // stops before the first shot of a pair, never between the two.
+    int pairs = 0;
+    while (192.0 - (2 * pairs + 2) * r >= 0.0) ++pairs;
+    ASSERT_GE(firstBurst.size(), 2u);
+    for (const auto& [gun, shots] : firstBurst) EXPECT_EQ(shots, 2 * (pairs + 1));
+}
+
+// The HARD form's satellites: each spoke's straight shot along it from 67 px out at 2.4, the
+// core guns' medium shot at the ship at 1.8; the ULTRA form's shoulder guns: a long shot along
+// each gun from 26 px out at 3.0. The pillars' pieces as on the NORMAL form.
+TEST_F(Stage7SecondBossGunsTest, TheHardAndUltraFormsGunsShotByShot)
+{
+    constexpr int32_t HARD_PART = 33;
+    struct Case { int32_t type; uint16_t difficulty; };
+    for (const Case c : {Case{S7_SECOND_BOSS_HARD, DIFF_HARD}, Case{S7_SECOND_BOSS_ULTRA, DIFF_ULTRA}}) {
+        SCOPED_TRACE(c.type);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gDifficulty = c.difficulty;
+        const bool hard = c.type == S7_SECOND_BOSS_HARD;
+        Enemy* boss = SpawnEnemy(112 + c.type, 0, 0, nullptr, 0, 0, 0, ViewToMapX(200.0), ViewToMapY(0.0));
+        ASSERT_NE(boss, nullptr);
+        int triples = 0, longShots = 0, spokes = 0, coreGuns = 0, shoulders = 0;
+        for (int f = 0; f < 3000 && boss->typeId == c.type; ++f) {
+            gShieldGrace = 2;
+            const std::vector<Bullet> made = StepMaking();
+            if (made.empty()) continue;
+            SCOPED_TRACE(testing::Message() << "frame " << f);
+            size_t matched = 0;
+            for (const Part& p : gParts) {
+                if (p.owner != boss || p.state != PART_ACTIVE) continue;
+                if (IsPillarGun(p)) {
+                    matched += CheckPillarVolley(p, made, &triples, &longShots);
+                    continue;
+                }
+                if (p.typeId != HARD_PART || p.parentPart == nullptr) continue;
+                for (const Bullet& b : made) {
+                    if (hard && p.frame == 1 &&
+                        At(b, RotateOffsetX(p.mapX, 67, 0, p.angle), RotateOffsetY(p.mapY, 67, 0, p.angle))) {
+                        ExpectShot(b, STRAIGHT, 2.4, TruncToInt32(p.angle));
+                        ++spokes;
+                    } else if (hard && p.frame >= 2 && p.frame <= 5 && At(b, p.mapX, p.mapY)) {
+                        ExpectShot(b, MEDIUM, 1.8, AngleBetween(p.mapX, p.mapY, gPlayerMapX, gPlayerMapY));
+                        ++coreGuns;
+                    } else if (!hard && p.frame == 9 &&
+                               At(b, RotateOffsetX(p.mapX, 26, 0, p.angle), RotateOffsetY(p.mapY, 26, 0, p.angle))) {
+                        ExpectShot(b, LONG_SHOT, 3.0, TruncToInt32(p.angle));
+                        ++shoulders;
+                    } else {
+                        continue;
+                    }
+                    ++matched;
+                }
+            }
+            EXPECT_EQ(matched, Shots(made)) << "every shot from a gun's muzzle";
+        }
+        EXPECT_GE(triples, 1);
+        EXPECT_GE(longShots, 1);
+        if (hard) {
+            EXPECT_GE(spokes, 6);
+            EXPECT_GE(coreGuns, 6);
+        } else {
+            EXPECT_GE(shoulders, 12);
+        }
+    }
+}
+
+}  // namespace
