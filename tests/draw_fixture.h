@@ -24,14 +24,11 @@
 #include "playfield/screen_shake.h"
 #include "playfield/scroll_state.h"
 #include "playfield/ship_position.h"
+#include "tests/glyph_picture.h"
 #include "tests/image_fixture.h"
 #include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/temp_folder.h"
-
-// Glyph cells coloured (2 x cell, mark, 40): a drawn character reads back as its cell and
-// its font.
-constexpr uint8_t kFontLargeMark = 100, kFontLarge2Mark = 160, kFontSmallMark = 220;
 
 class DrawFixture : public GameStateTest {
 protected:
@@ -93,26 +90,15 @@ protected:
         return MakeImage(width, height, [colour](int, int) { return colour; });
     }
 
-    void LoadGlyphFonts()
-    {
-        auto glyphs = [](uint8_t mark) { return [mark](int cell) { return Rgba{uint8_t(cell * 2), mark, 40, 255}; }; };
-        const auto dir = folder_.path();
-        WriteCellSheet((dir / "font.png").string(), 16, 6, 20, 20, glyphs(kFontLargeMark));
-        WriteCellSheet((dir / "font2.png").string(), 16, 6, 20, 20, glyphs(kFontLarge2Mark));
-        WriteCellSheet((dir / "font_small.png").string(), 16, 6, 16, 16, glyphs(kFontSmallMark));
-        LoadImageCells((dir / "font.png").c_str(), 96, 16, 6, 20, 20, gFontLarge);
-        LoadImageCells((dir / "font2.png").c_str(), 96, 16, 6, 20, 20, gFontLarge2);
-        LoadImageCells((dir / "font_small.png").c_str(), 96, 16, 6, 16, 16, gFontSmall);
-    }
-    // The glyph cell whose centre is at (x, y), -1 for none; mark names its font.
-    int GlyphAt(int x, int y, uint8_t* mark = nullptr)
-    {
-        const Rgba p = Pixel(x, y);
-        if (mark) *mark = p[1];
-        return p[2] == 40 ? p[0] / 2 : -1;
-    }
+    // Glyph cells coloured (2 x cell, mark, 40): a drawn character reads back as its cell
+    // and its font (tests/glyph_picture.h).
+    void LoadGlyphFonts() { LoadGlyphFontsFrom(folder_.path()); }
+    // The glyph cell drawn at (x, y), -1 for none; mark names its font.
+    int GlyphAt(int x, int y, uint8_t* mark = nullptr) { return GlyphOfPixel(Pixel(x, y), mark); }
 
     Rgba Pixel(int x, int y) { return ReadPixel(screen_, x, y); }
+    // The picture as drawn so far, for reading figures back.
+    Picture Shot() const { return Picture(screen_); }
 
     TempFolder folder_;
     KitSession kit_;

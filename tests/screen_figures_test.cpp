@@ -1,0 +1,734 @@
+// The figures each full screen draws, read back value by value from the frames the screen
+// itself drew: the GAME OVER and GAME END screen's scores and medal rows and its items,
+// the save and load lists' slot numbers, dates, stages, lives and scores, the replay
+// list's numbers and names, the skill screen's points, names and level bars, and the
+// title menu's high scores and medals, practice stage, key names, pad buttons, volumes
+// and display settings. The screens run through their own frame loops, headless and
+// scripted; a script step takes the picture of the frame just drawn before the frame end
+// clears it. Fonts and medals are fixture sheets whose every cell reads back as what it
+// is (tests/glyph_picture.h); values are picked so that a figure taken from a neighbouring
+// variable, table entry or slot, or one place off, reads back differently.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/input.h"
+#include "core/play_state.h"
+#include "core/run_state.h"
+#include "shell/frame_end.h"
+#include "shell/game_over_screen.h"
+#include "shell/option_files.h"
+#include "shell/replay_files.h"
+#include "shell/replay_screen.h"
+#include "shell/save_load_screens.h"
+#include "shell/save_slot_file.h"
+#include "shell/save_slot_list.h"
+#include "shell/skill_screen.h"
+#include "shell/title_menu.h"
+#include "shell/title_menu_screens.h"
+#include "tests/glyph_picture.h"
+#include "tests/image_fixture.h"
+#include "tests/menu_fixture.h"
+
+namespace screen_figures {
+
+constexpr SDL_Scancode kUp = SDL_SCANCODE_UP;
+constexpr SDL_Scancode kDown = SDL_SCANCODE_DOWN;
+constexpr SDL_Scancode kRight = SDL_SCANCODE_RIGHT;
+constexpr SDL_Scancode kOk = SDL_SCANCODE_RETURN;
+constexpr SDL_Scancode kEscape = SDL_SCANCODE_ESCAPE;
+constexpr SDL_Scancode kShot = SDL_SCANCODE_Z;
+
+const Rgba kSelectBlue{0, 0, 250, 255};
+
+void ExpectRgb(const Rgba& got, int r, int g, int b, const std::string& what)
+{
+    EXPECT_NEAR(got[0], r, 3) << what << " red";
+    EXPECT_NEAR(got[1], g, 3) << what << " green";
+    EXPECT_NEAR(got[2], b, 3) << what << " blue";
+}
+
+class ScreenFigures : public MenuFixture {
+protected:
+    ScreenFigures()
+    {
+        const std::filesystem::path dir = folder_.path() / "fixture-images";
+        std::filesystem::create_directories(dir);
+        LoadGlyphFontsFrom(dir);
+        LoadMedalsFrom(dir);
+        gGameScreen = CreateOffscreenImage(GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, 0);
+        SelectDrawTarget(gGameScreen);
+        ClearTarget();
+        gFrameMillis = 17;
+    }
+
+    // A step of the script that keeps the picture of the frame just drawn.
+    static std::function<void()> TakeInto(Picture& into)
+    {
+        return [&into] { into = Picture(gGameScreen); };
+    }
+
+    // Runs a screen's loop with the script; the keys it may have left down are let go.
+    template <class Screen>
+    auto RunScripted(MenuScript script, Screen screen)
+    {
+        script_ = std::move(script);
+        clock_ = ScriptedClock(1000);
+        script_.Install(clock_, 4000);
+        auto result = screen();
+        EXPECT_TRUE(script_.Done()) << "the screen ended before its script";
+        for (SDL_Scancode key : {kUp, kDown, kRight, SDL_SCANCODE_LEFT, kOk, kEscape, kShot, SDL_SCANCODE_X})
+            SendKey(key, false);
+        PumpMessages();
+        return result;
+    }
+};
+
+// ---------------------------------------------------------------------------------------
+// GAME OVER and GAME END
+
+struct EndScreenCase {
+    const char* name;
+    uint16_t playMode;
+    bool isGameEnd;
+    int32_t score, record;                  // the run's score, HARD's stored high score
+    int32_t best;                           // HARD's stored best ranks
+    uint16_t ranks[STAGE_RANK_COUNT];       // the run's stage ranks, stage 1 first
+    const char* recordShown;                // HI-SCORE after the records were stored
+    const char* runMedals;                  // medal places left to right (stage 1 first)
+    const char* bestMedals;
+    int selected;                           // the item highlighted: 0 SAVE REPLAY, 1, 2
+};
+
+// Scores and medals are drawn from the first frame on; the items from the sixteenth.
+// The run is on HARD; the other difficulties hold records of their own, which must not
+// show.
+TEST_F(ScreenFigures, TheEndScreenShowsTheRunsScoreAndRanksBesideTheRecords)
+{
+    const EndScreenCase cases[] = {
+        {"normal GAME OVER below the record", PLAYMODE_NORMAL, false, 1234567, 7654321, 1020304,
+         {3, 2, 0, 0, 0, 0, 0}, "7654321", "3200000", "4230201", 0},
+        {"normal GAME END above the record", PLAYMODE_NORMAL, true, 9876543, 1234567, 0,
+         {6, 5, 4, 3, 2, 1, 6}, "9876543", "6543216", "6543216", 0},
+        {"resumed GAME OVER above the record", PLAYMODE_RESUMED, false, 2500000, 1000000, 3333333,
+         {5, 4, 0, 0, 0, 0, 0}, "1000000", "5400000", "3333333", 1},
+        {"replay GAME OVER", PLAYMODE_REPLAY, false, 4321, 99999999, 6000000,
+         {1, 0, 0, 0, 0, 0, 0}, "99999999", "1000000", "0000006", 2},
+        {"replay GAME END", PLAYMODE_REPLAY, true, 0, 5, 1,
+         {2, 2, 2, 2, 2, 2, 2}, "5", "2222222", "1000000", 1},
+    };
+    for (const EndScreenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        gPlayMode = c.playMode;
+        gDifficulty = DIFF_HARD;
+        gStage = 3;
+        gScore = c.score;
+        gContinues = 0;
+        for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
+            gHiScores[d] = 11111 * (d + 1);
+            gBestRanks[d] = 1111111 * (d + 1) % 7777777;
+        }
+        gHiScores[DIFF_HARD] = c.record;
+        gBestRanks[DIFF_HARD] = c.best;
+        for (int k = 0; k < STAGE_RANK_COUNT; ++k) gStageRanks[k] = c.ranks[k];
+        Picture early, menu;
+        MenuScript script;
+        script.Wait(4).Do(TakeInto(early)).Wait(20).Do(TakeInto(menu)).Tap(kEscape);
+        EXPECT_TRUE(RunScripted(script, [&] { return RunGameOverScreen(c.isGameEnd); }));
+        ASSERT_TRUE(early.Taken() && menu.Taken());
+
+        for (const Picture* shot : {&early, &menu}) {
+            const bool menuShown = shot == &menu;
+            SCOPED_TRACE(menuShown ? "with the menu" : "before the menu");
+            EXPECT_EQ(shot->BigText(45, 136, 10), Shown(c.isGameEnd ? "GAME END" : "GAME OVER", 10));
+            EXPECT_EQ(shot->BigFont(45, 136, 10), 1);
+            EXPECT_EQ(shot->SmallNumber(5, 5, 14), Under(ShownNumber(std::to_string(c.score), 14), "SCORE+"));
+            EXPECT_EQ(shot->SmallNumber(240, 5, 17), Under(ShownNumber(c.recordShown, 17), "HI-SCORE+"));
+            EXPECT_EQ(shot->Medals(45, 20), c.runMedals);
+            EXPECT_EQ(shot->Medals(280, 20), c.bestMedals);
+            const char* const items[3] = {"SAVE REPLAY", c.isGameEnd ? "EXIT" : "CONTINUE", c.isGameEnd ? "" : "QUIT"};
+            for (int i = 0; i < 3; ++i) {
+                const std::string text = menuShown ? items[i] : "";
+                EXPECT_EQ(shot->BigText(45, 190 + 36 * i, 12), Shown(text, 12)) << "item " << i;
+                if (!text.empty()) {
+                    EXPECT_EQ(shot->BigFont(45, 190 + 36 * i, 12), i == c.selected ? 1 : 0) << text;
+                }
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// SAVE and LOAD lists
+
+struct SlotSample {
+    int slot;
+    int32_t year, month, day, hour, minute;
+    int32_t difficulty, stage, score, lives;
+    const char* date;     // as the list shows them
+    const char* stageText;
+};
+
+const SlotSample kSlots[] = {
+    {0, 2015, 2, 3, 9, 5, DIFF_EASY, 2, 1234567, 3, "2015/02/03 09:05", "  EASY 2"},
+    {1, 2024, 12, 31, 23, 59, DIFF_NORMAL, 3, 98765, 5, "2024/12/31 23:59", "NORMAL 3"},
+    {2, 1999, 1, 1, 0, 0, DIFF_HARD, 7, 0, 1, "1999/01/01 00:00", "  HARD 7"},
+    {5, 2030, 10, 20, 10, 20, DIFF_INSANE, 4, 99999999, 9, "2030/10/20 10:20", "INSANE 4"},
+    {7, 2021, 7, 4, 18, 45, DIFF_ULTRA, 6, 7, 12, "2021/07/04 18:45", " ULTRA 6"},
+    {60, 2001, 9, 8, 7, 6, DIFF_NORMAL, 5, 60606, 6, "2001/09/08 07:06", "NORMAL 5"},
+};
+
+const SlotSample* SampleOf(int slot)
+{
+    for (const SlotSample& s : kSlots)
+        if (s.slot == slot) return &s;
+    return nullptr;
+}
+
+class SlotListFigures : public ScreenFigures {
+protected:
+    SlotListFigures()
+    {
+        for (const SlotSample& sample : kSlots) {
+            SaveSlotFile s{};
+            s.year = sample.year;
+            s.month = sample.month;
+            s.day = sample.day;
+            s.hour = sample.hour;
+            s.minute = sample.minute;
+            s.difficulty = sample.difficulty;
+            s.stage = sample.stage;
+            s.score = sample.score;
+            s.extendProgress = 444;      // fields beside the lives, never shown
+            s.shipSaved = 1;
+            s.lives = sample.lives;
+            s.shieldPoints = 2222;
+            s.upgradePointsGained = 33;
+            for (int32_t& level : s.skillLevels) level = 1;
+            char name[32];
+            std::snprintf(name, sizeof name, "Option/sav/save%02d.dat", sample.slot);
+            Put(name, FormatSaveSlot(s));
+        }
+        const std::string select = (folder_.path() / "fixture-images" / "save_select.png").string();
+        WriteSolidPng(select, 620, 30, kSelectBlue);
+        gSaveSelectImage = LoadImageFile(select.c_str());
+    }
+
+    // The eight rows of a list whose first row is `top`, each as the slot it must show.
+    void ExpectRows(const Picture& shot, bool forSave, int top, int cursor)
+    {
+        EXPECT_EQ(shot.BigText(351, 20, 5), Shown(forSave ? "SAVE" : "LOAD", 5));
+        EXPECT_EQ(shot.SmallText(84, 86, 4), "FILE");
+        EXPECT_EQ(shot.SmallText(347, 86, 5), "STAGE");
+        EXPECT_EQ(shot.SmallText(471, 86, 4), "LIFE");
+        EXPECT_EQ(shot.SmallText(585, 86, 5), "SCORE");
+        for (int i = 0; i < 8; ++i) {
+            const int row = top + i;
+            const int slot = forSave ? row + 1 : row;
+            const int y = 112 + 38 * i;
+            SCOPED_TRACE("row " + std::to_string(row) + ", slot " + std::to_string(slot));
+            if (!forSave && row == 0) {
+                EXPECT_EQ(shot.SmallText(84, y - 7, 4), "AUTO");
+                EXPECT_EQ(shot.SmallText(84, y + 7, 4), "SAVE");
+            } else {
+                EXPECT_EQ(shot.SmallNumber(87, y, 2), ShownNumber(std::to_string(slot), 2));
+            }
+            const SlotSample* s = SampleOf(slot);
+            EXPECT_EQ(shot.SmallText(146, y, 17), Shown(s ? s->date : "", 17));
+            EXPECT_EQ(shot.SmallText(347, y, 9), Shown(s ? s->stageText : "", 9));
+            if (s != nullptr) {
+                EXPECT_EQ(shot.SmallNumber(481, y, 2), ShownNumber(std::to_string(s->lives), 2));
+            }
+            EXPECT_EQ(shot.SmallNumber(585, y, 8), s ? ShownNumber(std::to_string(s->score), 8) : std::string(9, kNoGlyph));
+            EXPECT_EQ(shot.At(80, y + 2)[2] > 100, row == cursor) << "the highlight";
+        }
+    }
+};
+
+// The load list: row r is slot r, row 0 the autosave; UP from row 0 wraps to slot 60 and
+// scrolls so that slots 53 to 60 are shown.
+TEST_F(SlotListFigures, TheLoadListShowsEachSlotInItsRow)
+{
+    Picture first, wrapped;
+    MenuScript script;
+    script.Wait(3).Do(TakeInto(first)).Tap(kUp).Wait(2).Do(TakeInto(wrapped)).Tap(kEscape);
+    bool cancelled = false;
+    EXPECT_TRUE(RunScripted(script, [&] { return RunLoadScreen(&cancelled); }));
+    EXPECT_TRUE(cancelled);
+    ASSERT_TRUE(first.Taken() && wrapped.Taken());
+    {
+        SCOPED_TRACE("opened");
+        ExpectRows(first, false, 0, 0);
+    }
+    {
+        SCOPED_TRACE("wrapped to slot 60");
+        ExpectRows(wrapped, false, 53, 60);
+    }
+}
+
+// The save list: row r is slot r + 1, from slot 1 to slot 60; slot 0 is never listed.
+TEST_F(SlotListFigures, TheSaveListShowsSlotOneInItsFirstRow)
+{
+    Picture first, second, wrapped;
+    MenuScript script;
+    script.Wait(3).Do(TakeInto(first)).Tap(kDown).Wait(2).Do(TakeInto(second)).Tap(kUp).Tap(kUp).Wait(2)
+        .Do(TakeInto(wrapped)).Tap(kEscape);
+    EXPECT_TRUE(RunScripted(script, [&] { return RunSaveScreen(); }));
+    ASSERT_TRUE(first.Taken() && second.Taken() && wrapped.Taken());
+    {
+        SCOPED_TRACE("opened");
+        ExpectRows(first, true, 0, 0);
+    }
+    {
+        SCOPED_TRACE("cursor on slot 2");
+        ExpectRows(second, true, 0, 1);
+    }
+    {
+        SCOPED_TRACE("wrapped to slot 60");
+        ExpectRows(wrapped, true, 52, 59);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// REPLAY list
+
+// Twenty files: the list shows fifteen from the first row shown, each with its number
+// (its place in name order, from 1) and its name; ">" marks the cursor's row.
+TEST_F(ScreenFigures, TheReplayListNumbersAndNamesItsRows)
+{
+    std::vector<std::string> names;
+    for (int i = 1; i <= 20; ++i) {
+        char name[40];
+        std::snprintf(name, sizeof name, "%s-%09dpts.rpy", i % 2 ? "HARD" : "easy", 1000 * i + i);
+        names.push_back(name);
+        Put(std::string("replay/") + name, ReplayFileBytes(DIFF_HARD, "\x10"));
+    }
+    std::sort(names.begin(), names.end());
+    Picture first, wrapped;
+    MenuScript script;
+    script.Wait(3).Do(TakeInto(first)).Tap(kUp).Wait(2).Do(TakeInto(wrapped)).Tap(kEscape);
+    bool cancelled = false;
+    EXPECT_TRUE(RunScripted(script, [&] { return RunReplayScreen(&cancelled); }));
+    EXPECT_TRUE(cancelled);
+    ASSERT_TRUE(first.Taken() && wrapped.Taken());
+    const struct {
+        const Picture* shot;
+        int top, cursor;
+    } views[] = {{&first, 0, 0}, {&wrapped, 5, 19}};
+    for (const auto& v : views) {
+        SCOPED_TRACE("first row " + std::to_string(v.top));
+        EXPECT_EQ(v.shot->SmallText(335, 20, 7), Shown("REPLAY", 7));
+        EXPECT_EQ(v.shot->SmallText(90, 26, 7), std::string(7, kNoGlyph)) << "no NOTHING";
+        for (int i = 0; i < 15; ++i) {
+            const int row = v.top + i;
+            const int y = 96 + 21 * i;
+            EXPECT_EQ(v.shot->SmallText(76, y, 1), row == v.cursor ? ">" : std::string(1, kNoGlyph)) << "row " << row;
+            EXPECT_EQ(v.shot->SmallNumber(90, y, 4), ShownNumber(std::to_string(row + 1), 4)) << "row " << row;
+            EXPECT_EQ(v.shot->SmallText(185, y, 23), Shown(names[static_cast<size_t>(row)], 23)) << "row " << row;
+        }
+        EXPECT_EQ(v.shot->SmallNumber(90, 96 + 21 * 15, 4), std::string(5, kNoGlyph)) << "no sixteenth row";
+    }
+}
+
+TEST_F(ScreenFigures, AnEmptyReplayListSaysNothing)
+{
+    Picture shot;
+    MenuScript script;
+    script.Wait(3).Do(TakeInto(shot)).Tap(kEscape);
+    bool cancelled = false;
+    EXPECT_TRUE(RunScripted(script, [&] { return RunReplayScreen(&cancelled); }));
+    ASSERT_TRUE(shot.Taken());
+    EXPECT_EQ(shot.SmallText(335, 20, 7), Shown("REPLAY", 7));
+    EXPECT_EQ(shot.SmallText(90, 26, 8), Shown("NOTHING", 8));
+    EXPECT_EQ(shot.SmallText(76, 96, 1), std::string(1, kNoGlyph)) << "no cursor sign without rows";
+}
+
+// ---------------------------------------------------------------------------------------
+// Skill screen
+
+// The level bar of a skill row, box k = 1..9 from the left: '#' filled, 'o' an outline,
+// '_' no box.
+std::string LevelBar(const Picture& shot, int skill)
+{
+    std::string bar;
+    for (int k = 1; k <= 9; ++k) {
+        const int x = 384 + 32 * k, y = 78 + 32 * skill;
+        const bool edge = shot.At(x, y + 5)[0] > 200;
+        const bool filled = shot.At(x + 14, y + 5)[0] > 200;
+        bar += filled ? '#' : edge ? 'o' : kNoGlyph;
+    }
+    return bar;
+}
+
+const char* const kSkillNames[SKILL_COUNT] = {"SHOT POWER", "Warp Recovery", "Slash Power", "Shockwave",
+                                              "Decoy Stay", "Shield Recovery", "Omega Crash"};
+
+// Levels that differ skill by skill; WARP below 3 keeps Shockwave closed, SHIELD at 1
+// opens Omega Crash. The points shown are those left plus those the stage gave.
+TEST_F(ScreenFigures, TheSkillScreenShowsPointsNamesAndEachSkillsLevels)
+{
+    gPlayMode = PLAYMODE_NORMAL;
+    gRetry = 0;
+    const uint16_t levels[SKILL_COUNT] = {5, 2, 3, 0, 7, 1, 4};
+    for (int i = 0; i < SKILL_COUNT; ++i) gSkillLevels[i] = levels[i];
+    const uint8_t unlocked[SKILL_COUNT] = {1, 1, 1, 0, 1, 1, 0};
+    for (int i = 0; i < SKILL_COUNT; ++i) gSkillUnlocked[i] = unlocked[i];
+    gUpgradePoints = 9;
+    gUpgradePointsGained = 3;
+    gReplayLog = {DIFF_NORMAL};
+    gReplayPos = 1;
+    Picture opened, moved, bought;
+    MenuScript script;
+    script.Wait(3).Do(TakeInto(opened)).Tap(kDown).Wait(1).Do(TakeInto(moved)).Tap(kShot).Wait(1)
+        .Do(TakeInto(bought)).Close();
+    EXPECT_FALSE(RunScripted(script, [] { return RunSkillScreen(); }));
+    ASSERT_TRUE(opened.Taken() && moved.Taken() && bought.Taken());
+
+    const struct {
+        const char* name;
+        const Picture* shot;
+        const char* points;
+        int selected;
+        const char* bars[SKILL_COUNT];   // nullptr: "DISABLED"
+    } views[] = {
+        {"opened", &opened, "UPGRADE POINT 12", 0,
+         {"#####ooo_", "##ooo____", "###oo____", nullptr, "#######o_", "#oooo____", "####o____"}},
+        {"on Warp Recovery", &moved, "UPGRADE POINT 12", 1,
+         {"#####ooo_", "##ooo____", "###oo____", nullptr, "#######o_", "#oooo____", "####o____"}},
+        {"Warp Recovery bought to 3: Shockwave opens", &bought, "UPGRADE POINT 11", 1,
+         {"#####ooo_", "###oo____", "###oo____", "ooooo____", "#######o_", "#oooo____", "####o____"}},
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        EXPECT_EQ(v.shot->BigText(96, 24, 17), Shown(v.points, 17));
+        EXPECT_EQ(v.shot->BigFont(96, 24, 17), 1);
+        for (int skill = 0; skill < SKILL_COUNT; ++skill) {
+            SCOPED_TRACE(kSkillNames[skill]);
+            const int y = 72 + 32 * skill;
+            EXPECT_EQ(v.shot->BigText(96, y, 15), Shown(kSkillNames[skill], 15));
+            EXPECT_EQ(v.shot->BigFont(96, y, 15), skill == v.selected ? 1 : 0);
+            if (v.bars[skill] == nullptr) {
+                EXPECT_EQ(v.shot->BigText(416, y, 9), Shown("DISABLED", 9));
+                EXPECT_EQ(v.shot->BigFont(416, y, 9), skill == v.selected ? 1 : 0);
+            } else {
+                EXPECT_EQ(v.shot->BigText(416, y, 9), std::string(9, kNoGlyph));
+                EXPECT_EQ(LevelBar(*v.shot, skill), v.bars[skill]);
+            }
+        }
+    }
+    // Before any purchase glows, the selected row's boxes are (255, 128, 128), the others
+    // (255, 0, 0).
+    for (const auto& [shot, selected] : {std::pair{&opened, 0}, std::pair{&moved, 1}}) {
+        for (int skill : {0, 1, 2}) {
+            const int c = skill == selected ? 128 : 0;
+            ExpectRgb(shot->At(384 + 32 + 14, 78 + 32 * skill + 5), 255, c, c,
+                      "skill " + std::to_string(skill) + ", row " + std::to_string(selected));
+        }
+    }
+}
+
+// A single figure of points is drawn in the second of two places.
+TEST_F(ScreenFigures, TheSkillScreensPointsTakeTwoPlaces)
+{
+    gPlayMode = PLAYMODE_NORMAL;
+    gRetry = 0;
+    const uint16_t levels[SKILL_COUNT] = {1, 1, 1, 0, 0, 0, 0};
+    for (int i = 0; i < SKILL_COUNT; ++i) gSkillLevels[i] = levels[i];
+    gUpgradePoints = 0;
+    gUpgradePointsGained = 3;
+    gReplayLog = {DIFF_NORMAL};
+    gReplayPos = 1;
+    Picture three, two;
+    MenuScript script;
+    script.Wait(3).Do(TakeInto(three)).Tap(kShot).Wait(1).Do(TakeInto(two)).Tap(kShot).Tap(kShot);
+    EXPECT_TRUE(RunScripted(script, [] { return RunSkillScreen(); }));
+    ASSERT_TRUE(three.Taken() && two.Taken());
+    EXPECT_EQ(three.BigText(96, 24, 17), Shown("UPGRADE POINT  3", 17));
+    EXPECT_EQ(two.BigText(96, 24, 17), Shown("UPGRADE POINT  2", 17));
+    EXPECT_EQ(LevelBar(two, 0), "##oooooo_");
+}
+
+// ---------------------------------------------------------------------------------------
+// Title menu
+
+class TitleFigures : public ScreenFigures {
+protected:
+    // Runs the title from its main screen: the script drives it and takes its pictures,
+    // and ends with Escape, which quits from any of the title's screens.
+    void RunTitle(MenuScript& script)
+    {
+        script.Tap(kEscape);
+        EXPECT_FALSE(RunScripted(script, [] { return RunTitleMenu(); }));
+    }
+    static std::function<bool()> On(int screen)
+    {
+        return [screen] { return TitleScreenShownForTesting() == screen; };
+    }
+};
+
+// The difficulty screen: each difficulty's name, its high score (last digit position 10)
+// and its best ranks as medals, on its own row; ULTRA shows as "??????" with nothing
+// beside it until INSANE's stage 7 is cleared. The selected row's name and score are
+// highlighted.
+TEST_F(TitleFigures, TheDifficultyScreenShowsEachDifficultysRecords)
+{
+    const int32_t records[DIFFICULTY_COUNT] = {1234567, 98765432, 3050709, 40302010, 7654321};
+    const struct {
+        const char* name;
+        int32_t insaneBest;
+        bool ultraShown;
+        const char* medals[DIFFICULTY_COUNT];
+    } cases[] = {
+        {"ULTRA hidden", 111111, false, {"0654321", "0123456", "3020100", "1111110", nullptr}},
+        {"ULTRA open", 2111111, true, {"0654321", "0123456", "3020100", "1111112", "6543000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int d = 0; d < DIFFICULTY_COUNT; ++d) gHiScores[d] = records[d];
+        gBestRanks[DIFF_EASY] = 1234560;
+        gBestRanks[DIFF_NORMAL] = 6543210;
+        gBestRanks[DIFF_HARD] = 10203;
+        gBestRanks[DIFF_INSANE] = c.insaneBest;
+        gBestRanks[DIFF_ULTRA] = 3456;
+        gDifficultyCursor = DIFF_HARD;
+        Picture shot;
+        MenuScript script;
+        script.Tap(kOk).WaitUntil(On(TITLE_DIFFICULTY)).Wait(4).Do(TakeInto(shot));
+        RunTitle(script);
+        ASSERT_TRUE(shot.Taken());
+        for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
+            SCOPED_TRACE(gDifficultyNames[d]);
+            const int y = 240 + 28 * d;
+            const bool hidden = d == DIFF_ULTRA && !c.ultraShown;
+            EXPECT_EQ(shot.BigText(96, y, 7), Shown(hidden ? "??????" : gDifficultyNames[d], 7));
+            EXPECT_EQ(shot.BigFont(96, y, 7), d == DIFF_HARD ? 1 : 0);
+            EXPECT_EQ(shot.BigNumber(222, y, 10),
+                      hidden ? std::string(11, kNoGlyph) : ShownNumber(std::to_string(records[d]), 10));
+            if (!hidden) {
+                EXPECT_EQ(shot.BigFont(222, y, 11), d == DIFF_HARD ? 1 : 0);
+            }
+            EXPECT_EQ(shot.Medals(402, y - 3), hidden ? std::string(7, kNoGlyph) : c.medals[d]);
+        }
+        EXPECT_EQ(shot.BigText(96, 380, 7), Shown("RETURN", 7));
+        EXPECT_EQ(shot.SmallText(312, 218, 9), Shown("HI-SCORE", 9));
+    }
+}
+
+// Practice offers the stages reached on the difficulty: the stage shown is the index + 1,
+// and RIGHT past the last reached stage comes back to stage 1.
+TEST_F(TitleFigures, ThePracticeScreenShowsTheStageChosen)
+{
+    gReachedStage[DIFF_INSANE] = 5;
+    gReachedStage[DIFF_NORMAL] = 2;
+    gDifficultyCursor = DIFF_INSANE;
+    gPracticeStageIndex = 3;
+    Picture fourth, fifth, first;
+    MenuScript script;
+    script.Taps(kDown, 4).Tap(kOk).WaitUntil(On(TITLE_DIFFICULTY)).Tap(kOk).WaitUntil(On(TITLE_PRACTICE)).Wait(3)
+        .Do(TakeInto(fourth)).Tap(kRight).Wait(1).Do(TakeInto(fifth)).Tap(kRight).Wait(1).Do(TakeInto(first));
+    RunTitle(script);
+    ASSERT_TRUE(fourth.Taken() && fifth.Taken() && first.Taken());
+    EXPECT_EQ(fourth.BigText(96, 240, 12), Shown("STAGE     4", 12));
+    EXPECT_EQ(fifth.BigText(96, 240, 12), Shown("STAGE     5", 12));
+    EXPECT_EQ(first.BigText(96, 240, 12), Shown("STAGE     1", 12));
+    EXPECT_EQ(first.BigFont(96, 240, 12), 1);
+    EXPECT_EQ(first.BigText(96, 268, 7), Shown("RETURN", 7));
+    EXPECT_EQ(first.BigFont(96, 268, 7), 0);
+}
+
+// Each action's bound key by name, beside it (x + 264 on the configuration screens' left
+// edge of 32), every binding set to a key other than its default and to no other's. The
+// cursor is on RETURN, so no name blinks.
+TEST_F(TitleFigures, TheKeyConfigShowsEachActionsKeyByName)
+{
+    gKeyLeft = 16;          // Q
+    gKeyRight = 18;         // E
+    gKeyUp = 57;            // SPACE
+    gKeyDown = 44;          // Z
+    gKeyShot = 29;          // LCONTROL
+    gKeyWarp = 42;          // LSHIFT
+    gKeyScreenShot = 88;    // F12
+    gKeyReset = 14;         // BACK
+    gKeyPause = 15;         // TAB
+    Picture shot;
+    MenuScript script;
+    script.Taps(kDown, 3).Tap(kOk).WaitUntil(On(TITLE_CONFIG)).Tap(kOk).WaitUntil(On(TITLE_KEY_CONFIG)).Tap(kUp)
+        .Wait(1).Do(TakeInto(shot));
+    RunTitle(script);
+    ASSERT_TRUE(shot.Taken());
+    const struct {
+        const char* action;
+        const char* key;
+        const char* arrows;   // the arrow keys' note after the name
+    } rows[] = {
+        {"LEFT", "Q", "            AND LEFT"},   {"RIGHT", "E", "            AND RIGHT"},
+        {"UP", "SPACE", "            AND UP"},  {"DOWN", "Z", "            AND DOWN"},
+        {"SHOT", "LCONTROL", ""},               {"WARP", "LSHIFT", ""},
+        {"SCREEN SHOT", "F12", ""},             {"RESET", "BACK", ""},
+        {"PAUSE", "TAB", ""},                   {"DEFAULT", "", ""},
+        {"RETURN", "", ""},
+    };
+    EXPECT_EQ(shot.BigText(32, 136, 11), Shown("KEY CONFIG", 11));
+    for (int row = 0; row < 11; ++row) {
+        SCOPED_TRACE(rows[row].action);
+        const int y = 190 + 12 * row;
+        EXPECT_EQ(shot.BigText(32, y, 12), Shown(rows[row].action, 12));
+        EXPECT_EQ(shot.BigFont(32, y, 12), row == 10 ? 1 : 0);
+        std::string beside = rows[row].arrows;
+        const std::string key = rows[row].key;
+        if (beside.size() < key.size()) beside.resize(key.size(), ' ');
+        beside.replace(0, key.size(), key);
+        EXPECT_EQ(shot.BigText(296, y, 21), Shown(beside, 21));
+    }
+}
+
+// The selected binding's name blinks: hidden while the frame count / 8 is odd; the
+// others stay.
+TEST_F(TitleFigures, TheSelectedKeyNameBlinksEveryEightFrames)
+{
+    SetDefaultKeyBindings();
+    TitleMenu m;
+    m.x = 32;
+    m.cursor = 4;   // SHOT, on Z
+    const struct {
+        int32_t frame;
+        bool shown;
+    } frames[] = {{0, true}, {7, true}, {8, false}, {15, false}, {16, true}, {31, false}};
+    for (const auto& f : frames) {
+        SCOPED_TRACE("frame " + std::to_string(f.frame));
+        SelectDrawTarget(gGameScreen);
+        ClearTarget();
+        gStageFrame = f.frame;
+        DrawTitleKeyConfig(m);
+        const Picture shot(gGameScreen);
+        EXPECT_EQ(shot.BigText(296, 190 + 12 * 4, 2), Shown(f.shown ? "Z" : "", 2));
+        EXPECT_EQ(shot.BigText(296, 190 + 12 * 5, 2), Shown("X", 2)) << "WARP does not blink";
+        if (f.shown) {
+            EXPECT_EQ(shot.BigFont(296, 190 + 12 * 4, 1), 1);
+        }
+    }
+}
+
+// Each pad binding as its button number, the button index less 3, one digit; every
+// binding on a button of its own, none on its default.
+TEST_F(TitleFigures, ThePadConfigShowsEachActionsButtonNumber)
+{
+    gPadShot = 7;
+    gPadWarp = 5;
+    gPadScreenShot = 11;
+    gPadPause = 4;
+    Picture shot;
+    MenuScript script;
+    script.Taps(kDown, 3).Tap(kOk).WaitUntil(On(TITLE_CONFIG)).Tap(kDown).Tap(kOk).WaitUntil(On(TITLE_PAD_CONFIG))
+        .Tap(kUp).Wait(1).Do(TakeInto(shot));
+    RunTitle(script);
+    ASSERT_TRUE(shot.Taken());
+    const struct {
+        const char* action;
+        const char* button;
+    } rows[] = {{"SHOT", "4"}, {"WARP", "2"}, {"SCREEN SHOT", "8"}, {"PAUSE", "1"}, {"DEFAULT", ""}, {"RETURN", ""}};
+    EXPECT_EQ(shot.BigText(32, 136, 11), Shown("PAD CONFIG", 11));
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE(rows[row].action);
+        const int y = 190 + 12 * row;
+        EXPECT_EQ(shot.BigText(32, y, 12), Shown(rows[row].action, 12));
+        EXPECT_EQ(shot.BigFont(32, y, 12), row == 5 ? 1 : 0);
+        EXPECT_EQ(shot.BigText(280, y, 3), Shown(std::string(1, kNoGlyph) + rows[row].button, 3));
+    }
+}
+
+// The two volumes, each right-aligned to its last digit position 10 from x + 150, the
+// selected one highlighted.
+TEST_F(TitleFigures, TheSoundScreenShowsBothVolumes)
+{
+    gSeVolume = 37;
+    gMusicVolume = 82;
+    Picture shot;
+    MenuScript script;
+    script.Taps(kDown, 3).Tap(kOk).WaitUntil(On(TITLE_CONFIG)).Taps(kDown, 2).Tap(kOk).WaitUntil(On(TITLE_SOUND))
+        .Tap(kDown).Wait(1).Do(TakeInto(shot));
+    RunTitle(script);
+    ASSERT_TRUE(shot.Taken());
+    EXPECT_EQ(shot.BigText(32, 136, 6), Shown("SOUND", 6));
+    EXPECT_EQ(shot.BigText(32, 190, 13), Shown("SE VOLUME", 13));
+    EXPECT_EQ(shot.BigNumber(182, 190, 10), ShownNumber("37", 10));
+    EXPECT_EQ(shot.BigFont(182, 190, 11), 0);
+    EXPECT_EQ(shot.BigText(32, 208, 13), Shown("MUSIC VOLUME", 13));
+    // The first three of the number's eleven places lie under "MUSIC VOLUME".
+    EXPECT_EQ(shot.BigNumber(182, 208, 10).substr(3), ShownNumber("82", 10).substr(3));
+    EXPECT_EQ(shot.BigFont(182, 208, 11), 1);
+    EXPECT_EQ(shot.BigText(32, 226, 7), Shown("RETURN", 7));
+}
+
+// The window mode and the resolution as words, each setting as it stands.
+TEST_F(TitleFigures, TheDisplayScreenNamesTheWindowModeAndResolution)
+{
+    const char* const sizes[4] = {"640*480(4:3)", "1024*768(4:3)", "1280*800(16:10)", "1280*720(16:9)"};
+    TitleMenu m;
+    m.x = 32;
+    for (uint8_t windowed : {0, 1}) {
+        for (uint16_t size = 0; size < 4; ++size) {
+            SCOPED_TRACE("windowed " + std::to_string(windowed) + ", size " + std::to_string(size));
+            SelectDrawTarget(gGameScreen);
+            ClearTarget();
+            gWindowed = windowed;
+            gScreenSize = size;
+            m.cursor = size % 3;
+            DrawTitleDisplay(m);
+            const Picture shot(gGameScreen);
+            EXPECT_EQ(shot.BigText(32, 136, 8), Shown("DISPLAY", 8));
+            EXPECT_EQ(shot.BigText(323, 190, 4), Shown(windowed ? "ON" : "OFF", 4));
+            EXPECT_EQ(shot.BigText(323, 208, 16), Shown(sizes[size], 16));
+            EXPECT_EQ(shot.BigFont(323, 190, 4), m.cursor == 0 ? 1 : 0);
+            EXPECT_EQ(shot.BigFont(323, 208, 16), m.cursor == 1 ? 1 : 0);
+            EXPECT_EQ(shot.BigFont(32, 226, 6), m.cursor == 2 ? 1 : 0);
+        }
+    }
+}
+
+// The display screen reached through the menu shows the settings the program has.
+TEST_F(TitleFigures, TheDisplayScreenShowsTheCurrentSettings)
+{
+    gWindowed = 1;
+    gScreenSize = 2;
+    Picture shot;
+    MenuScript script;
+    script.Taps(kDown, 3).Tap(kOk).WaitUntil(On(TITLE_CONFIG)).Taps(kDown, 3).Tap(kOk).WaitUntil(On(TITLE_DISPLAY))
+        .Wait(3).Do(TakeInto(shot));
+    RunTitle(script);
+    ASSERT_TRUE(shot.Taken());
+    EXPECT_EQ(shot.BigText(323, 190, 4), Shown("ON", 4));
+    EXPECT_EQ(shot.BigText(323, 208, 16), Shown("1280*800(16:10)", 16));
+    EXPECT_EQ(shot.BigFont(32, 190, 11), 1) << "WINDOW MODE selected";
+}
+
+// The DATA RESET question: the cursor sign stands at the answer selected, which alone is
+// highlighted.
+TEST_F(TitleFigures, TheDataResetCursorSignStandsAtTheSelectedAnswer)
+{
+    TitleMenu m;
+    m.x = 32;
+    for (uint16_t cursor : {0, 1}) {
+        SCOPED_TRACE("cursor " + std::to_string(cursor));
+        SelectDrawTarget(gGameScreen);
+        ClearTarget();
+        m.cursor = cursor;
+        DrawTitleDataReset(m);
+        const Picture shot(gGameScreen);
+        EXPECT_EQ(shot.BigText(274, 187, 15), Shown("initialization", 15));
+        EXPECT_EQ(shot.BigText(284, 223, 1), cursor == 0 ? ">" : std::string(1, kNoGlyph));
+        EXPECT_EQ(shot.BigText(284, 247, 1), cursor == 1 ? ">" : std::string(1, kNoGlyph));
+        EXPECT_EQ(shot.BigText(304, 223, 4), Shown("YES", 4));
+        EXPECT_EQ(shot.BigFont(304, 223, 4), cursor == 0 ? 1 : 0);
+        EXPECT_EQ(shot.BigText(304, 247, 4), Shown("NO", 4));
+        EXPECT_EQ(shot.BigFont(304, 247, 4), cursor == 1 ? 1 : 0);
+    }
+}
+
+}  // namespace screen_figures
