@@ -16,7 +16,9 @@ checks, which are reported apart and never count as a catch.
   --sample N     faults tried in all, drawn from every file alike, instead
   --filter RE    only files whose path (from the project's root) matches
   --only-survivors F  try again the faults that survived in an earlier results.json (after
-                 new tests, say); a fault keeps its number while its file is unchanged
+                 new tests, say) and report that whole sample as it stands now; a fault
+                 keeps its number while its file is unchanged. What the recorded runs told
+                 of a fault the behaviour tests still miss is kept unless --recheck-runs.
 
 Writes DIR/report.txt (tables by folder and file, then every survivor with the tests that
 ran it) and DIR/results.json; DIR is build/mutate/report unless --out says. The build and
@@ -210,18 +212,21 @@ def plant_file(args):
     faults = [{"id": f.id, "file": rel, "line": f.line, "kind": f.kind, "desc": f.desc} for f in planter.faults()]
     refused = set()
     command = syntax_check_command(entry)
-    for attempt in range(12):
+    for attempt in range(20):
         with open(target + ".tmp", "wb") as f:
             f.write(planter.render().encode())
         os.replace(target + ".tmp", target)
         run = subprocess.run(command, cwd=entry["directory"], capture_output=True, text=True)
         if run.returncode == 0:
             break
-        lines = set()
+        lines, knock_on = set(), set()
         name = re.escape(os.path.realpath(target))
-        for m in re.finditer(r"^(?:%s|%s):(\d+):\d+:\s+(?:error|note|required from)" % (name, re.escape(target)),
+        for m in re.finditer(r"^(?:%s|%s):(\d+):\d+:\s+(error|note|required from)(.*)$" % (name, re.escape(target)),
                              run.stderr, re.M):
-            lines.add(int(m.group(1)))
+            # Too many initializers follows from an array's size the compiler refused
+            # elsewhere: that size is what goes.
+            (knock_on if "too many initializers" in m.group(3) else lines).add(int(m.group(1)))
+        lines = lines or knock_on
         gone = planter.drop_lines(lines) if lines else []
         if not gone:
             # Nothing to take out where the compiler points: plant nothing in this file.
@@ -438,7 +443,9 @@ def failed_tests(output):
 
 
 class Trial:
-    def __init__(self, units, traced, jobs):
+    def __init__(self, units, traced, jobs, earlier=None, recheck_runs=False):
+        self.earlier = earlier or {}
+        self.recheck_runs = recheck_runs
         self.units = units
         self.traced = traced
         self.jobs = jobs
@@ -496,6 +503,12 @@ class Trial:
         return False, []
 
     def run(self, fault):
+        began = time.time()
+        r = self._run(fault)
+        r["seconds"] = round(time.time() - began, 2)
+        return r
+
+    def _run(self, fault):
         units = self.reach.get(fault["id"], [])
         behaviour = [u for u in units if not is_runs(u)]
         runs = [u for u in units if is_runs(u)]
@@ -510,7 +523,21 @@ class Trial:
         if caught:
             r["outcome"], r["caught_by"] = "caught", names
             return r
-        caught, names = self.run_units(fault["id"], runs)
+        earlier = self.earlier.get(fault["id"])
+        if earlier and earlier["outcome"] in ("runs-only", "survived") and not self.recheck_runs:
+            # The runs have not changed since the earlier try: what they told then stands.
+            r["outcome"], r["runs_from"] = earlier["outcome"], "earlier"
+            if "caught_by" in earlier:
+                r["caught_by"] = earlier["caught_by"]
+            r["ran"] = sorted(behaviour)[:12] + (["... %d more" % (len(behaviour) - 12)] if len(behaviour) > 12 else [])
+            return r
+        # The runs are long and only reported: one at a time, shortest first, until one
+        # tells the fault apart.
+        caught, names = False, []
+        for u in sorted(runs, key=lambda u: self.traced[u]["time"]):
+            caught, names = self.run_units(fault["id"], [u])
+            if caught:
+                break
         if caught:
             r["outcome"], r["caught_by"] = "runs-only", names
         else:
@@ -528,8 +555,11 @@ def choose(faults, args):
     if args.only_survivors:
         with open(args.only_survivors) as fh:
             before = json.load(fh)
-        wanted = {r["id"] for r in before["results"] if r["outcome"] in ("survived", "runs-only", "unreached")}
-        return [f for f in built if f["id"] in wanted], pool
+        # A fault keeps its number while its file is unchanged; one whose place or change
+        # differs now is not the same fault.
+        wanted = {(r["id"], r["file"], r["line"], r["desc"]) for r in before["results"]
+                  if r["outcome"] in ("survived", "runs-only", "unreached")}
+        return [f for f in built if (f["id"], f["file"], f["line"], f["desc"]) in wanted], pool
     if args.sample:
         return rng.sample(built, min(args.sample, len(built))), pool
     by_file = {}
@@ -624,6 +654,7 @@ def main():
     ap.add_argument("--filter", default=".")
     ap.add_argument("--jobs", type=int, default=os.cpu_count())
     ap.add_argument("--only-survivors")
+    ap.add_argument("--recheck-runs", action="store_true")
     ap.add_argument("--out")
     args = ap.parse_args()
     root = os.path.realpath(args.root)
@@ -664,7 +695,11 @@ def main():
         failing = sorted(u for u, i in traced.items() if not i["ok"])
         if failing:
             log("these fail without a fault and are left out: " + ", ".join(failing))
-    trial = Trial(units, traced, args.jobs)
+    earlier = {}
+    if args.only_survivors:
+        with open(args.only_survivors) as f:
+            earlier = {r["id"]: r for r in json.load(f)["results"]}
+    trial = Trial(units, traced, args.jobs, earlier, args.recheck_runs)
     log("trying %d faults" % len(chosen))
     start = time.time()
     results = []
@@ -678,7 +713,16 @@ def main():
                 # What is known so far, for a look while the rest runs.
                 with open(os.path.join(work, "partial.json"), "w") as f:
                     json.dump({"results": results}, f)
-    report(results, pool, time.time() - start, args.jobs, out)
+    elapsed = time.time() - start
+    if args.only_survivors:
+        # The whole earlier sample as it stands now: its catches, and the survivors tried again.
+        log("%d survivors tried again in %.0f s" % (len(results), elapsed))
+        again = {r["id"] for r in results}
+        with open(args.only_survivors) as f:
+            before = json.load(f)
+        results = [r for r in before["results"] if r["id"] not in again] + results
+        elapsed = before.get("elapsed", elapsed)
+    report(results, pool, elapsed, args.jobs, out)
     log("all in %.0f s" % (time.time() - began))
 
 

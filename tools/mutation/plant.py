@@ -33,6 +33,11 @@ ARITH = {"+": "-", "-": "+", "*": "/", "/": "*", "<<": ">>", ">>": "<<", "&": "|
 COMPOUND = {"+=": "-=", "-=": "+=", "*=": "/=", "/=": "*="}
 
 
+_ARITHMETIC = {ci.TypeKind.BOOL, ci.TypeKind.CHAR_S, ci.TypeKind.SCHAR, ci.TypeKind.UCHAR, ci.TypeKind.SHORT,
+               ci.TypeKind.USHORT, ci.TypeKind.INT, ci.TypeKind.UINT, ci.TypeKind.LONG, ci.TypeKind.ULONG,
+               ci.TypeKind.LONGLONG, ci.TypeKind.ULONGLONG, ci.TypeKind.FLOAT, ci.TypeKind.DOUBLE}
+
+
 class Fault:
     __slots__ = ("id", "kind", "line", "desc", "render")
 
@@ -46,7 +51,7 @@ class Fault:
 
 class Node:
     """One expression range of the file with the faults planted on it."""
-    __slots__ = ("start", "end", "faults", "children", "void", "boolean")
+    __slots__ = ("start", "end", "faults", "children", "void", "boolean", "cast")
 
     def __init__(self, start, end):
         self.start, self.end = start, end
@@ -54,6 +59,7 @@ class Node:
         self.children = []
         self.void = False
         self.boolean = False  # a condition: every branch is taken as a bool
+        self.cast = None  # a number converted where it stands: the type it becomes
 
 
 def _line_of(data, offset):
@@ -86,7 +92,9 @@ class FilePlanter:
         self.data = self.text.encode("utf-8")
         self.args = args
         self.nodes = {}
-        self.constexpr_decls = []  # (keyword start, end, declaration start, end)
+        self.constexpr_decls = []  # (keyword start, end, declaration start, end, name)
+        self.constexpr_functions = []  # (start, end)
+        self.fixed = []  # ranges that must stay constants
 
     # --- finding ---------------------------------------------------------------------
 
@@ -145,6 +153,13 @@ class FilePlanter:
     def _visit(self, c, parents):
         kind = c.kind
         parent = parents[-1] if parents else None
+        if kind == CK.CASE_STMT:
+            label = next(c.get_children(), None)
+            if label is not None:
+                self.fixed.append((label.extent.start.offset, label.extent.end.offset))
+        here = c.extent.start.offset
+        if any(a <= here < b for a, b in self.fixed):
+            return  # a case label: only a constant will do
         if kind in (CK.INTEGER_LITERAL, CK.FLOATING_LITERAL):
             self._number(c, parent)
         elif kind == CK.BINARY_OPERATOR:
@@ -159,6 +174,10 @@ class FilePlanter:
                 self._negate(kids[0])
         if kind == CK.VAR_DECL:
             self._constexpr(c)
+        if kind in (CK.FUNCTION_DECL, CK.CXX_METHOD, CK.CONSTRUCTOR) and c.is_definition():
+            off = self._offsets(c)
+            if off and any(t.spelling == "constexpr" for t in list(self._tokens(c))[:8]):
+                self.constexpr_functions.append(off)
         if kind in (CK.IF_STMT, CK.WHILE_STMT):
             kids = list(c.get_children())
             if kids and kids[0].kind.is_expression():
@@ -172,7 +191,7 @@ class FilePlanter:
             return
         for t in self._tokens(c):
             if t.spelling == "constexpr":
-                self.constexpr_decls.append((t.extent.start.offset, t.extent.end.offset, off[0], off[1]))
+                self.constexpr_decls.append((t.extent.start.offset, t.extent.end.offset, off[0], off[1], c.spelling))
                 return
             if t.spelling in ("=", "{", "("):
                 return
@@ -183,14 +202,22 @@ class FilePlanter:
             return
         s, e = off
         spelling = self.data[s:e].decode()
-        if parent is not None and parent.kind == CK.CASE_STMT:
-            first = next(parent.get_children(), None)
-            if first is not None and first.extent.start.offset <= s < first.extent.end.offset:
-                return
+        # An array's size stays a constant.
+        if self.data[:s].rstrip().endswith(b"[") and self.data[e:].lstrip().startswith(b"]") and \
+                parent is not None and parent.kind in (CK.VAR_DECL, CK.FIELD_DECL):
+            return
         faulty = _int_literal_fault(spelling) if c.kind == CK.INTEGER_LITERAL else _real_literal_fault(spelling)
         if faulty is None:
             return
-        self._node(s, e).faults.append(
+        n = self._node(s, e)
+        # In a braced list a number that is no longer a constant would be a narrowing
+        # conversion; the conversion the compiler made is written out instead.
+        if parent is not None and parent.kind == CK.UNEXPOSED_EXPR:
+            poff = self._offsets(parent)
+            target = parent.type.get_canonical()
+            if poff == (s, e) and target.kind in _ARITHMETIC and target.spelling != c.type.get_canonical().spelling:
+                n.cast = target.spelling
+        n.faults.append(
             Fault("number", _line_of(self.data, s), "%s -> %s" % (spelling, faulty), lambda r, t=faulty: t))
 
     def _operator_token(self, c):
@@ -325,7 +352,22 @@ class FilePlanter:
         """Takes out every fault planted on a node that starts on one of these lines; for a
         line where none starts, the innermost node that spans it."""
         gone = []
+        text_lines = self.data.split(b"\n")
         for line in lines:
+            # A constant that was made a run-time value by its fault, used where only a
+            # constant will do: it stays a constant, with no fault in it.
+            said = text_lines[line - 1].decode("utf-8", "replace") if 0 < line <= len(text_lines) else ""
+            for (_, _, ds, de, name) in self.constexpr_decls:
+                if _line_of(self.data, ds) <= line <= _line_of(self.data, de):
+                    continue  # its own declaration, not a use
+                if name and re.search(r"\b%s\b" % re.escape(name), said):
+                    for k in [k for k, n in self.nodes.items() if ds <= n.start and n.end <= de]:
+                        gone.extend(self.nodes.pop(k).faults)
+            # A function the compiler runs at compile time takes no fault at all.
+            for (fs, fe) in self.constexpr_functions:
+                if _line_of(self.data, fs) <= line <= _line_of(self.data, fe):
+                    for k in [k for k, n in self.nodes.items() if fs <= n.start and n.end <= fe]:
+                        gone.extend(self.nodes.pop(k).faults)
             here = [k for k, n in self.nodes.items() if _line_of(self.data, n.start) == line]
             if not here:
                 spanning = [k for k, n in self.nodes.items()
@@ -349,10 +391,19 @@ class FilePlanter:
             stack.append(n)
         data = bytearray(self.data)
         # A constant whose value a fault may change can no longer be known at compile time.
-        for (ks, ke, ds, de) in self.constexpr_decls:
+        for (ks, ke, ds, de, _) in self.constexpr_decls:
             if any(ds <= n.start and n.end <= de for n in nodes):
                 data[ks:ke] = b"const    "
         return _Renderer(bytes(data), roots).text()
+
+
+_COMMENT_OR_LITERAL = re.compile(r'("(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\')|//[^\n]*|/\*.*?\*/', re.S)
+
+
+def _one_line(text):
+    """A copy of an expression on one line (its comments gone), so that the original, which
+    follows it, keeps its line numbers."""
+    return _COMMENT_OR_LITERAL.sub(lambda m: m.group(1) or " ", text).replace("\n", " ")
 
 
 class _Renderer:
@@ -385,7 +436,7 @@ class _Renderer:
             wrap = lambda t: "(" + t + ")"  # noqa: E731
         text = wrap(self.span(n.start, n.end))
         for f in reversed(n.faults):
-            faulty = "(void)0" if f.kind == "drop" else wrap(f.render(self))
+            faulty = "(void)0" if f.kind == "drop" else _one_line(wrap(f.render(self)))
             text = "(korvane_mutant::On(%d) ? %s : %s)" % (f.id, faulty, text)
         self.current = outer
-        return text
+        return "static_cast<%s>(%s)" % (n.cast, text) if n.cast else text
