@@ -703,7 +703,9 @@ def main():
     log("trying %d faults" % len(chosen))
     start = time.time()
     results = []
-    todo = chosen
+    # In a drawn order, so that what is known part way through is spread over every file.
+    todo = list(chosen)
+    random.Random(args.seed).shuffle(todo)
     with cf.ThreadPoolExecutor(args.jobs) as pool_exec:
         futures = [pool_exec.submit(trial.run, f) for f in todo]
         for i, done in enumerate(cf.as_completed(futures)):
