@@ -159,6 +159,23 @@ protected:
         return boss;
     }
 
+    // The boss on INSANE, holding its fire, flown in until it starts its first shuttle to
+    // the right (nullptr if it never does), the ship far to its left.
+    Enemy* FlyInToTheShuttle()
+    {
+        UseStage(7);
+        gDifficulty = DIFF_INSANE;
+        gCeaseFire = 1;
+        gPlayerMapX = ViewToMapX(-300.0);
+        gPlayerMapY = ViewToMapY(0.0);
+        Enemy* boss = SpawnEnemy(137, 0, 0, nullptr, 0, 0, 0, 0.0, 0.0);
+        if (boss == nullptr) return nullptr;
+        Step();
+        if (boss->phase >= 0) return nullptr;  // it must still be flying in
+        for (int frame = 0; frame < 2000 && boss->phase != S7B4_RIGHT; ++frame) Step();
+        return boss->phase == S7B4_RIGHT ? boss : nullptr;
+    }
+
     // Steps the fight until a charge shot hangs on the cannon (nullptr when none comes).
     Bullet* StepUntilAChargeShotCharges()
     {
@@ -387,18 +404,9 @@ TEST_F(Stage7FourthBossShotsTest, AnAimedShotStopsAndRestartsThreeTimesThenFlies
 // each end; the frame after the 400th still one it sets off the other way.
 TEST_F(Stage7FourthBossShotsTest, ItHoldsStill400FramesAtEachEndOfItsShuttle)
 {
-    UseStage(7);
-    gDifficulty = DIFF_INSANE;
-    gCeaseFire = 1;
-    gPlayerMapX = ViewToMapX(-300.0);
-    gPlayerMapY = ViewToMapY(0.0);
-    Enemy* boss = SpawnEnemy(137, 0, 0, nullptr, 0, 0, 0, 0.0, 0.0);
+    Enemy* boss = FlyInToTheShuttle();
     ASSERT_NE(boss, nullptr);
-    Step();
-    ASSERT_LT(boss->phase, 0) << "flying in";
     int frame = 0;
-    for (; frame < 2000 && boss->phase != S7B4_RIGHT; ++frame) Step();
-    ASSERT_EQ(boss->phase, S7B4_RIGHT);
     for (const int16_t phase : {S7B4_RIGHT, S7B4_LEFT, S7B4_RIGHT}) {
         SCOPED_TRACE(phase);
         int still = 0;
@@ -417,16 +425,8 @@ TEST_F(Stage7FourthBossShotsTest, ItHoldsStill400FramesAtEachEndOfItsShuttle)
 // that frame left it (6.2 + 6.0 + ... + 0.2), where it stays until it sets off again.
 TEST_F(Stage7FourthBossShotsTest, ItBrakesByAFifthPastEachTurningLineAndStandsThere)
 {
-    UseStage(7);
-    gDifficulty = DIFF_INSANE;
-    gCeaseFire = 1;
-    gPlayerMapX = ViewToMapX(-300.0);
-    gPlayerMapY = ViewToMapY(0.0);
-    Enemy* boss = SpawnEnemy(137, 0, 0, nullptr, 0, 0, 0, 0.0, 0.0);
+    Enemy* boss = FlyInToTheShuttle();
     ASSERT_NE(boss, nullptr);
-    Step();
-    for (int frame = 0; frame < 2000 && boss->phase != S7B4_RIGHT; ++frame) Step();
-    ASSERT_EQ(boss->phase, S7B4_RIGHT);
     struct Case { int16_t phase; double line; int dir; };
     for (const Case& c : {Case{S7B4_RIGHT, 288.0, +1}, Case{S7B4_LEFT, 192.0, -1}}) {
         SCOPED_TRACE(c.phase);
