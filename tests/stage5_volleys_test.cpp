@@ -85,13 +85,14 @@ TEST_F(Stage5VolleysTest, BossGunsFirstVolleys)
     // volley, raw speed (0: twice the balanced speed of the base), base speed, the angle
     // step between the shots of a volley (0: one shot), the period factor (0: not looked
     // at here: the dashes carry the core, the tips and the turrets out of the view, where
-    // their shots are skipped).
-    struct Case { int32_t type; int32_t pieceType; int16_t cell; double muzzle; size_t count; double rawSpeed; double base; int spread; int32_t period; };
+    // their shots are skipped); whether the shot is fixed to the piece, 64 px out.
+    struct Case { int32_t type; int32_t pieceType; int16_t cell; double muzzle; size_t count; bool raw; double rawSpeed; double base; int spread; int32_t period; bool tied; };
     const Case cases[] = {
-        {16, 24, 7, 0.0, 16, 0.0, 2.8, 64, 0},    // the open core's ring
-        {17, 24, 9, 16.0, 1, 0.0, 2.8, 0, 64},     // a side gun, from frame 801
-        {18, 25, 2, 36.0, 1, 0.0, 2.8, 0, 0},      // a chain tip
-        {9, 24, 8, 0.0, 1, 15.0, 15.0, 0, 0},    // a beam turret's laser head
+        {16, 24, 7, 0.0, 16, false, 0.0, 2.8, 64, 0, false},   // the open core's ring
+        {17, 24, 9, 16.0, 1, false, 0.0, 2.8, 0, 64, false},    // a side gun, from frame 801
+        {18, 25, 2, 36.0, 1, false, 0.0, 2.8, 0, 0, false},     // a chain tip
+        {4, 24, 8, 0.0, 1, true, 0.0, 0.0, 0, 0, true},        // a beam turret's charge glow
+        {9, 24, 8, 0.0, 1, true, 15.0, 15.0, 0, 0, true},      // its laser head, 20 frames on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "bullet type " << c.type);
@@ -117,8 +118,16 @@ TEST_F(Stage5VolleysTest, BossGunsFirstVolleys)
         for (const Fired& s : volley) {
             if (s.piece != piece) continue;
             angles.push_back(s.bullet.angle);
-            EXPECT_EQ(s.bullet.speed, c.rawSpeed > 0.0 ? c.rawSpeed : 2.0 * BalancedBulletSpeed(0, c.base));
+            EXPECT_EQ(s.bullet.speed, c.raw ? c.rawSpeed : 2.0 * BalancedBulletSpeed(0, c.base));
             EXPECT_EQ(s.bullet.baseSpeed, c.base);
+            EXPECT_EQ(s.bullet.velX, gCosTable[s.bullet.angle] * s.bullet.speed);
+            EXPECT_EQ(s.bullet.velY, gSinTable[s.bullet.angle] * s.bullet.speed);
+            if (c.tied) {
+                EXPECT_EQ(s.bullet.parentPart, piece);
+                EXPECT_EQ(s.bullet.mode, 48);
+                EXPECT_EQ(s.bullet.offsetX, 64.0);
+                EXPECT_EQ(s.bullet.offsetY, 0.0);
+            }
         }
         ASSERT_EQ(angles.size(), c.count);
         // Along the piece, the others of a volley spread from there.
