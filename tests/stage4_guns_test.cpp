@@ -14,7 +14,7 @@ namespace {
 
 class Stage4GunsTest : public Stage34ObjectsTest {
 protected:
-    static constexpr int32_t BOSS = 64 + 24, POD = 64 + 28, MIDBOSS = 64 + 29, GUNNER = 64 + 30;
+    static constexpr int32_t BOSS = 64 + 24, MINE = 64 + 27, POD = 64 + 28, MIDBOSS = 64 + 29, GUNNER = 64 + 30;
 
     void SetUp() override
     {
@@ -139,6 +139,63 @@ TEST_F(Stage4GunsTest, FirstVolleyKindSpeedFanAndPeriodByDifficulty)
         const std::multiset<int> pointing = r.aim == left ? r.aim(e) : aimed;
         EXPECT_TRUE(std::includes(pointing.begin(), pointing.end(), lastShots.begin(), lastShots.end()))
             << "a shot along a gun";
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// A mine's burst, shot by shot in the order they leave: a large one alternates a 1.6 shot
+// on the 32-step fan and a 1.2 shot 16 past it, a small one fires the 1.2 fan alone; every
+// shot starts 12 (large) or 6 (small) px out from the burst centre along its own angle.
+TEST_F(Stage4GunsTest, MineBurstsShotByShotAroundTheWayItFaces)
+{
+    struct Row {
+        const char* name;
+        int16_t subType;
+        int32_t facing;
+        uint16_t difficulty;
+        double centre, out;
+        bool large;
+    };
+    const Row rows[] = {
+        {"large, facing left, NORMAL", 1, 512, DIFF_NORMAL, 17.0, 12.0, true},
+        {"large, facing up, ULTRA", 1, 768, DIFF_ULTRA, 17.0, 12.0, true},
+        {"small, facing down, EASY", 5, 256, DIFF_EASY, 8.0, 6.0, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        gDifficulty = r.difficulty;
+        const Enemy* mine = Place(MINE, r.subType, 0.0, 0.0, r.facing);
+        const double x = mine->mapX, y = mine->mapY;
+        // The ship 100 px in front of it wakes it.
+        gPlayerMapX = x + 100.0 * gCosTable[r.facing];
+        gPlayerMapY = y + 100.0 * gSinTable[r.facing];
+        std::vector<Bullet> burst;
+        for (int i = 0; i < 200 && burst.empty(); ++i)
+            for (const Bullet& b : StepMaking())
+                if (b.typeId == 16) burst.push_back(b);
+        struct Shot { int angle; double base; };
+        std::vector<Shot> expected;
+        for (int o = -256; o <= 256; o += 32) {
+            if (!r.large) {
+                expected.push_back({WrapAngleInt(r.facing + o), 1.2});
+                continue;
+            }
+            expected.push_back({WrapAngleInt(r.facing + o), 1.6});
+            if (o < 256) expected.push_back({WrapAngleInt(r.facing + o + 16), 1.2});
+        }
+        ASSERT_EQ(burst.size(), expected.size());
+        const double cx = x + r.centre * gCosTable[r.facing], cy = y + r.centre * gSinTable[r.facing];
+        for (size_t i = 0; i < burst.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "shot " << i);
+            const Bullet& b = burst[i];
+            EXPECT_EQ(b.angle, expected[i].angle);
+            EXPECT_EQ(b.baseSpeed, expected[i].base);
+            EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, expected[i].base));
+            EXPECT_NEAR(b.mapX, cx + r.out * gCosTable[b.angle], 1e-9);
+            EXPECT_NEAR(b.mapY, cy + r.out * gSinTable[b.angle], 1e-9);
+        }
         TearDown();
         StoreSetFolder(store.path().string());
     }
