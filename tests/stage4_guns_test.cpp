@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
 #include "playfield/angles.h"
+#include "playfield/rotated_offsets.h"
 #include "tests/stage34_objects_fixture.h"
 
 namespace {
@@ -196,6 +198,64 @@ TEST_F(Stage4GunsTest, MineBurstsShotByShotAroundTheWayItFaces)
             EXPECT_NEAR(b.mapX, cx + r.out * gCosTable[b.angle], 1e-9);
             EXPECT_NEAR(b.mapY, cy + r.out * gSinTable[b.angle], 1e-9);
         }
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// The boss's small guns on its hull arms: each shot leaves 20 px out along its gun, in
+// the gun's own direction, at the difficulty's speed of 2.5; a gun fires once a period of
+// 30, odd and even guns of an arm out of step by the gap between their phases 10 and 25.
+TEST_F(Stage4GunsTest, BossSmallGunsFireAlongThemselvesOddAndEvenInTurn)
+{
+    for (const uint16_t difficulty : {DIFF_EASY, DIFF_NORMAL, DIFF_ULTRA}) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Enemy* boss = Place(BOSS, 0, 0.0, 0.0, 512);
+        gDecoyOut = 1;
+        gDecoyMapX = ViewToMapX(0.0);
+        gDecoyMapY = ViewToMapY(100.0);
+        std::map<const Part*, std::vector<int>> shotsOf;
+        int shots = 0;
+        for (int frame = 0; frame < 1500; ++frame) {
+            gDecoyX = MapToViewX(gDecoyMapX);
+            gDecoyY = MapToViewY(gDecoyMapY);
+            boss->timeLimit = 3600;
+            for (const Bullet& b : StepMaking()) {
+                if (b.typeId != 20) continue;
+                const Part* gun = nullptr;
+                for (const Part& p : gParts)
+                    if (p.typeId == 30 && p.owner == boss && p.frame == 0 &&
+                        std::fabs(b.mapX - RotateOffsetX(p.mapX, 20.0, 0.0, p.angle)) < 1e-9 &&
+                        std::fabs(b.mapY - RotateOffsetY(p.mapY, 20.0, 0.0, p.angle)) < 1e-9)
+                        gun = &p;
+                ASSERT_NE(gun, nullptr) << "from a small gun's muzzle";
+                EXPECT_EQ(b.angle, Trunc(gun->angle));
+                EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(2, 2.5));
+                EXPECT_EQ(b.baseSpeed, 2.5);
+                EXPECT_EQ(b.velX, gCosTable[b.angle] * b.speed);
+                EXPECT_EQ(b.velY, gSinTable[b.angle] * b.speed);
+                shotsOf[gun].push_back(frame);
+                ++shots;
+            }
+        }
+        gDecoyOut = 0;
+        ASSERT_GT(shots, 0);
+        const int period = BalancedInterval(2, 30, 1);
+        const int apart = (BalancedInterval(2, 25, 1) - BalancedInterval(2, 10, 1) + period) % period;
+        int odd = -1, even = -1, repeats = 0;
+        for (const auto& [gun, frames] : shotsOf) {
+            for (size_t k = 0; k + 1 < frames.size(); ++k) {
+                EXPECT_EQ((frames[k + 1] - frames[k]) % period, 0) << "list index " << gun->listIndex;
+                repeats += frames[k + 1] - frames[k] == period ? 1 : 0;
+            }
+            (gun->listIndex % 2 == 1 ? odd : even) = frames[0];
+        }
+        EXPECT_GT(repeats, 0) << "a gun fires again one period on";
+        ASSERT_GE(odd, 0);
+        ASSERT_GE(even, 0);
+        EXPECT_EQ(((even - odd) % period + period) % period, apart);
         TearDown();
         StoreSetFolder(store.path().string());
     }
