@@ -261,4 +261,42 @@ TEST_F(Stage4GunsTest, BossSmallGunsFireAlongThemselvesOddAndEvenInTurn)
     }
 }
 
+// A pod fires one volley a lunge, so its volleys are a whole cycle apart: the hold
+// (48 on column 1), the 42 frames each way of its 330 px pull-back and lunge at 8 a
+// frame, and the wait while hidden (96 on column 2, blended). Every volley is the same fan
+// of five around the core.
+TEST_F(Stage4GunsTest, PodFiresOneVolleyALunge)
+{
+    for (const uint16_t difficulty : {DIFF_EASY, DIFF_NORMAL, DIFF_HARD, DIFF_INSANE, DIFF_ULTRA}) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        const Enemy* pod = Place(POD, 0, 0.0, 200.0, 768);
+        gDecoyOut = 1;
+        gDecoyMapX = ViewToMapX(0.0);
+        gDecoyMapY = ViewToMapY(100.0);
+        gDecoyX = MapToViewX(gDecoyMapX);
+        gDecoyY = MapToViewY(gDecoyMapY);
+        std::vector<int> volleys;
+        for (int frame = 0; frame < 6000 && volleys.size() < 3; ++frame) {
+            std::vector<int> fan;
+            for (const Bullet& b : StepMaking())
+                if (b.typeId == 17) fan.push_back(b.angle);
+            if (fan.empty()) continue;
+            volleys.push_back(frame);
+            const int core = Trunc(OwnedPart(pod, false, 6)->drawAngle);
+            std::vector<int> expected;
+            for (int d : {-128, 128, -64, 64, 0}) expected.push_back(WrapAngleInt(core + d));
+            EXPECT_EQ(fan, expected) << "volley " << volleys.size();
+        }
+        gDecoyOut = 0;
+        ASSERT_EQ(volleys.size(), 3u);
+        const int cycle = BalancedInterval(1, 48, 0) + 42 + BalancedInterval(2, 96, 1) + 42;
+        EXPECT_EQ(volleys[1] - volleys[0], cycle);
+        EXPECT_EQ(volleys[2] - volleys[1], cycle);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
 }  // namespace
