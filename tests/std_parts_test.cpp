@@ -8,6 +8,7 @@
 #include "core/balance_table.h"
 #include "core/play_state.h"
 #include "core/run_state.h"
+#include "playfield/aim_point.h"
 #include "playfield/balance_access.h"
 #include "playfield/part_update.h"
 #include "playfield/spawn_interface.h"
@@ -182,6 +183,48 @@ TEST_F(StdPartsTest, EachGunsFirstShotAndItsPeriodByDifficulty)
             EXPECT_NEAR(shotFrames[static_cast<size_t>(c.shots)] - shotFrames[0], c.period, c.periodSlack);
             EXPECT_LT(shotFrames[static_cast<size_t>(c.shots) - 1] - shotFrames[0], c.period / 2);
         }
+    }
+}
+
+// The aimed pod gun opens a sequence once a period of 24 (first fire-period column) and
+// fires at its count 3, once its frame has opened on ages divisible by 3: a single gap is
+// the period moved to that step, but any three in a row add up to three periods. Each
+// shot is kind 0 at the balanced 4.9, from the gun's own position, at the ship.
+TEST_F(StdPartsTest, AimedPodGunFiresOneAimedShotAPeriod)
+{
+    for (const uint16_t difficulty : {DIFF_NORMAL, DIFF_HARD, DIFF_INSANE, DIFF_ULTRA}) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+        StartCase(STDSET_2, difficulty);
+        gPlayerMapX = 384 - 300;   // up and to the left
+        gPlayerMapY = 192 - 170;
+        Part* p = GunOn(17, 0);
+        std::vector<int> shotFrames;
+        for (int frame = 0; frame < 2000 && shotFrames.size() < 4; ++frame) {
+            const int before = CountBullets();
+            UpdatePart(p);
+            if (CountBullets() == before) continue;
+            ASSERT_EQ(CountBullets(), before + 1);
+            shotFrames.push_back(frame);
+            const Bullet* shot = nullptr;
+            for (const Bullet& b : gBullets)
+                if (b.typeId >= 0 && b.state == BULLET_NEW) shot = &b;
+            ASSERT_NE(shot, nullptr);
+            EXPECT_EQ(shot->typeId, 0);
+            EXPECT_EQ(shot->baseSpeed, 4.9);
+            EXPECT_DOUBLE_EQ(shot->speed, 2.0 * BalancedBulletSpeed(0, 4.9));
+            EXPECT_EQ(shot->mapX, p->mapX);
+            EXPECT_EQ(shot->mapY, p->mapY);
+            EXPECT_EQ(shot->angle, AimAngleFromPoint(p->mapX, p->mapY));
+            EXPECT_NE(shot->angle, 512) << "the aim is not straight ahead";
+            InitAllBullets();
+        }
+        ASSERT_EQ(shotFrames.size(), 4u);
+        const int period = BalancedInterval(0, 24, 0);
+        for (size_t k = 1; k < 4; ++k) {
+            EXPECT_GE(shotFrames[k] - shotFrames[k - 1], period - 2);
+            EXPECT_LE(shotFrames[k] - shotFrames[k - 1], period + 2);
+        }
+        EXPECT_EQ(shotFrames[3] - shotFrames[0], 3 * period);
     }
 }
 
