@@ -406,39 +406,61 @@ TEST_F(StdWalkersTest, ADeadStridersLegsBreakOffRootsSinkingAndFeetStaying)
     }
 }
 
-// The floor form shuts its hatch first, opens it a frame every third count and fires its
-// fan of 19 grenades on the eighth frame of being open.
+// Each form shuts its hatch first, opens it a frame every third count and fires its fan
+// of 19 grenades on the eighth frame of being open: the floor form upward from 16 px over
+// its body, the ceiling form downward from 16 px under it, 20 steps apart, at 4.4 unscaled
+// (the enemies alone are stepped here: the grenades stay where they were thrown).
 TEST_F(StdWalkersTest, HeavyWalkerShutsOpensAndFiresItsFanOnTheEighthOpenFrameOnEasyToo)
 {
     gStandardSet = STDSET_2;
-    for (uint16_t difficulty : {uint16_t{DIFF_NORMAL}, uint16_t{DIFF_EASY}}) {
-        InitAllEnemies();
-        InitAllParts();
-        InitAllBullets();
-        gDifficulty = difficulty;
-        ShipAt(584.0, 150.0);
-        Enemy* walker = Spawn(TYPE_HEAVY_WALKER, 3, 584.0, FLOOR_TOP - 64.0, 0);
-        std::vector<int16_t> frames;
-        int fanFrame = -1;
-        RunFrames(400, [&](int f) {
-            frames.push_back(walker->frame);
-            if (fanFrame < 0 && LiveBullets(6) > 0) fanFrame = f;
-        });
-        ASSERT_EQ(walker->state, ENEMY_ACTIVE);
-        ASSERT_GT(fanFrame, 10) << "difficulty " << difficulty;
-        for (int f = fanFrame - 7; f <= fanFrame; ++f) EXPECT_EQ(frames[f], 3) << "open, frame " << f;
-        EXPECT_EQ(frames[fanFrame - 8], 2);
-        EXPECT_EQ(frames[1], 3) << "placed open";
-        EXPECT_EQ(frames[20], 0) << "shut before it first fires";
-        std::vector<int16_t> angles;
-        for (const Bullet& b : gBullets) {
-            if (b.typeId != 6) continue;
-            angles.push_back(b.angle);
-            EXPECT_EQ(b.mapX, walker->mapX);
-            EXPECT_EQ(b.speed, 4.4);
+    const struct {
+        const char* name;
+        int16_t subType;
+        double y, muzzleY;
+        int16_t open, shut;
+        int firstAngle;
+    } forms[] = {
+        {"floor", 3, FLOOR_TOP - 64.0, -16.0, 3, 0, 588},
+        {"ceiling", 7, 32.0 + 64.0, 16.0, 7, 4, 76},
+    };
+    for (const auto& form : forms) {
+        for (uint16_t difficulty : {uint16_t{DIFF_NORMAL}, uint16_t{DIFF_EASY}}) {
+            SCOPED_TRACE(testing::Message() << form.name << ", difficulty " << difficulty);
+            InitAllEnemies();
+            InitAllParts();
+            InitAllBullets();
+            gDifficulty = difficulty;
+            ShipAt(584.0, 150.0);
+            Enemy* walker = Spawn(TYPE_HEAVY_WALKER, form.subType, 584.0, form.y, 0);
+            std::vector<int16_t> frames;
+            int fanFrame = -1;
+            double fanX = 0.0, fanY = 0.0;
+            RunFrames(400, [&](int f) {
+                frames.push_back(walker->frame);
+                if (fanFrame < 0 && LiveBullets(6) > 0) {
+                    fanFrame = f;
+                    fanX = walker->mapX;
+                    fanY = walker->mapY;
+                }
+            });
+            ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+            ASSERT_GT(fanFrame, 10);
+            for (int f = fanFrame - 7; f <= fanFrame; ++f) EXPECT_EQ(frames[f], form.open) << "open, frame " << f;
+            EXPECT_EQ(frames[fanFrame - 8], form.open - 1);
+            EXPECT_EQ(frames[1], form.open) << "placed open";
+            EXPECT_EQ(frames[20], form.shut) << "shut before it first fires";
+            std::vector<int16_t> angles;
+            for (const Bullet& b : gBullets) {
+                if (b.typeId != 6) continue;
+                angles.push_back(b.angle);
+                EXPECT_EQ(b.mapX, fanX);
+                EXPECT_EQ(b.mapY, fanY + form.muzzleY);
+                EXPECT_EQ(b.speed, 4.4);
+                EXPECT_EQ(b.baseSpeed, 4.4);
+            }
+            ASSERT_EQ(angles.size(), 19u);
+            for (int i = 0; i < 19; ++i) EXPECT_EQ(angles[i], form.firstAngle + 20 * i);
         }
-        ASSERT_EQ(angles.size(), 19u);
-        for (int i = 0; i < 19; ++i) EXPECT_EQ(angles[i], 588 + 20 * i);
     }
 }
 
