@@ -11,6 +11,7 @@
 #include "playfield/aim_point.h"
 #include "playfield/balance_access.h"
 #include "playfield/part_update.h"
+#include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
 #include "tests/objects_fixture.h"
 
@@ -173,7 +174,7 @@ TEST_F(StdPartsTest, EachGunsFirstShotAndItsPeriodByDifficulty)
                     angles.push_back(b.angle);
                 }
                 ASSERT_EQ(angles.size(), c.firstAngles.size());
-                for (size_t i = 0; i < angles.size(); ++i) EXPECT_NEAR(angles[i], c.firstAngles[i], 1) << "shot " << i;
+                for (size_t i = 0; i < angles.size(); ++i) EXPECT_EQ(angles[i], c.firstAngles[i]) << "shot " << i;
             }
             for (int n = before; n < CountBullets(); ++n) shotFrames.push_back(frame);
         }
@@ -183,6 +184,70 @@ TEST_F(StdPartsTest, EachGunsFirstShotAndItsPeriodByDifficulty)
             EXPECT_NEAR(shotFrames[static_cast<size_t>(c.shots)] - shotFrames[0], c.period, c.periodSlack);
             EXPECT_LT(shotFrames[static_cast<size_t>(c.shots) - 1] - shotFrames[0], c.period / 2);
         }
+    }
+}
+
+// The guns that ride a walker, facing either way: every shot of the first sequence leaves
+// its muzzle (out along the gun, and to the side away from the owner's facing) along the
+// gun, at the ship straight ahead within the facing's arc, or for the mortar at its raise
+// angle; kind and speed (the mortar's 8.0 is not scaled).
+TEST_F(StdPartsTest, RidingGunsFireFromTheirMuzzleFacingEitherWay)
+{
+    struct Case {
+        const char* name;
+        uint16_t set;
+        int16_t type, frame;
+        int16_t turnFrame;   // 0: the owner faces -x; 3: +x
+        int32_t kind;
+        double base;
+        bool scaled;
+        double along, side;
+        int angle;
+        size_t shots;
+        int apart;           // frames between the shots of a sequence
+    };
+    const Case cases[] = {
+        {"bouncer gun, facing -x", STDSET_1, 1, 0, 0, 1, 2.5, true, 21.0, -4.0, 512, 1, 0},
+        {"bouncer gun, facing +x", STDSET_1, 1, 0, 3, 1, 2.5, true, 21.0, 4.0, 0, 1, 0},
+        {"walker gun, facing -x", STDSET_1, 3, 0, 0, 10, 2.5, true, 48.0, -11.0, 512, 1, 0},
+        {"walker gun, facing +x", STDSET_1, 3, 0, 3, 10, 2.5, true, 48.0, 11.0, 0, 1, 0},
+        {"cannon, facing -x", STDSET_1, 11, 8, 0, 13, 3.0, true, 86.0, -6.0, 512, 8, 4},
+        {"cannon, facing +x", STDSET_1, 11, 8, 3, 13, 3.0, true, 86.0, 6.0, 0, 8, 4},
+        {"mortar, facing -x", STDSET_1, 13, 8, 0, 6, 8.0, false, 55.0, -16.0, 672, 8, 8},
+        {"mortar, facing +x", STDSET_1, 13, 8, 3, 6, 8.0, false, 55.0, 16.0, 864, 8, 8},
+        {"leg-walker A gun, facing -x", STDSET_2, 14, 6, 0, 10, 2.5, true, 21.0, 0.0, 512, 1, 0},
+        {"leg-walker A gun, facing +x", STDSET_2, 14, 6, 3, 10, 2.5, true, 21.0, 0.0, 0, 1, 0},
+        {"leg-walker B gun, facing +x", STDSET_2, 15, 6, 3, 10, 2.5, true, 21.0, 0.0, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCase(c.set, DIFF_NORMAL);
+        gPlayerMapX = c.turnFrame > 1 ? 3384 : -3000;   // straight ahead, far away
+        gPlayerMapY = 192;
+        Part* p = GunOn(c.type, c.frame);
+        p->owner->turnFrame = c.turnFrame;
+        size_t shots = 0;
+        int last = -1;
+        for (int frame = 0; frame < 2000 && shots < c.shots; ++frame) {
+            UpdatePart(p);
+            for (Bullet& b : gBullets) {
+                if (b.typeId < 0 || b.state != BULLET_NEW) continue;
+                SCOPED_TRACE(testing::Message() << "shot " << shots);
+                if (shots > 0) {
+                    EXPECT_EQ(frame - last, c.apart) << "one sequence";
+                }
+                last = frame;
+                ++shots;
+                EXPECT_EQ(b.typeId, c.kind);
+                EXPECT_EQ(b.angle, c.angle);
+                EXPECT_EQ(b.baseSpeed, c.base);
+                EXPECT_DOUBLE_EQ(b.speed, c.scaled ? 2.0 * BalancedBulletSpeed(0, c.base) : c.base);
+                EXPECT_NEAR(b.mapX, RotateOffsetX(p->mapX, c.along, c.side, c.angle), 1e-9);
+                EXPECT_NEAR(b.mapY, RotateOffsetY(p->mapY + p->drawOffsetY, c.along, c.side, c.angle), 1e-9);
+                b.state = BULLET_ACTIVE;   // seen
+            }
+        }
+        EXPECT_EQ(shots, c.shots);
     }
 }
 
