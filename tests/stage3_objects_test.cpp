@@ -131,6 +131,12 @@ TEST_F(Stage3ObjectsTest, WheelVolleysWalkTheArmsAndSplittersComeOnlyFromMiddleG
                 for (int g = 9; g <= 20; ++g)
                     if (PieceA(w, g)->mapX == bl.mapX && PieceA(w, g)->mapY == bl.mapY) gun = g - 8;
                 ASSERT_NE(gun, 0) << "a shot off every muzzle";
+                // Every shot, splitter or not, along its gun at the scaled 1.6.
+                EXPECT_EQ(bl.angle, WrapAngleInt(static_cast<int32_t>(PieceA(w, gun + 8)->angle))) << "gun " << gun;
+                EXPECT_EQ(bl.angle, WrapAngleInt(static_cast<int32_t>(PieceA(w, 0)->drawAngle) + 256 * ((gun - 1) / 3)))
+                    << "out along arm " << (gun - 1) / 3 << ", gun " << gun;
+                EXPECT_DOUBLE_EQ(bl.speed, 2.0 * BalancedBulletSpeed(0, 1.6));
+                EXPECT_DOUBLE_EQ(bl.baseSpeed, 1.6);
                 const int32_t volley = static_cast<int32_t>(w->childrenDestroyed);
                 const bool second = PieceA(w, gun + 8)->workInts[0] == b;
                 const bool middle = gun % 3 == 2;
@@ -833,6 +839,11 @@ TEST_F(Stage3ObjectsTest, GunsFirstShotsAndPeriodByDifficulty)
         }
         if (c.angle < 0) {
             EXPECT_EQ(turns.size(), first.size()) << "one shot a gate";
+        }
+        if (c.otherAngle >= 0 && c.count == 2) {
+            std::multiset<int> both;
+            for (const Bullet& b : first) both.insert(b.angle);
+            EXPECT_EQ(both, (std::multiset<int>{c.angle, c.otherAngle})) << "one shot each way";
         }
         TearDown();
         StoreSetFolder(store.path().string());
