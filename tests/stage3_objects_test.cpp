@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -302,6 +303,73 @@ TEST_F(Stage3ObjectsTest, HalfDriftsToBeyond235LeansAndPausesThirtyTwoFramesThen
     }
     Step();
     EXPECT_LT(h->mapY, y) << "walking up";
+}
+
+// In a sweep a half's side guns turn toward the middle of the view and stream straight
+// shots at the sweep's own period: each shot from 16 px out along the gun as it stood,
+// in the direction it has turned to, at the scaled 2.8; each gun's last at the target.
+TEST_F(Stage3ObjectsTest, HalfSideGunsSweepTowardTheMiddleShotByShot)
+{
+    for (const uint16_t difficulty : {DIFF_NORMAL, DIFF_ULTRA}) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Enemy* h = Place(CODE_HALF, 0, -40.0, 0.0, 0);   // the left half: it sweeps toward 0
+        gDecoyOut = 1;
+        std::vector<Part*> guns;
+        std::map<const Part*, std::vector<int>> shotFrames;
+        std::map<const Part*, int> lastAngle;
+        bool swept = false;
+        for (int frame = 0; frame < 4000 && !swept; ++frame) {
+            gDecoyMapX = h->mapX - 300.0;
+            gDecoyMapY = h->mapY;
+            gDecoyX = MapToViewX(gDecoyMapX);
+            gDecoyY = MapToViewY(gDecoyMapY);
+            h->timeLimit = 3600;
+            if (guns.empty())
+                for (Part& p : gParts)
+                    if (p.typeId >= 0 && p.owner == h && p.frame == 10) guns.push_back(&p);
+            std::map<const Part*, double> before;
+            for (const Part* g : guns) before[g] = g->angle;
+            const bool sweeping = h->childrenLeft == 1;   // the sweep state
+            const std::vector<Bullet> made = StepMaking();
+            if (!sweeping) continue;
+            for (const Bullet& b : made) {
+                ASSERT_EQ(b.typeId, 1);
+                const Part* from = nullptr;
+                for (const Part* g : guns)
+                    if (std::fabs(b.mapX - RotateOffsetX(g->mapX, 16.0, 0.0, before[g])) < 1e-9 &&
+                        std::fabs(b.mapY - RotateOffsetY(g->mapY, 16.0, 0.0, before[g])) < 1e-9)
+                        from = g;
+                ASSERT_NE(from, nullptr) << "frame " << frame;
+                EXPECT_EQ(b.angle, WrapAngleInt(static_cast<int32_t>(from->angle)));
+                EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 2.8));
+                EXPECT_DOUBLE_EQ(b.baseSpeed, 2.8);
+                shotFrames[from].push_back(frame);
+                lastAngle[from] = b.angle;
+            }
+            swept = h->childrenLeft >= 2;
+        }
+        gDecoyOut = 0;
+        ASSERT_TRUE(swept);
+        ASSERT_EQ(guns.size(), 2u);
+        for (const Part* g : guns) {
+            SCOPED_TRACE(testing::Message() << "gun at offset y " << g->offsetY);
+            const std::vector<int>& frames = shotFrames[g];
+            ASSERT_GE(frames.size(), 3u);
+            // A shot whose muzzle is off the view's edge is skipped: the others keep the beat.
+            int once = 0;
+            for (size_t k = 1; k < frames.size(); ++k) {
+                EXPECT_EQ((frames[k] - frames[k - 1]) % BalancedInterval(2, 3, 0), 0);
+                once += frames[k] - frames[k - 1] == BalancedInterval(2, 3, 0) ? 1 : 0;
+            }
+            EXPECT_GT(once, 0);
+        }
+        // The sweep ends on the shot of the first gun to reach the middle.
+        EXPECT_TRUE(lastAngle[guns[0]] == 0 || lastAngle[guns[1]] == 0);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
 }
 
 TEST_F(Stage3ObjectsTest, HalfTurnsOnlyAtAPauseEndBeyond160)
