@@ -764,15 +764,29 @@ TEST_F(Stage3ObjectsTest, MidBossBeamComesBurstLengthMinus100FramesAfterTheGlow)
         gStageFrame = 1000;
         Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
         int glow = -1, beam = -1, sideShotsInBurst = 0;
+        std::vector<int32_t> headModes;
         for (int i = 0; i < 4000 && beam < 0; ++i) {
             const int homingBefore = CountBullets(4);
-            Step();
+            const double aimedBefore = PieceA(m, 0) ? PieceA(m, 0)->angle : 0.0;
+            // Each laser head rides the cannon 82 px out, along it as it pointed when it
+            // fired (the cannon turns after), at the raw 15.
+            for (const Bullet& b : StepMaking()) {
+                if (b.typeId != 9) continue;
+                EXPECT_EQ(b.parentPart, PieceA(m, 0));
+                EXPECT_EQ(b.angle, WrapAngleInt(static_cast<int32_t>(aimedBefore)));
+                EXPECT_EQ(b.speed, 15.0);
+                EXPECT_EQ(b.baseSpeed, 15.0);
+                EXPECT_EQ(b.offsetX, 82.0);
+                EXPECT_EQ(b.offsetY, 0.0);
+                headModes.push_back(b.mode);
+            }
             Part* cannon = PieceA(m, 0);
             if (glow < 0 && CountBullets(9) == 1) glow = i;
             if (glow >= 0 && cannon->workInts[3] == 1) beam = i;
             if (cannon->workPhase > 0 && CountBullets(4) > homingBefore) ++sideShotsInBurst;
         }
         ASSERT_GE(glow, 0);
+        EXPECT_EQ(headModes, (std::vector<int32_t>{0, 24})) << "the glow's head, then the beam's";
         EXPECT_EQ(beam - glow, StretchDelayForEasy(140) - 100);
         EXPECT_EQ(beam - glow, difficulty <= DIFF_NORMAL ? 90 : 40);
         EXPECT_EQ(sideShotsInBurst, 0) << "the side turrets hold fire during a burst";
