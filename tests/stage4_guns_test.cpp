@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "playfield/angles.h"
+#include "playfield/part_lists.h"
 #include "playfield/rotated_offsets.h"
 #include "tests/stage34_objects_fixture.h"
 
@@ -294,6 +295,55 @@ TEST_F(Stage4GunsTest, PodFiresOneVolleyALunge)
         const int cycle = BalancedInterval(1, 48, 0) + 42 + BalancedInterval(2, 96, 1) + 42;
         EXPECT_EQ(volleys[1] - volleys[0], cycle);
         EXPECT_EQ(volleys[2] - volleys[1], cycle);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// The boss's gun heads fan their random volleys shot by shot, in firing order about the
+// head's direction: two at -10, +10; three at -20, +20, 0; four at -30, +10, -10, +30; five
+// at -40, +40, -20, +20, 0 - each from 21 px out along the head at the scaled 2.0.
+TEST_F(Stage4GunsTest, BossGunHeadsFanEachPatternShotByShot)
+{
+    const std::map<size_t, std::vector<int>> patterns = {
+        {1, {0}}, {2, {-10, 10}}, {3, {-20, 20, 0}}, {4, {-30, 10, -10, 30}}, {5, {-40, 40, -20, 20, 0}}};
+    for (const uint16_t difficulty : {DIFF_HARD, DIFF_ULTRA}) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Enemy* boss = Place(BOSS, 0, 0.0, 0.0, 512);
+        gDecoyOut = 1;
+        gDecoyMapX = ViewToMapX(0.0);
+        gDecoyMapY = ViewToMapY(100.0);
+        std::set<size_t> seen;
+        for (int frame = 0; frame < 40000 && seen.size() < patterns.size(); ++frame) {
+            gDecoyX = MapToViewX(gDecoyMapX);
+            gDecoyY = MapToViewY(gDecoyMapY);
+            boss->timeLimit = 3600;
+            const std::vector<Bullet> made = StepMaking();
+            for (const int index : {42, 47}) {
+                const Part* head = OwnedPart(boss, true, index);
+                ASSERT_NE(head, nullptr);
+                std::vector<int> fan;   // in slot order, which is firing order
+                for (const Bullet& b : made) {
+                    if (b.typeId != 1 || std::fabs(b.mapX - RotateOffsetX(head->mapX, 21.0, 0.0, head->angle)) > 1e-9 ||
+                        std::fabs(b.mapY - RotateOffsetY(head->mapY, 21.0, 0.0, head->angle)) > 1e-9)
+                        continue;
+                    EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 2.0));
+                    EXPECT_EQ(b.baseSpeed, 2.0);
+                    fan.push_back(b.angle);
+                }
+                if (fan.empty()) continue;
+                const auto pattern = patterns.find(fan.size());
+                ASSERT_NE(pattern, patterns.end()) << fan.size() << " shots";
+                std::vector<int> expected;
+                for (const int off : pattern->second) expected.push_back(WrapAngleInt(static_cast<int32_t>(head->angle + off)));
+                EXPECT_EQ(fan, expected) << "frame " << frame;
+                seen.insert(fan.size());
+            }
+        }
+        gDecoyOut = 0;
+        EXPECT_EQ(seen.size(), patterns.size()) << "every pattern came up";
         TearDown();
         StoreSetFolder(store.path().string());
     }
