@@ -11,6 +11,7 @@
 #include "playfield/angles.h"
 #include "playfield/part_lists.h"
 #include "playfield/rotated_offsets.h"
+#include "stages/stage1-4/stage4_parts.h"
 #include "tests/stage34_objects_fixture.h"
 
 namespace {
@@ -344,6 +345,48 @@ TEST_F(Stage4GunsTest, BossGunHeadsFanEachPatternShotByShot)
         }
         gDecoyOut = 0;
         EXPECT_EQ(seen.size(), patterns.size()) << "every pattern came up";
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// The mid-boss's head throws its grenades five and four by turns, each volley in its own
+// order, all from 32 px over the head at the raw 5.6.
+TEST_F(Stage4GunsTest, MidBossHeadThrowsFiveThenFourGrenadesByTurns)
+{
+    const std::vector<int> five = {672, 864, 720, 816, 768}, four = {696, 840, 744, 792};
+    for (const uint16_t difficulty : {DIFF_NORMAL, DIFF_ULTRA}) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Enemy* e = Place(MIDBOSS, 0, 0.0, 0.0, 512);
+        gDecoyOut = 1;
+        gDecoyMapX = ViewToMapX(0.0);
+        gDecoyMapY = ViewToMapY(100.0);
+        std::vector<std::vector<int>> volleys;
+        for (int frame = 0; frame < 6000 && volleys.size() < 3; ++frame) {
+            gDecoyX = MapToViewX(gDecoyMapX);
+            gDecoyY = MapToViewY(gDecoyMapY);
+            e->timeLimit = 3600;
+            std::vector<int> volley;
+            const std::vector<Bullet> made = StepMaking();
+            const Part* head = OwnedPart(e, false, S4MB_HEAD);
+            for (const Bullet& b : made) {
+                if (b.typeId != 18) continue;
+                ASSERT_NE(head, nullptr);
+                EXPECT_EQ(b.mapX, head->mapX);
+                EXPECT_EQ(b.mapY, head->mapY + head->drawOffsetY - 32.0);
+                EXPECT_EQ(b.speed, 5.6);
+                EXPECT_EQ(b.baseSpeed, 5.6);
+                volley.push_back(b.angle);
+            }
+            if (!volley.empty()) volleys.push_back(volley);
+        }
+        gDecoyOut = 0;
+        ASSERT_EQ(volleys.size(), 3u);
+        EXPECT_EQ(volleys[0], five);
+        EXPECT_EQ(volleys[1], four);
+        EXPECT_EQ(volleys[2], five);
         TearDown();
         StoreSetFolder(store.path().string());
     }
