@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "playfield/angles.h"
@@ -143,6 +144,60 @@ TEST_F(Stage5VolleysTest, BossGunsFirstVolleys)
             EXPECT_EQ(period, BalancedInterval(2, c.period, 0));
         }
     }
+}
+
+// The side guns fire faster as the fight goes on: nothing before the boss's frame 801,
+// then once a period of 64, from frame 1601 once a period of 32; each shot from 16 px out
+// along its gun, at the scaled 2.8. (Dashes carry a gun out of the view, where its shots
+// are skipped: the period is the shortest gap of a gun within each stretch.) The chain
+// tips, from 36 px out along themselves, keep a period of 4.
+TEST_F(Stage5VolleysTest, BossSideGunsFireFasterFromTheBosssFrame1601)
+{
+    Enemy* boss = Spawn(64 + 24, 0.0);
+    Frame(boss);
+    ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+    std::map<const Part*, std::vector<int32_t>> ages;   // the boss's age at each shot, by gun
+    std::map<const Part*, std::vector<int32_t>> tips;   // the same for the chain tips
+    for (int f = 0; f < 4000 && boss->state == ENEMY_ACTIVE && boss->age <= 3200; ++f) {
+        Frame(boss);
+        for (const Fired& s : NewShots(boss, 18, 36.0)) {
+            ASSERT_NE(s.piece, nullptr) << "from a chain tip's muzzle";
+            EXPECT_EQ(s.piece->frame, 2);
+            EXPECT_EQ(s.bullet.angle, WrapAngleInt(static_cast<int32_t>(s.pieceAngle)));
+            tips[s.piece].push_back(boss->age);
+        }
+        for (const Fired& s : NewShots(boss, 17, 16.0)) {
+            ASSERT_NE(s.piece, nullptr) << "from a side gun's muzzle";
+            EXPECT_EQ(s.piece->typeId, 24);
+            EXPECT_EQ(s.piece->frame, 9);
+            EXPECT_EQ(s.bullet.angle, WrapAngleInt(static_cast<int32_t>(s.pieceAngle)));
+            EXPECT_DOUBLE_EQ(s.bullet.speed, 2.0 * BalancedBulletSpeed(0, 2.8));
+            EXPECT_EQ(s.bullet.baseSpeed, 2.8);
+            ages[s.piece].push_back(boss->age);
+        }
+        InitAllBullets();
+    }
+    ASSERT_FALSE(ages.empty());
+    struct Stretch { int32_t from, to, factor; };
+    for (const Stretch& w : {Stretch{801, 1600, 64}, Stretch{1601, 3200, 32}}) {
+        SCOPED_TRACE(testing::Message() << "boss frames " << w.from << " to " << w.to);
+        int shortest = 1 << 30, shots = 0;
+        for (const auto& [gun, at] : ages)
+            for (size_t k = 0; k < at.size(); ++k) {
+                if (at[k] < w.from || at[k] > w.to) continue;
+                ++shots;
+                if (k > 0 && at[k - 1] >= w.from) shortest = std::min(shortest, at[k] - at[k - 1]);
+            }
+        ASSERT_GT(shots, 1);
+        EXPECT_EQ(shortest, BalancedInterval(2, w.factor, 0));
+    }
+    for (const auto& [gun, at] : ages) EXPECT_GT(at.front(), 800) << "not before the boss's frame 801";
+    // The tips stream theirs once a period of 4 all fight long.
+    int shortest = 1 << 30;
+    for (const auto& [tip, at] : tips)
+        for (size_t k = 1; k < at.size(); ++k) shortest = std::min(shortest, at[k] - at[k - 1]);
+    EXPECT_EQ(tips.size(), 2u);
+    EXPECT_EQ(shortest, BalancedInterval(2, 4, 0));
 }
 
 TEST_F(Stage5VolleysTest, MidBossGunsFireTwelveHomingShotsAlongTheirMounts)
