@@ -263,19 +263,25 @@ TEST_F(Stage5VolleysTest, CarrierGunShotAndLauncherFlyers)
     ASSERT_EQ(c->state, ENEMY_ACTIVE);
     c->phase = 1;
     c->speed = 0.0;
-    // Below and right, in the right gun's arc, out of the view: its shots never reach it.
-    gPlayerMapX = ViewToMapX(600.0);
-    gPlayerMapY = ViewToMapY(300.0);
-    int period = -1;
-    const std::vector<Fired> volley = FirstVolley(c, 13, 31.0, 400, &period);
-    ASSERT_EQ(volley.size(), 1u);
-    const Fired& s = volley[0];
-    ASSERT_NE(s.piece, nullptr) << "from the muzzle 31 px out";
-    EXPECT_EQ(s.piece, PieceA(c, 4));
-    EXPECT_EQ(s.bullet.angle, WrapAngleInt(static_cast<int32_t>(s.piece->angle)));
-    EXPECT_EQ(s.bullet.speed, 2.0 * BalancedBulletSpeed(0, 2.0));
-    EXPECT_EQ(s.bullet.baseSpeed, 2.0);
-    EXPECT_EQ(period, BalancedInterval(2, 40, 0));
+    // Below and to one side, in that gun's arc, out of the view: its shots never reach it.
+    // The right gun (list 4) covers 0..160, the left (list 3) 352..512.
+    struct Side { double shipX; int gun; };
+    for (const Side side : {Side{600.0, 4}, Side{-600.0, 3}}) {
+        SCOPED_TRACE(testing::Message() << "gun " << side.gun);
+        InitAllBullets();
+        gPlayerMapX = ViewToMapX(side.shipX);
+        gPlayerMapY = ViewToMapY(300.0);
+        int period = -1;
+        const std::vector<Fired> volley = FirstVolley(c, 13, 31.0, 400, &period);
+        ASSERT_EQ(volley.size(), 1u);
+        const Fired& s = volley[0];
+        ASSERT_NE(s.piece, nullptr) << "from the muzzle 31 px out";
+        EXPECT_EQ(s.piece, PieceA(c, side.gun));
+        EXPECT_EQ(s.bullet.angle, WrapAngleInt(static_cast<int32_t>(s.piece->angle)));
+        EXPECT_EQ(s.bullet.speed, 2.0 * BalancedBulletSpeed(0, 2.0));
+        EXPECT_EQ(s.bullet.baseSpeed, 2.0);
+        EXPECT_EQ(period, BalancedInterval(2, 40, 0));
+    }
 
     // The launchers (list 1 at 352, list 2 at 160) each put out one shooting Flyer 30 px
     // out along their mount, every 80 balanced frames.
