@@ -133,6 +133,13 @@ TEST_F(Stage4GunsTest, FirstVolleyKindSpeedFanAndPeriodByDifficulty)
             const Bullet& b = first[i];
             EXPECT_DOUBLE_EQ(b.speed, r.speedColumn < 0 ? r.base : 2.0 * BalancedBulletSpeed(r.speedColumn, r.base));
             EXPECT_DOUBLE_EQ(b.baseSpeed, r.base);
+            if (r.bullet == 19) {
+                // The charged shot hangs 128 px out on the core while it charges.
+                EXPECT_EQ(b.parentPart, OwnedPart(e, false, 1));
+                EXPECT_EQ(b.offsetX, 128.0);
+                EXPECT_EQ(b.offsetY, 0.0);
+                EXPECT_EQ(b.mode, 0);
+            }
             const Bullet& last = first[i - i % n + n - 1];
             EXPECT_EQ(b.angle, WrapAngleInt(last.angle + r.fan[i % n])) << "shot " << i;
             if (i % n == n - 1) lastShots.insert(last.angle);
