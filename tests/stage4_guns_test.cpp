@@ -77,6 +77,8 @@ TEST_F(Stage4GunsTest, FirstVolleyKindSpeedFanAndPeriodByDifficulty)
         // piece off the view's edge; the period shows on the rows beside them.
         {"mid-boss turrets, HARD", MIDBOSS, 0.0, 512, DIFF_HARD, 13, 1.6, 0, spread, turrets, 6, 1, 0, 0},
         {"mid-boss turrets, ULTRA", MIDBOSS, 0.0, 512, DIFF_ULTRA, 13, 1.6, 0, spread, turrets, 6, 1, 90, 0},
+        {"mid-boss mouth glow, NORMAL", MIDBOSS, 0.0, 512, DIFF_NORMAL, 4, 0.0, -1, {0}, mouth, 1, 1, 150, 0},
+        {"mid-boss mouth glow, ULTRA", MIDBOSS, 0.0, 512, DIFF_ULTRA, 4, 0.0, -1, {0}, mouth, 1, 1, 0, 0},
         {"mid-boss mouth, NORMAL", MIDBOSS, 0.0, 512, DIFF_NORMAL, 9, 15.0, -1, {0}, mouth, 1, 1, 150, 0},
         {"mid-boss mouth, ULTRA", MIDBOSS, 0.0, 512, DIFF_ULTRA, 9, 15.0, -1, {0}, mouth, 1, 1, 0, 0},
         {"pod core, NORMAL", POD, 200.0, 768, DIFF_NORMAL, 17, 2.4, 0, podFan, podCore, 1, 0, 0, 0},
@@ -133,6 +135,13 @@ TEST_F(Stage4GunsTest, FirstVolleyKindSpeedFanAndPeriodByDifficulty)
             const Bullet& b = first[i];
             EXPECT_DOUBLE_EQ(b.speed, r.speedColumn < 0 ? r.base : 2.0 * BalancedBulletSpeed(r.speedColumn, r.base));
             EXPECT_DOUBLE_EQ(b.baseSpeed, r.base);
+            if (r.code == MIDBOSS && (r.bullet == 4 || r.bullet == 9)) {
+                // The glow and the beam's head ride the mouth 23 px out.
+                EXPECT_EQ(b.parentPart, OwnedPart(e, false, 14));
+                EXPECT_EQ(b.offsetX, 23.0);
+                EXPECT_EQ(b.offsetY, 0.0);
+                EXPECT_EQ(b.mode, 36);
+            }
             if (r.bullet == 19) {
                 // The charged shot hangs 128 px out on the core while it charges.
                 EXPECT_EQ(b.parentPart, OwnedPart(e, false, 1));
