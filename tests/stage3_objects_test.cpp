@@ -1033,6 +1033,41 @@ TEST_F(Stage3ObjectsTest, RingModeFollowsTheDistanceOnlyAtItsEndsAndGatesEndAtTh
     EXPECT_EQ(gate->frame, 7) << "inside: gates at 7, 20 frames after c arrived";
 }
 
+// With the ship inside the ring the gates swing over and every gun fires toward the hub:
+// one shot a gate, each at the ring's angle + 64 k + 512, at the scaled 2.0.
+TEST_F(Stage3ObjectsTest, RingGunsFireInwardOnceTheShipIsInsideTheRing)
+{
+    Enemy* r = Place(CODE_RING_B, 1, -96.0, 0.0);
+    Step();
+    ASSERT_EQ(r->state, ENEMY_ACTIVE);
+    gPlayerMapX = r->mapX;
+    gPlayerMapY = r->mapY;
+    gShieldGrace = 60000;
+    std::vector<Bullet> volley;
+    int16_t angleBefore = 0;
+    for (int i = 0; i < 600 && volley.empty(); ++i) {
+        bool inward = true;
+        for (int g = 1; g <= 15; ++g) inward = inward && PieceB(r, 2 * g) && PieceB(r, 2 * g)->frame == 7;
+        angleBefore = r->angle;
+        const std::vector<Bullet> made = StepMaking();
+        if (inward)
+            for (const Bullet& b : made)
+                if (b.typeId == 19) volley.push_back(b);
+    }
+    gShieldGrace = 0;
+    ASSERT_EQ(volley.size(), 15u);
+    std::set<int> turns;
+    for (const Bullet& b : volley) {
+        const int turn = WrapAngleInt(b.angle - angleBefore - 512);
+        EXPECT_EQ(turn % 64, 0) << b.angle << " on a ring at " << angleBefore;
+        EXPECT_NE(turn, 0) << "the key carries no gun";
+        turns.insert(turn);
+        EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 2.0));
+        EXPECT_DOUBLE_EQ(b.baseSpeed, 2.0);
+    }
+    EXPECT_EQ(turns.size(), 15u) << "one shot a gate";
+}
+
 // Once the ring mode has reached an end, a gate steps one frame on every fifth frame
 // (counting the frame the mode arrived): 3 to 7 inside, 7 to 3 outside, 20 frames each way.
 TEST_F(Stage3ObjectsTest, GatesStepOnEveryFifthFrameOnceTheRingModeHasArrived)
