@@ -200,6 +200,42 @@ TEST_F(Stage5VolleysTest, BossSideGunsFireFasterFromTheBosssFrame1601)
     EXPECT_EQ(shortest, BalancedInterval(2, 4, 0));
 }
 
+// Once every pod is gone the open core rings once a period of 32, and each beam turret
+// charges once a period of 280 (from the boss's frame 401): the shortest gap between two
+// of a piece's volleys, the dashes carrying it out of the view now and then.
+TEST_F(Stage5VolleysTest, BossCoreRingAndBeamTurretPeriods)
+{
+    Enemy* boss = Spawn(64 + 24, 0.0);
+    Frame(boss);
+    ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+    for (int f = 0; f < 1000 && boss->phase != 0; ++f) Frame(boss);
+    ASSERT_EQ(boss->phase, 0);
+    for (int k = 0; k < 2 * S5BossChainPods(); ++k) PieceA(boss, S5BossPod(k))->state = PART_DYING;
+    std::map<const Part*, std::vector<int32_t>> rings, glows;
+    for (int f = 0; f < 3000 && boss->state == ENEMY_ACTIVE && boss->phase < 100; ++f) {
+        Frame(boss);
+        for (const Fired& s : NewShots(boss, 16, 0.0))
+            if (s.piece) rings[s.piece].push_back(boss->age);
+        for (const Fired& s : NewShots(boss, 4, 0.0)) {
+            ASSERT_NE(s.piece, nullptr);
+            EXPECT_GT(boss->age, 400);
+            glows[s.piece].push_back(boss->age);
+        }
+        InitAllBullets();
+    }
+    const auto shortest = [](const std::map<const Part*, std::vector<int32_t>>& by) {
+        int gap = 1 << 30;
+        for (const auto& [piece, at] : by)
+            for (size_t k = 1; k < at.size(); ++k)
+                if (at[k] != at[k - 1]) gap = std::min(gap, at[k] - at[k - 1]);
+        return gap;
+    };
+    ASSERT_EQ(rings.size(), 1u) << "the core alone";
+    EXPECT_EQ(shortest(rings), BalancedInterval(2, 32, 0));
+    ASSERT_EQ(glows.size(), 2u) << "both turrets";
+    EXPECT_EQ(shortest(glows), BalancedInterval(2, 280, 0));
+}
+
 TEST_F(Stage5VolleysTest, MidBossGunsFireTwelveHomingShotsAlongTheirMounts)
 {
     Enemy* boss = Spawn(64 + 28, -128.0);   // it enters 128 px further right
