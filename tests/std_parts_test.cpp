@@ -187,10 +187,10 @@ TEST_F(StdPartsTest, EachGunsFirstShotAndItsPeriodByDifficulty)
     }
 }
 
-// The guns that ride a walker, facing either way: every shot of the first sequence leaves
-// its muzzle (out along the gun, and to the side away from the owner's facing) along the
-// gun, at the ship straight ahead within the facing's arc, or for the mortar at its raise
-// angle; kind and speed (the mortar's 8.0 is not scaled).
+// The guns that ride a pod or a walker, facing either way: every shot of the first
+// sequence leaves its muzzle (out along the gun, and to the side away from the owner's
+// facing) along the gun, at the ship straight ahead within the facing's arc, or for the
+// mortar at its raise angle; kind and speed (the mortar's 8.0 is not scaled).
 TEST_F(StdPartsTest, RidingGunsFireFromTheirMuzzleFacingEitherWay)
 {
     struct Case {
@@ -207,6 +207,8 @@ TEST_F(StdPartsTest, RidingGunsFireFromTheirMuzzleFacingEitherWay)
         int apart;           // frames between the shots of a sequence
     };
     const Case cases[] = {
+        {"pod gun, ship to the left", STDSET_1, 0, 0, 0, 5, 2.8, true, 13.0, 0.0, 512, 1, 0},
+        {"pod gun, ship to the right", STDSET_1, 0, 0, 3, 5, 2.8, true, 13.0, 0.0, 0, 1, 0},
         {"bouncer gun, facing -x", STDSET_1, 1, 0, 0, 1, 2.5, true, 21.0, -4.0, 512, 1, 0},
         {"bouncer gun, facing +x", STDSET_1, 1, 0, 3, 1, 2.5, true, 21.0, 4.0, 0, 1, 0},
         {"walker gun, facing -x", STDSET_1, 3, 0, 0, 10, 2.5, true, 48.0, -11.0, 512, 1, 0},
