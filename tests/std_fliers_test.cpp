@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/game_random.h"
 #include "playfield/aim_point.h"
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
@@ -364,7 +365,8 @@ TEST_F(StdFliersTest, SurfaceGunnerBBrakesAndRetreatsInTheFramesItsPhasesEnd)
 
 // Both surface gunners shoot kind 5 at base speed 2.8 from a muzzle ahead along their
 // facing: the first while it closes in, straight along its facing, the second only once it
-// retreats, in a spray 32 steps either side; each at the period of its balance column.
+// retreats, in a spray of the frame's draw 0..64 less 32; each at the period of its balance
+// column, every shot checked.
 TEST_F(StdFliersTest, SurfaceGunnersShootFromTheirMuzzleAtTheirPeriod)
 {
     const struct {
@@ -395,16 +397,24 @@ TEST_F(StdFliersTest, SurfaceGunnersShootFromTheirMuzzleAtTheirPeriod)
         ASSERT_EQ(gunner->state, ENEMY_ACTIVE);
         gunner->hitPoints = -1;
         std::vector<int> shotFrames;
+        uint32_t seedBefore = GameRandomSeed();   // the generator as the coming frame finds it
         RunFrames(600, [&](int f) {
+            const uint32_t seedAfter = GameRandomSeed();
+            const uint32_t seed = seedBefore;
+            seedBefore = seedAfter;
             if (LiveBullets(5) == static_cast<int>(shotFrames.size()) || shotFrames.size() >= 2) return;
             ASSERT_EQ(LiveBullets(5), static_cast<int>(shotFrames.size()) + 1) << "one shot at a time";
             shotFrames.push_back(f);
-            if (shotFrames.size() > 1) return;
-            for (const Bullet& b : gBullets) {
-                if (b.typeId < 0) continue;
+            // The spray's turn is the frame's first draw, taken 0..64 and set 32 back.
+            srand_game(seed);
+            const int spray = c.spread > 0 ? rand_game() % 65 - 32 : 0;
+            srand_game(seedAfter);
+            for (Bullet& b : gBullets) {
+                if (b.typeId < 0 || b.state != BULLET_NEW) continue;
+                b.state = BULLET_ACTIVE;   // seen (the enemies alone are stepped here)
                 EXPECT_EQ(b.baseSpeed, 2.8);
                 EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 2.8));
-                EXPECT_LE(std::abs(AngleDiff(b.angle, gunner->angle)), c.spread);
+                EXPECT_EQ(b.angle, WrapAngleInt(gunner->angle + spray)) << "shot " << shotFrames.size();
                 EXPECT_NEAR(b.mapX, RotateOffsetX(gunner->mapX, c.muzzle, 0.0, gunner->angle), 1e-9);
                 EXPECT_NEAR(b.mapY, RotateOffsetY(gunner->mapY, c.muzzle, 0.0, gunner->angle), 1e-9);
             }
