@@ -386,6 +386,61 @@ TEST_F(StdPartsTest, LaserTimelineWithBothHeads)
     }
 }
 
+// What the beam guns put out, facing either way: the strider's volley shot, kind 12 from
+// 40 px out along the gun at the scaled 4.4; and for both guns the two laser heads of a
+// charge, kind 9 along the gun at the raw 15, riding it 82 (jumper's laser) or 40 (the
+// strider's gun) px out, the glow's head in mode 0 and the beam's in mode 24.
+TEST_F(StdPartsTest, BeamGunShotsAndLaserHeadsFacingEitherWay)
+{
+    struct Case {
+        const char* name;
+        int16_t type;
+        int16_t turnFrame;
+        int angle;
+        double headOffset;
+        bool volleys;
+    };
+    const Case cases[] = {
+        {"jumper's laser, facing -x", 5, 0, 512, 82.0, false},
+        {"jumper's laser, facing +x", 5, 3, 0, 82.0, false},
+        {"strider's gun, facing -x", 18, 0, 512, 40.0, true},
+        {"strider's gun, facing +x", 18, 3, 0, 40.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCase(STDSET_1, DIFF_NORMAL);
+        Part* p = GunOn(c.type, 0);
+        p->owner->turnFrame = c.turnFrame;
+        std::vector<int32_t> headModes;
+        int volleyShots = 0;
+        for (int frame = 0; frame < 3000 && headModes.size() < 2; ++frame) {
+            UpdatePart(p);
+            for (Bullet& b : gBullets) {
+                if (b.typeId < 0 || b.state != BULLET_NEW) continue;
+                b.state = BULLET_ACTIVE;   // seen
+                EXPECT_EQ(b.angle, c.angle);
+                if (b.typeId == 9) {
+                    EXPECT_EQ(b.speed, 15.0);
+                    EXPECT_EQ(b.baseSpeed, 15.0);
+                    EXPECT_EQ(b.parentPart, p);
+                    EXPECT_EQ(b.offsetX, c.headOffset);
+                    EXPECT_EQ(b.offsetY, 0.0);
+                    headModes.push_back(b.mode);
+                    continue;
+                }
+                ++volleyShots;
+                EXPECT_EQ(b.typeId, 12);
+                EXPECT_EQ(b.baseSpeed, 4.4);
+                EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 4.4));
+                EXPECT_NEAR(b.mapX, RotateOffsetX(p->mapX, 40, 0, c.angle), 1e-9);
+                EXPECT_NEAR(b.mapY, RotateOffsetY(p->mapY + p->drawOffsetY, 40, 0, c.angle), 1e-9);
+            }
+        }
+        EXPECT_EQ(headModes, (std::vector<int32_t>{0, 24}));
+        EXPECT_EQ(volleyShots, c.volleys ? 3 : 0) << "one shot a volley, three volleys before the charge";
+    }
+}
+
 TEST_F(StdPartsTest, StriderFiresThreeVolleysThenOneCharge)
 {
     Part* p = GunOn(18, 0);
