@@ -190,11 +190,22 @@ TEST_P(Stage1Guns, TheMidBossGunsHatchesAndCannonsAtTheDifficultysPeriods)
     std::vector<Stage1Volley> byKind[12];
     std::vector<int> launches;
     for (int f = 1; f <= 3000 && mid->phase < 100; ++f) {
+        // Where every piece stood before the frame: a small gun fires from there, 26 px out.
+        std::vector<std::pair<double, double>> stood;
+        for (const int i : {2, 3, 4, 5, 6, 7, 8, 9}) {
+            const Part* p = PartOfEntry(mid->partsA[i]);
+            if (p) stood.emplace_back(p->mapX, p->mapY);
+        }
         FrameAndCollect(mid, f, byKind);
         if (!byKind[3].empty() && byKind[3].back().frame == f) {
             // A gun whose muzzle is off view fires nothing.
             EXPECT_LE(byKind[3].back().bullets.size(), 4u) << "frame " << f;
             for (const Bullet& b : byKind[3].back().bullets) {
+                bool fromAGun = false;
+                for (const auto& [x, y] : stood)
+                    fromAGun = fromAGun || (std::fabs(b.mapX - (x + 26.0 * gCosTable[b.angle])) < 1e-9 &&
+                                            std::fabs(b.mapY - (y + 26.0 * gSinTable[b.angle])) < 1e-9);
+                EXPECT_TRUE(fromAGun) << "26 px out along the shot from where a gun stood, frame " << f;
                 EXPECT_EQ(b.angle, WrapAngleInt(mid->angle + 512));
                 EXPECT_EQ(b.angle, static_cast<int>(small->angle));
                 EXPECT_EQ(b.baseSpeed, 2.4);
