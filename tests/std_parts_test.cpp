@@ -219,6 +219,7 @@ TEST_F(StdPartsTest, RidingGunsFireFromTheirMuzzleFacingEitherWay)
         {"mortar, facing +x", STDSET_1, 13, 8, 3, 6, 8.0, false, 55.0, 16.0, 864, 8, 8},
         {"leg-walker A gun, facing -x", STDSET_2, 14, 6, 0, 10, 2.5, true, 21.0, 0.0, 512, 1, 0},
         {"leg-walker A gun, facing +x", STDSET_2, 14, 6, 3, 10, 2.5, true, 21.0, 0.0, 0, 1, 0},
+        {"leg-walker B gun, facing -x", STDSET_2, 15, 6, 0, 10, 2.5, true, 21.0, 0.0, 512, 1, 0},
         {"leg-walker B gun, facing +x", STDSET_2, 15, 6, 3, 10, 2.5, true, 21.0, 0.0, 0, 1, 0},
     };
     for (const Case& c : cases) {
