@@ -267,9 +267,27 @@ TEST_F(Stage3ObjectsTest, SplitterBurstsIntoEightStraightShotsAndNoneAfterTheCle
         ASSERT_NE(b, nullptr);
         const int life = BalancedInterval(1, 60, 0);
         int i = 0;
-        for (; i <= life + 3 && b->typeId == 17; ++i) Step();
+        // The splitter alone is stepped, through the dispatcher: its shots stay as made.
+        const int slot = static_cast<int>(b - gBullets);
+        for (; i <= life + 3 && b->typeId == 17; ++i) UpdateBulletRange(slot, slot + 1);
+        std::vector<Bullet> burst;
+        for (const Bullet& made : gBullets)
+            if (made.typeId == 1) burst.push_back(made);
         EXPECT_EQ(i, life + 3) << "it bursts after its life";
         EXPECT_EQ(CountBullets(1), cleared ? 0 : 8);
+        if (cleared) continue;
+        // A ring of eight, 128 apart in the order they leave, each 8 px out along its own
+        // angle from one point, at the scaled 1.0.
+        ASSERT_EQ(burst.size(), 8u);
+        const double cx = burst[0].mapX - 8.0 * gCosTable[burst[0].angle];
+        const double cy = burst[0].mapY - 8.0 * gSinTable[burst[0].angle];
+        for (size_t k = 0; k < burst.size(); ++k) {
+            EXPECT_EQ(burst[k].angle, WrapAngleInt(burst[0].angle + 128 * static_cast<int>(k))) << "shot " << k;
+            EXPECT_NEAR(burst[k].mapX, cx + 8.0 * gCosTable[burst[k].angle], 1e-9);
+            EXPECT_NEAR(burst[k].mapY, cy + 8.0 * gSinTable[burst[k].angle], 1e-9);
+            EXPECT_DOUBLE_EQ(burst[k].speed, 2.0 * BalancedBulletSpeed(0, 1.0));
+            EXPECT_DOUBLE_EQ(burst[k].baseSpeed, 1.0);
+        }
     }
 }
 
