@@ -12,6 +12,7 @@
 #include "core/play_state.h"
 #include "core/run_state.h"
 #include "playfield/angles.h"
+#include "playfield/balance_access.h"
 #include "playfield/flyers.h"
 #include "playfield/map_grids.h"
 #include "playfield/player_shots.h"
@@ -143,13 +144,20 @@ TEST_F(FlyersTest, ShooterFloatsThenBurstsIntoThirtyTwoBullets)
     ASSERT_FALSE(depths.empty());
     EXPECT_DOUBLE_EQ(depths.back(), 8.0);
     EXPECT_EQ(f->phaseTimer, 96);
-    int bullets = 0;
-    for (const Bullet& b : gBullets) {
-        if (b.typeId != 11) continue;
-        ++bullets;
-        EXPECT_EQ(WrapAngleInt(b.angle - f->drawAngle) % 32, 0);
+    // A ring of 32, 32 apart from the way it faced, in that order, each 8 px out along its
+    // own angle, at the scaled 2.4.
+    std::vector<const Bullet*> ring;
+    for (const Bullet& b : gBullets)
+        if (b.typeId == 11) ring.push_back(&b);
+    ASSERT_EQ(ring.size(), 32u);
+    for (size_t k = 0; k < ring.size(); ++k) {
+        const Bullet& b = *ring[k];
+        EXPECT_EQ(b.angle, WrapAngleInt(f->drawAngle + 32 * static_cast<int>(k))) << "shot " << k;
+        EXPECT_NEAR(b.mapX, f->mapX + 8.0 * gCosTable[b.angle], 1e-9);
+        EXPECT_NEAR(b.mapY, f->mapY + 8.0 * gSinTable[b.angle], 1e-9);
+        EXPECT_EQ(b.baseSpeed, 2.4);
+        EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 2.4));
     }
-    EXPECT_EQ(bullets, 32);
 }
 
 TEST_F(FlyersTest, FarOffViewIsRemovedSilentlyAndKindOneOnSetOneIsNeverActive)

@@ -12,6 +12,7 @@
 #include "playfield/angles.h"
 #include "playfield/enemy_update.h"
 #include "playfield/part_lists.h"
+#include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
 #include "tests/objects_fixture.h"
 
@@ -107,9 +108,13 @@ TEST_P(Stage1Guns, TheBossGunsFireTheirVolleysAtTheDifficultysPeriods)
                     EXPECT_EQ(b.angle, a);
                     EXPECT_NEAR(DistanceTo(b, front), 40.0, 1e-9);
                 } else {
+                    // Each slow shot turns 32 away to the side of the gun it leaves from.
                     EXPECT_EQ(b.baseSpeed, 1.6);
-                    EXPECT_EQ(std::abs(WrapAngleInt(b.angle - a + 512) - 512), 32) << b.angle << " about " << a;
-                    EXPECT_NEAR(DistanceTo(b, front), std::hypot(35.0, 20.0), 1e-9);
+                    const int turn = WrapAngleInt(b.angle - a + 512) - 512;
+                    EXPECT_EQ(std::abs(turn), 32) << b.angle << " about " << a;
+                    const double side = turn < 0 ? -20.0 : 20.0;
+                    EXPECT_NEAR(b.mapX, RotateOffsetX(front->mapX, 35, side, front->angle), 1e-9);
+                    EXPECT_NEAR(b.mapY, RotateOffsetY(front->mapY, 35, side, front->angle), 1e-9);
                 }
             }
         }
@@ -146,6 +151,10 @@ TEST_P(Stage1Guns, TheBossGunsFireTheirVolleysAtTheDifficultysPeriods)
     const std::vector<Bullet>& fan = byKind[1][0].bullets;
     ASSERT_EQ(fan.size(), 3u);
     int fast = 0;
+    std::vector<int> turns;   // of the fan, from its fast shot
+    for (const Bullet& b : fan) turns.push_back(WrapAngleInt(b.angle - fan[0].angle + 512) - 512);
+    std::sort(turns.begin(), turns.end());
+    EXPECT_EQ(turns, (std::vector<int>{-32, 0, 32})) << "one to each side";
     for (const Bullet& b : fan) {
         fast += b.baseSpeed == 2.4 ? 1 : 0;
         EXPECT_NEAR(b.speed, Scaled(b.baseSpeed), 1e-9);
@@ -181,11 +190,22 @@ TEST_P(Stage1Guns, TheMidBossGunsHatchesAndCannonsAtTheDifficultysPeriods)
     std::vector<Stage1Volley> byKind[12];
     std::vector<int> launches;
     for (int f = 1; f <= 3000 && mid->phase < 100; ++f) {
+        // Where every piece stood before the frame: a small gun fires from there, 26 px out.
+        std::vector<std::pair<double, double>> stood;
+        for (const int i : {2, 3, 4, 5, 6, 7, 8, 9}) {
+            const Part* p = PartOfEntry(mid->partsA[i]);
+            if (p) stood.emplace_back(p->mapX, p->mapY);
+        }
         FrameAndCollect(mid, f, byKind);
         if (!byKind[3].empty() && byKind[3].back().frame == f) {
             // A gun whose muzzle is off view fires nothing.
             EXPECT_LE(byKind[3].back().bullets.size(), 4u) << "frame " << f;
             for (const Bullet& b : byKind[3].back().bullets) {
+                bool fromAGun = false;
+                for (const auto& [x, y] : stood)
+                    fromAGun = fromAGun || (std::fabs(b.mapX - (x + 26.0 * gCosTable[b.angle])) < 1e-9 &&
+                                            std::fabs(b.mapY - (y + 26.0 * gSinTable[b.angle])) < 1e-9);
+                EXPECT_TRUE(fromAGun) << "26 px out along the shot from where a gun stood, frame " << f;
                 EXPECT_EQ(b.angle, WrapAngleInt(mid->angle + 512));
                 EXPECT_EQ(b.angle, static_cast<int>(small->angle));
                 EXPECT_EQ(b.baseSpeed, 2.4);
@@ -198,6 +218,12 @@ TEST_P(Stage1Guns, TheMidBossGunsHatchesAndCannonsAtTheDifficultysPeriods)
             for (const Bullet& b : byKind[9].back().bullets) {
                 EXPECT_EQ(b.speed, 15.0);
                 EXPECT_LT(b.slotIndex, 128);
+                // Along its cannon, tied to it 142 px out.
+                ASSERT_NE(b.parentPart, nullptr);
+                EXPECT_EQ(b.parentPart->owner, mid);
+                EXPECT_EQ(b.angle, WrapAngleInt(static_cast<int32_t>(b.parentPart->angle)));
+                EXPECT_EQ(b.offsetX, 142.0);
+                EXPECT_EQ(b.offsetY, 0.0);
             }
         }
         std::vector<const Flyer*> flyers;

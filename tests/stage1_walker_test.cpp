@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "playfield/angles.h"
+#include "playfield/balance_access.h"
 #include "playfield/enemy_update.h"
 #include "playfield/map_grids.h"
 #include "playfield/object_damage.h"
@@ -67,6 +69,7 @@ TEST_P(Stage1WalkerBursts, BurstsComeAtTheDifficultysIntervalAndTheWalkerStandsW
     const Part* barrel = PartOfEntry(walker->partsB[12]);
     ASSERT_NE(barrel, nullptr);
     double sweep = 0.0;       // a barrel's first turn in a burst
+    std::vector<std::vector<int>> firstBurst;
     int16_t previous = 0;
     for (int f = 0; f < 3 * GetParam().every + 200 && starts.size() < 3; ++f) {
         const double relative = barrel->workF[1];
@@ -80,11 +83,30 @@ TEST_P(Stage1WalkerBursts, BurstsComeAtTheDifficultysIntervalAndTheWalkerStandsW
             ++fired;
             EXPECT_EQ(b.typeId, 3);
             EXPECT_EQ(b.baseSpeed, 2.8);
+            EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 2.8));
             EXPECT_GE(b.slotIndex, 128);
+            // Each from 33 px out along a barrel, in the barrel's direction.
+            const Part* from = nullptr;
+            for (const int i : {12, 13}) {
+                const Part* p = PartOfEntry(walker->partsB[i]);
+                if (p && std::fabs(b.mapX - RotateOffsetX(p->mapX, 33, 0, p->drawAngle)) < 1e-9 &&
+                    std::fabs(b.mapY - RotateOffsetY(p->mapY + p->drawOffsetY, 33, 0, p->drawAngle)) < 1e-9)
+                    from = p;
+            }
+            ASSERT_NE(from, nullptr) << "frame " << f;
+            EXPECT_EQ(b.angle, static_cast<int>(from->angle));
         }
         if (fired > 0) {
             EXPECT_EQ(fired, 2) << "frame " << f;
             shots.push_back(f);
+            // The first burst's volleys, as turns from the mount's direction.
+            if (starts.size() == 1) {
+                std::vector<int> turns;
+                for (const Bullet& b : gBullets)
+                    if (b.typeId >= 0) turns.push_back(WrapAngleInt(b.angle - static_cast<int>(mount->drawAngle)));
+                std::sort(turns.begin(), turns.end());
+                firstBurst.push_back(turns);
+            }
         }
         InitAllBullets();
         // It brakes to a stand within a few frames of the burst start and stays until the end.
@@ -95,6 +117,10 @@ TEST_P(Stage1WalkerBursts, BurstsComeAtTheDifficultysIntervalAndTheWalkerStandsW
     }
     ASSERT_EQ(starts.size(), 3u);
     EXPECT_EQ(starts[2] - starts[1], GetParam().every);
+    // The barrels sweep across the line of fire to 16 past it each way; the burst ends
+    // with the volley fired there.
+    ASSERT_GE(firstBurst.size(), 2u);
+    EXPECT_EQ(firstBurst.back(), (std::vector<int>{16, 1008}));
     // Within a burst the barrels fire at their own period; bursts are far apart.
     std::vector<int> gaps;
     for (size_t i = 1; i < shots.size(); ++i)

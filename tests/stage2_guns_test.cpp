@@ -186,8 +186,9 @@ TEST_P(Stage2Guns, TheFirstMidBossPodGunsFirePelletsAtTheDifficultysPeriod)
             for (const Bullet& b : gBullets) {
                 if (b.typeId < 0) continue;
                 ASSERT_NE(gun, nullptr);
-                // The gun's recoil moves it a little after the shot.
-                EXPECT_NEAR(std::hypot(b.mapX - gun->mapX, b.mapY - gun->mapY), 22.0, 0.5);
+                // 22 px out along the shot, from where the gun stood when it fired.
+                EXPECT_NEAR(b.mapX, gun->mapX + 22.0 * gCosTable[b.angle], 1e-9);
+                EXPECT_NEAR(b.mapY, gun->mapY + 22.0 * gSinTable[b.angle], 1e-9);
                 EXPECT_LE(std::abs(WrapAngleInt(b.angle - static_cast<int>(gun->angle) + 512) - 512), 8);
                 shooters.push_back(&e);
             }
@@ -220,7 +221,8 @@ TEST_P(Stage2Guns, TheSecondMidBossGunsFireLongShotsAtTheDifficultysPeriod)
             const Part* upper = PartOfEntry(mid->partsA[8]);
             const Part* lower = PartOfEntry(mid->partsA[9]);
             const Part* gun = b.mapY < mid->mapY ? upper : lower;
-            EXPECT_NEAR(std::hypot(b.mapX - gun->mapX, b.mapY - gun->mapY), 44.0, 0.5);
+            EXPECT_NEAR(b.mapX, gun->mapX + 44.0 * gCosTable[b.angle], 1e-9);
+            EXPECT_NEAR(b.mapY, gun->mapY + 44.0 * gSinTable[b.angle], 1e-9);
             EXPECT_LE(std::abs(WrapAngleInt(b.angle - static_cast<int>(gun->angle) + 512) - 512), 8);
         }
         if (fired > 0) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -131,6 +132,12 @@ TEST_F(Stage3ObjectsTest, WheelVolleysWalkTheArmsAndSplittersComeOnlyFromMiddleG
                 for (int g = 9; g <= 20; ++g)
                     if (PieceA(w, g)->mapX == bl.mapX && PieceA(w, g)->mapY == bl.mapY) gun = g - 8;
                 ASSERT_NE(gun, 0) << "a shot off every muzzle";
+                // Every shot, splitter or not, along its gun at the scaled 1.6.
+                EXPECT_EQ(bl.angle, WrapAngleInt(static_cast<int32_t>(PieceA(w, gun + 8)->angle))) << "gun " << gun;
+                EXPECT_EQ(bl.angle, WrapAngleInt(static_cast<int32_t>(PieceA(w, 0)->drawAngle) + 256 * ((gun - 1) / 3)))
+                    << "out along arm " << (gun - 1) / 3 << ", gun " << gun;
+                EXPECT_DOUBLE_EQ(bl.speed, 2.0 * BalancedBulletSpeed(0, 1.6));
+                EXPECT_DOUBLE_EQ(bl.baseSpeed, 1.6);
                 const int32_t volley = static_cast<int32_t>(w->childrenDestroyed);
                 const bool second = PieceA(w, gun + 8)->workInts[0] == b;
                 const bool middle = gun % 3 == 2;
@@ -260,9 +267,27 @@ TEST_F(Stage3ObjectsTest, SplitterBurstsIntoEightStraightShotsAndNoneAfterTheCle
         ASSERT_NE(b, nullptr);
         const int life = BalancedInterval(1, 60, 0);
         int i = 0;
-        for (; i <= life + 3 && b->typeId == 17; ++i) Step();
+        // The splitter alone is stepped, through the dispatcher: its shots stay as made.
+        const int slot = static_cast<int>(b - gBullets);
+        for (; i <= life + 3 && b->typeId == 17; ++i) UpdateBulletRange(slot, slot + 1);
+        std::vector<Bullet> burst;
+        for (const Bullet& made : gBullets)
+            if (made.typeId == 1) burst.push_back(made);
         EXPECT_EQ(i, life + 3) << "it bursts after its life";
         EXPECT_EQ(CountBullets(1), cleared ? 0 : 8);
+        if (cleared) continue;
+        // A ring of eight, 128 apart in the order they leave, each 8 px out along its own
+        // angle from one point, at the scaled 1.0.
+        ASSERT_EQ(burst.size(), 8u);
+        const double cx = burst[0].mapX - 8.0 * gCosTable[burst[0].angle];
+        const double cy = burst[0].mapY - 8.0 * gSinTable[burst[0].angle];
+        for (size_t k = 0; k < burst.size(); ++k) {
+            EXPECT_EQ(burst[k].angle, WrapAngleInt(burst[0].angle + 128 * static_cast<int>(k))) << "shot " << k;
+            EXPECT_NEAR(burst[k].mapX, cx + 8.0 * gCosTable[burst[k].angle], 1e-9);
+            EXPECT_NEAR(burst[k].mapY, cy + 8.0 * gSinTable[burst[k].angle], 1e-9);
+            EXPECT_DOUBLE_EQ(burst[k].speed, 2.0 * BalancedBulletSpeed(0, 1.0));
+            EXPECT_DOUBLE_EQ(burst[k].baseSpeed, 1.0);
+        }
     }
 }
 
@@ -296,6 +321,73 @@ TEST_F(Stage3ObjectsTest, HalfDriftsToBeyond235LeansAndPausesThirtyTwoFramesThen
     }
     Step();
     EXPECT_LT(h->mapY, y) << "walking up";
+}
+
+// In a sweep a half's side guns turn toward the middle of the view and stream straight
+// shots at the sweep's own period: each shot from 16 px out along the gun as it stood,
+// in the direction it has turned to, at the scaled 2.8; each gun's last at the target.
+TEST_F(Stage3ObjectsTest, HalfSideGunsSweepTowardTheMiddleShotByShot)
+{
+    for (const uint16_t difficulty : {DIFF_NORMAL, DIFF_ULTRA}) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Enemy* h = Place(CODE_HALF, 0, -40.0, 0.0, 0);   // the left half: it sweeps toward 0
+        gDecoyOut = 1;
+        std::vector<Part*> guns;
+        std::map<const Part*, std::vector<int>> shotFrames;
+        std::map<const Part*, int> lastAngle;
+        bool swept = false;
+        for (int frame = 0; frame < 4000 && !swept; ++frame) {
+            gDecoyMapX = h->mapX - 300.0;
+            gDecoyMapY = h->mapY;
+            gDecoyX = MapToViewX(gDecoyMapX);
+            gDecoyY = MapToViewY(gDecoyMapY);
+            h->timeLimit = 3600;
+            if (guns.empty())
+                for (Part& p : gParts)
+                    if (p.typeId >= 0 && p.owner == h && p.frame == 10) guns.push_back(&p);
+            std::map<const Part*, double> before;
+            for (const Part* g : guns) before[g] = g->angle;
+            const bool sweeping = h->childrenLeft == 1;   // the sweep state
+            const std::vector<Bullet> made = StepMaking();
+            if (!sweeping) continue;
+            for (const Bullet& b : made) {
+                ASSERT_EQ(b.typeId, 1);
+                const Part* from = nullptr;
+                for (const Part* g : guns)
+                    if (std::fabs(b.mapX - RotateOffsetX(g->mapX, 16.0, 0.0, before[g])) < 1e-9 &&
+                        std::fabs(b.mapY - RotateOffsetY(g->mapY, 16.0, 0.0, before[g])) < 1e-9)
+                        from = g;
+                ASSERT_NE(from, nullptr) << "frame " << frame;
+                EXPECT_EQ(b.angle, WrapAngleInt(static_cast<int32_t>(from->angle)));
+                EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 2.8));
+                EXPECT_DOUBLE_EQ(b.baseSpeed, 2.8);
+                shotFrames[from].push_back(frame);
+                lastAngle[from] = b.angle;
+            }
+            swept = h->childrenLeft >= 2;
+        }
+        gDecoyOut = 0;
+        ASSERT_TRUE(swept);
+        ASSERT_EQ(guns.size(), 2u);
+        for (const Part* g : guns) {
+            SCOPED_TRACE(testing::Message() << "gun at offset y " << g->offsetY);
+            const std::vector<int>& frames = shotFrames[g];
+            ASSERT_GE(frames.size(), 3u);
+            // A shot whose muzzle is off the view's edge is skipped: the others keep the beat.
+            int once = 0;
+            for (size_t k = 1; k < frames.size(); ++k) {
+                EXPECT_EQ((frames[k] - frames[k - 1]) % BalancedInterval(2, 3, 0), 0);
+                once += frames[k] - frames[k - 1] == BalancedInterval(2, 3, 0) ? 1 : 0;
+            }
+            EXPECT_GT(once, 0);
+        }
+        // The sweep ends on the shot of the first gun to reach the middle.
+        EXPECT_TRUE(lastAngle[guns[0]] == 0 || lastAngle[guns[1]] == 0);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
 }
 
 TEST_F(Stage3ObjectsTest, HalfTurnsOnlyAtAPauseEndBeyond160)
@@ -690,15 +782,29 @@ TEST_F(Stage3ObjectsTest, MidBossBeamComesBurstLengthMinus100FramesAfterTheGlow)
         gStageFrame = 1000;
         Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
         int glow = -1, beam = -1, sideShotsInBurst = 0;
+        std::vector<int32_t> headModes;
         for (int i = 0; i < 4000 && beam < 0; ++i) {
             const int homingBefore = CountBullets(4);
-            Step();
+            const double aimedBefore = PieceA(m, 0) ? PieceA(m, 0)->angle : 0.0;
+            // Each laser head rides the cannon 82 px out, along it as it pointed when it
+            // fired (the cannon turns after), at the raw 15.
+            for (const Bullet& b : StepMaking()) {
+                if (b.typeId != 9) continue;
+                EXPECT_EQ(b.parentPart, PieceA(m, 0));
+                EXPECT_EQ(b.angle, WrapAngleInt(static_cast<int32_t>(aimedBefore)));
+                EXPECT_EQ(b.speed, 15.0);
+                EXPECT_EQ(b.baseSpeed, 15.0);
+                EXPECT_EQ(b.offsetX, 82.0);
+                EXPECT_EQ(b.offsetY, 0.0);
+                headModes.push_back(b.mode);
+            }
             Part* cannon = PieceA(m, 0);
             if (glow < 0 && CountBullets(9) == 1) glow = i;
             if (glow >= 0 && cannon->workInts[3] == 1) beam = i;
             if (cannon->workPhase > 0 && CountBullets(4) > homingBefore) ++sideShotsInBurst;
         }
         ASSERT_GE(glow, 0);
+        EXPECT_EQ(headModes, (std::vector<int32_t>{0, 24})) << "the glow's head, then the beam's";
         EXPECT_EQ(beam - glow, StretchDelayForEasy(140) - 100);
         EXPECT_EQ(beam - glow, difficulty <= DIFF_NORMAL ? 90 : 40);
         EXPECT_EQ(sideShotsInBurst, 0) << "the side turrets hold fire during a burst";
@@ -834,6 +940,11 @@ TEST_F(Stage3ObjectsTest, GunsFirstShotsAndPeriodByDifficulty)
         if (c.angle < 0) {
             EXPECT_EQ(turns.size(), first.size()) << "one shot a gate";
         }
+        if (c.otherAngle >= 0 && c.count == 2) {
+            std::multiset<int> both;
+            for (const Bullet& b : first) both.insert(b.angle);
+            EXPECT_EQ(both, (std::multiset<int>{c.angle, c.otherAngle})) << "one shot each way";
+        }
         TearDown();
         StoreSetFolder(store.path().string());
     }
@@ -938,6 +1049,41 @@ TEST_F(Stage3ObjectsTest, RingModeFollowsTheDistanceOnlyAtItsEndsAndGatesEndAtTh
     for (int i = 0; i < 64 + 21; ++i) Step();
     EXPECT_EQ(static_cast<int32_t>(r->childrenEnded), 32);
     EXPECT_EQ(gate->frame, 7) << "inside: gates at 7, 20 frames after c arrived";
+}
+
+// With the ship inside the ring the gates swing over and every gun fires toward the hub:
+// one shot a gate, each at the ring's angle + 64 k + 512, at the scaled 2.0.
+TEST_F(Stage3ObjectsTest, RingGunsFireInwardOnceTheShipIsInsideTheRing)
+{
+    Enemy* r = Place(CODE_RING_B, 1, -96.0, 0.0);
+    Step();
+    ASSERT_EQ(r->state, ENEMY_ACTIVE);
+    gPlayerMapX = r->mapX;
+    gPlayerMapY = r->mapY;
+    gShieldGrace = 60000;
+    std::vector<Bullet> volley;
+    int16_t angleBefore = 0;
+    for (int i = 0; i < 600 && volley.empty(); ++i) {
+        bool inward = true;
+        for (int g = 1; g <= 15; ++g) inward = inward && PieceB(r, 2 * g) && PieceB(r, 2 * g)->frame == 7;
+        angleBefore = r->angle;
+        const std::vector<Bullet> made = StepMaking();
+        if (inward)
+            for (const Bullet& b : made)
+                if (b.typeId == 19) volley.push_back(b);
+    }
+    gShieldGrace = 0;
+    ASSERT_EQ(volley.size(), 15u);
+    std::set<int> turns;
+    for (const Bullet& b : volley) {
+        const int turn = WrapAngleInt(b.angle - angleBefore - 512);
+        EXPECT_EQ(turn % 64, 0) << b.angle << " on a ring at " << angleBefore;
+        EXPECT_NE(turn, 0) << "the key carries no gun";
+        turns.insert(turn);
+        EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 2.0));
+        EXPECT_DOUBLE_EQ(b.baseSpeed, 2.0);
+    }
+    EXPECT_EQ(turns.size(), 15u) << "one shot a gate";
 }
 
 // Once the ring mode has reached an end, a gate steps one frame on every fifth frame

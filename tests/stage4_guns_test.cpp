@@ -4,17 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
 #include "playfield/angles.h"
+#include "playfield/part_lists.h"
+#include "playfield/rotated_offsets.h"
+#include "stages/stage1-4/stage4_parts.h"
 #include "tests/stage34_objects_fixture.h"
 
 namespace {
 
 class Stage4GunsTest : public Stage34ObjectsTest {
 protected:
-    static constexpr int32_t BOSS = 64 + 24, POD = 64 + 28, MIDBOSS = 64 + 29, GUNNER = 64 + 30;
+    static constexpr int32_t BOSS = 64 + 24, MINE = 64 + 27, POD = 64 + 28, MIDBOSS = 64 + 29, GUNNER = 64 + 30;
 
     void SetUp() override
     {
@@ -73,6 +77,8 @@ TEST_F(Stage4GunsTest, FirstVolleyKindSpeedFanAndPeriodByDifficulty)
         // piece off the view's edge; the period shows on the rows beside them.
         {"mid-boss turrets, HARD", MIDBOSS, 0.0, 512, DIFF_HARD, 13, 1.6, 0, spread, turrets, 6, 1, 0, 0},
         {"mid-boss turrets, ULTRA", MIDBOSS, 0.0, 512, DIFF_ULTRA, 13, 1.6, 0, spread, turrets, 6, 1, 90, 0},
+        {"mid-boss mouth glow, NORMAL", MIDBOSS, 0.0, 512, DIFF_NORMAL, 4, 0.0, -1, {0}, mouth, 1, 1, 150, 0},
+        {"mid-boss mouth glow, ULTRA", MIDBOSS, 0.0, 512, DIFF_ULTRA, 4, 0.0, -1, {0}, mouth, 1, 1, 0, 0},
         {"mid-boss mouth, NORMAL", MIDBOSS, 0.0, 512, DIFF_NORMAL, 9, 15.0, -1, {0}, mouth, 1, 1, 150, 0},
         {"mid-boss mouth, ULTRA", MIDBOSS, 0.0, 512, DIFF_ULTRA, 9, 15.0, -1, {0}, mouth, 1, 1, 0, 0},
         {"pod core, NORMAL", POD, 200.0, 768, DIFF_NORMAL, 17, 2.4, 0, podFan, podCore, 1, 0, 0, 0},
@@ -129,6 +135,20 @@ TEST_F(Stage4GunsTest, FirstVolleyKindSpeedFanAndPeriodByDifficulty)
             const Bullet& b = first[i];
             EXPECT_DOUBLE_EQ(b.speed, r.speedColumn < 0 ? r.base : 2.0 * BalancedBulletSpeed(r.speedColumn, r.base));
             EXPECT_DOUBLE_EQ(b.baseSpeed, r.base);
+            if (r.code == MIDBOSS && (r.bullet == 4 || r.bullet == 9)) {
+                // The glow and the beam's head ride the mouth 23 px out.
+                EXPECT_EQ(b.parentPart, OwnedPart(e, false, 14));
+                EXPECT_EQ(b.offsetX, 23.0);
+                EXPECT_EQ(b.offsetY, 0.0);
+                EXPECT_EQ(b.mode, 36);
+            }
+            if (r.bullet == 19) {
+                // The charged shot hangs 128 px out on the core while it charges.
+                EXPECT_EQ(b.parentPart, OwnedPart(e, false, 1));
+                EXPECT_EQ(b.offsetX, 128.0);
+                EXPECT_EQ(b.offsetY, 0.0);
+                EXPECT_EQ(b.mode, 0);
+            }
             const Bullet& last = first[i - i % n + n - 1];
             EXPECT_EQ(b.angle, WrapAngleInt(last.angle + r.fan[i % n])) << "shot " << i;
             if (i % n == n - 1) lastShots.insert(last.angle);
@@ -139,6 +159,250 @@ TEST_F(Stage4GunsTest, FirstVolleyKindSpeedFanAndPeriodByDifficulty)
         const std::multiset<int> pointing = r.aim == left ? r.aim(e) : aimed;
         EXPECT_TRUE(std::includes(pointing.begin(), pointing.end(), lastShots.begin(), lastShots.end()))
             << "a shot along a gun";
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// A mine's burst, shot by shot in the order they leave: a large one alternates a 1.6 shot
+// on the 32-step fan and a 1.2 shot 16 past it, a small one fires the 1.2 fan alone; every
+// shot starts 12 (large) or 6 (small) px out from the burst centre along its own angle.
+TEST_F(Stage4GunsTest, MineBurstsShotByShotAroundTheWayItFaces)
+{
+    struct Row {
+        const char* name;
+        int16_t subType;
+        int32_t facing;
+        uint16_t difficulty;
+        double centre, out;
+        bool large;
+    };
+    const Row rows[] = {
+        {"large, facing left, NORMAL", 1, 512, DIFF_NORMAL, 17.0, 12.0, true},
+        {"large, facing up, ULTRA", 1, 768, DIFF_ULTRA, 17.0, 12.0, true},
+        {"small, facing down, EASY", 5, 256, DIFF_EASY, 8.0, 6.0, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        gDifficulty = r.difficulty;
+        const Enemy* mine = Place(MINE, r.subType, 0.0, 0.0, r.facing);
+        const double x = mine->mapX, y = mine->mapY;
+        // The ship 100 px in front of it wakes it.
+        gPlayerMapX = x + 100.0 * gCosTable[r.facing];
+        gPlayerMapY = y + 100.0 * gSinTable[r.facing];
+        std::vector<Bullet> burst;
+        for (int i = 0; i < 200 && burst.empty(); ++i)
+            for (const Bullet& b : StepMaking())
+                if (b.typeId == 16) burst.push_back(b);
+        struct Shot { int angle; double base; };
+        std::vector<Shot> expected;
+        for (int o = -256; o <= 256; o += 32) {
+            if (!r.large) {
+                expected.push_back({WrapAngleInt(r.facing + o), 1.2});
+                continue;
+            }
+            expected.push_back({WrapAngleInt(r.facing + o), 1.6});
+            if (o < 256) expected.push_back({WrapAngleInt(r.facing + o + 16), 1.2});
+        }
+        ASSERT_EQ(burst.size(), expected.size());
+        const double cx = x + r.centre * gCosTable[r.facing], cy = y + r.centre * gSinTable[r.facing];
+        for (size_t i = 0; i < burst.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "shot " << i);
+            const Bullet& b = burst[i];
+            EXPECT_EQ(b.angle, expected[i].angle);
+            EXPECT_EQ(b.baseSpeed, expected[i].base);
+            EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, expected[i].base));
+            EXPECT_NEAR(b.mapX, cx + r.out * gCosTable[b.angle], 1e-9);
+            EXPECT_NEAR(b.mapY, cy + r.out * gSinTable[b.angle], 1e-9);
+        }
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// The boss's small guns on its hull arms: each shot leaves 20 px out along its gun, in
+// the gun's own direction, at the difficulty's speed of 2.5; a gun fires once a period of
+// 30, odd and even guns of an arm out of step by the gap between their phases 10 and 25.
+TEST_F(Stage4GunsTest, BossSmallGunsFireAlongThemselvesOddAndEvenInTurn)
+{
+    for (const uint16_t difficulty : {DIFF_EASY, DIFF_NORMAL, DIFF_ULTRA}) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Enemy* boss = Place(BOSS, 0, 0.0, 0.0, 512);
+        gDecoyOut = 1;
+        gDecoyMapX = ViewToMapX(0.0);
+        gDecoyMapY = ViewToMapY(100.0);
+        std::map<const Part*, std::vector<int>> shotsOf;
+        int shots = 0;
+        for (int frame = 0; frame < 1500; ++frame) {
+            gDecoyX = MapToViewX(gDecoyMapX);
+            gDecoyY = MapToViewY(gDecoyMapY);
+            boss->timeLimit = 3600;
+            for (const Bullet& b : StepMaking()) {
+                if (b.typeId != 20) continue;
+                const Part* gun = nullptr;
+                for (const Part& p : gParts)
+                    if (p.typeId == 30 && p.owner == boss && p.frame == 0 &&
+                        std::fabs(b.mapX - RotateOffsetX(p.mapX, 20.0, 0.0, p.angle)) < 1e-9 &&
+                        std::fabs(b.mapY - RotateOffsetY(p.mapY, 20.0, 0.0, p.angle)) < 1e-9)
+                        gun = &p;
+                ASSERT_NE(gun, nullptr) << "from a small gun's muzzle";
+                EXPECT_EQ(b.angle, Trunc(gun->angle));
+                EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(2, 2.5));
+                EXPECT_EQ(b.baseSpeed, 2.5);
+                EXPECT_EQ(b.velX, gCosTable[b.angle] * b.speed);
+                EXPECT_EQ(b.velY, gSinTable[b.angle] * b.speed);
+                shotsOf[gun].push_back(frame);
+                ++shots;
+            }
+        }
+        gDecoyOut = 0;
+        ASSERT_GT(shots, 0);
+        const int period = BalancedInterval(2, 30, 1);
+        const int apart = (BalancedInterval(2, 25, 1) - BalancedInterval(2, 10, 1) + period) % period;
+        int odd = -1, even = -1, repeats = 0;
+        for (const auto& [gun, frames] : shotsOf) {
+            for (size_t k = 0; k + 1 < frames.size(); ++k) {
+                EXPECT_EQ((frames[k + 1] - frames[k]) % period, 0) << "list index " << gun->listIndex;
+                repeats += frames[k + 1] - frames[k] == period ? 1 : 0;
+            }
+            (gun->listIndex % 2 == 1 ? odd : even) = frames[0];
+        }
+        EXPECT_GT(repeats, 0) << "a gun fires again one period on";
+        ASSERT_GE(odd, 0);
+        ASSERT_GE(even, 0);
+        EXPECT_EQ(((even - odd) % period + period) % period, apart);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// A pod fires one volley a lunge, so its volleys are a whole cycle apart: the hold
+// (48 on column 1), the 42 frames each way of its 330 px pull-back and lunge at 8 a
+// frame, and the wait while hidden (96 on column 2, blended). Every volley is the same fan
+// of five around the core.
+TEST_F(Stage4GunsTest, PodFiresOneVolleyALunge)
+{
+    for (const uint16_t difficulty : {DIFF_EASY, DIFF_NORMAL, DIFF_HARD, DIFF_INSANE, DIFF_ULTRA}) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        const Enemy* pod = Place(POD, 0, 0.0, 200.0, 768);
+        gDecoyOut = 1;
+        gDecoyMapX = ViewToMapX(0.0);
+        gDecoyMapY = ViewToMapY(100.0);
+        gDecoyX = MapToViewX(gDecoyMapX);
+        gDecoyY = MapToViewY(gDecoyMapY);
+        std::vector<int> volleys;
+        for (int frame = 0; frame < 6000 && volleys.size() < 3; ++frame) {
+            std::vector<int> fan;
+            for (const Bullet& b : StepMaking())
+                if (b.typeId == 17) fan.push_back(b.angle);
+            if (fan.empty()) continue;
+            volleys.push_back(frame);
+            const int core = Trunc(OwnedPart(pod, false, 6)->drawAngle);
+            std::vector<int> expected;
+            for (int d : {-128, 128, -64, 64, 0}) expected.push_back(WrapAngleInt(core + d));
+            EXPECT_EQ(fan, expected) << "volley " << volleys.size();
+        }
+        gDecoyOut = 0;
+        ASSERT_EQ(volleys.size(), 3u);
+        const int cycle = BalancedInterval(1, 48, 0) + 42 + BalancedInterval(2, 96, 1) + 42;
+        EXPECT_EQ(volleys[1] - volleys[0], cycle);
+        EXPECT_EQ(volleys[2] - volleys[1], cycle);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// The boss's gun heads fan their random volleys shot by shot, in firing order about the
+// head's direction: two at -10, +10; three at -20, +20, 0; four at -30, +10, -10, +30; five
+// at -40, +40, -20, +20, 0 - each from 21 px out along the head at the scaled 2.0.
+TEST_F(Stage4GunsTest, BossGunHeadsFanEachPatternShotByShot)
+{
+    const std::map<size_t, std::vector<int>> patterns = {
+        {1, {0}}, {2, {-10, 10}}, {3, {-20, 20, 0}}, {4, {-30, 10, -10, 30}}, {5, {-40, 40, -20, 20, 0}}};
+    for (const uint16_t difficulty : {DIFF_HARD, DIFF_ULTRA}) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Enemy* boss = Place(BOSS, 0, 0.0, 0.0, 512);
+        gDecoyOut = 1;
+        gDecoyMapX = ViewToMapX(0.0);
+        gDecoyMapY = ViewToMapY(100.0);
+        std::set<size_t> seen;
+        for (int frame = 0; frame < 40000 && seen.size() < patterns.size(); ++frame) {
+            gDecoyX = MapToViewX(gDecoyMapX);
+            gDecoyY = MapToViewY(gDecoyMapY);
+            boss->timeLimit = 3600;
+            const std::vector<Bullet> made = StepMaking();
+            for (const int index : {42, 47}) {
+                const Part* head = OwnedPart(boss, true, index);
+                ASSERT_NE(head, nullptr);
+                std::vector<int> fan;   // in slot order, which is firing order
+                for (const Bullet& b : made) {
+                    if (b.typeId != 1 || std::fabs(b.mapX - RotateOffsetX(head->mapX, 21.0, 0.0, head->angle)) > 1e-9 ||
+                        std::fabs(b.mapY - RotateOffsetY(head->mapY, 21.0, 0.0, head->angle)) > 1e-9)
+                        continue;
+                    EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 2.0));
+                    EXPECT_EQ(b.baseSpeed, 2.0);
+                    fan.push_back(b.angle);
+                }
+                if (fan.empty()) continue;
+                const auto pattern = patterns.find(fan.size());
+                ASSERT_NE(pattern, patterns.end()) << fan.size() << " shots";
+                std::vector<int> expected;
+                for (const int off : pattern->second) expected.push_back(WrapAngleInt(static_cast<int32_t>(head->angle + off)));
+                EXPECT_EQ(fan, expected) << "frame " << frame;
+                seen.insert(fan.size());
+            }
+        }
+        gDecoyOut = 0;
+        EXPECT_EQ(seen.size(), patterns.size()) << "every pattern came up";
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// The mid-boss's head throws its grenades five and four by turns, each volley in its own
+// order, all from 32 px over the head at the raw 5.6.
+TEST_F(Stage4GunsTest, MidBossHeadThrowsFiveThenFourGrenadesByTurns)
+{
+    const std::vector<int> five = {672, 864, 720, 816, 768}, four = {696, 840, 744, 792};
+    for (const uint16_t difficulty : {DIFF_NORMAL, DIFF_ULTRA}) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Enemy* e = Place(MIDBOSS, 0, 0.0, 0.0, 512);
+        gDecoyOut = 1;
+        gDecoyMapX = ViewToMapX(0.0);
+        gDecoyMapY = ViewToMapY(100.0);
+        std::vector<std::vector<int>> volleys;
+        for (int frame = 0; frame < 6000 && volleys.size() < 3; ++frame) {
+            gDecoyX = MapToViewX(gDecoyMapX);
+            gDecoyY = MapToViewY(gDecoyMapY);
+            e->timeLimit = 3600;
+            std::vector<int> volley;
+            const std::vector<Bullet> made = StepMaking();
+            const Part* head = OwnedPart(e, false, S4MB_HEAD);
+            for (const Bullet& b : made) {
+                if (b.typeId != 18) continue;
+                ASSERT_NE(head, nullptr);
+                EXPECT_EQ(b.mapX, head->mapX);
+                EXPECT_EQ(b.mapY, head->mapY + head->drawOffsetY - 32.0);
+                EXPECT_EQ(b.speed, 5.6);
+                EXPECT_EQ(b.baseSpeed, 5.6);
+                volley.push_back(b.angle);
+            }
+            if (!volley.empty()) volleys.push_back(volley);
+        }
+        gDecoyOut = 0;
+        ASSERT_EQ(volleys.size(), 3u);
+        EXPECT_EQ(volleys[0], five);
+        EXPECT_EQ(volleys[1], four);
+        EXPECT_EQ(volleys[2], five);
         TearDown();
         StoreSetFolder(store.path().string());
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "playfield/angles.h"
@@ -85,13 +86,14 @@ TEST_F(Stage5VolleysTest, BossGunsFirstVolleys)
     // volley, raw speed (0: twice the balanced speed of the base), base speed, the angle
     // step between the shots of a volley (0: one shot), the period factor (0: not looked
     // at here: the dashes carry the core, the tips and the turrets out of the view, where
-    // their shots are skipped).
-    struct Case { int32_t type; int32_t pieceType; int16_t cell; double muzzle; size_t count; double rawSpeed; double base; int spread; int32_t period; };
+    // their shots are skipped); whether the shot is fixed to the piece, 64 px out.
+    struct Case { int32_t type; int32_t pieceType; int16_t cell; double muzzle; size_t count; bool raw; double rawSpeed; double base; int spread; int32_t period; bool tied; };
     const Case cases[] = {
-        {16, 24, 7, 0.0, 16, 0.0, 2.8, 64, 0},    // the open core's ring
-        {17, 24, 9, 16.0, 1, 0.0, 2.8, 0, 64},     // a side gun, from frame 801
-        {18, 25, 2, 36.0, 1, 0.0, 2.8, 0, 0},      // a chain tip
-        {9, 24, 8, 0.0, 1, 15.0, 15.0, 0, 0},    // a beam turret's laser head
+        {16, 24, 7, 0.0, 16, false, 0.0, 2.8, 64, 0, false},   // the open core's ring
+        {17, 24, 9, 16.0, 1, false, 0.0, 2.8, 0, 64, false},    // a side gun, from frame 801
+        {18, 25, 2, 36.0, 1, false, 0.0, 2.8, 0, 0, false},     // a chain tip
+        {4, 24, 8, 0.0, 1, true, 0.0, 0.0, 0, 0, true},        // a beam turret's charge glow
+        {9, 24, 8, 0.0, 1, true, 15.0, 15.0, 0, 0, true},      // its laser head, 20 frames on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "bullet type " << c.type);
@@ -117,8 +119,16 @@ TEST_F(Stage5VolleysTest, BossGunsFirstVolleys)
         for (const Fired& s : volley) {
             if (s.piece != piece) continue;
             angles.push_back(s.bullet.angle);
-            EXPECT_EQ(s.bullet.speed, c.rawSpeed > 0.0 ? c.rawSpeed : 2.0 * BalancedBulletSpeed(0, c.base));
+            EXPECT_EQ(s.bullet.speed, c.raw ? c.rawSpeed : 2.0 * BalancedBulletSpeed(0, c.base));
             EXPECT_EQ(s.bullet.baseSpeed, c.base);
+            EXPECT_EQ(s.bullet.velX, gCosTable[s.bullet.angle] * s.bullet.speed);
+            EXPECT_EQ(s.bullet.velY, gSinTable[s.bullet.angle] * s.bullet.speed);
+            if (c.tied) {
+                EXPECT_EQ(s.bullet.parentPart, piece);
+                EXPECT_EQ(s.bullet.mode, 48);
+                EXPECT_EQ(s.bullet.offsetX, 64.0);
+                EXPECT_EQ(s.bullet.offsetY, 0.0);
+            }
         }
         ASSERT_EQ(angles.size(), c.count);
         // Along the piece, the others of a volley spread from there.
@@ -134,6 +144,96 @@ TEST_F(Stage5VolleysTest, BossGunsFirstVolleys)
             EXPECT_EQ(period, BalancedInterval(2, c.period, 0));
         }
     }
+}
+
+// The side guns fire faster as the fight goes on: nothing before the boss's frame 801,
+// then once a period of 64, from frame 1601 once a period of 32; each shot from 16 px out
+// along its gun, at the scaled 2.8. (Dashes carry a gun out of the view, where its shots
+// are skipped: the period is the shortest gap of a gun within each stretch.) The chain
+// tips, from 36 px out along themselves, keep a period of 4.
+TEST_F(Stage5VolleysTest, BossSideGunsFireFasterFromTheBosssFrame1601)
+{
+    Enemy* boss = Spawn(64 + 24, 0.0);
+    Frame(boss);
+    ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+    std::map<const Part*, std::vector<int32_t>> ages;   // the boss's age at each shot, by gun
+    std::map<const Part*, std::vector<int32_t>> tips;   // the same for the chain tips
+    for (int f = 0; f < 4000 && boss->state == ENEMY_ACTIVE && boss->age <= 3200; ++f) {
+        Frame(boss);
+        for (const Fired& s : NewShots(boss, 18, 36.0)) {
+            ASSERT_NE(s.piece, nullptr) << "from a chain tip's muzzle";
+            EXPECT_EQ(s.piece->frame, 2);
+            EXPECT_EQ(s.bullet.angle, WrapAngleInt(static_cast<int32_t>(s.pieceAngle)));
+            tips[s.piece].push_back(boss->age);
+        }
+        for (const Fired& s : NewShots(boss, 17, 16.0)) {
+            ASSERT_NE(s.piece, nullptr) << "from a side gun's muzzle";
+            EXPECT_EQ(s.piece->typeId, 24);
+            EXPECT_EQ(s.piece->frame, 9);
+            EXPECT_EQ(s.bullet.angle, WrapAngleInt(static_cast<int32_t>(s.pieceAngle)));
+            EXPECT_DOUBLE_EQ(s.bullet.speed, 2.0 * BalancedBulletSpeed(0, 2.8));
+            EXPECT_EQ(s.bullet.baseSpeed, 2.8);
+            ages[s.piece].push_back(boss->age);
+        }
+        InitAllBullets();
+    }
+    ASSERT_FALSE(ages.empty());
+    struct Stretch { int32_t from, to, factor; };
+    for (const Stretch& w : {Stretch{801, 1600, 64}, Stretch{1601, 3200, 32}}) {
+        SCOPED_TRACE(testing::Message() << "boss frames " << w.from << " to " << w.to);
+        int shortest = 1 << 30, shots = 0;
+        for (const auto& [gun, at] : ages)
+            for (size_t k = 0; k < at.size(); ++k) {
+                if (at[k] < w.from || at[k] > w.to) continue;
+                ++shots;
+                if (k > 0 && at[k - 1] >= w.from) shortest = std::min(shortest, at[k] - at[k - 1]);
+            }
+        ASSERT_GT(shots, 1);
+        EXPECT_EQ(shortest, BalancedInterval(2, w.factor, 0));
+    }
+    for (const auto& [gun, at] : ages) EXPECT_GT(at.front(), 800) << "not before the boss's frame 801";
+    // The tips stream theirs once a period of 4 all fight long.
+    int shortest = 1 << 30;
+    for (const auto& [tip, at] : tips)
+        for (size_t k = 1; k < at.size(); ++k) shortest = std::min(shortest, at[k] - at[k - 1]);
+    EXPECT_EQ(tips.size(), 2u);
+    EXPECT_EQ(shortest, BalancedInterval(2, 4, 0));
+}
+
+// Once every pod is gone the open core rings once a period of 32, and each beam turret
+// charges once a period of 280 (from the boss's frame 401): the shortest gap between two
+// of a piece's volleys, the dashes carrying it out of the view now and then.
+TEST_F(Stage5VolleysTest, BossCoreRingAndBeamTurretPeriods)
+{
+    Enemy* boss = Spawn(64 + 24, 0.0);
+    Frame(boss);
+    ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+    for (int f = 0; f < 1000 && boss->phase != 0; ++f) Frame(boss);
+    ASSERT_EQ(boss->phase, 0);
+    for (int k = 0; k < 2 * S5BossChainPods(); ++k) PieceA(boss, S5BossPod(k))->state = PART_DYING;
+    std::map<const Part*, std::vector<int32_t>> rings, glows;
+    for (int f = 0; f < 3000 && boss->state == ENEMY_ACTIVE && boss->phase < 100; ++f) {
+        Frame(boss);
+        for (const Fired& s : NewShots(boss, 16, 0.0))
+            if (s.piece) rings[s.piece].push_back(boss->age);
+        for (const Fired& s : NewShots(boss, 4, 0.0)) {
+            ASSERT_NE(s.piece, nullptr);
+            EXPECT_GT(boss->age, 400);
+            glows[s.piece].push_back(boss->age);
+        }
+        InitAllBullets();
+    }
+    const auto shortest = [](const std::map<const Part*, std::vector<int32_t>>& by) {
+        int gap = 1 << 30;
+        for (const auto& [piece, at] : by)
+            for (size_t k = 1; k < at.size(); ++k)
+                if (at[k] != at[k - 1]) gap = std::min(gap, at[k] - at[k - 1]);
+        return gap;
+    };
+    ASSERT_EQ(rings.size(), 1u) << "the core alone";
+    EXPECT_EQ(shortest(rings), BalancedInterval(2, 32, 0));
+    ASSERT_EQ(glows.size(), 2u) << "both turrets";
+    EXPECT_EQ(shortest(glows), BalancedInterval(2, 280, 0));
 }
 
 TEST_F(Stage5VolleysTest, MidBossGunsFireTwelveHomingShotsAlongTheirMounts)
@@ -199,19 +299,25 @@ TEST_F(Stage5VolleysTest, CarrierGunShotAndLauncherFlyers)
     ASSERT_EQ(c->state, ENEMY_ACTIVE);
     c->phase = 1;
     c->speed = 0.0;
-    // Below and right, in the right gun's arc, out of the view: its shots never reach it.
-    gPlayerMapX = ViewToMapX(600.0);
-    gPlayerMapY = ViewToMapY(300.0);
-    int period = -1;
-    const std::vector<Fired> volley = FirstVolley(c, 13, 31.0, 400, &period);
-    ASSERT_EQ(volley.size(), 1u);
-    const Fired& s = volley[0];
-    ASSERT_NE(s.piece, nullptr) << "from the muzzle 31 px out";
-    EXPECT_EQ(s.piece, PieceA(c, 4));
-    EXPECT_EQ(s.bullet.angle, WrapAngleInt(static_cast<int32_t>(s.piece->angle)));
-    EXPECT_EQ(s.bullet.speed, 2.0 * BalancedBulletSpeed(0, 2.0));
-    EXPECT_EQ(s.bullet.baseSpeed, 2.0);
-    EXPECT_EQ(period, BalancedInterval(2, 40, 0));
+    // Below and to one side, in that gun's arc, out of the view: its shots never reach it.
+    // The right gun (list 4) covers 0..160, the left (list 3) 352..512.
+    struct Side { double shipX; int gun; };
+    for (const Side side : {Side{600.0, 4}, Side{-600.0, 3}}) {
+        SCOPED_TRACE(testing::Message() << "gun " << side.gun);
+        InitAllBullets();
+        gPlayerMapX = ViewToMapX(side.shipX);
+        gPlayerMapY = ViewToMapY(300.0);
+        int period = -1;
+        const std::vector<Fired> volley = FirstVolley(c, 13, 31.0, 400, &period);
+        ASSERT_EQ(volley.size(), 1u);
+        const Fired& s = volley[0];
+        ASSERT_NE(s.piece, nullptr) << "from the muzzle 31 px out";
+        EXPECT_EQ(s.piece, PieceA(c, side.gun));
+        EXPECT_EQ(s.bullet.angle, WrapAngleInt(static_cast<int32_t>(s.piece->angle)));
+        EXPECT_EQ(s.bullet.speed, 2.0 * BalancedBulletSpeed(0, 2.0));
+        EXPECT_EQ(s.bullet.baseSpeed, 2.0);
+        EXPECT_EQ(period, BalancedInterval(2, 40, 0));
+    }
 
     // The launchers (list 1 at 352, list 2 at 160) each put out one shooting Flyer 30 px
     // out along their mount, every 80 balanced frames.

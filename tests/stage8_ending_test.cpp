@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "core/music.h"
+#include "playfield/aim_point.h"
+#include "playfield/angles.h"
+#include "playfield/part_lists.h"
 #include "stages/stage5-8/stage8_ending.h"
 #include "store/steam_api.h"
 #include "tests/kit_session.h"
@@ -141,6 +144,38 @@ TEST_F(Stage8EndingTest, TheShipSavedOnStage6DecidesTheEnding)
         }
         EXPECT_TRUE(t.gameEnd) << "GAME END after the roll";
     }
+}
+
+// The one fatal shot: raw speed 9.6 (the same on every difficulty), aimed 8 past the ship
+// from the gun's point, and leaving 37 px out along that line.
+TEST_F(Stage8EndingTest, TheFatalShotLeavesTheGunEightPastTheShipAt9_6)
+{
+    ASSERT_TRUE(StartEnding(PLAYMODE_NORMAL, 0));
+    const Bullet* shot = nullptr;
+    for (int pass = 0; pass < PASS_LIMIT && !shot; ++pass) {
+        ASSERT_TRUE(Pass());
+        for (const Bullet& b : gBullets)
+            if (b.typeId == FATAL_SHOT) shot = &b;
+    }
+    ASSERT_NE(shot, nullptr);
+    const Enemy* boss = FindEnemy(RETURNING_BOSS);
+    ASSERT_NE(boss, nullptr);
+    const Part* gun = OwnedPart(boss, false, 3);
+    ASSERT_NE(gun, nullptr);
+    ASSERT_EQ(gun->frame, 3);
+    // Made in the gun's step of this pass, after the ship's own step: the gun's point and
+    // the ship are where they were when it fired; the shot has not moved yet.
+    const double y0 = gun->mapY + gun->drawOffsetY;
+    const int a = WrapAngleInt(AimAngleFromPoint(gun->mapX, y0) + 8);
+    EXPECT_EQ(shot->angle, a);
+    EXPECT_EQ(shot->speed, 9.6);
+    EXPECT_EQ(shot->velX, gCosTable[a] * 9.6);
+    EXPECT_EQ(shot->velY, gSinTable[a] * 9.6);
+    EXPECT_NEAR(shot->mapX, gun->mapX + 37.0 * gCosTable[a], 1e-9);
+    EXPECT_NEAR(shot->mapY, y0 + 37.0 * gSinTable[a], 1e-9);
+    int fatalShots = 0;
+    for (const Bullet& b : gBullets) fatalShots += b.typeId == FATAL_SHOT ? 1 : 0;
+    EXPECT_EQ(fatalShots, 1);
 }
 
 // The roll starts at the controller's age 1400 and a roll of N lines has passed 404 +

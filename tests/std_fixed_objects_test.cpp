@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "playfield/angles.h"
+#include "playfield/balance_access.h"
 #include "playfield/object_damage.h"
 #include "tests/std_enemy_fixture.h"
 
@@ -134,6 +135,51 @@ TEST_F(StdFixedObjectsTest, TurretHeldAtTheEdgeOfItsArcFiresOnlyWhileTheAimPoint
         const std::vector<int> expected = c.fires ? std::vector<int>{0, TURRET_PERIOD} : std::vector<int>{};
         EXPECT_EQ(shots, expected) << "aim " << c.aim;
     }
+}
+
+// A turret settled on the ship shoots straight at it, or along the edge of its arc when
+// the ship is just beyond; from a muzzle that reaches further the more the gun is turned
+// from its mounting (12 px straight out, 13 or 14 at 100 steps off it, 17 at the edge), at the
+// scaled 2.1, on every difficulty. (The frames are 36 steps wide, counted from 256 short of
+// the mounting: 100 steps one way is frame 9, the other way frame 4.)
+TEST_F(StdFixedObjectsTest, TurretShotLeavesItsMuzzleAlongItsAimAt2_1)
+{
+    const struct {
+        int16_t mounting, aim;
+        uint16_t difficulty;
+        int angle;
+        double muzzle;
+    } cases[] = {
+        {0, 100, DIFF_NORMAL, 100, 13.0},
+        {0, 0, DIFF_EASY, 0, 12.0},
+        {0, 255 + 10, DIFF_ULTRA, 255, 17.0},
+        {512, 512 - 100, DIFF_HARD, 412, 14.0},
+        {768, 768 + 255, DIFF_NORMAL, 1023, 17.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mounted at " << c.mounting << ", ship at " << c.aim);
+        InitAllEnemies();
+        InitAllBullets();
+        gDifficulty = c.difficulty;
+        ShipInDirection(TURRET_X, TURRET_Y, c.aim);
+        Enemy* turret = Spawn(TYPE_TURRET, 0, TURRET_X, TURRET_Y, c.mounting);
+        int shots = 0;
+        RunFrames(2 * TURRET_PERIOD, [&](int) {
+            for (Bullet& b : gBullets) {
+                if (b.typeId < 0 || b.state != BULLET_NEW) continue;
+                ++shots;
+                EXPECT_EQ(b.typeId, 1);
+                EXPECT_EQ(b.angle, c.angle);
+                EXPECT_EQ(b.baseSpeed, 2.1);
+                EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 2.1));
+                EXPECT_NEAR(b.mapX, turret->mapX + c.muzzle * gCosTable[c.angle], 1e-9);
+                EXPECT_NEAR(b.mapY, turret->mapY + c.muzzle * gSinTable[c.angle], 1e-9);
+                b.state = BULLET_ACTIVE;   // seen
+            }
+        });
+        EXPECT_GT(shots, 0);
+    }
+    gDifficulty = DIFF_NORMAL;
 }
 
 TEST_F(StdFixedObjectsTest, TurretStillTurningTowardTheAimPointHoldsItsFireTime)

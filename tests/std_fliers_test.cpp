@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/game_random.h"
+#include "playfield/aim_point.h"
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/object_damage.h"
@@ -210,6 +212,71 @@ TEST_F(StdFliersTest, ShootingFliersFireOnlyAboveEasyAndFromSkillNine)
     gShieldGrace = 0;
 }
 
+// The shooting fliers' shot leaves 13 px ahead of the flier's centre at the ship, held to
+// the forward arc 384..640 (the ship below or above is shot at along the nearer edge); the
+// first set fires once a period of 32, the second set's crawl streams them at 3. The
+// second set's jet fires kind 0 at the ship from its own centre. All at the balanced 2.8.
+TEST_F(StdFliersTest, ShootingFliersAimWithinTheirArcAtTheirPeriod)
+{
+    const struct {
+        const char* name;
+        uint16_t set;
+        int32_t type;
+        uint16_t difficulty;
+        double shipDX, shipDY;   // from the spawn point
+        int32_t kind;
+        double muzzle;           // px ahead (left) of the centre
+        int edge;                // the clamped angle; -1: the aim itself, inside the arc
+        int periodFactor;        // 0: not looked at
+    } cases[] = {
+        {"set 1 flier, ship ahead", STDSET_1, TYPE_SHOOTING_FLIER, DIFF_INSANE, -3000.0, -900.0, 5, 13.0, -1, 32},
+        {"set 1 flier, ship below", STDSET_1, TYPE_SHOOTING_FLIER, DIFF_ULTRA, 0.0, 3000.0, 5, 13.0, 384, 32},
+        {"set 2 flier, ship above", STDSET_2, TYPE_SHOOTING_FLIER, DIFF_NORMAL, 0.0, -3000.0, 5, 13.0, 640, 3},
+        {"set 2 flier, ship ahead", STDSET_2, TYPE_SHOOTING_FLIER, DIFF_ULTRA, -3000.0, 600.0, 5, 13.0, -1, 3},
+        {"set 2 jet", STDSET_2, TYPE_JET, DIFF_NORMAL, -3000.0, -1500.0, 0, 0.0, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitAllEnemies();
+        InitAllBullets();
+        gStandardSet = c.set;
+        gDifficulty = c.difficulty;
+        gTotalSkillLevel = 12;
+        gPlayerMapX = 700.0 + c.shipDX;
+        gPlayerMapY = 200.0 + c.shipDY;
+        Enemy* e = Spawn(c.type, 0, 700.0, 200.0, 512, nullptr, 0);
+        std::vector<int> shotFrames;
+        RunFrames(300, [&](int f) {
+            for (Bullet& b : gBullets) {
+                if (b.typeId < 0 || b.state != BULLET_NEW) continue;
+                shotFrames.push_back(f);
+                EXPECT_EQ(b.typeId, c.kind);
+                EXPECT_EQ(b.baseSpeed, 2.8);
+                EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 2.8));
+                const double mx = e->mapX - c.muzzle, my = e->mapY;
+                EXPECT_EQ(b.mapX, mx);
+                EXPECT_EQ(b.mapY, my);
+                const int aim = AimAngleFromPoint(mx, my);
+                if (c.edge < 0) {
+                    EXPECT_EQ(b.angle, aim);
+                    if (c.type != TYPE_JET) {
+                        EXPECT_GT(b.angle, 384);
+                        EXPECT_LT(b.angle, 640);
+                    }
+                } else {
+                    EXPECT_EQ(b.angle, c.edge) << "aim " << aim;
+                }
+                b.state = BULLET_ACTIVE;   // seen
+            }
+        });
+        ASSERT_FALSE(shotFrames.empty());
+        if (c.periodFactor > 0) {
+            ASSERT_GE(shotFrames.size(), 2u);
+            EXPECT_EQ(shotFrames[1] - shotFrames[0], BalancedInterval(0, c.periodFactor, 0));
+        }
+    }
+}
+
 // A second-set jet crossing the middle of the view loops once, bending toward the middle.
 TEST_F(StdFliersTest, Set2JetHeadingLeftLoopsAtNineAFrameAndHeading640NeverLoops)
 {
@@ -298,7 +365,8 @@ TEST_F(StdFliersTest, SurfaceGunnerBBrakesAndRetreatsInTheFramesItsPhasesEnd)
 
 // Both surface gunners shoot kind 5 at base speed 2.8 from a muzzle ahead along their
 // facing: the first while it closes in, straight along its facing, the second only once it
-// retreats, in a spray 32 steps either side; each at the period of its balance column.
+// retreats, in a spray of the frame's draw 0..64 less 32; each at the period of its balance
+// column, every shot checked.
 TEST_F(StdFliersTest, SurfaceGunnersShootFromTheirMuzzleAtTheirPeriod)
 {
     const struct {
@@ -329,16 +397,24 @@ TEST_F(StdFliersTest, SurfaceGunnersShootFromTheirMuzzleAtTheirPeriod)
         ASSERT_EQ(gunner->state, ENEMY_ACTIVE);
         gunner->hitPoints = -1;
         std::vector<int> shotFrames;
+        uint32_t seedBefore = GameRandomSeed();   // the generator as the coming frame finds it
         RunFrames(600, [&](int f) {
+            const uint32_t seedAfter = GameRandomSeed();
+            const uint32_t seed = seedBefore;
+            seedBefore = seedAfter;
             if (LiveBullets(5) == static_cast<int>(shotFrames.size()) || shotFrames.size() >= 2) return;
             ASSERT_EQ(LiveBullets(5), static_cast<int>(shotFrames.size()) + 1) << "one shot at a time";
             shotFrames.push_back(f);
-            if (shotFrames.size() > 1) return;
-            for (const Bullet& b : gBullets) {
-                if (b.typeId < 0) continue;
+            // The spray's turn is the frame's first draw, taken 0..64 and set 32 back.
+            srand_game(seed);
+            const int spray = c.spread > 0 ? rand_game() % 65 - 32 : 0;
+            srand_game(seedAfter);
+            for (Bullet& b : gBullets) {
+                if (b.typeId < 0 || b.state != BULLET_NEW) continue;
+                b.state = BULLET_ACTIVE;   // seen (the enemies alone are stepped here)
                 EXPECT_EQ(b.baseSpeed, 2.8);
                 EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 2.8));
-                EXPECT_LE(std::abs(AngleDiff(b.angle, gunner->angle)), c.spread);
+                EXPECT_EQ(b.angle, WrapAngleInt(gunner->angle + spray)) << "shot " << shotFrames.size();
                 EXPECT_NEAR(b.mapX, RotateOffsetX(gunner->mapX, c.muzzle, 0.0, gunner->angle), 1e-9);
                 EXPECT_NEAR(b.mapY, RotateOffsetY(gunner->mapY, c.muzzle, 0.0, gunner->angle), 1e-9);
             }

@@ -8,8 +8,10 @@
 #include "core/balance_table.h"
 #include "core/play_state.h"
 #include "core/run_state.h"
+#include "playfield/aim_point.h"
 #include "playfield/balance_access.h"
 #include "playfield/part_update.h"
+#include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
 #include "tests/objects_fixture.h"
 
@@ -172,7 +174,7 @@ TEST_F(StdPartsTest, EachGunsFirstShotAndItsPeriodByDifficulty)
                     angles.push_back(b.angle);
                 }
                 ASSERT_EQ(angles.size(), c.firstAngles.size());
-                for (size_t i = 0; i < angles.size(); ++i) EXPECT_NEAR(angles[i], c.firstAngles[i], 1) << "shot " << i;
+                for (size_t i = 0; i < angles.size(); ++i) EXPECT_EQ(angles[i], c.firstAngles[i]) << "shot " << i;
             }
             for (int n = before; n < CountBullets(); ++n) shotFrames.push_back(frame);
         }
@@ -182,6 +184,115 @@ TEST_F(StdPartsTest, EachGunsFirstShotAndItsPeriodByDifficulty)
             EXPECT_NEAR(shotFrames[static_cast<size_t>(c.shots)] - shotFrames[0], c.period, c.periodSlack);
             EXPECT_LT(shotFrames[static_cast<size_t>(c.shots) - 1] - shotFrames[0], c.period / 2);
         }
+    }
+}
+
+// The guns that ride a pod or a walker, facing either way: every shot of the first
+// sequence leaves its muzzle (out along the gun, and to the side away from the owner's
+// facing) along the gun, at the ship straight ahead within the facing's arc, or for the
+// mortar at its raise angle; kind and speed (the mortar's 8.0 is not scaled).
+TEST_F(StdPartsTest, RidingGunsFireFromTheirMuzzleFacingEitherWay)
+{
+    struct Case {
+        const char* name;
+        uint16_t set;
+        int16_t type, frame;
+        int16_t turnFrame;   // 0: the owner faces -x; 3: +x
+        int32_t kind;
+        double base;
+        bool scaled;
+        double along, side;
+        int angle;
+        size_t shots;
+        int apart;           // frames between the shots of a sequence
+    };
+    const Case cases[] = {
+        {"pod gun, ship to the left", STDSET_1, 0, 0, 0, 5, 2.8, true, 13.0, 0.0, 512, 1, 0},
+        {"pod gun, ship to the right", STDSET_1, 0, 0, 3, 5, 2.8, true, 13.0, 0.0, 0, 1, 0},
+        {"bouncer gun, facing -x", STDSET_1, 1, 0, 0, 1, 2.5, true, 21.0, -4.0, 512, 1, 0},
+        {"bouncer gun, facing +x", STDSET_1, 1, 0, 3, 1, 2.5, true, 21.0, 4.0, 0, 1, 0},
+        {"walker gun, facing -x", STDSET_1, 3, 0, 0, 10, 2.5, true, 48.0, -11.0, 512, 1, 0},
+        {"walker gun, facing +x", STDSET_1, 3, 0, 3, 10, 2.5, true, 48.0, 11.0, 0, 1, 0},
+        {"cannon, facing -x", STDSET_1, 11, 8, 0, 13, 3.0, true, 86.0, -6.0, 512, 8, 4},
+        {"cannon, facing +x", STDSET_1, 11, 8, 3, 13, 3.0, true, 86.0, 6.0, 0, 8, 4},
+        {"mortar, facing -x", STDSET_1, 13, 8, 0, 6, 8.0, false, 55.0, -16.0, 672, 8, 8},
+        {"mortar, facing +x", STDSET_1, 13, 8, 3, 6, 8.0, false, 55.0, 16.0, 864, 8, 8},
+        {"leg-walker A gun, facing -x", STDSET_2, 14, 6, 0, 10, 2.5, true, 21.0, 0.0, 512, 1, 0},
+        {"leg-walker A gun, facing +x", STDSET_2, 14, 6, 3, 10, 2.5, true, 21.0, 0.0, 0, 1, 0},
+        {"leg-walker B gun, facing -x", STDSET_2, 15, 6, 0, 10, 2.5, true, 21.0, 0.0, 512, 1, 0},
+        {"leg-walker B gun, facing +x", STDSET_2, 15, 6, 3, 10, 2.5, true, 21.0, 0.0, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCase(c.set, DIFF_NORMAL);
+        gPlayerMapX = c.turnFrame > 1 ? 3384 : -3000;   // straight ahead, far away
+        gPlayerMapY = 192;
+        Part* p = GunOn(c.type, c.frame);
+        p->owner->turnFrame = c.turnFrame;
+        size_t shots = 0;
+        int last = -1;
+        for (int frame = 0; frame < 2000 && shots < c.shots; ++frame) {
+            UpdatePart(p);
+            for (Bullet& b : gBullets) {
+                if (b.typeId < 0 || b.state != BULLET_NEW) continue;
+                SCOPED_TRACE(testing::Message() << "shot " << shots);
+                if (shots > 0) {
+                    EXPECT_EQ(frame - last, c.apart) << "one sequence";
+                }
+                last = frame;
+                ++shots;
+                EXPECT_EQ(b.typeId, c.kind);
+                EXPECT_EQ(b.angle, c.angle);
+                EXPECT_EQ(b.baseSpeed, c.base);
+                EXPECT_DOUBLE_EQ(b.speed, c.scaled ? 2.0 * BalancedBulletSpeed(0, c.base) : c.base);
+                EXPECT_NEAR(b.mapX, RotateOffsetX(p->mapX, c.along, c.side, c.angle), 1e-9);
+                EXPECT_NEAR(b.mapY, RotateOffsetY(p->mapY + p->drawOffsetY, c.along, c.side, c.angle), 1e-9);
+                b.state = BULLET_ACTIVE;   // seen
+            }
+        }
+        EXPECT_EQ(shots, c.shots);
+    }
+}
+
+// The aimed pod gun opens a sequence once a period of 24 (first fire-period column) and
+// fires at its count 3, once its frame has opened on ages divisible by 3: a single gap is
+// the period moved to that step, but any three in a row add up to three periods. Each
+// shot is kind 0 at the balanced 4.9, from the gun's own position, at the ship.
+TEST_F(StdPartsTest, AimedPodGunFiresOneAimedShotAPeriod)
+{
+    for (const uint16_t difficulty : {DIFF_NORMAL, DIFF_HARD, DIFF_INSANE, DIFF_ULTRA}) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+        StartCase(STDSET_2, difficulty);
+        gPlayerMapX = 384 - 300;   // up and to the left
+        gPlayerMapY = 192 - 170;
+        Part* p = GunOn(17, 0);
+        std::vector<int> shotFrames;
+        for (int frame = 0; frame < 2000 && shotFrames.size() < 4; ++frame) {
+            const int before = CountBullets();
+            UpdatePart(p);
+            if (CountBullets() == before) continue;
+            ASSERT_EQ(CountBullets(), before + 1);
+            shotFrames.push_back(frame);
+            const Bullet* shot = nullptr;
+            for (const Bullet& b : gBullets)
+                if (b.typeId >= 0 && b.state == BULLET_NEW) shot = &b;
+            ASSERT_NE(shot, nullptr);
+            EXPECT_EQ(shot->typeId, 0);
+            EXPECT_EQ(shot->baseSpeed, 4.9);
+            EXPECT_DOUBLE_EQ(shot->speed, 2.0 * BalancedBulletSpeed(0, 4.9));
+            EXPECT_EQ(shot->mapX, p->mapX);
+            EXPECT_EQ(shot->mapY, p->mapY);
+            EXPECT_EQ(shot->angle, AimAngleFromPoint(p->mapX, p->mapY));
+            EXPECT_NE(shot->angle, 512) << "the aim is not straight ahead";
+            InitAllBullets();
+        }
+        ASSERT_EQ(shotFrames.size(), 4u);
+        const int period = BalancedInterval(0, 24, 0);
+        for (size_t k = 1; k < 4; ++k) {
+            EXPECT_GE(shotFrames[k] - shotFrames[k - 1], period - 2);
+            EXPECT_LE(shotFrames[k] - shotFrames[k - 1], period + 2);
+        }
+        EXPECT_EQ(shotFrames[3] - shotFrames[0], 3 * period);
     }
 }
 
@@ -273,6 +384,61 @@ TEST_F(StdPartsTest, LaserTimelineWithBothHeads)
         // The frame the charge runs out is already idle: the beam is off and the glow fades.
         EXPECT_EQ(p->workInts[3], 0);
         EXPECT_EQ(p->workInts[2], 39);
+    }
+}
+
+// What the beam guns put out, facing either way: the strider's volley shot, kind 12 from
+// 40 px out along the gun at the scaled 4.4; and for both guns the two laser heads of a
+// charge, kind 9 along the gun at the raw 15, riding it 82 (jumper's laser) or 40 (the
+// strider's gun) px out, the glow's head in mode 0 and the beam's in mode 24.
+TEST_F(StdPartsTest, BeamGunShotsAndLaserHeadsFacingEitherWay)
+{
+    struct Case {
+        const char* name;
+        int16_t type;
+        int16_t turnFrame;
+        int angle;
+        double headOffset;
+        bool volleys;
+    };
+    const Case cases[] = {
+        {"jumper's laser, facing -x", 5, 0, 512, 82.0, false},
+        {"jumper's laser, facing +x", 5, 3, 0, 82.0, false},
+        {"strider's gun, facing -x", 18, 0, 512, 40.0, true},
+        {"strider's gun, facing +x", 18, 3, 0, 40.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCase(STDSET_1, DIFF_NORMAL);
+        Part* p = GunOn(c.type, 0);
+        p->owner->turnFrame = c.turnFrame;
+        std::vector<int32_t> headModes;
+        int volleyShots = 0;
+        for (int frame = 0; frame < 3000 && headModes.size() < 2; ++frame) {
+            UpdatePart(p);
+            for (Bullet& b : gBullets) {
+                if (b.typeId < 0 || b.state != BULLET_NEW) continue;
+                b.state = BULLET_ACTIVE;   // seen
+                EXPECT_EQ(b.angle, c.angle);
+                if (b.typeId == 9) {
+                    EXPECT_EQ(b.speed, 15.0);
+                    EXPECT_EQ(b.baseSpeed, 15.0);
+                    EXPECT_EQ(b.parentPart, p);
+                    EXPECT_EQ(b.offsetX, c.headOffset);
+                    EXPECT_EQ(b.offsetY, 0.0);
+                    headModes.push_back(b.mode);
+                    continue;
+                }
+                ++volleyShots;
+                EXPECT_EQ(b.typeId, 12);
+                EXPECT_EQ(b.baseSpeed, 4.4);
+                EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 4.4));
+                EXPECT_NEAR(b.mapX, RotateOffsetX(p->mapX, 40, 0, c.angle), 1e-9);
+                EXPECT_NEAR(b.mapY, RotateOffsetY(p->mapY + p->drawOffsetY, 40, 0, c.angle), 1e-9);
+            }
+        }
+        EXPECT_EQ(headModes, (std::vector<int32_t>{0, 24}));
+        EXPECT_EQ(volleyShots, c.volleys ? 3 : 0) << "one shot a volley, three volleys before the charge";
     }
 }
 

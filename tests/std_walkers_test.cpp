@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "playfield/angles.h"
+#include "playfield/balance_access.h"
 #include "playfield/ballistics.h"
 #include "playfield/object_damage.h"
 #include "playfield/screen_shake.h"
 #include "core/sound_effects.h"
 #include "playfield/part_lists.h"
+#include "playfield/rotated_offsets.h"
 #include "tests/map_fixture.h"
 #include "tests/obstacle_enemy.h"
 #include "tests/std_enemy_fixture.h"
@@ -240,15 +242,29 @@ TEST_F(StdWalkersTest, MortarWalkerStandsWithin4PixelsOfItsThrowingDistance)
 }
 
 // Three shots 6 frames apart, all in the direction aimed when the burst began.
+// A burst is three shots 6 frames apart, all along the gun as it is drawn (its direction
+// held through the burst), each from 21 px out along it and 6 px to the side away from
+// the ship's half of the turn, at the balanced 2.0; none on EASY.
 TEST_F(StdWalkersTest, GunWalkerFiresBurstsOfThreeInOneDirectionAndNoneOnEasy)
 {
-    for (uint16_t difficulty : {uint16_t{DIFF_NORMAL}, uint16_t{DIFF_EASY}}) {
+    const struct {
+        const char* name;
+        uint16_t difficulty;
+        double walkerX, shipX;
+        bool facingRight;
+    } cases[] = {
+        {"ship to the right", DIFF_NORMAL, 200.0, 600.0, true},
+        {"ship to the left", DIFF_HARD, 600.0, 150.0, false},
+        {"EASY", DIFF_EASY, 200.0, 600.0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         InitAllEnemies();
         InitAllParts();
         InitAllBullets();
-        gDifficulty = difficulty;
-        ShipAt(600.0, 250.0);
-        Spawn(TYPE_GUN_WALKER, 0, 200.0, GROUND_ROW_Y, 0);
+        gDifficulty = c.difficulty;
+        ShipAt(c.shipX, 250.0);
+        const Enemy* walker = Spawn(TYPE_GUN_WALKER, 0, c.walkerX, GROUND_ROW_Y, 0);
         struct Shot {
             int frame;
             int16_t angle;
@@ -256,13 +272,29 @@ TEST_F(StdWalkersTest, GunWalkerFiresBurstsOfThreeInOneDirectionAndNoneOnEasy)
         std::vector<Shot> shots;
         std::vector<bool> seen(BULLET_POOL_SIZE, false);
         RunFrames(900, [&](int f) {
-            for (int b = 0; b < BULLET_POOL_SIZE; ++b) {
-                if (gBullets[b].typeId != 1 || seen[b]) continue;
-                seen[b] = true;
-                shots.push_back({f, gBullets[b].angle});
+            for (int s = 0; s < BULLET_POOL_SIZE; ++s) {
+                const Bullet& b = gBullets[s];
+                if (b.typeId != 1 || seen[s]) continue;
+                seen[s] = true;
+                shots.push_back({f, b.angle});
+                // The walker as it stood when it fired, and its gun as drawn.
+                ASSERT_EQ(walker->turnFrame > 1, c.facingRight);
+                const int along = WrapAngleInt(walker->angle - (c.facingRight ? 0 : 512));
+                EXPECT_EQ(b.angle, along);
+                if (c.facingRight) {
+                    EXPECT_GE(b.angle, 832);
+                } else {
+                    EXPECT_GE(b.angle, 512);
+                    EXPECT_LE(b.angle, 704);
+                }
+                const double side = c.facingRight ? -6.0 : 6.0;
+                EXPECT_NEAR(b.mapX, RotateOffsetX(walker->mapX, 21.0, side, walker->scratch1), 1e-9);
+                EXPECT_NEAR(b.mapY, RotateOffsetY(walker->mapY + walker->drawOffsetY, 21.0, side, walker->scratch1), 1e-9);
+                EXPECT_EQ(b.baseSpeed, 2.0);
+                EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 2.0));
             }
         });
-        if (difficulty == DIFF_EASY) {
+        if (c.difficulty == DIFF_EASY) {
             EXPECT_TRUE(shots.empty());
             continue;
         }
@@ -406,39 +438,61 @@ TEST_F(StdWalkersTest, ADeadStridersLegsBreakOffRootsSinkingAndFeetStaying)
     }
 }
 
-// The floor form shuts its hatch first, opens it a frame every third count and fires its
-// fan of 19 grenades on the eighth frame of being open.
+// Each form shuts its hatch first, opens it a frame every third count and fires its fan
+// of 19 grenades on the eighth frame of being open: the floor form upward from 16 px over
+// its body, the ceiling form downward from 16 px under it, 20 steps apart, at 4.4 unscaled
+// (the enemies alone are stepped here: the grenades stay where they were thrown).
 TEST_F(StdWalkersTest, HeavyWalkerShutsOpensAndFiresItsFanOnTheEighthOpenFrameOnEasyToo)
 {
     gStandardSet = STDSET_2;
-    for (uint16_t difficulty : {uint16_t{DIFF_NORMAL}, uint16_t{DIFF_EASY}}) {
-        InitAllEnemies();
-        InitAllParts();
-        InitAllBullets();
-        gDifficulty = difficulty;
-        ShipAt(584.0, 150.0);
-        Enemy* walker = Spawn(TYPE_HEAVY_WALKER, 3, 584.0, FLOOR_TOP - 64.0, 0);
-        std::vector<int16_t> frames;
-        int fanFrame = -1;
-        RunFrames(400, [&](int f) {
-            frames.push_back(walker->frame);
-            if (fanFrame < 0 && LiveBullets(6) > 0) fanFrame = f;
-        });
-        ASSERT_EQ(walker->state, ENEMY_ACTIVE);
-        ASSERT_GT(fanFrame, 10) << "difficulty " << difficulty;
-        for (int f = fanFrame - 7; f <= fanFrame; ++f) EXPECT_EQ(frames[f], 3) << "open, frame " << f;
-        EXPECT_EQ(frames[fanFrame - 8], 2);
-        EXPECT_EQ(frames[1], 3) << "placed open";
-        EXPECT_EQ(frames[20], 0) << "shut before it first fires";
-        std::vector<int16_t> angles;
-        for (const Bullet& b : gBullets) {
-            if (b.typeId != 6) continue;
-            angles.push_back(b.angle);
-            EXPECT_EQ(b.mapX, walker->mapX);
-            EXPECT_EQ(b.speed, 4.4);
+    const struct {
+        const char* name;
+        int16_t subType;
+        double y, muzzleY;
+        int16_t open, shut;
+        int firstAngle;
+    } forms[] = {
+        {"floor", 3, FLOOR_TOP - 64.0, -16.0, 3, 0, 588},
+        {"ceiling", 7, 32.0 + 64.0, 16.0, 7, 4, 76},
+    };
+    for (const auto& form : forms) {
+        for (uint16_t difficulty : {uint16_t{DIFF_NORMAL}, uint16_t{DIFF_EASY}}) {
+            SCOPED_TRACE(testing::Message() << form.name << ", difficulty " << difficulty);
+            InitAllEnemies();
+            InitAllParts();
+            InitAllBullets();
+            gDifficulty = difficulty;
+            ShipAt(584.0, 150.0);
+            Enemy* walker = Spawn(TYPE_HEAVY_WALKER, form.subType, 584.0, form.y, 0);
+            std::vector<int16_t> frames;
+            int fanFrame = -1;
+            double fanX = 0.0, fanY = 0.0;
+            RunFrames(400, [&](int f) {
+                frames.push_back(walker->frame);
+                if (fanFrame < 0 && LiveBullets(6) > 0) {
+                    fanFrame = f;
+                    fanX = walker->mapX;
+                    fanY = walker->mapY;
+                }
+            });
+            ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+            ASSERT_GT(fanFrame, 10);
+            for (int f = fanFrame - 7; f <= fanFrame; ++f) EXPECT_EQ(frames[f], form.open) << "open, frame " << f;
+            EXPECT_EQ(frames[fanFrame - 8], form.open - 1);
+            EXPECT_EQ(frames[1], form.open) << "placed open";
+            EXPECT_EQ(frames[20], form.shut) << "shut before it first fires";
+            std::vector<int16_t> angles;
+            for (const Bullet& b : gBullets) {
+                if (b.typeId != 6) continue;
+                angles.push_back(b.angle);
+                EXPECT_EQ(b.mapX, fanX);
+                EXPECT_EQ(b.mapY, fanY + form.muzzleY);
+                EXPECT_EQ(b.speed, 4.4);
+                EXPECT_EQ(b.baseSpeed, 4.4);
+            }
+            ASSERT_EQ(angles.size(), 19u);
+            for (int i = 0; i < 19; ++i) EXPECT_EQ(angles[i], form.firstAngle + 20 * i);
         }
-        ASSERT_EQ(angles.size(), 19u);
-        for (int i = 0; i < 19; ++i) EXPECT_EQ(angles[i], 588 + 20 * i);
     }
 }
 
