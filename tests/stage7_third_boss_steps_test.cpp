@@ -237,6 +237,94 @@ TEST_F(Stage7ThirdBossStepsTest, WindUpsEaseByPointZeroFiveTheChargesOnlyAfterSi
     EXPECT_EQ(charges, 2) << "both charges were aimed ahead";
 }
 
+// Stalking, the boss heads for a point 384 to the near side of the aim point (held inside
+// x -320..320 and y -128..128) and eases by 0.8 toward 2.4 when heading straight at it, less
+// the further it heads off. Every 120th stalking frame a dash starts: for the next 60 frames
+// the point is only 192 out, and while the dash runs on the speed eases toward 4.8 more,
+// plus 1.2. While its gun fires it eases by 0.4 toward 1.2 instead.
+TEST_F(Stage7ThirdBossStepsTest, StalkingItEasesTowardItsPointAndEvery120FramesDashesFor60)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    // Where the ship is and where the boss comes in: the ship low and right, or high and
+    // left, so that the point 384 out from it lies beyond the limits, each of the four.
+    struct Case { double shipX, shipY, bossX, bossY; };
+    const Case cases[] = {{0.0, 170.0, -200.0, -100.0}, {0.0, -170.0, -350.0, 100.0}};
+    int beyond[4] = {};   // frames the point was held at x -320, x 320, y -128, y 128
+    int gunAll = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shipY);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gPlayerX = c.shipX;
+        gPlayerY = c.shipY;
+        gPlayerMapX = ViewToMapX(gPlayerX);
+        gPlayerMapY = ViewToMapY(gPlayerY);
+        Enemy* e = Place(CODE_THIRD_BOSS, 0, c.bossX, c.bossY);
+        Step();
+        ASSERT_EQ(e->phase, S7B3_ARRIVING);
+        for (int i = 0; i < 200 && e->phase != S7B3_STALKING; ++i) Step();
+        ASSERT_EQ(e->phase, S7B3_STALKING);
+        const Part* gun = PieceB(e, S7B3_GUN);
+        ASSERT_NE(gun, nullptr);
+        int counter = e->childCount;
+        int dash = 0;
+        int dashFrames = 0, gunFrames = 0, plainFrames = 0, stalks = 0;
+        for (int f = 0; f < 2000 && stalks < 3; ++f) {
+            const int16_t phase = e->phase;
+            const double speed = e->speed;
+            const bool gunIdle = gun->workPhase == 0;
+            gShieldGrace = 2;   // the ship lives through whatever touches it
+            Step();
+            if (phase != S7B3_STALKING) {
+                if (e->phase == S7B3_STALKING) {
+                    ++stalks;
+                    counter = 0;
+                    dash = 0;
+                }
+                continue;
+            }
+            const double reach = dash > 0 ? 192.0 : 384.0;
+            if (dash > 0) --dash;
+            const double side = e->turnFrame <= 1 ? 1.0 : -1.0;
+            const double px = MapToViewX(gPlayerMapX + side * reach), py = MapToViewY(gPlayerMapY);
+            beyond[0] += px < -320.0;
+            beyond[1] += px > 320.0;
+            beyond[2] += py < -128.0;
+            beyond[3] += py > 128.0;
+            const double tx = ViewToMapX(std::clamp(MapToViewX(gPlayerMapX + side * reach), -320.0, 320.0));
+            const double ty = ViewToMapY(std::clamp(MapToViewY(gPlayerMapY), -128.0, 128.0));
+            const double direction = AngleBetween(e->mapX, e->mapY, tx, ty);
+            const double off = 512.0 - std::abs(AngleDiff(e->angleF, direction));
+            double want;
+            if (!gunIdle) {
+                want = toward(speed, 0.4, off * 1.2 / 512.0);
+                ++gunFrames;
+            } else if (dash > 0) {
+                want = toward(speed, 0.8, off * 4.8 / 512.0 + 1.2);
+                ++dashFrames;
+            } else {
+                want = toward(speed, 0.8, off * 2.4 / 512.0);
+                ++plainFrames;
+            }
+            EXPECT_NEAR(e->speed, want, 1e-9) << "stalking frame " << counter + 1 << ", dash " << dash;
+            ++counter;
+            if (counter % 120 == 0 && dash == 0) dash = 60;
+            if (e->phase == S7B3_STALKING) {
+                EXPECT_EQ(e->childCount, counter);
+            }
+        }
+        EXPECT_EQ(stalks, 3);
+        EXPECT_GT(dashFrames, 20);
+        EXPECT_GT(plainFrames, 100);
+        gunAll += gunFrames;
+    }
+    EXPECT_GT(gunAll, 20);
+    for (int k = 0; k < 4; ++k) EXPECT_GT(beyond[k], 0) << "limit " << k;
+}
+
 TEST_F(Stage7ThirdBossStepsTest, BothBlastsSoundAndDrawAtTheirRadiusGrowingFromTenPercentFrameByFrame)
 {
     struct Case {
