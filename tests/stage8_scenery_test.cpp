@@ -217,6 +217,64 @@ TEST_F(Stage8SceneryTest, TheReturningBossDriftsBackInThe96thFrameAfterItStops)
     gScrollSpeed = 0.0;
 }
 
+// The returning boss comes in at 4.8 until it is at view x -192 or right of it, then brakes
+// by 0.1 to a stand; 96 frames from the one it stopped in it drifts back with the scroll, its
+// speed easing by 0.04 to the scroll's, whichever way the scroll runs, and blows up once it
+// is left of -264.
+TEST_F(Stage8SceneryTest, TheReturningBossBrakesByATenthAndDriftsBackAtTheScrollsSpeed)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    for (double scroll : {2.0, -3.0}) {
+        SCOPED_TRACE(scroll);
+        InitAllEnemies();
+        InitAllParts();
+        gShipSaved = 1;
+        gBossSlot = 0;
+        gScrollSpeed = scroll;
+        Enemy* boss = AllocateEnemyAt(RETURNING_BOSS_CODE, 0, ViewToMapX(-480.0), ViewToMapY(88.0));
+        ASSERT_NE(boss, nullptr);
+        Frame();
+        ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+        double v = 4.8;
+        int braking = 0, resting = 0, drifting = 0, atScroll = 0;
+        for (int f = 0; f < 1000 && boss->state == ENEMY_ACTIVE; ++f) {
+            const int16_t phase = boss->phase;
+            const double x = boss->viewX;
+            Frame();
+            if (boss->state != ENEMY_ACTIVE) {
+                EXPECT_LT(x + v, -264.0) << "it blows up the frame it is left of -264";
+                break;
+            }
+            EXPECT_NEAR(boss->viewX - x, v, 1e-9) << "frame " << f;
+            if (phase == 0) {
+                if (boss->viewX >= -192.0) {
+                    v = toward(v, 0.1, 0.0);
+                    ++braking;
+                }
+                EXPECT_EQ(boss->phase == 1, v == 0.0) << "frame " << f;
+            } else if (resting < 95) {
+                ++resting;
+                EXPECT_EQ(v, 0.0);
+            } else {
+                v = toward(v, 0.04, -std::abs(scroll));
+                ++drifting;
+                atScroll += v == -std::abs(scroll);
+                EXPECT_GE(boss->viewX, -264.0);
+            }
+            EXPECT_NEAR(boss->velX, v, 1e-9) << "frame " << f;
+        }
+        EXPECT_EQ(boss->state, ENEMY_DYING);
+        EXPECT_GE(braking, 48);
+        EXPECT_LE(braking, 49);
+        EXPECT_EQ(resting, 95) << "the frame it stops counts as its first at rest";
+        EXPECT_GT(atScroll, 10) << "it drifts at the scroll's speed before it goes";
+    }
+    gShipSaved = 0;
+    gScrollSpeed = 0.0;
+}
+
 // The returning boss's three arm segments turn toward the angles of the boss's motion (going
 // forward, backward or neither) by 3.0, 4.5 and 6.0 a frame from root to tip, by 1.0 once
 // within 16, and come to rest on them; facing right (its own turn frame 3) the angles are
