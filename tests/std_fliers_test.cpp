@@ -8,6 +8,7 @@
 #include "playfield/balance_access.h"
 #include "playfield/object_damage.h"
 #include "playfield/rotated_offsets.h"
+#include "playfield/view_coordinates.h"
 #include "tests/map_fixture.h"
 #include "tests/std_enemy_fixture.h"
 
@@ -190,6 +191,60 @@ TEST_F(StdFliersTest, BouncerReflectsOffAWallAheadAndDiesOnlyWhenItTouchesOne)
     RunFrames(1);
     EXPECT_EQ(reckless->state, ENEMY_REMOVE);
     gShieldGrace = 0;
+}
+
+// The bouncer's speed through its 480 frames of chase and its leaving: it eases by 0.1 toward
+// 2.0; on every 120th frame a dash starts that eases it toward 3.2 for 60 frames, its point
+// 384 beside the ship; a point off the view's edge holds it to 0.8 for 20 frames; once the
+// count reaches 480 it eases toward 3.2 twice over as it turns away.
+TEST_F(StdFliersTest, BouncerDashesForSixtyFramesEvery120AndLeavesAfter480)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    gPlayerMapX = 300.0;
+    gPlayerMapY = 192.0;
+    Enemy* b = Spawn(TYPE_BOUNCER, 0, 700.0, 100.0, 512);
+    for (int i = 0; i < 50 && b->state != ENEMY_ACTIVE; ++i) RunFrames(1);
+    ASSERT_EQ(b->state, ENEMY_ACTIVE);
+    int dash = 0, count = 0;
+    int dashing = 0, plain = 0, leaving = 0;
+    for (int f = 0; f < 700 && b->state == ENEMY_ACTIVE; ++f) {
+        const double speed = b->speed;
+        const int16_t phase = b->phase;
+        RunFrames(1);
+        if (b->state != ENEMY_ACTIVE) break;
+        double goal = 2.0, lead = 256.0;
+        if (dash > 0) {
+            --dash;
+            goal = 3.2;
+            lead = 384.0;
+            ++dashing;
+        } else if (dash < 0) {
+            ++dash;
+            goal = 0.8;
+            lead = 32.0;
+        } else {
+            ++plain;
+        }
+        double want = toward(speed, 0.1, goal);
+        if (b->turnFrame > 1) lead = -lead;
+        const double cx = MapToViewX(gPlayerMapX + lead);
+        if (cx > 384.0 || cx < -384.0) dash = -20;
+        if (phase == 0) {
+            ++count;
+            if (count % 120 == 0 && dash == 0) dash = 60;
+        }
+        if (count >= 480) {
+            want = toward(want, 0.1, 3.2);
+            ++leaving;
+        }
+        EXPECT_NEAR(b->speed, want, 1e-9) << "frame " << f << ", count " << count;
+        EXPECT_EQ(b->phase, count >= 480 ? 1 : 0) << "frame " << f;
+    }
+    EXPECT_GE(dashing, 120) << "at least two dashes";
+    EXPECT_GT(plain, 100);
+    EXPECT_GT(leaving, 10);
 }
 
 TEST_F(StdFliersTest, BouncerLeavesAtOnceWhileABossIsPresent)
