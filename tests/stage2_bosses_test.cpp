@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/game_random.h"
+#include "playfield/angles.h"
 #include "playfield/bullet_update.h"
 #include "playfield/enemy_update.h"
 #include "playfield/map_scroll.h"
@@ -19,6 +20,7 @@
 #include "playfield/part_lists.h"
 #include "playfield/player_shot_hits.h"
 #include "playfield/spawn_interface.h"
+#include "playfield/view_coordinates.h"
 #include "tests/objects_fixture.h"
 #include "tests/random_draws.h"
 
@@ -573,6 +575,98 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
 
 INSTANTIATE_TEST_SUITE_P(PlayModes, Stage2BossKill,
                          testing::Values(uint16_t{PLAYMODE_NORMAL}, uint16_t{PLAYMODE_REPLAY}));
+
+// Each step of the serpent's round at its own speed, frame by frame: the first pass at 8;
+// the brakes by 1.6 to a stand; the bite charge climbing by 0.1 to 4.4 until it is past view
+// x 96, then coasting down by 0.1, the chase starting the frame it stands; the chase easing
+// by 0.1 toward 4.0 when heading at its point 588 right of the ship (0.4 heading away), for
+// as many frames as the length drawn at its start; the charge left climbing by 0.8 to 8.0.
+TEST_F(Stage2Boss, EachStepOfTheRoundRunsAtItsOwnSpeedAndTheChaseForItsDrawnLength)
+{
+    Enemy* boss = Spawn(CODE_S2_BOSS, 300.0);
+    ASSERT_GT(RunUntil(boss, [&] { return boss->state == ENEMY_ACTIVE; }, 400), 0);
+    const auto chaseGoal = [&] {
+        const double tx = std::min(gPlayerMapX + 588.0, ViewToMapX(352.0));
+        const int16_t a = AngleBetween(boss->mapX, boss->mapY, tx, gPlayerMapY);
+        const int16_t off = AngleDiffInt(a, static_cast<int16_t>(static_cast<int32_t>(boss->angleF)));
+        return (512 - std::abs(off)) * 0.001953125 * 3.6 + 0.4;
+    };
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    std::vector<int16_t> order;
+    double top[12] = {};
+    int chaseFrames = 0;
+    int32_t chaseLength = -1;
+    int chases = 0;
+    for (int f = 0; f < 4000 && chases < 2; ++f) {
+        boss->timeLimit = 3000;
+        const int16_t phase = boss->phase;
+        const double speed = boss->speed;
+        Frame(boss);
+        if (order.empty() || order.back() != boss->phase) order.push_back(boss->phase);
+        double want = speed;
+        switch (phase) {
+        case 0: want = toward(speed, 0.1, chaseGoal()); break;
+        case 1: case 10: want = toward(speed, 1.6, 0.0); break;
+        case 2: want = toward(speed, 0.8, 8.0); break;
+        case 11: want = toward(speed, 0.1, boss->mapX <= ViewToMapX(96.0) ? 4.4 : 0.0); break;
+        default: break;
+        }
+        EXPECT_NEAR(boss->speed, want, 1e-9) << "phase " << phase << ", frame " << f;
+        if (phase >= 0 && phase < 12) top[phase] = std::max(top[phase], boss->speed);
+        if (phase == 11) {
+            EXPECT_EQ(boss->phase == 0, boss->speed == 0.0) << "the chase starts the frame it stands";
+        }
+        if (phase != 0 && boss->phase == 0) {
+            ++chases;
+            chaseFrames = 0;
+            chaseLength = boss->childrenLeft;
+            EXPECT_TRUE(chaseLength == 960 || chaseLength == 480 || chaseLength == 1120 || chaseLength == 1280)
+                << chaseLength;
+            EXPECT_TRUE(boss->angleF == 256.0 || boss->angleF == 768.0) << boss->angleF;
+        } else if (phase == 0) {
+            ++chaseFrames;
+            if (boss->phase == 1) {
+                EXPECT_EQ(chaseFrames, chaseLength) << "a chase lasts its drawn length";
+            }
+        }
+    }
+    ASSERT_EQ(chases, 2);
+    EXPECT_EQ(order, (std::vector<int16_t>{-1, 10, 11, 0, 1, 2, 10, 11, 0}));
+    EXPECT_EQ(top[11], 4.4);
+    EXPECT_EQ(top[2], 8.0);
+    EXPECT_LE(top[0], 4.0);
+    EXPECT_GT(top[0], 2.4) << "it picks up speed as it heads round to its point";
+}
+
+// The frame a bite charge coasts to a stand, the chase's heading comes from one draw (down
+// for an even one, up for an odd) and its length from the next: 960, 480, 1120 or 1280 by
+// the draw modulo 4.
+TEST_F(Stage2Boss, TheChaseAfterABiteTakesItsHeadingThenItsLengthFromTwoDraws)
+{
+    const int32_t lengths[4] = {960, 480, 1120, 1280};
+    Enemy* boss = Spawn(CODE_S2_BOSS, 300.0);
+    ASSERT_GT(RunUntil(boss, [&] { return boss->phase == 11 && boss->mapX > ViewToMapX(96.0); }, 800), 0);
+    bool seen[2][4] = {};
+    int cases = 0;
+    for (uint32_t seed = 1; seed < 200 && cases < 8; ++seed) {
+        boss->phase = 11;
+        boss->speed = 0.05;
+        boss->timeLimit = 3000;
+        srand_game(seed);
+        const int heading = rand_game() % 2;
+        const int length = rand_game() % 4;
+        srand_game(seed);
+        Frame(boss);
+        ASSERT_EQ(boss->phase, 0) << seed;
+        EXPECT_EQ(boss->angleF, heading == 0 ? 256.0 : 768.0) << seed;
+        EXPECT_EQ(boss->childrenLeft, lengths[length]) << seed;
+        if (!seen[heading][length]) ++cases;
+        seen[heading][length] = true;
+    }
+    EXPECT_EQ(cases, 8) << "every heading with every length";
+}
 
 TEST_F(Stage2Boss, TimeOverClosesTheHeadAndTheEscapeStillArmsTheQuota)
 {

@@ -100,6 +100,75 @@ TEST_F(Stage3ObjectsTest, WheelSplitsIntoTwoHalvesByPodsOrTimeOutAndUnlocksOnlyO
     }
 }
 
+// The wheel comes down at 6.4 and, once at the centre line, brakes by 0.4 to a stand; from
+// there it circles the view centre: the orbit starts at the distance it stands below the
+// centre, straight down, and widens by 0.01 a frame to 128, where it stays, while the turn
+// picks up by 0.0025 a frame to 3.0. Out of time, the turn picks up by 0.005 to 4.0 while the
+// orbit closes by 2.0 to the centre, where the wheel waits for its hub to line up.
+TEST_F(Stage3ObjectsTest, WheelCirclesOnAnOrbitWideningTo128ThenSpinsIntoTheCentre)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    Enemy* w = Place(CODE_WHEEL, 0, 0.0, -200.0);
+    Step();
+    ASSERT_EQ(w->phase, -1);
+    ASSERT_EQ(w->speed, 6.4);
+    int braking = 0;
+    for (int f = 0; f < 200 && w->phase == -1; ++f) {
+        const double y = w->viewY, speed = w->speed;
+        Step();
+        EXPECT_NEAR(w->viewY - y, speed, 1e-9) << "frame " << f;
+        const double want = w->viewY >= 0.0 ? toward(speed, 0.4, 0.0) : 6.4;
+        braking += w->viewY >= 0.0;
+        EXPECT_NEAR(w->speed, want, 1e-9) << "frame " << f;
+        EXPECT_EQ(w->phase == 0, want == 0.0) << "frame " << f;
+    }
+    ASSERT_EQ(w->phase, 0);
+    EXPECT_EQ(braking, 16) << "6.4 by 0.4";
+    double r = w->viewY, a = 256.0, turn = 0.0;
+    EXPECT_GT(r, 0.0);
+    int widest = 0, fastest = 0;
+    const auto follow = [&](double rStep, double rGoal, double turnStep, double turnGoal, int frame) {
+        // At r from the centre, at angle a, through the tables.
+        EXPECT_NEAR(w->viewX, RotateOffsetX(0.0, r, 0.0, a), 1e-9) << "frame " << frame;
+        EXPECT_NEAR(w->viewY, RotateOffsetY(0.0, r, 0.0, a), 1e-9) << "frame " << frame;
+        r = toward(r, rStep, rGoal);
+        a = WrapAngle(a + turn);
+        turn = toward(turn, turnStep, turnGoal);
+    };
+    for (int f = 0; f < 8200; ++f) {
+        w->timeLimit = 100;
+        Step();
+        ASSERT_EQ(w->phase, 0);
+        follow(0.01, 128.0, 0.0025, 3.0, f);
+        widest += r == 128.0;
+        fastest += turn == 3.0;
+    }
+    EXPECT_GT(widest, 100) << "the orbit gets to 128 and stays there";
+    EXPECT_GT(fastest, 1000);
+    w->timeLimit = 1;
+    Step();
+    ASSERT_EQ(w->phase, 0) << "the frame its time runs out it still circles";
+    follow(0.01, 128.0, 0.0025, 3.0, -2);
+    Step();
+    ASSERT_EQ(w->phase, 100) << "out of time";
+    follow(2.0, 0.0, 0.005, 4.0, -1);
+    int closing = 1;
+    for (; closing < 300 && w->phase == 100; ++closing) {
+        Step();
+        follow(2.0, 0.0, 0.005, 4.0, closing);
+        if (w->phase != 100) {
+            EXPECT_EQ(r, 0.0) << "it lines up only at the centre";
+        }
+    }
+    EXPECT_EQ(w->phase, 101);
+    EXPECT_GE(closing, 64) << "128 by 2.0";
+    Step();
+    EXPECT_EQ(w->viewX, 0.0);
+    EXPECT_EQ(w->viewY, 0.0);
+}
+
 TEST_F(Stage3ObjectsTest, WheelVolleysWalkTheArmsAndSplittersComeOnlyFromMiddleGunsFromVolleyEleven)
 {
     for (uint16_t difficulty : {uint16_t{DIFF_EASY}, uint16_t{DIFF_HARD}, uint16_t{DIFF_ULTRA}}) {

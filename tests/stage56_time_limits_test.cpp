@@ -1,6 +1,10 @@
 // The time limits of the stage 5 and 6 bosses and mid-bosses, through the enemy update:
-// each gives up on the frame its time runs out, 3600 active frames after its set-up.
+// each gives up on the frame its time runs out, 3600 active frames after its set-up; the
+// stage 6 boss then stops, squares its tilt up and flies out upward.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "playfield/spawn_interface.h"
 #include "tests/objects_fixture.h"
@@ -43,6 +47,74 @@ TEST_F(Stage56TimeLimitTest, TimedOutOnTheFrameTheLimitReachesZero)
         Frame(e);
         EXPECT_EQ(e->timeLimit, 0) << c.name;
         EXPECT_TRUE(gaveUp()) << c.name << " gives up in the frame its time runs out";
+    }
+}
+
+// Timed out while it tilts, the stage 6 boss squares its tilt up by 1 a frame (the short way
+// from either side) and brakes by 1.6; the frame it stands it turns straight up, and from the
+// next its speed climbs by 0.4 to 8.0 and holds there, the tilt staying 0, until it is off
+// the view and gone, which ends the stage as an escape.
+TEST_F(Stage56TimeLimitTest, TimedOutTheStage6BossStopsSquaresUpAndLeavesUpwardAtEight)
+{
+    struct Case { int16_t tilt; int sign; };
+    const Case cases[] = {{40, -1}, {984, +1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tilt);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gStage = 6;
+        gStandardSet = STDSET_2;
+        gQuotaArmed = 0;
+        gKillQuota = 1;
+        gKillCount = gDestroyCount = 0;
+        gStageCleared = 0;
+        Enemy* boss = Spawn(64 + 24, 0.0);
+        ASSERT_GT(RunUntil(boss, [&] { return boss->phase == 0; }, 1500), 0);
+        ASSERT_GT(RunUntil(boss, [&] { return boss->speed > 1.0; }, 400), 0);
+        boss->timeLimit = 1;
+        boss->angle = c.tilt;
+        boss->speed = 6.0;   // braking from a speed a hover never reaches shows the step
+        double speed = 6.0;
+        int16_t tilt = c.tilt;
+        int braking = 0;
+        // One step of the tilt toward 0, the short way.
+        const auto tiltStep = [&](int16_t from) {
+            return from == 0 || from == 1 || from == 1023 ? int16_t{0} : static_cast<int16_t>(from + c.sign);
+        };
+        for (; braking < 20; ++braking) {
+            Frame(boss);
+            EXPECT_NEAR(boss->speed, std::max(speed - 1.6, 0.0), 1e-9) << "braking frame " << braking;
+            EXPECT_EQ(boss->angle, tiltStep(tilt)) << "braking frame " << braking;
+            EXPECT_EQ(boss->phase == 101, boss->speed == 0.0) << "braking frame " << braking;
+            speed = boss->speed;
+            tilt = boss->angle;
+            if (boss->phase == 101) break;
+        }
+        EXPECT_EQ(braking, 3) << "6.0 by 1.6: four steps, the last to 0";
+        int atTop = 0;
+        int frames = 0;
+        for (; frames < 600 && boss->state == ENEMY_ACTIVE; ++frames) {
+            const double y = boss->viewY;
+            Frame(boss);
+            if (boss->state != ENEMY_ACTIVE) break;
+            EXPECT_LE(boss->speed, 8.0) << "frame " << frames;
+            EXPECT_NEAR(boss->speed, std::min(speed + 0.4, 8.0), 1e-9) << "frame " << frames;
+            EXPECT_NEAR(boss->viewY - y, -speed, 1e-9) << "straight up at last frame's speed, frame " << frames;
+            EXPECT_EQ(boss->angle, tiltStep(tilt)) << "frame " << frames;
+            EXPECT_EQ(boss->angleF, 768.0);
+            EXPECT_EQ(boss->phase, 101);
+            atTop += boss->speed == 8.0;
+            speed = boss->speed;
+            tilt = boss->angle;
+        }
+        EXPECT_EQ(boss->state, ENEMY_REMOVE);
+        EXPECT_EQ(gStageCleared, 1) << "its escape still ends the stage";
+        EXPECT_EQ(gKillCount, 1);
+        EXPECT_EQ(gDestroyCount, 0) << "as an escape";
+        EXPECT_EQ(tilt, 0) << "squared up on the way out";
+        EXPECT_GT(atTop, 10) << "it reaches 8.0 and holds there";
+        EXPECT_GT(frames, 40);
     }
 }
 

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "core/sound_effects.h"
+#include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/bullet_update.h"
 #include "playfield/map_scroll.h"
 #include "stages/stage1-4/stage34_pieces.h"
+#include "stages/stage5-8/stage5_boss_layout.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
 #include "tests/stage5_fixture.h"
@@ -140,6 +142,92 @@ TEST_F(Stage5BossPatternsTest, GunsJoinInAsTheFightLasts)
 }  // namespace
 
 namespace {
+
+struct DashCase { uint16_t difficulty; double dash, fifth; int spin; };
+
+void PrintTo(const DashCase& c, std::ostream* os) { *os << "difficulty " << c.difficulty; }
+
+class Stage5BossDashSpeeds : public Stage5BossPatternsTest, public testing::WithParamInterface<DashCase> {};
+
+// Frame by frame through the fight: the entry at 4.8; the brakes by 0.1 to a stand; each
+// dash easing by 0.04 to the difficulty's dash speed (the fifth by 0.06 to its faster one)
+// until the body passes its target x; its spin (from 256 at 8 a frame on entry) slowing by 0.1
+// to a stand with the body, and in each dash picking up by 0.05 a frame to the difficulty's
+// step, toward a quarter of it while the upper beam turret fires, and no faster.
+TEST_P(Stage5BossDashSpeeds, EachDashEasesToTheDifficultysSpeedAndSpinAndEndsPastItsTarget)
+{
+    const DashCase& c = GetParam();
+    gDifficulty = c.difficulty;
+    gPlayerY = -180.0;
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    Enemy* boss = Spawn(64 + 24, 0.0);
+    Frame(boss);
+    ASSERT_EQ(boss->phase, -2);
+    int dashes = 0, fullSpin = 0, fastest = 0, quartered = 0;
+    double topFifth = 0.0, topDash = 0.0;
+    double spin = 256.0, rate = 8.0;
+    const Part* turret = PieceA(boss, S5BossUpperTurret());
+    ASSERT_NE(turret, nullptr);
+    for (int f = 0; f < 3000 && dashes < 6; ++f) {
+        boss->timeLimit = 3000;
+        const int16_t phase = boss->phase;
+        const double speed = boss->speed;
+        const int16_t angle = boss->angle;
+        const bool beam = turret->workPhase > 0;
+        Frame(boss);
+        if (phase == -1 || phase == 1 || phase == 3) rate = toward(rate, 0.1, 0.0);
+        if (phase == 0 || phase == 2) {
+            const double goal = S5BossSpinTarget(boss);
+            rate = toward(rate, 0.05, beam ? goal / 4.0 : goal);
+            quartered += beam;
+        }
+        spin = WrapAngle(spin + rate);
+        EXPECT_EQ(boss->angle, static_cast<int16_t>(spin)) << "phase " << phase << ", frame " << f;
+        UpdateBulletRange(0, 128);
+        UpdateBulletRange(128, 384);
+        ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+        const int spun = ((boss->angle - angle) % 1024 + 1024 + 512) % 1024 - 512;
+        switch (phase) {
+        case -2:
+            EXPECT_EQ(boss->speed, 4.8);
+            break;
+        case -1: case 1: case 3:
+            EXPECT_NEAR(boss->speed, toward(speed, 0.1, 0.0), 1e-9) << "phase " << phase << ", frame " << f;
+            break;
+        case 0: case 2: {
+            const bool fifth = dashes % 5 == 4;
+            EXPECT_NEAR(boss->speed, fifth ? toward(speed, 0.06, c.fifth) : toward(speed, 0.04, c.dash), 1e-9)
+                << "dash " << dashes << ", frame " << f;
+            (fifth ? topFifth : topDash) = std::max(fifth ? topFifth : topDash, boss->speed);
+            const double target = boss->scratch5;
+            EXPECT_EQ(target, phase == 0 ? 320.0 : -320.0);
+            EXPECT_EQ(std::abs(S5BossSpinTarget(boss)), c.spin);
+            EXPECT_EQ(boss->phase != phase, target > 0 ? boss->viewX > target : boss->viewX < target)
+                << "dash " << dashes << ", frame " << f;
+            EXPECT_LE(std::abs(spun), c.spin) << "dash " << dashes << ", frame " << f;
+            fullSpin += std::abs(spun) == c.spin;
+            fastest = std::max(fastest, std::abs(spun));
+            if (boss->phase != phase) ++dashes;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    ASSERT_EQ(dashes, 6);
+    EXPECT_EQ(topDash, c.dash);
+    EXPECT_EQ(topFifth, c.fifth);
+    EXPECT_GT(fullSpin, 10) << "the spin reaches the difficulty's step";
+    EXPECT_EQ(fastest, c.spin);
+    EXPECT_GT(quartered, 0) << "the beam turret fired during a dash";
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, Stage5BossDashSpeeds,
+                         testing::Values(DashCase{DIFF_EASY, 4.0, 6.0, 4}, DashCase{DIFF_NORMAL, 4.4, 6.8, 5},
+                                         DashCase{DIFF_HARD, 4.4, 6.8, 5}, DashCase{DIFF_INSANE, 4.6, 7.0, 6},
+                                         DashCase{DIFF_ULTRA, 4.8, 7.2, 7}));
 
 struct LeaveCase { uint16_t difficulty; double leaveSpeed; };
 

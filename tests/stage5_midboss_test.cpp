@@ -4,6 +4,7 @@
 // and a pod's landing, falling off and burst.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -100,6 +101,54 @@ TEST_F(Stage5MidBossTest, RamsPlaceTheSwitchOfTheirWall)
         ASSERT_EQ(switches.size(), 1u) << c.gravity;
         EXPECT_EQ(switches[0]->viewY, c.switchY);
         EXPECT_EQ(boss->viewY, c.switchY * 5.0);
+    }
+}
+
+// A ram climbs by 1.6 a frame to 12.8 and holds it, straight up or down, the body moving by
+// each frame's speed on the next; the frame it reaches its wall it stands on it (-160 or
+// 160), never past it, stopped, and waits.
+TEST_F(Stage5MidBossTest, ARamClimbsByOnePointSixToTwelvePointEightAndStopsOnItsWall)
+{
+    struct Case { int16_t phase; double wall; double heading; };
+    const Case cases[] = {{10, -160.0, 768.0}, {20, 160.0, 256.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phase);
+        InitAllEnemies();
+        InitAllParts();
+        gGravity = 0.0;
+        Enemy* boss = SpawnAtView(28, 200.0, 0.0);
+        Step(boss);
+        boss->phase = c.phase;
+        boss->speed = 0.0;
+        boss->viewY = 0.0;
+        MapFromView(boss);
+        const double dir = c.wall > 0.0 ? 1.0 : -1.0;
+        double speed = 0.0;
+        int frames = 0;
+        int atTop = 0;
+        while (boss->phase == c.phase && frames < 60) {
+            const double y = boss->viewY;
+            Step(boss);
+            ++frames;
+            EXPECT_EQ(boss->angleF, c.heading) << "frame " << frames;
+            EXPECT_LE(boss->viewY * dir, 160.0) << "never past the wall, frame " << frames;
+            if (boss->phase != c.phase) break;
+            EXPECT_NEAR(boss->viewY - y, dir * speed, 1e-9) << "frame " << frames;
+            EXPECT_NEAR(boss->speed, std::min(speed + 1.6, 12.8), 1e-9) << "frame " << frames;
+            EXPECT_LE(boss->speed, 12.8);
+            atTop += boss->speed == 12.8;
+            speed = boss->speed;
+        }
+        ASSERT_EQ(boss->phase, c.phase + 1);
+        EXPECT_EQ(boss->viewY, c.wall);
+        EXPECT_EQ(boss->speed, 0.0);
+        // 57.6 pixels while it speeds up (eight frames), then 12.8 a frame: the wall is 160 out.
+        EXPECT_GE(atTop, 7);
+        EXPECT_GE(frames, 16);
+        EXPECT_LE(frames, 18);
+        const double y = boss->viewY;
+        Step(boss);
+        EXPECT_EQ(boss->viewY, y) << "it stays on its wall";
     }
 }
 

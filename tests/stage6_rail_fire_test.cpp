@@ -1,9 +1,11 @@
 // The stage 6 boss's rails alone through the enemy and bullet updates: each rail end's
 // bursts of long shots after its sight's warning, the first fire time that only counts,
 // the right end's sweep in place of its first burst, and the rails held straight while the
-// jet arms swing.
+// jet arms swing; each rail's sweep, its bend by difficulty and its length.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "playfield/balance_access.h"
@@ -119,5 +121,72 @@ TEST_F(Stage6RailFireTest, RailWavesUntilTheFrameTheJetArmsStartToSwing)
         ++f;
     }
 }
+
+class Stage6RailSweep : public Stage6RailFireTest, public testing::WithParamInterface<uint16_t> {};
+
+// A sweep bends each of the four segments of its rail toward its goal by 0.2 + 0.7 x the
+// difficulty a frame (left rail -128, -128, -16, 32 from the root out, the right rail the
+// mirror), stopping on the goal, for 81 frames from the frame after the end segment's fire
+// time started it; the rail then waves again.
+TEST_P(Stage6RailSweep, EachSegmentBendsTowardItsGoalAtTheDifficultysRateFor81Frames)
+{
+    gDifficulty = GetParam();
+    const double rate = 0.2 + 0.7 * GetParam();
+    Enemy* boss = Spawn(64 + 24, 0.0);
+    Frame(boss);
+    Part* leftEnd = PieceA(boss, 15);
+    ASSERT_NE(leftEnd, nullptr);
+    leftEnd->auxA[5] = 4;   // the left end's first counted fire time sweeps too, as the right end's does
+    struct Rail { int root; double goals[4]; };
+    const Rail rails[2] = {{12, {-128.0, -128.0, -16.0, 32.0}}, {16, {128.0, 128.0, 16.0, -32.0}}};
+    struct Track { bool started = false; int frames = 0; double prev[4] = {}; int atGoal[4] = {}; };
+    Track track[2];
+    for (int f = 0; f < 1600 && !(track[0].frames > 81 && track[1].frames > 81); ++f) {
+        Frame(boss);
+        for (int r = 0; r < 2; ++r) {
+            SCOPED_TRACE(r == 0 ? "left rail" : "right rail");
+            Part* seg[4];
+            for (int k = 0; k < 4; ++k) seg[k] = PieceA(boss, rails[r].root + k);
+            Track& t = track[r];
+            if (!t.started) {
+                if (seg[3]->auxA[0] != 1) continue;
+                t.started = true;
+                for (int k = 0; k < 4; ++k) {
+                    EXPECT_EQ(seg[k]->auxA[0], 1) << "the whole rail sweeps, segment " << k;
+                    t.prev[k] = seg[k]->workF[3];
+                }
+                continue;
+            }
+            if (++t.frames > 81) continue;
+            for (int k = 0; k < 4; ++k) {
+                const double goal = rails[r].goals[k];
+                const double want = std::abs(goal - t.prev[k]) <= rate ? goal
+                                    : goal > t.prev[k]                ? t.prev[k] + rate
+                                                                      : t.prev[k] - rate;
+                EXPECT_NEAR(seg[k]->workF[3], want, 1e-9) << "segment " << k << ", frame " << t.frames;
+                EXPECT_EQ(seg[k]->auxA[0], t.frames <= 80 ? 1 : 0) << "segment " << k << ", frame " << t.frames;
+                t.atGoal[k] += seg[k]->workF[3] == goal;
+                t.prev[k] = seg[k]->workF[3];
+            }
+        }
+    }
+    for (int r = 0; r < 2; ++r) {
+        ASSERT_TRUE(track[r].started) << r;
+        ASSERT_GT(track[r].frames, 81) << r;
+        // On ULTRA (3.0) and INSANE (2.3) every segment gets there and stays; on EASY (16.2
+        // in all) the root and middle are still far from 128 when the sweep ends.
+        for (int k = 0; k < 4; ++k) {
+            if (GetParam() >= DIFF_INSANE) {
+                EXPECT_GT(track[r].atGoal[k], 20) << r << " segment " << k;
+            }
+            if (GetParam() == DIFF_EASY && k < 2) {
+                EXPECT_EQ(track[r].atGoal[k], 0) << r << " segment " << k;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, Stage6RailSweep,
+                         testing::Values(DIFF_EASY, DIFF_NORMAL, DIFF_HARD, DIFF_INSANE, DIFF_ULTRA));
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Steps of the stage 7 third boss stepped through the dispatchers on a quiet play field: its
 // scroll and gauge run from its set-up frame, its time limit stands still while it cannot be
 // hit, a charge called off still takes its heading, the charge that ends it still tilts it,
-// a trail piece burns from its next frame on, and both blasts draw at their growing radius.
+// a trail piece burns from its next frame on, both blasts draw at their growing radius, the
+// wind-ups ease to a stand and the side dash stops on its corner before the crossing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -133,6 +134,195 @@ TEST_F(Stage7ThirdBossStepsTest, TheChargeThatEndsItStillTiltsItAndTheWreckFalls
     }
     gPlayerX = shipX;
     gPlayerY = shipY;
+}
+
+// Both wind-ups ease the speed down by 0.05 a frame to a stand; the charge's comes at the
+// earliest 16 frames after it began, the side dash's the frame it stands. The side dash
+// then runs at 24 to its point on the far side and stops exactly there, turns vertical at
+// 4.8, crosses until it is beyond 216 and slows by 0.5 to a stand.
+TEST_F(Stage7ThirdBossStepsTest, WindUpsEaseByPointZeroFiveTheChargesOnlyAfterSixteenFrames)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    // Step, speed at its start; for the side dash also where it winds up (view y) and which
+    // way it faces (turn frame): the dash goes to the far side's opposite corner and the
+    // crossing back down or up.
+    struct Case { int16_t phase; double speed; double y; int16_t turnFrame; };
+    const Case cases[] = {{S7B3_WIND_UP, 0.3, 0.0, 0}, {S7B3_WIND_UP, 1.5, 0.0, 0},
+                          {S7B3_SIDE_WIND_UP, 0.3, -50.0, 0}, {S7B3_SIDE_WIND_UP, 1.5, 50.0, 3}};
+    int charges = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.phase << " from " << c.speed);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        srand_game(1);
+        Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
+        for (int i = 0; i < 3000 && e->phase != S7B3_WIND_UP && e->phase != S7B3_SIDE_WIND_UP; ++i) Step();
+        ASSERT_TRUE(e->phase == S7B3_WIND_UP || e->phase == S7B3_SIDE_WIND_UP);
+        e->phase = c.phase;
+        e->speed = c.speed;
+        if (c.phase == S7B3_SIDE_WIND_UP) {
+            e->viewY = c.y;
+            MapFromView(e);
+            e->turnFrame = c.turnFrame;
+        }
+        double speed = c.speed;
+        int frames = 0;
+        int stood = -1;
+        while (e->phase == c.phase && frames < 100) {
+            Step();
+            ++frames;
+            const double want = toward(speed, 0.05, 0.0);
+            if (stood < 0 && want == 0.0) stood = frames;
+            if (e->phase != c.phase) break;
+            EXPECT_NEAR(e->speed, want, 1e-9) << "frame " << frames;
+            speed = e->speed;
+        }
+        ASSERT_GT(stood, 0);
+        EXPECT_EQ(frames, c.phase == S7B3_WIND_UP ? std::max(stood, 16) : stood);
+        if (c.phase == S7B3_WIND_UP) {
+            ASSERT_TRUE(e->phase == S7B3_CHARGE || e->phase == S7B3_REST) << e->phase;
+            if (e->phase == S7B3_CHARGE) {
+                EXPECT_EQ(e->speed, 24.0);
+                ++charges;
+            }
+            continue;
+        }
+        ASSERT_EQ(e->phase, S7B3_SIDE_DASH);
+        EXPECT_EQ(e->speed, 24.0);
+        const double tx = c.turnFrame == 0 ? 360.0 : -360.0;
+        const double ty = c.y > 0.0 ? -168.0 : 168.0;
+        double left = std::hypot(tx - e->viewX, ty - e->viewY);
+        while (e->phase == S7B3_SIDE_DASH && frames < 200) {
+            const double x = e->viewX, y = e->viewY;
+            Step();
+            ++frames;
+            if (e->phase != S7B3_SIDE_DASH) break;
+            EXPECT_NEAR(std::hypot(e->viewX - x, e->viewY - y), 24.0, 1e-6) << "frame " << frames;
+            left -= 24.0;
+        }
+        ASSERT_EQ(e->phase, S7B3_TURN_VERTICAL);
+        EXPECT_EQ(e->viewX, tx);
+        EXPECT_EQ(e->viewY, ty);
+        EXPECT_LE(left, 24.0 + 1e-6) << "it stops on its point in the frame it would reach it";
+        Step();
+        ASSERT_EQ(e->phase, S7B3_CROSSING);
+        EXPECT_EQ(e->speed, 4.8);
+        EXPECT_EQ(e->angleF, ty < 0.0 ? 256.0 : 768.0);
+        while (e->phase == S7B3_CROSSING && frames < 400) {
+            Step();
+            ++frames;
+            if (e->phase == S7B3_CROSSING) {
+                EXPECT_EQ(e->speed, 4.8);
+                EXPECT_LE(std::abs(e->viewY), 216.0);
+            }
+        }
+        ASSERT_EQ(e->phase, S7B3_SLOWING);
+        EXPECT_GT(std::abs(e->viewY), 216.0);
+        speed = 4.8;
+        int slowing = 0;
+        while (e->phase == S7B3_SLOWING && slowing < 40) {
+            Step();
+            ++slowing;
+            if (e->phase != S7B3_SLOWING) break;
+            EXPECT_NEAR(e->speed, toward(speed, 0.5, 0.0), 1e-9) << "slowing frame " << slowing;
+            speed = e->speed;
+        }
+        EXPECT_EQ(slowing, 10) << "4.8 by 0.5: ten frames, the last to 0";
+        EXPECT_EQ(e->speed, 0.0);
+        EXPECT_TRUE(e->phase == S7B3_STALKING || e->phase == S7B3_WIND_UP) << e->phase;
+    }
+    EXPECT_EQ(charges, 2) << "both charges were aimed ahead";
+}
+
+// Stalking, the boss heads for a point 384 to the near side of the aim point (held inside
+// x -320..320 and y -128..128) and eases by 0.8 toward 2.4 when heading straight at it, less
+// the further it heads off. Every 120th stalking frame a dash starts: for the next 60 frames
+// the point is only 192 out, and while the dash runs on the speed eases toward 4.8 more,
+// plus 1.2. While its gun fires it eases by 0.4 toward 1.2 instead.
+TEST_F(Stage7ThirdBossStepsTest, StalkingItEasesTowardItsPointAndEvery120FramesDashesFor60)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    // Where the ship is and where the boss comes in: the ship low and right, or high and
+    // left, so that the point 384 out from it lies beyond the limits, each of the four.
+    struct Case { double shipX, shipY, bossX, bossY; };
+    const Case cases[] = {{0.0, 170.0, -200.0, -100.0}, {0.0, -170.0, -350.0, 100.0}};
+    int beyond[4] = {};   // frames the point was held at x -320, x 320, y -128, y 128
+    int gunAll = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shipY);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gPlayerX = c.shipX;
+        gPlayerY = c.shipY;
+        gPlayerMapX = ViewToMapX(gPlayerX);
+        gPlayerMapY = ViewToMapY(gPlayerY);
+        Enemy* e = Place(CODE_THIRD_BOSS, 0, c.bossX, c.bossY);
+        Step();
+        ASSERT_EQ(e->phase, S7B3_ARRIVING);
+        for (int i = 0; i < 200 && e->phase != S7B3_STALKING; ++i) Step();
+        ASSERT_EQ(e->phase, S7B3_STALKING);
+        const Part* gun = PieceB(e, S7B3_GUN);
+        ASSERT_NE(gun, nullptr);
+        int counter = e->childCount;
+        int dash = 0;
+        int dashFrames = 0, gunFrames = 0, plainFrames = 0, stalks = 0;
+        for (int f = 0; f < 2000 && stalks < 3; ++f) {
+            const int16_t phase = e->phase;
+            const double speed = e->speed;
+            const bool gunIdle = gun->workPhase == 0;
+            gShieldGrace = 2;   // the ship lives through whatever touches it
+            Step();
+            if (phase != S7B3_STALKING) {
+                if (e->phase == S7B3_STALKING) {
+                    ++stalks;
+                    counter = 0;
+                    dash = 0;
+                }
+                continue;
+            }
+            const double reach = dash > 0 ? 192.0 : 384.0;
+            if (dash > 0) --dash;
+            const double side = e->turnFrame <= 1 ? 1.0 : -1.0;
+            const double px = MapToViewX(gPlayerMapX + side * reach), py = MapToViewY(gPlayerMapY);
+            beyond[0] += px < -320.0;
+            beyond[1] += px > 320.0;
+            beyond[2] += py < -128.0;
+            beyond[3] += py > 128.0;
+            const double tx = ViewToMapX(std::clamp(MapToViewX(gPlayerMapX + side * reach), -320.0, 320.0));
+            const double ty = ViewToMapY(std::clamp(MapToViewY(gPlayerMapY), -128.0, 128.0));
+            const double direction = AngleBetween(e->mapX, e->mapY, tx, ty);
+            const double off = 512.0 - std::abs(AngleDiff(e->angleF, direction));
+            double want;
+            if (!gunIdle) {
+                want = toward(speed, 0.4, off * 1.2 / 512.0);
+                ++gunFrames;
+            } else if (dash > 0) {
+                want = toward(speed, 0.8, off * 4.8 / 512.0 + 1.2);
+                ++dashFrames;
+            } else {
+                want = toward(speed, 0.8, off * 2.4 / 512.0);
+                ++plainFrames;
+            }
+            EXPECT_NEAR(e->speed, want, 1e-9) << "stalking frame " << counter + 1 << ", dash " << dash;
+            ++counter;
+            if (counter % 120 == 0 && dash == 0) dash = 60;
+            if (e->phase == S7B3_STALKING) {
+                EXPECT_EQ(e->childCount, counter);
+            }
+        }
+        EXPECT_EQ(stalks, 3);
+        EXPECT_GT(dashFrames, 20);
+        EXPECT_GT(plainFrames, 100);
+        gunAll += gunFrames;
+    }
+    EXPECT_GT(gunAll, 20);
+    for (int k = 0; k < 4; ++k) EXPECT_GT(beyond[k], 0) << "limit " << k;
 }
 
 TEST_F(Stage7ThirdBossStepsTest, BothBlastsSoundAndDrawAtTheirRadiusGrowingFromTenPercentFrameByFrame)

@@ -5,15 +5,18 @@
 // it goes at once), each explosion lives 42 frames, and the damage
 // over the planet becomes opaque 255 frames after the planet's age 80; the rescued ship's
 // eight shots leave at ages 40 to 96; the returning boss, once stopped, drifts back with the
-// scroll from the 96th frame after the one it stopped in.
+// scroll from the 96th frame after the one it stopped in; its arm turns toward the angles
+// of its motion and facing by 3.0, 4.5 and 6.0 a frame, and by 1.0 near them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "core/game_random.h"
 #include "playfield/effect_pool.h"
 #include "playfield/view_coordinates.h"
+#include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage8_ending.h"
 #include "tests/objects_fixture.h"
 
@@ -210,6 +213,136 @@ TEST_F(Stage8SceneryTest, TheReturningBossDriftsBackInThe96thFrameAfterItStops)
     }
     EXPECT_EQ(frames, 96);
     EXPECT_LT(boss->velX, 0.0) << "back with the scroll";
+    gShipSaved = 0;
+    gScrollSpeed = 0.0;
+}
+
+// The returning boss comes in at 4.8 until it is at view x -192 or right of it, then brakes
+// by 0.1 to a stand; 96 frames from the one it stopped in it drifts back with the scroll, its
+// speed easing by 0.04 to the scroll's, whichever way the scroll runs, and blows up once it
+// is left of -264.
+TEST_F(Stage8SceneryTest, TheReturningBossBrakesByATenthAndDriftsBackAtTheScrollsSpeed)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    for (double scroll : {2.0, -3.0}) {
+        SCOPED_TRACE(scroll);
+        InitAllEnemies();
+        InitAllParts();
+        gShipSaved = 1;
+        gBossSlot = 0;
+        gScrollSpeed = scroll;
+        Enemy* boss = AllocateEnemyAt(RETURNING_BOSS_CODE, 0, ViewToMapX(-480.0), ViewToMapY(88.0));
+        ASSERT_NE(boss, nullptr);
+        Frame();
+        ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+        double v = 4.8;
+        int braking = 0, resting = 0, drifting = 0, atScroll = 0;
+        for (int f = 0; f < 1000 && boss->state == ENEMY_ACTIVE; ++f) {
+            const int16_t phase = boss->phase;
+            const double x = boss->viewX;
+            Frame();
+            if (boss->state != ENEMY_ACTIVE) {
+                EXPECT_LT(x + v, -264.0) << "it blows up the frame it is left of -264";
+                break;
+            }
+            EXPECT_NEAR(boss->viewX - x, v, 1e-9) << "frame " << f;
+            if (phase == 0) {
+                if (boss->viewX >= -192.0) {
+                    v = toward(v, 0.1, 0.0);
+                    ++braking;
+                }
+                EXPECT_EQ(boss->phase == 1, v == 0.0) << "frame " << f;
+            } else if (resting < 95) {
+                ++resting;
+                EXPECT_EQ(v, 0.0);
+            } else {
+                v = toward(v, 0.04, -std::abs(scroll));
+                ++drifting;
+                atScroll += v == -std::abs(scroll);
+                EXPECT_GE(boss->viewX, -264.0);
+            }
+            EXPECT_NEAR(boss->velX, v, 1e-9) << "frame " << f;
+        }
+        EXPECT_EQ(boss->state, ENEMY_DYING);
+        EXPECT_GE(braking, 48);
+        EXPECT_LE(braking, 49);
+        EXPECT_EQ(resting, 95) << "the frame it stops counts as its first at rest";
+        EXPECT_GT(atScroll, 10) << "it drifts at the scroll's speed before it goes";
+    }
+    gShipSaved = 0;
+    gScrollSpeed = 0.0;
+}
+
+// The returning boss's three arm segments turn toward the angles of the boss's motion (going
+// forward, backward or neither) by 3.0, 4.5 and 6.0 a frame from root to tip, by 1.0 once
+// within 16, and come to rest on them; facing right (its own turn frame 3) the angles are
+// mirrored; facing left (turn frame 1), or half turned (2, which picks its rows as facing
+// right does), they are not. Its motion runs through all three:
+// in at 4.8, stopping, and back with the scroll at 2.0.
+TEST_F(Stage8SceneryTest, TheReturningBossArmTurnsByThreeFourPointFiveAndSixThenByOneNearItsGoal)
+{
+    // Row by the boss's velocity x and facing; columns root, middle, tip.
+    const double going[3][3] = {{448, 256, 64}, {384, 128, 0}, {416, 320, 32}};
+    const double rate[3] = {3.0, 4.5, 6.0};
+    const auto target = [&](int cell, double v, int f) {
+        const int row = (v > 0.8 && f < 2) || (v < -0.8 && f >= 2)   ? 0
+                        : (v < -0.8 && f < 2) || (v > 0.8 && f >= 2) ? 1
+                                                                      : 2;
+        const double t = going[row][cell];
+        return f == 3 ? std::fmod(1024.0 - t, 1024.0) : t;
+    };
+    const auto wrap = [](double a) { return a - 1024.0 * std::floor(a / 1024.0); };
+    for (int16_t facing : {int16_t{3}, int16_t{1}, int16_t{2}}) {
+        SCOPED_TRACE(facing);
+        InitAllEnemies();
+        InitAllParts();
+        gShipSaved = 1;
+        gBossSlot = 0;
+        gScrollSpeed = 2.0;
+        Enemy* boss = AllocateEnemyAt(RETURNING_BOSS_CODE, 0, ViewToMapX(-480.0), ViewToMapY(88.0));
+        ASSERT_NE(boss, nullptr);
+        Frame();
+        Frame();
+        boss->turnFrame = facing;
+        Part* arm[3] = {PieceB(boss, 0), PieceB(boss, 1), PieceB(boss, 2)};
+        for (Part* p : arm) ASSERT_NE(p, nullptr);
+        int far[3] = {}, near[3] = {};
+        bool sawRow[3] = {};
+        for (int f = 0; f < 800 && boss->state == ENEMY_ACTIVE; ++f) {
+            double before[3];
+            int16_t turnBefore[3];
+            for (int k = 0; k < 3; ++k) {
+                before[k] = arm[k]->drawAngle;
+                turnBefore[k] = arm[k]->turnFrame;
+            }
+            Frame();
+            if (boss->state != ENEMY_ACTIVE) break;
+            const double v = boss->velX;
+            sawRow[v > 0.8 ? 0 : v < -0.8 ? 1 : 2] = true;
+            for (int k = 0; k < 3; ++k) {
+                double a = before[k];
+                // The frame the facing changes the segment is turned over first.
+                if ((turnBefore[k] < 2) != (arm[k]->turnFrame < 2)) a = wrap(512.0 - wrap(a + 512.0));
+                const double goal = target(k, v, arm[k]->turnFrame);
+                const double step = std::fabs(a - goal) <= 16.0 ? 1.0 : rate[k];
+                double diff = wrap(goal - a);
+                if (diff > 512.0) diff -= 1024.0;
+                const double want = std::fabs(diff) <= step ? goal : wrap(a + (diff > 0 ? step : -step));
+                EXPECT_NEAR(arm[k]->drawAngle, want, 1e-9) << "segment " << k << ", frame " << f << ", v " << v;
+                far[k] += std::fabs(diff) > step && step == rate[k];
+                near[k] += std::fabs(diff) > step && step == 1.0;
+            }
+        }
+        EXPECT_EQ(boss->state, ENEMY_DYING) << "it drifted back off to the left";
+        EXPECT_TRUE(sawRow[0] && sawRow[1] && sawRow[2]);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_GT(far[k], 5) << "segment " << k;
+            EXPECT_GT(near[k], 5) << "segment " << k;
+            EXPECT_EQ(arm[k]->drawAngle, target(k, -2.0, facing)) << "segment " << k << " at rest on its goal";
+        }
+    }
     gShipSaved = 0;
     gScrollSpeed = 0.0;
 }

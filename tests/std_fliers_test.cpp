@@ -10,6 +10,7 @@
 #include "playfield/balance_access.h"
 #include "playfield/object_damage.h"
 #include "playfield/rotated_offsets.h"
+#include "playfield/view_coordinates.h"
 #include "tests/map_fixture.h"
 #include "tests/std_enemy_fixture.h"
 
@@ -94,6 +95,66 @@ TEST_F(StdFliersTest, JetDashesFortyOneFramesAfterItStops)
     gPlayerY = gPlayerMapY - 192.0;
 }
 
+// The jet's whole flight, frame by frame: at 3.2 until it is left of view x -120, braking by
+// 0.8 to a stand, its dash climbing by 0.8 to 4.4, braking by 0.8 again, then off to the left
+// at a speed climbing by 0.8 to 5.2 and held there until it is out of the view; it moves by
+// each frame's speed on the next, and its sprite spins by 48 a frame throughout.
+TEST_F(StdFliersTest, JetFliesEachStepAtItsRateAndLeavesLeftAtUpToFivePointTwo)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    for (const double shipY : {-5000.0, 5000.0}) {
+        SCOPED_TRACE(shipY);
+        StartCaseAt(DIFF_NORMAL);
+        gPlayerMapY = shipY;
+        gPlayerY = shipY - 192.0;
+        Enemy* jet = Spawn(TYPE_JET, 0, 300.0, 192.0, 512);
+        RunFrames(1);
+        ASSERT_EQ(jet->state, ENEMY_ACTIVE);
+        int steps[5] = {};
+        int atTop = 0;
+        for (int f = 0; f < 400 && jet->state == ENEMY_ACTIVE; ++f) {
+            const int16_t phase = jet->phase;
+            const double speed = jet->speed, x = jet->viewX, y = jet->viewY;
+            const int16_t spin = jet->angle;
+            RunFrames(1);
+            if (jet->state != ENEMY_ACTIVE) break;
+            EXPECT_NEAR(std::hypot(jet->viewX - x, jet->viewY - y), speed, 1e-9) << "frame " << f;
+            EXPECT_EQ(jet->angle, (spin + 48) % 1024) << "frame " << f;
+            ++steps[std::min<int>(phase, 4)];
+            switch (phase) {
+            case 0:
+                EXPECT_EQ(jet->speed, 3.2);
+                EXPECT_EQ(jet->phase == 1, jet->viewX < -120.0) << "frame " << f;
+                break;
+            case 1: case 3:
+                EXPECT_NEAR(jet->speed, toward(speed, 0.8, 0.0), 1e-9) << "frame " << f;
+                EXPECT_EQ(jet->phase != phase, jet->speed == 0.0) << "frame " << f;
+                break;
+            case 2:
+                EXPECT_NEAR(jet->speed, toward(speed, 0.8, 4.4), 1e-9) << "frame " << f;
+                EXPECT_EQ(jet->angleF, shipY < 0 ? 896.0 : 128.0);
+                break;
+            default:
+                EXPECT_NEAR(jet->speed, toward(speed, 0.8, 5.2), 1e-9) << "frame " << f;
+                EXPECT_EQ(jet->angleF, 512.0);
+                atTop += jet->speed == 5.2;
+                break;
+            }
+        }
+        EXPECT_EQ(jet->state, ENEMY_FINISHED) << "gone off the view";
+        // 3.2 and 4.4 by 0.8, and one more frame for what the doubles leave over.
+        EXPECT_GE(steps[1], 4);
+        EXPECT_LE(steps[1], 5);
+        EXPECT_GE(steps[3], 6);
+        EXPECT_LE(steps[3], 7);
+        EXPECT_GT(atTop, 20);
+    }
+    gPlayerMapY = -5000.0;
+    gPlayerY = gPlayerMapY - 192.0;
+}
+
 TEST_F(StdFliersTest, JetEmitterStallsHarmlesslyWhenItsBandIsFull)
 {
     Enemy* emitter = Spawn(TYPE_JET, 3, 600.0, 100.0);
@@ -132,6 +193,60 @@ TEST_F(StdFliersTest, BouncerReflectsOffAWallAheadAndDiesOnlyWhenItTouchesOne)
     RunFrames(1);
     EXPECT_EQ(reckless->state, ENEMY_REMOVE);
     gShieldGrace = 0;
+}
+
+// The bouncer's speed through its 480 frames of chase and its leaving: it eases by 0.1 toward
+// 2.0; on every 120th frame a dash starts that eases it toward 3.2 for 60 frames, its point
+// 384 beside the ship; a point off the view's edge holds it to 0.8 for 20 frames; once the
+// count reaches 480 it eases toward 3.2 twice over as it turns away.
+TEST_F(StdFliersTest, BouncerDashesForSixtyFramesEvery120AndLeavesAfter480)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    gPlayerMapX = 300.0;
+    gPlayerMapY = 192.0;
+    Enemy* b = Spawn(TYPE_BOUNCER, 0, 700.0, 100.0, 512);
+    for (int i = 0; i < 50 && b->state != ENEMY_ACTIVE; ++i) RunFrames(1);
+    ASSERT_EQ(b->state, ENEMY_ACTIVE);
+    int dash = 0, count = 0;
+    int dashing = 0, plain = 0, leaving = 0;
+    for (int f = 0; f < 700 && b->state == ENEMY_ACTIVE; ++f) {
+        const double speed = b->speed;
+        const int16_t phase = b->phase;
+        RunFrames(1);
+        if (b->state != ENEMY_ACTIVE) break;
+        double goal = 2.0, lead = 256.0;
+        if (dash > 0) {
+            --dash;
+            goal = 3.2;
+            lead = 384.0;
+            ++dashing;
+        } else if (dash < 0) {
+            ++dash;
+            goal = 0.8;
+            lead = 32.0;
+        } else {
+            ++plain;
+        }
+        double want = toward(speed, 0.1, goal);
+        if (b->turnFrame > 1) lead = -lead;
+        const double cx = MapToViewX(gPlayerMapX + lead);
+        if (cx > 384.0 || cx < -384.0) dash = -20;
+        if (phase == 0) {
+            ++count;
+            if (count % 120 == 0 && dash == 0) dash = 60;
+        }
+        if (count >= 480) {
+            want = toward(want, 0.1, 3.2);
+            ++leaving;
+        }
+        EXPECT_NEAR(b->speed, want, 1e-9) << "frame " << f << ", count " << count;
+        EXPECT_EQ(b->phase, count >= 480 ? 1 : 0) << "frame " << f;
+    }
+    EXPECT_GE(dashing, 120) << "at least two dashes";
+    EXPECT_GT(plain, 100);
+    EXPECT_GT(leaving, 10);
 }
 
 TEST_F(StdFliersTest, BouncerLeavesAtOnceWhileABossIsPresent)
@@ -453,6 +568,119 @@ TEST_F(StdFliersTest, DroneBrakesAndChasesInTheFramesItsPhasesEnd)
     EXPECT_NEAR(brakingSpeed, 2.4, 1e-9);
     EXPECT_GT(chasing, braking);
     EXPECT_DOUBLE_EQ(chasingSpeed, 0.8);
+}
+
+// Once it has turned on the aim point the drone chases at a speed climbing by 0.8 to 2.2 on
+// EASY, 3.3 on NORMAL and 4.4 above, and holds it.
+TEST_F(StdFliersTest, DroneChasesAtTheDifficultysSpeed)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    struct Case { uint16_t difficulty; double top; };
+    const Case cases[] = {{DIFF_EASY, 2.2}, {DIFF_NORMAL, 3.3}, {DIFF_HARD, 4.4}, {DIFF_ULTRA, 4.4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        StartCaseAt(c.difficulty);
+        Enemy* drone = Spawn(TYPE_FLIER_DRONE, 0, 600.0, 192.0, 512);
+        RunFrames(1);
+        int chasing = 0, atTop = 0;
+        for (int f = 0; f < 120 && drone->state == ENEMY_ACTIVE; ++f) {
+            const int16_t phase = drone->phase;
+            const double speed = drone->speed;
+            RunFrames(1);
+            if (phase != 2) continue;
+            ++chasing;
+            EXPECT_LE(drone->speed, c.top);
+            EXPECT_NEAR(drone->speed, toward(speed, 0.8, c.top), 1e-9) << "frame " << f;
+            atTop += drone->speed == c.top;
+        }
+        EXPECT_GT(chasing, 20);
+        EXPECT_GT(atTop, 10);
+    }
+}
+
+// The shooting flier crosses to the left at 2.4 (1.6 on EASY) on a zigzag: its vertical speed
+// swings between +4.8 and -4.8 by 0.1 a frame, 96 frames a swing, starting on the side of its
+// parameter (none with 0), and shows at a quarter on EASY and half on NORMAL.
+TEST_F(StdFliersTest, ShootingFlierZigzagsBetweenItsVerticalSpeedsScaledByDifficulty)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    struct Case { uint16_t difficulty; int32_t param; double dx, dyScale; };
+    const Case cases[] = {{DIFF_EASY, 1, -1.6, 0.25}, {DIFF_NORMAL, -1, -2.4, 0.5}, {DIFF_HARD, 1, -2.4, 1.0},
+                          {DIFF_ULTRA, -1, -2.4, 1.0}, {DIFF_HARD, 0, -2.4, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << ", parameter " << c.param);
+        StartCaseAt(c.difficulty);
+        gTotalSkillLevel = 0;   // no shots: only the flight
+        Enemy* flier = Spawn(TYPE_SHOOTING_FLIER, 0, 760.0, 192.0, 512, nullptr, c.param);
+        RunFrames(1);
+        ASSERT_EQ(flier->state, ENEMY_ACTIVE);
+        double v = c.param * 4.8, goal = -v;
+        int swings = 0, frames = 0, sinceSwing = 0;
+        std::vector<int> lengths;
+        while (flier->state == ENEMY_ACTIVE && frames < 400) {
+            const double x = flier->viewX, y = flier->viewY;
+            RunFrames(1);
+            ++frames;
+            if (flier->state != ENEMY_ACTIVE) break;
+            EXPECT_NEAR(flier->viewX - x, c.dx, 1e-9) << "frame " << frames;
+            EXPECT_NEAR(flier->viewY - y, v * c.dyScale, 1e-9) << "frame " << frames;
+            v = toward(v, 0.1, goal);
+            ++sinceSwing;
+            if (v == goal && c.param != 0) {
+                goal = -goal;
+                ++swings;
+                lengths.push_back(sinceSwing);
+                sinceSwing = 0;
+            }
+        }
+        EXPECT_GT(frames, 250);
+        if (c.param != 0) {
+            ASSERT_GE(swings, 2);
+            for (int n : lengths) EXPECT_NEAR(n, 96, 1) << "a swing from one side to the other";
+        }
+    }
+    gTotalSkillLevel = 12;
+}
+
+// The swarm flier crosses leftward, speeding up by 0.02 a frame once left of the view's
+// middle, and weaves: its vertical speed eases by 0.1 to 1.6 on the far side and then, each
+// time it gets there, turns toward the aim point's height: up while the aim point is higher.
+TEST_F(StdFliersTest, SwarmFlierSpeedsUpPastTheMiddleAndWeavesTowardTheAimPointsHeight)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    for (const double shipY : {-5000.0, 5000.0}) {
+        SCOPED_TRACE(shipY);
+        StartCaseAt(DIFF_NORMAL);
+        gPlayerMapY = shipY;
+        Enemy* flier = Spawn(TYPE_SWARM_FLIER, 0, 760.0, 192.0, 512, nullptr, 1);
+        RunFrames(1);
+        ASSERT_EQ(flier->state, ENEMY_ACTIVE);
+        double speed = 3.2, v = 1.6, goal = -1.6;
+        int faster = 0, frames = 0;
+        while (flier->state == ENEMY_ACTIVE && frames < 600) {
+            const double x = flier->viewX, y = flier->viewY;
+            RunFrames(1);
+            ++frames;
+            if (flier->state != ENEMY_ACTIVE) break;
+            EXPECT_NEAR(flier->viewX - x, -speed, 1e-9) << "frame " << frames;
+            EXPECT_NEAR(flier->viewY - y, v, 1e-9) << "frame " << frames;
+            if (flier->viewX < 0.0) {
+                speed += 0.02;
+                ++faster;
+            }
+            v = toward(v, 0.1, goal);
+            if (v == goal) goal = shipY < flier->mapY ? -1.6 : 1.6;
+        }
+        EXPECT_GT(faster, 30);
+        EXPECT_EQ(goal, shipY < 0 ? -1.6 : 1.6) << "settled toward the ship's side";
+    }
+    gPlayerMapY = -5000.0;
 }
 
 // The second set's shooting flier crawls and fires for exactly 80 frames: the frame it

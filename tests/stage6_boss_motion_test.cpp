@@ -1,0 +1,289 @@
+// The stage 6 boss's body alone through the enemy update: its entry from above, step by
+// step at each step's rate, to where it stands; its tilt toward the ship's side; its glide
+// to the top centre after the cannon is lost and where that glide stops; and the carrier
+// that brings the saved ship into the view and takes it away.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "playfield/angles.h"
+#include "playfield/view_coordinates.h"
+#include "stages/stage1-4/stage34_pieces.h"
+#include "stages/stage5-8/stage6_boss_layout.h"
+#include "tests/objects_fixture.h"
+
+namespace {
+
+constexpr int32_t CODE_BOSS = 64 + 24;
+
+double Toward(double from, double step, double goal)
+{
+    return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+}
+
+class Stage6BossMotionTest : public OnStage6<BossObjectsTest> {
+protected:
+    static void PutShip(double viewX, double viewY)
+    {
+        gPlayerX = viewX;
+        gPlayerY = viewY;
+        gPlayerMapX = ViewToMapX(viewX);
+        gPlayerMapY = ViewToMapY(viewY);
+    }
+};
+
+// Straight down all the way: at 6.4 until it is 400 below its start; braking by 0.4 to a
+// stand, where it waits 101 frames counting the one it stopped in; then closing in at a speed
+// climbing by 0.4 to 4.8 while the arm folds up by 2.5 a frame from 320 to 40, until it is
+// above -192 with the arm folded; then braking by 0.4 again to hover.
+TEST_F(Stage6BossMotionTest, ItComesDownStandsForAHundredAndOneFramesClosesInAndStops)
+{
+    // As it comes, or with the arm already folded when it starts to close in, so that the
+    // line at -192 decides when it brakes.
+    for (bool folded : {false, true}) {
+        SCOPED_TRACE(folded);
+        InitAllEnemies();
+        InitAllParts();
+        Enemy* boss = Spawn(CODE_BOSS, 0.0);
+        Frame(boss);
+        ASSERT_EQ(boss->phase, -4);
+        EXPECT_EQ(boss->viewY, -1152.0);
+        Part* arm = PieceA(boss, S6B_LEFT_ARM_ROOT);
+        ASSERT_NE(arm, nullptr);
+        EXPECT_EQ(arm->offsetY, 320.0);
+        int standing = 0, frames = 0;
+        int inPhase[4] = {};
+        double top = 0.0;
+        while (boss->phase < 0 && frames < 1000) {
+            const int16_t phase = boss->phase;
+            if (folded && phase == -2) arm->offsetY = 40.0;
+            const double y = boss->viewY, speed = boss->speed, armY = arm->offsetY;
+            Frame(boss);
+            ++frames;
+            ++inPhase[phase + 4];
+            EXPECT_EQ(boss->angleF, 256.0);
+            EXPECT_NEAR(boss->viewY - y, speed, 1e-9) << "frame " << frames;
+            switch (phase) {
+            case -4:
+                EXPECT_EQ(boss->speed, 6.4);
+                EXPECT_EQ(boss->phase == -3, boss->viewY > -752.0) << "frame " << frames;
+                break;
+            case -3:
+                EXPECT_NEAR(boss->speed, Toward(speed, 0.4, 0.0), 1e-9) << "frame " << frames;
+                standing += boss->speed == 0.0;
+                EXPECT_EQ(boss->phase == -2, standing == 101) << "frame " << frames;
+                break;
+            case -2:
+                EXPECT_NEAR(boss->speed, Toward(speed, 0.4, 4.8), 1e-9) << "frame " << frames;
+                EXPECT_EQ(arm->offsetY, Toward(armY, 2.5, 40.0)) << "frame " << frames;
+                EXPECT_EQ(boss->phase == -1, boss->viewY > -192.0 && arm->offsetY <= 40.0) << "frame " << frames;
+                top = std::max(top, boss->speed);
+                break;
+            case -1:
+                EXPECT_NEAR(boss->speed, Toward(speed, 0.4, 0.0), 1e-9) << "frame " << frames;
+                EXPECT_EQ(arm->offsetY, 40.0);
+                EXPECT_EQ(boss->phase == 0, boss->speed == 0.0) << "frame " << frames;
+                break;
+            default:
+                break;
+            }
+        }
+        ASSERT_EQ(boss->phase, 0);
+        EXPECT_EQ(standing, 101);
+        EXPECT_EQ(top, 4.8);
+        EXPECT_EQ(inPhase[-4 + 4], 63) << "400 pixels at 6.4";
+        if (!folded) {
+            EXPECT_GE(inPhase[-2 + 4], 112) << "the arm folds 280 pixels at 2.5";
+        }
+        EXPECT_GE(inPhase[-1 + 4], 12) << "4.8 by 0.4, and one more for what the doubles leave";
+        EXPECT_LE(inPhase[-1 + 4], 13);
+        EXPECT_EQ(arm->offsetY, 40.0);
+    }
+}
+
+// Hovering, the boss tilts toward the side the ship is on, by 1 on every second frame, and
+// no further than 64 off straight down either way.
+TEST_F(Stage6BossMotionTest, HoveringItTiltsByOneEverySecondFrameUpTo64TowardTheShipsSide)
+{
+    struct Case { double shipX; int16_t tilt; };
+    const Case cases[] = {{-300.0, 64}, {300.0, 960}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shipX);
+        InitAllEnemies();
+        InitAllParts();
+        PutShip(c.shipX, 150.0);
+        Enemy* boss = Spawn(CODE_BOSS, 0.0);
+        ASSERT_GT(RunUntil(boss, [&] { return boss->phase == 0; }, 1000), 0);
+        int16_t prev = boss->angle;
+        EXPECT_EQ(prev, 0);
+        const int sign = c.tilt == 64 ? 1 : -1;
+        int moved = 0, held = 0;
+        bool movedLast = false;
+        for (int f = 0; f < 400 && boss->phase == 0; ++f) {
+            Frame(boss);
+            const int d = ((boss->angle - prev) % 1024 + 1024 + 512) % 1024 - 512;
+            if (prev == c.tilt) {
+                EXPECT_EQ(boss->angle, c.tilt) << "it stays at its limit, frame " << f;
+                ++held;
+            } else {
+                EXPECT_TRUE(d == 0 || d == sign) << "frame " << f << ": " << prev << " to " << boss->angle;
+                if (f > 0) {
+                    EXPECT_NE(d != 0, movedLast) << "every second frame, frame " << f;
+                }
+                movedLast = d != 0;
+                moved += d != 0;
+            }
+            prev = boss->angle;
+        }
+        EXPECT_EQ(moved, 64);
+        EXPECT_GT(held, 100);
+    }
+}
+
+// The cannon lost, the boss brakes by 0.5 to a stand, its tilt going back to 0 by 2 from
+// either side; it then glides toward the top centre (0, -256) at 3.2 until it has covered
+// the distance it stood from there, brakes by 0.2 and stands 24.0 to 27.2 beyond, for good.
+TEST_F(Stage6BossMotionTest, TheWreckBrakesGlidesAt3Point2ToTheTopCentreAndStandsJustBeyond)
+{
+    struct Case { int16_t tilt; int sign; double speed; };
+    const Case cases[] = {{41, -1, 3.0}, {983, +1, 2.2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tilt);
+        InitAllEnemies();
+        InitAllParts();
+        PutShip(-300.0, 150.0);
+        Enemy* boss = Spawn(CODE_BOSS, 0.0);
+        ASSERT_GT(RunUntil(boss, [&] { return boss->phase == 0; }, 1000), 0);
+        // Off to the side, over toward where it hovers, so that the glide runs at a slant.
+        ASSERT_GT(RunUntil(boss, [&] { return boss->viewX > 60.0; }, 600), 0);
+        boss->angle = c.tilt;
+        boss->speed = c.speed;
+        PieceA(boss, S6B_CANNON)->state = PART_DYING;
+        Frame(boss);
+        ASSERT_EQ(boss->state, ENEMY_DYING);
+        Frame(boss);
+        ASSERT_EQ(boss->state, ENEMY_FINISHED);
+        int16_t tilt = boss->angle;
+        double speed = boss->speed;
+        const auto tiltStep = [&](int16_t from) {
+            const int d = std::min<int>(from, 1024 - from);
+            return d <= 2 ? int16_t{0} : static_cast<int16_t>((from + 2 * c.sign + 1024) % 1024);
+        };
+        int braking = 0;
+        while (boss->state == ENEMY_FINISHED && braking < 20) {
+            const double x = boss->viewX, y = boss->viewY;
+            Frame(boss);
+            ++braking;
+            const double want = Toward(speed, 0.5, 0.0);
+            EXPECT_NEAR(std::hypot(boss->viewX - x, boss->viewY - y), want, 1e-9) << "braking frame " << braking;
+            EXPECT_EQ(boss->angle, tiltStep(tilt)) << "braking frame " << braking;
+            tilt = boss->angle;
+            speed = want;
+        }
+        ASSERT_EQ(boss->state, ENEMY_DESTROYED);
+        EXPECT_EQ(braking, static_cast<int>(std::ceil(c.speed / 0.5 - 1e-9)));
+        const double x0 = boss->viewX, y0 = boss->viewY;
+        const double distance = std::hypot(x0, y0 + 256.0);
+        ASSERT_GT(distance, 32.0);
+        EXPECT_EQ(boss->speed, 3.2);
+        double gone = 0.0;
+        speed = 3.2;
+        int gliding = 0;
+        while (boss->state == ENEMY_DESTROYED && gliding < 300) {
+            const double x = boss->viewX, y = boss->viewY;
+            Frame(boss);
+            ++gliding;
+            if (boss->state != ENEMY_DESTROYED) break;
+            EXPECT_NEAR(std::hypot(boss->viewX - x, boss->viewY - y), speed, 1e-9) << "gliding frame " << gliding;
+            gone += speed;
+            if (gone >= distance) speed = Toward(speed, 0.2, 0.0);
+            EXPECT_NEAR(boss->speed, speed, 1e-9) << "gliding frame " << gliding;
+            EXPECT_EQ(boss->angle, tiltStep(tilt)) << "gliding frame " << gliding;
+            tilt = boss->angle;
+        }
+        EXPECT_EQ(boss->state, ENEMY_REMOVE) << "it bursts where it stands";
+        EXPECT_EQ(tilt, 0);
+        const double travelled = std::hypot(boss->viewX - x0, boss->viewY - y0);
+        EXPECT_EQ(AngleBetween(x0, y0, boss->viewX, boss->viewY), AngleBetween(x0, y0, 0.0, -256.0))
+            << "straight through the top centre";
+        EXPECT_NEAR(travelled, gone, 1e-6);
+        EXPECT_GE(travelled - distance, 24.0 - 1e-6);
+        EXPECT_LT(travelled - distance, 27.2);
+    }
+}
+
+// The carrier levels its tilt by 2 a frame and eases each velocity by 0.4: x toward 1.6
+// while it is left of -304, else 0; y toward 1.6 down while it is above -112, 1.6 up while it
+// is below 112, else 0. Once level, still and older than 96 frames it leaves to the right at
+// a speed climbing by 0.2 to 16, growing by 0.25 a frame to 125 percent.
+TEST_F(Stage6BossMotionTest, TheCarrierSettlesIntoTheViewThenLeavesRightAtUpTo16)
+{
+    // Where it appears and its tilt then: high and far left, low and left, or already inside
+    // and level, when only its age holds it.
+    struct Case { double x, y; int16_t tilt; int sign; };
+    const Case cases[] = {{-520.0, -300.0, 896, +1}, {-420.0, 300.0, 100, -1}, {-250.0, 0.0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        InitAllEnemies();
+        InitAllParts();
+        Enemy* carrier = SpawnEnemy(64 + 24, 0, c.tilt, nullptr, 0, 0, 4, ViewToMapX(c.x), ViewToMapY(c.y));
+        ASSERT_NE(carrier, nullptr);
+        Frame(carrier);
+        ASSERT_EQ(carrier->state, ENEMY_ACTIVE);
+        EXPECT_EQ(gShipSaved, 1);
+        carrier->angle = c.tilt;
+        double vx = carrier->velX, vy = carrier->velY, scale = carrier->scalePercent;
+        int16_t tilt = carrier->angle;
+        int frames = 0;
+        while (carrier->phase == 0 && frames < 400) {
+            const double x = carrier->viewX, y = carrier->viewY;
+            const int32_t age = carrier->age;
+            Frame(carrier);
+            ++frames;
+            vx = Toward(vx, 0.4, x < -304.0 ? 1.6 : 0.0);
+            vy = Toward(vy, 0.4, y < -112.0 ? 1.6 : y > 112.0 ? -1.6 : 0.0);
+            EXPECT_NEAR(carrier->velX, vx, 1e-9) << "frame " << frames;
+            EXPECT_NEAR(carrier->velY, vy, 1e-9) << "frame " << frames;
+            EXPECT_NEAR(carrier->viewX - x, vx, 1e-9) << "frame " << frames;
+            EXPECT_NEAR(carrier->viewY - y, vy, 1e-9) << "frame " << frames;
+            const int d = std::min<int>(tilt, 1024 - tilt);
+            EXPECT_EQ(carrier->angle, d <= 2 ? 0 : (tilt + 2 * c.sign + 1024) % 1024) << "frame " << frames;
+            tilt = carrier->angle;
+            scale = Toward(scale, 0.25, 125.0);
+            EXPECT_NEAR(carrier->scalePercent, scale, 1e-9);
+            const bool settled = tilt == 0 && vx == 0.0 && vy == 0.0 && age > 96;
+            EXPECT_EQ(carrier->phase == 1, settled) << "frame " << frames;
+        }
+        ASSERT_EQ(carrier->phase, 1);
+        if (c.sign != 0) {
+            // It crosses each line at 1.6 and then brakes: 1.2 + 0.8 + 0.4 more, so it stands
+            // 2.4 to 4.0 past it.
+            EXPECT_GE(carrier->viewX, -304.0 + 2.4 - 1e-9);
+            EXPECT_LT(carrier->viewX, -304.0 + 4.0);
+            EXPECT_LE(std::abs(carrier->viewY), 112.0 - 2.4 + 1e-9);
+            EXPECT_GT(std::abs(carrier->viewY), 112.0 - 4.0);
+        } else {
+            EXPECT_EQ(frames, 97) << "it waits out its first 96 frames";
+        }
+        int atTop = 0;
+        while (carrier->state == ENEMY_ACTIVE && frames < 800) {
+            const double x = carrier->viewX, y = carrier->viewY;
+            Frame(carrier);
+            ++frames;
+            if (carrier->state != ENEMY_ACTIVE) break;
+            vx = Toward(vx, 0.2, 16.0);
+            EXPECT_NEAR(carrier->velX, vx, 1e-9) << "frame " << frames;
+            EXPECT_NEAR(carrier->viewX - x, vx, 1e-9) << "frame " << frames;
+            EXPECT_EQ(carrier->viewY, y);
+            scale = Toward(scale, 0.25, 125.0);
+            EXPECT_NEAR(carrier->scalePercent, scale, 1e-9);
+            atTop += vx == 16.0;
+        }
+        EXPECT_EQ(carrier->state, ENEMY_REMOVE);
+        EXPECT_GT(atTop, 5) << "it reaches 16 before it is gone";
+        EXPECT_EQ(scale, 125.0);
+    }
+}
+
+}  // namespace
