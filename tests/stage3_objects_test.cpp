@@ -942,19 +942,20 @@ TEST_F(Stage3ObjectsTest, GunsFirstShotsAndPeriodByDifficulty)
         int16_t column;
         int32_t period;
         int otherAngle = -1;   // a second gun's angle, when two guns point apart
+        double muzzle = 0.0;   // px out along the shot from a piece of the object (0: not looked at)
     };
     const Case cases[] = {
-        {"maze turret gun, NORMAL", CODE_MIDBOSS, 1, 0.0, DIFF_NORMAL, 10, 2.4, 1, 512, 1, 30},
-        {"maze turret gun, HARD", CODE_MIDBOSS, 1, 0.0, DIFF_HARD, 10, 2.4, 1, 512, 1, 30},
+        {"maze turret gun, NORMAL", CODE_MIDBOSS, 1, 0.0, DIFF_NORMAL, 10, 2.4, 1, 512, 1, 30, -1, 23.0},
+        {"maze turret gun, HARD", CODE_MIDBOSS, 1, 0.0, DIFF_HARD, 10, 2.4, 1, 512, 1, 30, -1, 23.0},
         {"small ring guns, NORMAL", CODE_RING_B, 1, -96.0, DIFF_NORMAL, 19, 2.0, 15, -1, 2, 4},
         {"small ring guns, ULTRA", CODE_RING_B, 1, -96.0, DIFF_ULTRA, 19, 2.0, 15, -1, 2, 4},
         // Its top and bottom guns reach past the view's edge, where shots are skipped.
         {"big ring guns, EASY", CODE_RING_A, 1, -208.0, DIFF_EASY, 18, 2.8, -1, -1, 2, 4},
-        {"half's centre gun, NORMAL", CODE_HALF, 0, -40.0, DIFF_NORMAL, 4, 2.2, 1, 512, 1, 60},
+        {"half's centre gun, NORMAL", CODE_HALF, 0, -40.0, DIFF_NORMAL, 4, 2.2, 1, 512, 1, 60, -1, 23.0},
         // The aim point far left lies past both arcs: the upper gun stops at 768, the
         // lower at 256. One of them may have its muzzle past the view's edge.
         {"half's side guns, EASY", CODE_HALF, 0, -40.0, DIFF_EASY, 1, 2.8, -1, 768, 1, 20, 256},
-        {"half's side guns, NORMAL", CODE_HALF, 0, -40.0, DIFF_NORMAL, 1, 2.8, 2, 768, 1, 20, 256},
+        {"half's side guns, NORMAL", CODE_HALF, 0, -40.0, DIFF_NORMAL, 1, 2.8, 2, 768, 1, 20, 256, 16.0},
         {"half's side guns, HARD", CODE_HALF, 0, -40.0, DIFF_HARD, 1, 2.8, -1, 768, 1, 20, 256},
     };
     for (const Case& c : cases) {
@@ -982,6 +983,15 @@ TEST_F(Stage3ObjectsTest, GunsFirstShotsAndPeriodByDifficulty)
             if (fired.empty()) {
                 first = made;
                 angleAtFirst = angleBefore;
+                for (const Bullet& b : made) {
+                    if (c.muzzle <= 0.0) break;
+                    bool fromAPiece = false;
+                    for (const Part& p : gParts)
+                        fromAPiece = fromAPiece || (p.typeId >= 0 && p.owner == e &&
+                                                    std::fabs(b.mapX - (p.mapX + c.muzzle * gCosTable[b.angle])) < 1e-9 &&
+                                                    std::fabs(b.mapY - (p.mapY + c.muzzle * gSinTable[b.angle])) < 1e-9);
+                    EXPECT_TRUE(fromAPiece) << c.muzzle << " px out along the shot from its gun";
+                }
             }
             fired.push_back(frame);
         }

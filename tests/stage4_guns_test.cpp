@@ -57,6 +57,7 @@ TEST_F(Stage4GunsTest, FirstVolleyKindSpeedFanAndPeriodByDifficulty)
         int16_t periodColumn;
         int32_t periodFactor;  // 0: the next volley is not looked at
         uint8_t blend;
+        double muzzle = 0.0;   // px out along each gun's last shot from a piece (0: not looked at)
     };
     const Aim upward = [](const Enemy*) { return std::multiset<int>{768}; };
     const Aim turrets = [](const Enemy* e) { return PieceAngles(e, false, {8, 9, 10, 11, 12, 13}); };
@@ -75,18 +76,18 @@ TEST_F(Stage4GunsTest, FirstVolleyKindSpeedFanAndPeriodByDifficulty)
         {"mid-boss turrets, NORMAL", MIDBOSS, 0.0, 512, DIFF_NORMAL, 13, 1.6, 0, spread, turrets, -1, 0, 0, 0},
         // Its next spread, and the ULTRA mouth's next beam, fall while the sweep has the
         // piece off the view's edge; the period shows on the rows beside them.
-        {"mid-boss turrets, HARD", MIDBOSS, 0.0, 512, DIFF_HARD, 13, 1.6, 0, spread, turrets, 6, 1, 0, 0},
-        {"mid-boss turrets, ULTRA", MIDBOSS, 0.0, 512, DIFF_ULTRA, 13, 1.6, 0, spread, turrets, 6, 1, 90, 0},
+        {"mid-boss turrets, HARD", MIDBOSS, 0.0, 512, DIFF_HARD, 13, 1.6, 0, spread, turrets, 6, 1, 0, 0, 12.0},
+        {"mid-boss turrets, ULTRA", MIDBOSS, 0.0, 512, DIFF_ULTRA, 13, 1.6, 0, spread, turrets, 6, 1, 90, 0, 12.0},
         {"mid-boss mouth glow, NORMAL", MIDBOSS, 0.0, 512, DIFF_NORMAL, 4, 0.0, -1, {0}, mouth, 1, 1, 150, 0},
         {"mid-boss mouth glow, ULTRA", MIDBOSS, 0.0, 512, DIFF_ULTRA, 4, 0.0, -1, {0}, mouth, 1, 1, 0, 0},
         {"mid-boss mouth, NORMAL", MIDBOSS, 0.0, 512, DIFF_NORMAL, 9, 15.0, -1, {0}, mouth, 1, 1, 150, 0},
         {"mid-boss mouth, ULTRA", MIDBOSS, 0.0, 512, DIFF_ULTRA, 9, 15.0, -1, {0}, mouth, 1, 1, 0, 0},
-        {"pod core, NORMAL", POD, 200.0, 768, DIFF_NORMAL, 17, 2.4, 0, podFan, podCore, 1, 0, 0, 0},
-        {"pod core, ULTRA", POD, 200.0, 768, DIFF_ULTRA, 17, 2.4, 0, podFan, podCore, 1, 0, 0, 0},
+        {"pod core, NORMAL", POD, 200.0, 768, DIFF_NORMAL, 17, 2.4, 0, podFan, podCore, 1, 0, 0, 0, 12.0},
+        {"pod core, ULTRA", POD, 200.0, 768, DIFF_ULTRA, 17, 2.4, 0, podFan, podCore, 1, 0, 0, 0, 12.0},
         {"small gunner, EASY", GUNNER, 0.0, 256, DIFF_EASY, 2, 2.8, 0, {0}, left, 1, 2, 4, 0},
         {"small gunner, ULTRA", GUNNER, 0.0, 256, DIFF_ULTRA, 2, 2.8, 0, {0}, left, 1, 2, 4, 0},
-        {"boss gun heads, NORMAL", BOSS, 0.0, 512, DIFF_NORMAL, 1, 2.0, 0, {0}, heads, 0, 2, 5, 1},
-        {"boss gun heads, ULTRA", BOSS, 0.0, 512, DIFF_ULTRA, 1, 2.0, 0, {0}, heads, 0, 2, 5, 1},
+        {"boss gun heads, NORMAL", BOSS, 0.0, 512, DIFF_NORMAL, 1, 2.0, 0, {0}, heads, 0, 2, 5, 1, 21.0},
+        {"boss gun heads, ULTRA", BOSS, 0.0, 512, DIFF_ULTRA, 1, 2.0, 0, {0}, heads, 0, 2, 5, 1, 21.0},
         {"boss charged shot, HARD", BOSS, 0.0, 512, DIFF_HARD, 19, 6.0, 0, {0}, core, 1, 0, 0, 0},
     };
     for (const Row& r : rows) {
@@ -113,6 +114,17 @@ TEST_F(Stage4GunsTest, FirstVolleyKindSpeedFanAndPeriodByDifficulty)
             if (fired.empty()) {
                 first = made;
                 if (r.aim != left) aimed = r.aim(e);
+                // Each shot of a gun's fan leaves one muzzle, out along the gun (its last shot).
+                const size_t n = r.fan.size();
+                for (size_t i = 0; r.muzzle > 0.0 && i < made.size(); ++i) {
+                    const int along = made[i - i % n + n - 1].angle;
+                    bool fromAPiece = false;
+                    for (const Part& p : gParts)
+                        fromAPiece = fromAPiece || (p.typeId >= 0 && p.owner == e &&
+                                                    std::fabs(made[i].mapX - (p.mapX + r.muzzle * gCosTable[along])) < 1e-9 &&
+                                                    std::fabs(made[i].mapY - (p.mapY + p.drawOffsetY + r.muzzle * gSinTable[along])) < 1e-9);
+                    EXPECT_TRUE(fromAPiece) << "shot " << i << ", " << r.muzzle << " px out along its gun";
+                }
             }
             fired.push_back(frame);
         }

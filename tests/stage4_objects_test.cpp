@@ -979,9 +979,21 @@ TEST_F(Stage4ObjectsTest, SmallGunnerMovesToBand4FiresExactlySixAndDiesWhenBand4
     int fired = 0;
     bool inBand4 = false;
     for (int i = 0; i < 600; ++i) {
-        Step();
-        int now = 0;   // shots made this frame have had their first update
-        for (const Bullet& b : gBullets) now += b.typeId == 2 && b.age == 1 ? 1 : 0;
+        int now = 0;
+        for (const Bullet& b : StepMaking()) {   // as they were made
+            if (b.typeId != 2) continue;
+            ++now;
+            // From 12 px along the way it pointed, in the direction of its heading.
+            const Enemy* gunner = nullptr;
+            for (const Enemy& e : gEnemies)
+                if (e.typeId == 30) gunner = &e;
+            ASSERT_NE(gunner, nullptr);
+            EXPECT_EQ(b.angle, WrapAngleInt(static_cast<int32_t>(gunner->angleF)));
+            EXPECT_NEAR(b.mapX, gunner->mapX + 12.0 * gCosTable[gunner->angle], 1e-9);
+            EXPECT_NEAR(b.mapY, gunner->mapY + 12.0 * gSinTable[gunner->angle], 1e-9);
+            EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 2.8));
+            EXPECT_EQ(b.baseSpeed, 2.8);
+        }
         if (now > 0) {
             fired += now;
             for (int s = ENEMY_BAND_START[4]; s < ENEMY_BAND_LIMIT[4]; ++s) inBand4 = inBand4 || gEnemies[s].typeId == 30;
