@@ -270,3 +270,38 @@ TEST_F(FlyersTest, ASlashCutsAFlyerOnceAndLeavesItsSparkInFront)
         EXPECT_EQ(gPlayerShots.state[SLASH_SLOT_FIRST], SHOT_FLYING) << "a slash passes through";
     }
 }
+
+// The homing flyer's picture steps every third frame of its age: on the first set 0..7
+// once, then 4..7 over and over; on the second set 0..3 over and over.
+TEST_F(FlyersTest, AHomingFlyerStepsItsPictureEveryThirdFrame)
+{
+    const struct {
+        uint16_t set;
+        std::vector<int32_t> frames;   // after each of the first 33 flying frames
+    } cases[] = {
+        {STDSET_1, {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7}},
+        {STDSET_2, {1, 1, 1, 2, 2, 2, 3, 3, 3, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "set " << c.set);
+        InitAllFlyers();
+        gStandardSet = c.set;
+        gPlayerMapX = 700.0;
+        gPlayerMapY = 192.0;
+        SpawnFlyer(0, 384, 192, 0);
+        Flyer* f = &gFlyers[0];
+        UpdateFlyers();
+        ASSERT_EQ(f->state, FLYER_ACTIVE);
+        ASSERT_EQ(f->frame, 0);
+        ASSERT_EQ(f->age % 3, 0) << "the first flying frame steps the picture";
+        std::vector<int32_t> frames;
+        for (int frame = 0; frame < 33; ++frame) {
+            f->viewX = f->viewY = 0.0;
+            f->mapX = 384.0;
+            f->mapY = 192.0;
+            UpdateFlyers();
+            frames.push_back(f->frame);
+        }
+        EXPECT_EQ(frames, c.frames);
+    }
+}

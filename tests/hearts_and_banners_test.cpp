@@ -49,6 +49,26 @@ TEST_F(HeartsTest, PickupDistanceIsStrict)
     EXPECT_EQ(gHearts[0].state, HEART_FREE);
 }
 
+// The reach is a circle: a heart just outside it on either axis and either side stays,
+// just inside it is collected.
+TEST_F(HeartsTest, PickupReachIsTheSameOnEverySide)
+{
+    const struct {
+        double dx, dy;
+        bool collected;
+    } cases[] = {
+        {22.0, 0.0, false}, {-22.0, 0.0, false}, {0.0, 22.0, false}, {0.0, -22.0, false},
+        {0.0, 21.99, true}, {0.0, -21.99, true}, {-21.99, 0.0, true},
+        {15.6, 15.6, false}, {-15.5, 15.5, true},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        SpawnHeart(2, gPlayerMapX + c.dx, gPlayerMapY + c.dy);
+        UpdateHeart(0);
+        EXPECT_EQ(gHearts[0].state, c.collected ? HEART_FREE : HEART_ACTIVE) << c.dx << ", " << c.dy;
+    }
+}
+
 TEST_F(HeartsTest, NothingIsCollectedWhileTheShipIsDead)
 {
     gDeathTimer = 4;
