@@ -96,18 +96,80 @@ TEST_F(LimbsTest, LimbSegmentWindowsNarrowAndStageFourWide)
             << "stage " << c.stage << " side " << int(c.otherSide) << " joint " << c.joint;
         EXPECT_EQ(root->workInts[0], c.inside ? 24 : 8);
     }
-    // The striding arm's window: 64..384, on stage 4 1..511.
-    gStage = 1;
-    Part* tip = MakePart(11, owner, 1, true, 300, 200);
-    tip->frame = 4;
-    tip->jointAngle = 400;
-    tip->workInts[0] = 0;
-    StepLimbTipSegment(tip, owner, 0, GaitAxis::OwnerVelX);
-    EXPECT_EQ(tip->workInts[0], 0);
-    gStage = 4;
-    tip->jointAngle = 400;
-    StepLimbTipSegment(tip, owner, 0, GaitAxis::OwnerVelX);
-    EXPECT_EQ(tip->workInts[0], 2);
+    // The striding arm's window: 64..384, on stage 4 1..511, both ends outside.
+    const Case tipCases[] = {
+        {1, 0, 400, false}, {1, 0, 64, false}, {1, 0, 65, true}, {1, 0, 383, true}, {1, 0, 384, false},
+        {4, 0, 400, true},  {4, 0, 1, false},  {4, 0, 2, true},  {4, 0, 510, true}, {4, 0, 511, false},
+    };
+    for (const Case& c : tipCases) {
+        gStage = c.stage;
+        Part* tip = MakePart(11, owner, 1, true, 300, 200);
+        tip->frame = 4;
+        tip->jointAngle = c.joint;
+        tip->workInts[0] = 0;
+        StepLimbTipSegment(tip, owner, 0, GaitAxis::OwnerVelX);
+        EXPECT_EQ(tip->workInts[0], c.inside ? 2 : 0) << "tip, stage " << c.stage << " joint " << c.joint;
+    }
+}
+
+// A leg on the ceiling is the floor leg turned upside down: its root and its foot take the
+// mirrored angle of the same step on the floor.
+TEST_F(LimbsTest, ACeilingLegMirrorsTheFloorLegsRootAndFoot)
+{
+    UseCollisionGrid(std::vector<std::vector<int>>(14, std::vector<int>(24, 0)));
+    for (const int16_t frame : {0, 1, 4}) {
+        double angle[2] = {0.0, 0.0};
+        for (uint8_t ceiling = 0; ceiling < 2; ++ceiling) {
+            Enemy* owner = MakeEnemy(200, 300, 200);
+            owner->velX = 0.0;
+            Part* root = MakePart(10, owner, 0, false, 300, 200);
+            root->frame = static_cast<int16_t>(frame % 2);
+            root->drawAngle = 100;
+            root->jointAngle = 100;
+            Part* middle = MakePart(11, owner, 1, false, 300, 220);
+            middle->frame = 2;
+            middle->parentPart = root;
+            Part* tip = MakePart(12, owner, 2, false, 300, 240);
+            tip->frame = 4;
+            tip->parentPart = middle;
+            Part* leg = frame == 4 ? tip : root;
+            StepWalkerLegSegment(leg, 8, owner, -1, ceiling, 0.0);
+            angle[ceiling] = leg->drawAngle;
+        }
+        EXPECT_DOUBLE_EQ(angle[1], std::fmod(1024.0 - angle[0], 1024.0)) << "frame " << frame;
+        if (frame == 4) {
+            EXPECT_DOUBLE_EQ(angle[1], 768.0);
+        }
+    }
+}
+
+// A broken-off segment swings about the point where it broke: from its start angle to
+// the target it ends length x (cos0 - cos, |sin0 - sin|) away.
+TEST_F(LimbsTest, ALooseSegmentSwingsAboutWhereItBroke)
+{
+    const struct {
+        double start;
+        int16_t target;
+        double x, y;
+    } cases[] = {
+        {256.0, 0, 260.0, 240.0},
+        {768.0, 0, 260.0, 240.0},
+        {256.0, 512, 340.0, 240.0},
+        {0.0, 256, 340.0, 240.0},
+    };
+    Enemy* owner = MakeEnemy(200, 300, 200);
+    for (const auto& c : cases) {
+        Part* p = MakePart(10, owner, 0, false, 300, 200);
+        p->drawAngle = c.start;
+        int frames = 0;
+        for (p->age = 0; frames < 3000; ++p->age, ++frames) {
+            TrackLegMotion(p, 40, c.target);
+            if (p->drawAngle == c.target && p->age > 1) break;
+        }
+        ASSERT_DOUBLE_EQ(p->drawAngle, c.target) << "from " << c.start;
+        EXPECT_NEAR(p->mapX, c.x, 1e-9) << "from " << c.start;
+        EXPECT_NEAR(p->mapY, c.y, 1e-9) << "from " << c.start;
+    }
 }
 
 TEST_F(LimbsTest, MiddleSegmentFootfallShakesAndFlags)
