@@ -693,3 +693,74 @@ TEST_F(SceneDrawing, TheResultScreenHidesEveryObjectFromFrame241)
         ExpectColour(Pixel(400, 100), shown ? 200 : 0, 0, 0, "effect, " + when);
     }
 }
+
+namespace {
+
+// Flat near layer: `columns` x `rows` grid, nothing repeating, no shift, no scroll.
+void PlainNearLayer(int columns, int rows)
+{
+    const int layer = 1;
+    gBgVisible[layer] = 1;
+    gBgScrollX[layer] = gBgScrollY[layer] = 0.0;
+    gBgShiftX[layer] = gBgShiftY[layer] = 0;
+    gBgColumns[layer] = static_cast<int16_t>(columns);
+    gBgLoopX[layer] = gBgLoopY[layer] = 0;
+    gBgColumnBase[layer] = 0;
+    gBgRows = static_cast<int16_t>(rows);
+    for (auto& row : gBgGrid[layer]) std::fill(std::begin(row), std::end(row), -1);
+}
+
+}  // namespace
+
+// A shifted layer wraps its index once, on either axis: the cells past the grid's end
+// show the grid's first row or column again.
+TEST_F(SceneDrawing, AShiftedLayerShowsItsFirstRowOrColumnAgainPastItsEnd)
+{
+    struct Case {
+        const char* name;
+        int16_t shiftX, shiftY;
+        int copyX, copyY;     // a pixel of the wrapped copy of chip (column 1, row 1)
+    };
+    const Case cases[] = {
+        {"rows, shifted up", 0, -10, 96, 4 * 64 + 64 - 10 + 32},
+        {"columns, shifted left", -10, 0, 4 * 64 + 64 - 10 + 32, 96},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gStage = 2;
+        gMapChipImages[MAPCHIP_BACKGROUND_FAR + 1][7] = MakeSolid(64, 64, kGreen);
+        PlainNearLayer(4, 4);
+        gBgGrid[1][1][1] = 7;
+        gBgShiftX[1] = c.shiftX;
+        gBgShiftY[1] = c.shiftY;
+        DrawBackgroundLayer(1);
+        EXPECT_GT(Pixel(96 + c.shiftX, 96 + c.shiftY)[1], 150) << c.name << ": the chip itself";
+        EXPECT_GT(Pixel(c.copyX, c.copyY)[1], 150) << c.name << ": its wrapped copy";
+    }
+}
+
+// A chip hanging off the left or top edge by all but four pixels still shows those four.
+TEST_F(SceneDrawing, ABackgroundChipAlmostOffTheEdgeStillShowsItsLastPixels)
+{
+    const struct {
+        const char* name;
+        double scrollX, scrollY;
+        int x, y;
+    } cases[] = {
+        {"left edge", -60.0, 0.0, 2, 32},
+        {"top edge", 0.0, -60.0, 32, 2},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        gStage = 2;
+        gMapChipImages[MAPCHIP_BACKGROUND_FAR + 1][7] = MakeSolid(64, 64, kGreen);
+        PlainNearLayer(12, 6);
+        gBgGrid[1][0][0] = 7;
+        gBgGrid[1][1][0] = 7;
+        gBgGrid[1][0][1] = 7;
+        gBgScrollX[1] = c.scrollX;
+        gBgScrollY[1] = c.scrollY;
+        DrawBackgroundLayer(1);
+        EXPECT_GT(Pixel(c.x, c.y)[1], 150) << c.name;
+    }
+}
