@@ -644,7 +644,8 @@ TEST_F(SceneDrawing, AnEffectIsTintedByAnyOneChannel)
     }
 }
 
-// Up to the 240th frame of the stage clear the objects still show; from the 241st the
+// Up to the 240th frame of the stage clear the objects still show, the ship's shots and
+// the hearts too; from the 241st the
 // result screen has the field and none of them is drawn.
 TEST_F(SceneDrawing, TheResultScreenHidesEveryObjectFromFrame241)
 {
@@ -691,6 +692,26 @@ TEST_F(SceneDrawing, TheResultScreenHidesEveryObjectFromFrame241)
         fx.colorR = fx.colorG = fx.colorB = 255;
         DrawEffect(6);
         ExpectColour(Pixel(400, 100), shown ? 200 : 0, 0, 0, "effect, " + when);
+
+        gWeaponImages[0][0] = MakeSolid(20, 20, kGreen);
+        gPlayerShots.state[0] = SHOT_FLYING;
+        gPlayerShots.kind[0] = 0;
+        gPlayerShots.frame[0] = 0;
+        gPlayerShots.mapX[0] = 600.0;
+        gPlayerShots.mapY[0] = 100.0;
+        gPlayerShots.drawSize[0] = 16;
+        gPlayerShots.scale[0] = 100.0;
+        DrawPlayerShot(0);
+        ExpectColour(Pixel(600, 100), 0, shown ? 200 : 0, 0, "shot, " + when);
+
+        gItemImages[1][0] = MakeSolid(20, 20, kBlue);
+        gHearts[0].state = HEART_ACTIVE;
+        gHearts[0].kind = 1;
+        gHearts[0].mapX = 100.0;
+        gHearts[0].mapY = 300.0;
+        gHearts[0].halfWidth = gHearts[0].halfHeight = 16;
+        DrawHearts(0);
+        ExpectColour(Pixel(100, 300), 0, 0, shown ? 200 : 0, "heart, " + when);
     }
 }
 
