@@ -785,3 +785,24 @@ TEST_F(SceneDrawing, ABackgroundChipAlmostOffTheEdgeStillShowsItsLastPixels)
         EXPECT_GT(Pixel(c.x, c.y)[1], 150) << c.name;
     }
 }
+
+// For its first four frames a bullet shows the muzzle picture of that frame at its tail;
+// from the fifth on, nothing there.
+TEST_F(SceneDrawing, ABulletShowsItsMuzzleFrameAtItsTailForFourFrames)
+{
+    // Cell 4 has a picture too: it must not show as a fifth muzzle frame.
+    const Rgba colours[5] = {kRed, kGreen, kBlue, Rgba{200, 200, 0, 255}, Rgba{0, 200, 200, 255}};
+    for (const int16_t alive : {0, 1, 2, 3, 4, 99}) {
+        SetUp();
+        for (int cell = 0; cell < 5; ++cell) gBulletImages[2][cell] = MakeSolid(10, 10, colours[cell]);
+        Bullet* b = PlaceBullet(200, 150);
+        b->animFrame = -1;
+        b->tailMapX = 300;
+        b->tailMapY = 120;
+        b->framesAlive = alive;
+        DrawBullet(b);
+        const Rgba want = alive < 4 ? colours[alive] : Rgba{0, 0, 0, 255};
+        ExpectColour(Pixel(300, 120), want[0], want[1], want[2], "alive " + std::to_string(alive));
+        ExpectColour(Pixel(200, 150), 0, 0, 0, "no head, alive " + std::to_string(alive));
+    }
+}
