@@ -261,29 +261,31 @@ TEST_F(Explosions, AfterAStormHasPlayedOutBothLayersAreEmptyAgain)
 }
 
 // Over many explosions each recipe's sparks fill exactly their ring (the first sparks out
-// to d - 1, the second to half that), and each debris bullet fills exactly its slice: 32
+// to d - 1, the second to half that) and their range of speeds, and each debris bullet
+// fills exactly its slice: 32
 // steps below the bases 624 and 688, 32 above 752, 816 and 880.
 TEST_F(Explosions, SparksAndDebrisBulletsFillExactlyTheirRecipesReach)
 {
     struct Case {
         const char* spawner;
         double nearest, farthest;           // spark distance from the centre
+        int speedLow, speedHigh;            // the speed numerator's range
         std::vector<int> bases;
     };
     const Case cases[] = {
-        {"huge", 0.0, 15.0, {624, 688, 752, 816, 880}},
-        {"large", 0.0, 11.0, {624, 688, 816, 880}},
-        {"largeB", 0.0, 11.0, {624, 688, 816, 880}},
-        {"medium", 0.0, 13.0, {624, 752, 880}},
-        {"small", 0.0, 7.0, {624, 880}},
-        {"smallB", 0.0, 7.0, {624, 880}},
-        {"smallC", 0.0, 7.0, {624, 880}},
-        {"tiny", 4.0, 10.0, {}},
-        {"flyer", 4.0, 10.0, {}},
+        {"huge", 0.0, 15.0, 80, 119, {624, 688, 752, 816, 880}},
+        {"large", 0.0, 11.0, 60, 89, {624, 688, 816, 880}},
+        {"largeB", 0.0, 11.0, 60, 89, {624, 688, 816, 880}},
+        {"medium", 0.0, 13.0, 48, 71, {624, 752, 880}},
+        {"small", 0.0, 7.0, 36, 53, {624, 880}},
+        {"smallB", 0.0, 7.0, 36, 53, {624, 880}},
+        {"smallC", 0.0, 7.0, 36, 53, {624, 880}},
+        {"tiny", 4.0, 10.0, 32, 47, {}},
+        {"flyer", 4.0, 10.0, 32, 47, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spawner);
-        double nearest = 1e9, farthest = -1.0;
+        double nearest = 1e9, farthest = -1.0, slowest = 1e9, fastest = -1.0;
         std::map<int, std::pair<int, int>> slices;   // base -> lowest, highest angle
         SetUp();
         for (int round = 0; round < 400; ++round) {
@@ -298,6 +300,8 @@ TEST_F(Explosions, SparksAndDebrisBulletsFillExactlyTheirRecipesReach)
                                  std::hypot(gCosTable[e.moveAngle], gSinTable[e.moveAngle]);
                 nearest = std::min(nearest, d);
                 farthest = std::max(farthest, d);
+                slowest = std::min(slowest, e.speed);
+                fastest = std::max(fastest, e.speed);
             }
             for (const Bullet& b : gBullets) {
                 if (b.typeId < 0) continue;
@@ -314,6 +318,9 @@ TEST_F(Explosions, SparksAndDebrisBulletsFillExactlyTheirRecipesReach)
         }
         EXPECT_NEAR(nearest, c.nearest, 1e-9);
         EXPECT_NEAR(farthest, c.farthest, 1e-9);
+        // The second sparks fly at half the speed of the first.
+        EXPECT_DOUBLE_EQ(slowest, c.speedLow / 20.0);
+        EXPECT_DOUBLE_EQ(fastest, c.speedHigh / 10.0);
         EXPECT_EQ(slices.size(), c.bases.size());
         for (int base : c.bases) {
             const std::pair<int, int> want = base < 700 ? std::pair{base - 32, base} : std::pair{base, base + 32};
