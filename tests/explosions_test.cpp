@@ -271,17 +271,18 @@ TEST_F(Explosions, SparksAndDebrisBulletsFillExactlyTheirRecipesReach)
         double nearest, farthest;           // spark distance from the centre
         int speedLow, speedHigh;            // the speed numerator's range
         std::vector<int> bases;
+        double bulletSpeed;
     };
     const Case cases[] = {
-        {"huge", 0.0, 15.0, 80, 119, {624, 688, 752, 816, 880}},
-        {"large", 0.0, 11.0, 60, 89, {624, 688, 816, 880}},
-        {"largeB", 0.0, 11.0, 60, 89, {624, 688, 816, 880}},
-        {"medium", 0.0, 13.0, 48, 71, {624, 752, 880}},
-        {"small", 0.0, 7.0, 36, 53, {624, 880}},
-        {"smallB", 0.0, 7.0, 36, 53, {624, 880}},
-        {"smallC", 0.0, 7.0, 36, 53, {624, 880}},
-        {"tiny", 4.0, 10.0, 32, 47, {}},
-        {"flyer", 4.0, 10.0, 32, 47, {}},
+        {"huge", 0.0, 15.0, 80, 119, {624, 688, 752, 816, 880}, 9.8},
+        {"large", 0.0, 11.0, 60, 89, {624, 688, 816, 880}, 9.2},
+        {"largeB", 0.0, 11.0, 60, 89, {624, 688, 816, 880}, 9.2},
+        {"medium", 0.0, 13.0, 48, 71, {624, 752, 880}, 8.6},
+        {"small", 0.0, 7.0, 36, 53, {624, 880}, 8.0},
+        {"smallB", 0.0, 7.0, 36, 53, {624, 880}, 8.0},
+        {"smallC", 0.0, 7.0, 36, 53, {624, 880}, 8.0},
+        {"tiny", 4.0, 10.0, 32, 47, {}, 0.0},
+        {"flyer", 4.0, 10.0, 32, 47, {}, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spawner);
@@ -311,6 +312,7 @@ TEST_F(Explosions, SparksAndDebrisBulletsFillExactlyTheirRecipesReach)
                     if (b.angle >= low && b.angle <= low + 32) base = candidate;
                 }
                 ASSERT_NE(base, -1) << "a bullet at " << b.angle << " belongs to no base";
+                EXPECT_DOUBLE_EQ(b.speed, c.bulletSpeed);
                 auto [it, fresh] = slices.try_emplace(base, b.angle, b.angle);
                 it->second.first = std::min<int>(it->second.first, b.angle);
                 it->second.second = std::max<int>(it->second.second, b.angle);
