@@ -329,3 +329,54 @@ TEST_F(LimbsTest, StriderFootTakesTheGroundAheadUnlessThatIsSloped)
         EXPECT_DOUBLE_EQ(foot->drawAngle, 256.0) << "level, as the ground it takes";
     }
 }
+
+// In the air the heavy walker's foot bends toward its target by 3.2 a frame and is drawn
+// that far from the body's offset: the full bend while rising off the floor, half while
+// falling or level; on the ceiling the other way, the full bend while dropping away.
+TEST_F(LimbsTest, AHeavyFootBendsInTheAirTowardItsTargetForFloorAndCeiling)
+{
+    const struct {
+        uint8_t ceiling;
+        double velY;
+        std::vector<int16_t> offsets;   // drawing offset after each frame, bend 12, body at 0
+    } cases[] = {
+        {0, -1.0, {3, 6, 9, 12, 12}},
+        {0, 0.0, {3, 6, 6, 6, 6}},
+        {0, 1.0, {3, 6, 6, 6, 6}},
+        {1, 1.0, {-3, -6, -9, -12, -12}},
+        {1, 0.0, {-3, -6, -6, -6, -6}},
+        {1, -1.0, {-3, -6, -6, -6, -6}},
+    };
+    for (const auto& c : cases) {
+        Enemy* owner = MakeEnemy(200, 300, 200);
+        owner->airborne = 1;
+        owner->wasAirborne = 1;
+        owner->velY = c.velY;
+        Part* foot = MakePart(12, owner, 2, false, 300, 240);
+        foot->frame = 2;
+        std::vector<int16_t> offsets;
+        for (size_t frame = 0; frame < c.offsets.size(); ++frame) {
+            StepHeavyJointCycle(foot, owner, c.ceiling, 12.0);
+            offsets.push_back(foot->drawOffsetY);
+        }
+        EXPECT_EQ(offsets, c.offsets) << (c.ceiling ? "ceiling" : "floor") << ", velY " << c.velY;
+    }
+}
+
+// On the ground a ceiling walker's hip takes the mirrored angle of the floor walker's.
+TEST_F(LimbsTest, AHeavyHipOnTheCeilingMirrorsTheFloorHip)
+{
+    double angle[2] = {0.0, 0.0};
+    for (uint8_t ceiling = 0; ceiling < 2; ++ceiling) {
+        Enemy* owner = MakeEnemy(200, 300, 200);
+        owner->velX = 1.0;
+        Part* hip = MakePart(10, owner, 0, false, 300, 200);
+        hip->frame = 0;
+        hip->drawAngle = 300;
+        hip->jointAngle = 300;
+        StepHeavyJointCycle(hip, owner, ceiling, 0.0);
+        angle[ceiling] = hip->drawAngle;
+    }
+    EXPECT_NE(angle[0], 512.0);
+    EXPECT_DOUBLE_EQ(angle[1], std::fmod(1024.0 - angle[0], 1024.0));
+}
