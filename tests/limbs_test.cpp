@@ -380,3 +380,37 @@ TEST_F(LimbsTest, AHeavyHipOnTheCeilingMirrorsTheFloorHip)
     EXPECT_NE(angle[0], 512.0);
     EXPECT_DOUBLE_EQ(angle[1], std::fmod(1024.0 - angle[0], 1024.0));
 }
+
+// In the air every segment of a walking leg swings toward its pose, rising or falling, at
+// its segment's speed; on the ceiling the poses are turned upside down.
+TEST_F(LimbsTest, AnAirborneLegSwingsEachSegmentToItsPoseAtItsSpeed)
+{
+    const struct {
+        int16_t frame;
+        double rising, falling, speed;
+    } poses[] = {
+        {0, 384, 448, 12.8}, {1, 128, 64, 12.8}, {2, 320, 384, 19.2},
+        {3, 192, 128, 19.2}, {4, 256, 256, 6.4}, {5, 256, 256, 6.4},
+    };
+    for (const auto& p : poses) {
+        for (const double velY : {-1.0, 1.0}) {
+            for (uint8_t ceiling = 0; ceiling < 2; ++ceiling) {
+                SCOPED_TRACE(testing::Message() << "frame " << p.frame << " velY " << velY << " ceiling " << int(ceiling));
+                Enemy* owner = MakeEnemy(200, 300, 200);
+                owner->airborne = 1;
+                owner->wasAirborne = 1;
+                owner->velY = velY;
+                Part* leg = MakePart(10, owner, 0, false, 300, 200);
+                leg->frame = p.frame;
+                double want = velY < 0 ? p.rising : p.falling;
+                if (ceiling == 1) want = std::fmod(1024.0 - want, 1024.0);
+                // Start a quarter turn short of the pose, on the side of smaller angles.
+                leg->drawAngle = std::fmod(want - 200.0 + 1024.0, 1024.0);
+                StepWalkerLegSegment(leg, 8, owner, -1, ceiling, 0.0);
+                EXPECT_NEAR(leg->drawAngle, std::fmod(want - 200.0 + p.speed + 1024.0, 1024.0), 1e-9);
+                for (int frame = 0; frame < 40; ++frame) StepWalkerLegSegment(leg, 8, owner, -1, ceiling, 0.0);
+                EXPECT_NEAR(leg->drawAngle, want, 1e-9);
+            }
+        }
+    }
+}
