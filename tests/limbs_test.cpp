@@ -3,6 +3,7 @@
 // turn freeze, the ground the strider's foot takes and the foot's maxAdjust clamp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -411,6 +412,30 @@ TEST_F(LimbsTest, AnAirborneLegSwingsEachSegmentToItsPoseAtItsSpeed)
                 for (int frame = 0; frame < 40; ++frame) StepWalkerLegSegment(leg, 8, owner, -1, ceiling, 0.0);
                 EXPECT_NEAR(leg->drawAngle, want, 1e-9);
             }
+        }
+    }
+}
+
+// While the owner walks with the joint in its window the knee bends by 4 a frame up to a
+// quarter turn: forward on the floor, backward on the ceiling.
+TEST_F(LimbsTest, AWalkingKneeBendsForwardOnTheFloorAndBackwardOnTheCeiling)
+{
+    for (uint8_t ceiling = 0; ceiling < 2; ++ceiling) {
+        SCOPED_TRACE(ceiling ? "ceiling" : "floor");
+        Enemy* owner = MakeEnemy(200, 300, 200);
+        owner->velX = 1.0;
+        Part* hip = MakePart(10, owner, 0, false, 300, 200);
+        hip->frame = 0;
+        hip->drawAngle = 300;
+        hip->jointAngle = 200;
+        Part* knee = MakePart(11, owner, 1, false, 300, 220);
+        knee->frame = 2;
+        knee->parentPart = hip;
+        const int sign = ceiling ? -1 : 1;
+        for (int frame = 1; frame <= 40; ++frame) {
+            StepWalkerLegSegment(knee, 8, owner, -1, ceiling, 0.0);
+            const int bend = sign * std::min(4 * (frame - 1), 128);
+            EXPECT_DOUBLE_EQ(knee->drawAngle, 1024 - 300 + bend) << "frame " << frame;
         }
     }
 }
