@@ -37,3 +37,23 @@ TEST(Approach, IntegerFormsWrapAtTheirWidth)
     EXPECT_EQ(ApproachInt16(32767, -32768, 1), 32766);
     EXPECT_EQ(ApproachInt(INT32_MIN, 0, INT32_MIN), 0);
 }
+
+// Both integer forms step toward the target from above and below whatever the step's sign,
+// and stop on it.
+TEST(Approach, IntegerFormsStepTowardTheTargetFromEitherSide)
+{
+    struct Case { int32_t current, target, step, result; };
+    const Case cases[] = {
+        {100, 10, 7, 93},     // from above
+        {100, 10, -7, 93},
+        {12, 10, 7, 10},
+        {0, 10, -3, 3},       // from below with a negative step
+        {0, 10, 3, 3},
+        {9, 10, -3, 10},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ApproachInt(c.current, c.target, c.step), c.result) << c.current << " -> " << c.target << " by " << c.step;
+        EXPECT_EQ(ApproachInt16(static_cast<int16_t>(c.current), static_cast<int16_t>(c.target), static_cast<int16_t>(c.step)),
+                  c.result) << c.current << " -> " << c.target << " by " << c.step;
+    }
+}

@@ -28,6 +28,20 @@ TEST_F(Ballistics, RangeOfAThrowUntilItFallsBackToItsHeight)
     EXPECT_EQ(BallisticRange(0.0, 0.0), 0.0);
 }
 
+// A throw whose arc term already lands at the height falls no further steps: the fall
+// lasts only while the shell is below it.
+TEST_F(Ballistics, AThrowAlreadyAtItsHeightTakesNoFallingStep)
+{
+    gGravity = GRAVITY_DEFAULT;
+    const double g = std::fabs(gGravity);
+    const double vx = std::fabs(10.0 * gCosTable[640]);
+    const double vy = 10.0 * gSinTable[640];
+    const double t = std::fabs(vy / gGravity);
+    const double apex = vy * t - t * t * g * 0.5;
+    EXPECT_DOUBLE_EQ(BallisticRange(10.0, apex), vx * t);
+    EXPECT_DOUBLE_EQ(BallisticRange(10.0, apex + g * 0.5), vx * (t + 1));
+}
+
 TEST_F(Ballistics, NoGravityOrAnAbsurdHeightNeverHangs)
 {
     gGravity = 0.0;

@@ -208,3 +208,20 @@ TEST_F(BulletUpdateTest, RangesStayInsideThePool)
 }
 
 }  // namespace
+
+// The frame count stops at its top: a bullet kept in view for ever is still removed the
+// frame it leaves.
+TEST_F(BulletUpdateTest, ABulletAliveForMinutesIsStillRemovedOffView)
+{
+    Bullet* b = MakeBullet(0, 300, 200);
+    b->cullMargin = 16;
+    b->framesAlive = INT16_MAX - 1;
+    UpdateBulletRange(0, 1);
+    UpdateBulletRange(0, 1);
+    EXPECT_EQ(b->state, BULLET_ACTIVE);
+    EXPECT_EQ(b->framesAlive, INT16_MAX);
+    b->mapX = -100;
+    b->viewX = -100 - 384.0;
+    UpdateBulletRange(0, 1);
+    EXPECT_EQ(b->state, BULLET_REMOVE);
+}

@@ -296,6 +296,25 @@ TEST_F(EffectBehaviours, ARayTurnsAroundItsSpawnPoint)
     }
 }
 
+// Rays turn either way, by 2 or by 4, at either of their two sizes.
+TEST_F(EffectBehaviours, RaysTurnBothWaysAtBothRatesAndComeInBothSizes)
+{
+    std::set<int> steps;
+    std::set<double> scales;
+    for (int n = 0; n < 64; ++n) {
+        InitAllEffects();
+        const int16_t slot = SpawnEffect(18, 0, 0, 0, 1000.0, 500.0, 0.0, 1.0);
+        ASSERT_GE(slot, 0);
+        UpdateEffectLayer(0);
+        const uint16_t before = gEffects[slot].drawAngle;
+        UpdateEffectLayer(0);
+        steps.insert(((gEffects[slot].drawAngle - before + 512) & 1023) - 512);
+        scales.insert(gEffects[slot].scale);
+    }
+    EXPECT_EQ(steps, (std::set<int>{-4, -2, 2, 4}));
+    EXPECT_EQ(scales, (std::set<double>{1.0, 2.0}));
+}
+
 TEST_F(EffectBehaviours, TheStage4EggBurstIsTranslucentAndLivesTwelveCells)
 {
     gStage = 4;

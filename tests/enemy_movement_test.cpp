@@ -361,3 +361,49 @@ TEST_F(EnemyMovementTest, FlyerHomingTurnsOnlyWhileTheShipLives)
     EXPECT_DOUBLE_EQ(f.angle, 8.0);
     EXPECT_DOUBLE_EQ(f.mapX, f.viewX + 384.0);
 }
+
+// A jumping walker rises on its old speed, gravity pulling half its strength each frame,
+// swings its body level by 8 steps a frame the short way round, and lands on the floor.
+TEST_F(EnemyMovementTest, AJumpRisesFallsLevelsTheBodyAndLandsOnTheFloor)
+{
+    std::vector<std::vector<int>> grid(14, std::vector<int>(30, 0));
+    for (int c = 0; c < 30; ++c) grid[10][c] = grid[11][c] = 1;   // floor top at y 320
+    const struct {
+        int16_t angle;
+        std::vector<int16_t> angles;   // after each of the first frames
+    } cases[] = {
+        {100, {92, 84, 76, 68, 60, 52, 44, 36, 28, 20, 12, 4, 0, 0}},
+        {1000, {1008, 1016, 0, 0}},
+        {5, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from angle " << c.angle);
+        UseCollisionGrid(grid);
+        Enemy* e = MakeEnemy(200, 300, 200);
+        e->sizeB = 16;
+        e->sizeC = 16;
+        e->airborne = 1;
+        e->velY = -4.0;
+        e->angle = c.angle;
+        double y = e->mapY, vy = e->velY;
+        for (size_t frame = 0; frame < c.angles.size(); ++frame) {
+            StepJumpAndFall(e);
+            EXPECT_EQ(e->angle, c.angles[frame]) << "frame " << frame;
+            y += vy;
+            vy += gGravity * 0.5;
+            EXPECT_DOUBLE_EQ(e->mapY, y) << "frame " << frame;
+            EXPECT_DOUBLE_EQ(e->velY, vy) << "frame " << frame;
+            EXPECT_EQ(e->airborne, 1);
+        }
+        int frames = 0;
+        while (e->airborne == 1 && frames++ < 300) StepJumpAndFall(e);
+        ASSERT_EQ(e->airborne, 0);
+        EXPECT_EQ(e->velY, 0.0);
+        EXPECT_NEAR(e->mapY + e->sizeC, 320.0, 1.0);
+        const double landed = e->mapY;
+        StepJumpAndFall(e);
+        StepJumpAndFall(e);
+        EXPECT_NEAR(e->mapY, landed, 1.0) << "it stays on the floor";
+        EXPECT_EQ(e->angle, 0);
+    }
+}

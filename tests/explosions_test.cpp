@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -9,6 +11,7 @@
 
 #include "playfield/effect_pool.h"
 #include "playfield/explosions.h"
+#include "core/trig_tables.h"
 #include "tests/effect_fixture.h"
 #include "tests/map_fixture.h"
 #include "tests/random_draws.h"
@@ -255,4 +258,75 @@ TEST_F(Explosions, AfterAStormHasPlayedOutBothLayersAreEmptyAgain)
     RunFrames(400);
     EXPECT_EQ(CountInUse(0, EFFECT_LAYER1_FIRST), 0);
     EXPECT_EQ(CountInUse(EFFECT_LAYER1_FIRST, EFFECT_POOL_SIZE), 0);
+}
+
+// Over many explosions each recipe's sparks fill exactly their ring (the first sparks out
+// to d - 1, the second to half that) and their range of speeds, and each debris bullet
+// fills exactly its slice: 32
+// steps below the bases 624 and 688, 32 above 752, 816 and 880.
+TEST_F(Explosions, SparksAndDebrisBulletsFillExactlyTheirRecipesReach)
+{
+    struct Case {
+        const char* spawner;
+        double nearest, farthest;           // spark distance from the centre
+        int speedLow, speedHigh;            // the speed numerator's range
+        std::vector<int> bases;
+        double bulletSpeed;
+    };
+    const Case cases[] = {
+        {"huge", 0.0, 15.0, 80, 119, {624, 688, 752, 816, 880}, 9.8},
+        {"large", 0.0, 11.0, 60, 89, {624, 688, 816, 880}, 9.2},
+        {"largeB", 0.0, 11.0, 60, 89, {624, 688, 816, 880}, 9.2},
+        {"medium", 0.0, 13.0, 48, 71, {624, 752, 880}, 8.6},
+        {"small", 0.0, 7.0, 36, 53, {624, 880}, 8.0},
+        {"smallB", 0.0, 7.0, 36, 53, {624, 880}, 8.0},
+        {"smallC", 0.0, 7.0, 36, 53, {624, 880}, 8.0},
+        {"tiny", 4.0, 10.0, 32, 47, {}, 0.0},
+        {"flyer", 4.0, 10.0, 32, 47, {}, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spawner);
+        double nearest = 1e9, farthest = -1.0, slowest = 1e9, fastest = -1.0;
+        std::map<int, std::pair<int, int>> slices;   // base -> lowest, highest angle
+        SetUp();
+        for (int round = 0; round < 400; ++round) {
+            InitAllEffects();
+            InitAllBullets();
+            SpawnerNamed(c.spawner).spawn(0, 1, 400.0, 200.0);
+            for (const Effect& e : gEffects) {
+                const bool debris = (e.kind >= 5 && e.kind <= 7) || (e.kind >= 13 && e.kind <= 15);
+                if (e.state == EFFECT_FREE || e.variant != 1 || debris) continue;
+                // Thrown along the table's direction, whose length is not quite 1.
+                const double d = std::hypot(e.mapX - 400.0, e.mapY - 200.0) /
+                                 std::hypot(gCosTable[e.moveAngle], gSinTable[e.moveAngle]);
+                nearest = std::min(nearest, d);
+                farthest = std::max(farthest, d);
+                slowest = std::min(slowest, e.speed);
+                fastest = std::max(fastest, e.speed);
+            }
+            for (const Bullet& b : gBullets) {
+                if (b.typeId < 0) continue;
+                int base = -1;
+                for (int candidate : c.bases) {
+                    const int low = candidate < 700 ? candidate - 32 : candidate;
+                    if (b.angle >= low && b.angle <= low + 32) base = candidate;
+                }
+                ASSERT_NE(base, -1) << "a bullet at " << b.angle << " belongs to no base";
+                EXPECT_DOUBLE_EQ(b.speed, c.bulletSpeed);
+                auto [it, fresh] = slices.try_emplace(base, b.angle, b.angle);
+                it->second.first = std::min<int>(it->second.first, b.angle);
+                it->second.second = std::max<int>(it->second.second, b.angle);
+            }
+        }
+        EXPECT_NEAR(nearest, c.nearest, 1e-9);
+        EXPECT_NEAR(farthest, c.farthest, 1e-9);
+        // The second sparks fly at half the speed of the first.
+        EXPECT_DOUBLE_EQ(slowest, c.speedLow / 20.0);
+        EXPECT_DOUBLE_EQ(fastest, c.speedHigh / 10.0);
+        EXPECT_EQ(slices.size(), c.bases.size());
+        for (int base : c.bases) {
+            const std::pair<int, int> want = base < 700 ? std::pair{base - 32, base} : std::pair{base, base + 32};
+            EXPECT_EQ(slices[base], want) << "base " << base;
+        }
+    }
 }

@@ -278,3 +278,81 @@ TEST_F(FlyersTest, ASlashCutsAFlyerOnceAndLeavesItsSparkInFront)
         EXPECT_EQ(gPlayerShots.state[SLASH_SLOT_FIRST], SHOT_FLYING) << "a slash passes through";
     }
 }
+
+// The homing flyer's picture steps every third frame of its age: on the first set 0..7
+// once, then 4..7 over and over; on the second set 0..3 over and over.
+TEST_F(FlyersTest, AHomingFlyerStepsItsPictureEveryThirdFrame)
+{
+    const struct {
+        uint16_t set;
+        std::vector<int32_t> frames;   // after each of the first 33 flying frames
+    } cases[] = {
+        {STDSET_1, {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7}},
+        {STDSET_2, {1, 1, 1, 2, 2, 2, 3, 3, 3, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "set " << c.set);
+        InitAllFlyers();
+        gStandardSet = c.set;
+        gPlayerMapX = 700.0;
+        gPlayerMapY = 192.0;
+        SpawnFlyer(0, 384, 192, 0);
+        Flyer* f = &gFlyers[0];
+        UpdateFlyers();
+        ASSERT_EQ(f->state, FLYER_ACTIVE);
+        // Held until its age is a multiple of 3, when the next frame steps the picture.
+        for (int n = 0; n < 3 && f->age % 3 != 0; ++n) {
+            f->viewX = f->viewY = 0.0;
+            f->mapX = 384.0;
+            f->mapY = 192.0;
+            UpdateFlyers();
+        }
+        ASSERT_EQ(f->frame, 0);
+        std::vector<int32_t> frames;
+        for (int frame = 0; frame < 33; ++frame) {
+            f->viewX = f->viewY = 0.0;
+            f->mapX = 384.0;
+            f->mapY = 192.0;
+            UpdateFlyers();
+            frames.push_back(f->frame);
+        }
+        EXPECT_EQ(frames, c.frames);
+    }
+}
+
+// The water shooter's picture: 0 to 4 on every second frame, then 4..7 round and round,
+// one step every 8 frames while it flies and floats up, every 3 once it waits to burst.
+TEST_F(FlyersTest, TheShooterStepsItsPictureFasterOnceItWaitsToBurst)
+{
+    gStandardSet = STDSET_2;
+    gWaterSide = 1;
+    gWaterLevel = 0.0;
+    gPlayerMapX = -5000;
+    SpawnFlyer(1, 384, 300, 768);
+    Flyer* f = &gFlyers[0];
+    UpdateFlyers();
+    ASSERT_EQ(f->state, FLYER_ACTIVE);
+    ASSERT_EQ(f->frame, 0);
+    std::vector<int32_t> opening;
+    std::vector<int> gapsFlying, gapsWaiting;
+    int lastChange = 0, frame = 0;
+    int32_t last = f->frame;
+    while (f->state == FLYER_ACTIVE && frame < 1000) {
+        UpdateFlyers();
+        ++frame;
+        if (frame <= 10) opening.push_back(f->frame);
+        if (f->state != FLYER_ACTIVE || f->frame == last) continue;
+        if (last >= 4) {
+            EXPECT_EQ(f->frame, last == 7 ? 4 : last + 1) << "frame " << frame;
+            (f->phase == 3 ? gapsWaiting : gapsFlying).push_back(frame - lastChange);
+        }
+        lastChange = frame;
+        last = f->frame;
+    }
+    EXPECT_EQ(opening, (std::vector<int32_t>{0, 1, 1, 2, 2, 3, 3, 4, 4, 4}));
+    ASSERT_GE(gapsFlying.size(), 3u);
+    ASSERT_GE(gapsWaiting.size(), 20u);
+    // The change into the waiting phase may cut one gap short.
+    for (size_t i = 1; i < gapsFlying.size(); ++i) EXPECT_EQ(gapsFlying[i], 8) << "flying step " << i;
+    for (size_t i = 1; i < gapsWaiting.size(); ++i) EXPECT_EQ(gapsWaiting[i], 3) << "waiting step " << i;
+}

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/kit.h"
 #include "playfield/fmf_reader.h"
 #include "tests/file_fixtures.h"
 #include "tests/fmf_fixture.h"
@@ -76,5 +77,43 @@ TEST_F(FmfFileTest, RefusesMissingShortForeignAndOverclaimingFiles)
         EXPECT_EQ(map.data, nullptr);
         EXPECT_EQ(map.width, 0u);
         EXPECT_EQ(GetFmfValue(&map, 0, 0, 0), -1);
+    }
+}
+
+// Stage maps can run past the reader's chunk: every value of a map of a few megabytes
+// arrives where the header's grid puts it.
+TEST_F(FmfFileTest, AMapOfSeveralMegabytesLoadsEveryValueInPlace)
+{
+    FmfFixture fixture(480, 640, 4, 16, 0);
+    for (int layer = 0; layer < 4; ++layer)
+        for (int row = 0; row < 640; ++row)
+            for (int column = 0; column < 480; ++column)
+                fixture.At(layer, column, row) = static_cast<uint32_t>((column * 7 + row * 131 + layer * 4099) & 0xFFFF);
+    FmfMap map;
+    ASSERT_EQ(LoadFmfFile(&map, Write("big.fmf", fixture.Bytes()).c_str()), 1);
+    for (int layer = 0; layer < 4; ++layer)
+        for (int row : {0, 1, 200, 547, 548, 639})
+            for (int column : {0, 255, 479}) {
+                const auto want = static_cast<int32_t>((column * 7 + row * 131 + layer * 4099) & 0xFFFF);
+                EXPECT_EQ(GetFmfValue(&map, layer, column, row), want) << layer << "/" << column << "/" << row;
+            }
+}
+
+// Loading a map, whether it loads or is refused, leaves no data file open behind it.
+TEST_F(FmfFileTest, ALoadLeavesNoFileOpen)
+{
+    const FmfFixture fixture(4, 3, 5, 16, 1);
+    std::vector<uint8_t> shortData = fixture.Bytes();
+    shortData.pop_back();
+    const std::string good = Write("good.fmf", fixture.Bytes());
+    const std::string bad = Write("short.fmf", shortData);
+    for (const std::string& path : {good, bad}) {
+        const int before = OpenDataFile(good.c_str());
+        ASSERT_NE(before, 0);
+        ASSERT_EQ(CloseDataFile(before), 0);
+        FmfMap map;
+        LoadFmfFile(&map, path.c_str());
+        // Handles are handed out in turn: the load's own was the next one.
+        EXPECT_EQ(CloseDataFile(before + 1), -1) << path;
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "playfield/hearts_and_banners.h"
+#include "playfield/view_coordinates.h"
 #include "tests/kept_game_state.h"
 #include "tests/objects_fixture.h"
 #include "tests/play_fixture.h"
@@ -49,6 +50,26 @@ TEST_F(HeartsTest, PickupDistanceIsStrict)
     EXPECT_EQ(gHearts[0].state, HEART_FREE);
 }
 
+// The reach is a circle: a heart just outside it on either axis and either side stays,
+// just inside it is collected.
+TEST_F(HeartsTest, PickupReachIsTheSameOnEverySide)
+{
+    const struct {
+        double dx, dy;
+        bool collected;
+    } cases[] = {
+        {22.0, 0.0, false}, {-22.0, 0.0, false}, {0.0, 22.0, false}, {0.0, -22.0, false},
+        {0.0, 21.99, true}, {0.0, -21.99, true}, {-21.99, 0.0, true},
+        {15.6, 15.6, false}, {-15.5, 15.5, true},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        SpawnHeart(2, gPlayerMapX + c.dx, gPlayerMapY + c.dy);
+        UpdateHeart(0);
+        EXPECT_EQ(gHearts[0].state, c.collected ? HEART_FREE : HEART_ACTIVE) << c.dx << ", " << c.dy;
+    }
+}
+
 TEST_F(HeartsTest, NothingIsCollectedWhileTheShipIsDead)
 {
     gDeathTimer = 4;
@@ -71,6 +92,32 @@ TEST_F(HeartsTest, PoolOfThirtyTwoAndHeartsOffViewAreFreed)
     gHearts[0].mapX -= 0.5;
     UpdateHeart(0);
     EXPECT_EQ(gHearts[0].state, HEART_FREE);
+}
+
+// A heart is kept up to three half-sizes (48 pixels) beyond every edge of the view, and
+// freed half a pixel further out.
+TEST_F(HeartsTest, AHeartIsFreedJustBeyondEveryEdgeOfTheView)
+{
+    const struct {
+        const char* edge;
+        double viewX, viewY, outX, outY;
+    } cases[] = {
+        {"left", -384.0 - 48.0, 0.0, -0.5, 0.0},
+        {"right", 384.0 + 48.0, 0.0, 0.5, 0.0},
+        {"top", 0.0, -192.0 - 48.0, 0.0, -0.5},
+        {"bottom", 0.0, 192.0 + 48.0, 0.0, 0.5},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        gPlayerMapX = ViewToMapX(0.0) - 300.0;   // well away from the hearts
+        SpawnHeart(2, ViewToMapX(c.viewX), ViewToMapY(c.viewY));
+        UpdateHeart(0);
+        EXPECT_EQ(gHearts[0].state, HEART_ACTIVE) << c.edge << ": 48 pixels outside is kept";
+        gHearts[0].mapX += c.outX;
+        gHearts[0].mapY += c.outY;
+        UpdateHeart(0);
+        EXPECT_EQ(gHearts[0].state, HEART_FREE) << c.edge;
+    }
 }
 
 struct GetHeartsCase {

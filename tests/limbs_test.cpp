@@ -3,6 +3,7 @@
 // turn freeze, the ground the strider's foot takes and the foot's maxAdjust clamp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -96,18 +97,80 @@ TEST_F(LimbsTest, LimbSegmentWindowsNarrowAndStageFourWide)
             << "stage " << c.stage << " side " << int(c.otherSide) << " joint " << c.joint;
         EXPECT_EQ(root->workInts[0], c.inside ? 24 : 8);
     }
-    // The striding arm's window: 64..384, on stage 4 1..511.
-    gStage = 1;
-    Part* tip = MakePart(11, owner, 1, true, 300, 200);
-    tip->frame = 4;
-    tip->jointAngle = 400;
-    tip->workInts[0] = 0;
-    StepLimbTipSegment(tip, owner, 0, GaitAxis::OwnerVelX);
-    EXPECT_EQ(tip->workInts[0], 0);
-    gStage = 4;
-    tip->jointAngle = 400;
-    StepLimbTipSegment(tip, owner, 0, GaitAxis::OwnerVelX);
-    EXPECT_EQ(tip->workInts[0], 2);
+    // The striding arm's window: 64..384, on stage 4 1..511, both ends outside.
+    const Case tipCases[] = {
+        {1, 0, 400, false}, {1, 0, 64, false}, {1, 0, 65, true}, {1, 0, 383, true}, {1, 0, 384, false},
+        {4, 0, 400, true},  {4, 0, 1, false},  {4, 0, 2, true},  {4, 0, 510, true}, {4, 0, 511, false},
+    };
+    for (const Case& c : tipCases) {
+        gStage = c.stage;
+        Part* tip = MakePart(11, owner, 1, true, 300, 200);
+        tip->frame = 4;
+        tip->jointAngle = c.joint;
+        tip->workInts[0] = 0;
+        StepLimbTipSegment(tip, owner, 0, GaitAxis::OwnerVelX);
+        EXPECT_EQ(tip->workInts[0], c.inside ? 2 : 0) << "tip, stage " << c.stage << " joint " << c.joint;
+    }
+}
+
+// A leg on the ceiling is the floor leg turned upside down: its root and its foot take the
+// mirrored angle of the same step on the floor.
+TEST_F(LimbsTest, ACeilingLegMirrorsTheFloorLegsRootAndFoot)
+{
+    UseCollisionGrid(std::vector<std::vector<int>>(14, std::vector<int>(24, 0)));
+    for (const int16_t frame : {0, 1, 4}) {
+        double angle[2] = {0.0, 0.0};
+        for (uint8_t ceiling = 0; ceiling < 2; ++ceiling) {
+            Enemy* owner = MakeEnemy(200, 300, 200);
+            owner->velX = 0.0;
+            Part* root = MakePart(10, owner, 0, false, 300, 200);
+            root->frame = static_cast<int16_t>(frame % 2);
+            root->drawAngle = 100;
+            root->jointAngle = 100;
+            Part* middle = MakePart(11, owner, 1, false, 300, 220);
+            middle->frame = 2;
+            middle->parentPart = root;
+            Part* tip = MakePart(12, owner, 2, false, 300, 240);
+            tip->frame = 4;
+            tip->parentPart = middle;
+            Part* leg = frame == 4 ? tip : root;
+            StepWalkerLegSegment(leg, 8, owner, -1, ceiling, 0.0);
+            angle[ceiling] = leg->drawAngle;
+        }
+        EXPECT_DOUBLE_EQ(angle[1], std::fmod(1024.0 - angle[0], 1024.0)) << "frame " << frame;
+        if (frame == 4) {
+            EXPECT_DOUBLE_EQ(angle[1], 768.0);
+        }
+    }
+}
+
+// A broken-off segment swings about the point where it broke: from its start angle to
+// the target it ends length x (cos0 - cos, |sin0 - sin|) away.
+TEST_F(LimbsTest, ALooseSegmentSwingsAboutWhereItBroke)
+{
+    const struct {
+        double start;
+        int16_t target;
+        double x, y;
+    } cases[] = {
+        {256.0, 0, 260.0, 240.0},
+        {768.0, 0, 260.0, 240.0},
+        {256.0, 512, 340.0, 240.0},
+        {0.0, 256, 340.0, 240.0},
+    };
+    Enemy* owner = MakeEnemy(200, 300, 200);
+    for (const auto& c : cases) {
+        Part* p = MakePart(10, owner, 0, false, 300, 200);
+        p->drawAngle = c.start;
+        int frames = 0;
+        for (p->age = 0; frames < 3000; ++p->age, ++frames) {
+            TrackLegMotion(p, 40, c.target);
+            if (p->drawAngle == c.target && p->age > 1) break;
+        }
+        ASSERT_DOUBLE_EQ(p->drawAngle, c.target) << "from " << c.start;
+        EXPECT_NEAR(p->mapX, c.x, 1e-9) << "from " << c.start;
+        EXPECT_NEAR(p->mapY, c.y, 1e-9) << "from " << c.start;
+    }
 }
 
 TEST_F(LimbsTest, MiddleSegmentFootfallShakesAndFlags)
@@ -265,5 +328,114 @@ TEST_F(LimbsTest, StriderFootTakesTheGroundAheadUnlessThatIsSloped)
         ASSERT_DOUBLE_EQ(foot->mapX, footX) << "the owner stands: its foot stays put";
         EXPECT_EQ(foot->drawOffsetY, static_cast<int16_t>(c.groundTop - 70.0 - footY));
         EXPECT_DOUBLE_EQ(foot->drawAngle, 256.0) << "level, as the ground it takes";
+    }
+}
+
+// In the air the heavy walker's foot bends toward its target by 3.2 a frame and is drawn
+// that far from the body's offset: the full bend while rising off the floor, half while
+// falling or level; on the ceiling the other way, the full bend while dropping away.
+TEST_F(LimbsTest, AHeavyFootBendsInTheAirTowardItsTargetForFloorAndCeiling)
+{
+    const struct {
+        uint8_t ceiling;
+        double velY;
+        std::vector<int16_t> offsets;   // drawing offset after each frame, bend 12, body at 0
+    } cases[] = {
+        {0, -1.0, {3, 6, 9, 12, 12}},
+        {0, 0.0, {3, 6, 6, 6, 6}},
+        {0, 1.0, {3, 6, 6, 6, 6}},
+        {1, 1.0, {-3, -6, -9, -12, -12}},
+        {1, 0.0, {-3, -6, -6, -6, -6}},
+        {1, -1.0, {-3, -6, -6, -6, -6}},
+    };
+    for (const auto& c : cases) {
+        Enemy* owner = MakeEnemy(200, 300, 200);
+        owner->airborne = 1;
+        owner->wasAirborne = 1;
+        owner->velY = c.velY;
+        Part* foot = MakePart(12, owner, 2, false, 300, 240);
+        foot->frame = 2;
+        std::vector<int16_t> offsets;
+        for (size_t frame = 0; frame < c.offsets.size(); ++frame) {
+            StepHeavyJointCycle(foot, owner, c.ceiling, 12.0);
+            offsets.push_back(foot->drawOffsetY);
+        }
+        EXPECT_EQ(offsets, c.offsets) << (c.ceiling ? "ceiling" : "floor") << ", velY " << c.velY;
+    }
+}
+
+// On the ground a ceiling walker's hip takes the mirrored angle of the floor walker's.
+TEST_F(LimbsTest, AHeavyHipOnTheCeilingMirrorsTheFloorHip)
+{
+    double angle[2] = {0.0, 0.0};
+    for (uint8_t ceiling = 0; ceiling < 2; ++ceiling) {
+        Enemy* owner = MakeEnemy(200, 300, 200);
+        owner->velX = 1.0;
+        Part* hip = MakePart(10, owner, 0, false, 300, 200);
+        hip->frame = 0;
+        hip->drawAngle = 300;
+        hip->jointAngle = 300;
+        StepHeavyJointCycle(hip, owner, ceiling, 0.0);
+        angle[ceiling] = hip->drawAngle;
+    }
+    EXPECT_NE(angle[0], 512.0);
+    EXPECT_DOUBLE_EQ(angle[1], std::fmod(1024.0 - angle[0], 1024.0));
+}
+
+// In the air every segment of a walking leg swings toward its pose, rising or falling, at
+// its segment's speed; on the ceiling the poses are turned upside down.
+TEST_F(LimbsTest, AnAirborneLegSwingsEachSegmentToItsPoseAtItsSpeed)
+{
+    const struct {
+        int16_t frame;
+        double rising, falling, speed;
+    } poses[] = {
+        {0, 384, 448, 12.8}, {1, 128, 64, 12.8}, {2, 320, 384, 19.2},
+        {3, 192, 128, 19.2}, {4, 256, 256, 6.4}, {5, 256, 256, 6.4},
+    };
+    for (const auto& p : poses) {
+        for (const double velY : {-1.0, 1.0}) {
+            for (uint8_t ceiling = 0; ceiling < 2; ++ceiling) {
+                SCOPED_TRACE(testing::Message() << "frame " << p.frame << " velY " << velY << " ceiling " << int(ceiling));
+                Enemy* owner = MakeEnemy(200, 300, 200);
+                owner->airborne = 1;
+                owner->wasAirborne = 1;
+                owner->velY = velY;
+                Part* leg = MakePart(10, owner, 0, false, 300, 200);
+                leg->frame = p.frame;
+                double want = velY < 0 ? p.rising : p.falling;
+                if (ceiling == 1) want = std::fmod(1024.0 - want, 1024.0);
+                // Start a quarter turn short of the pose, on the side of smaller angles.
+                leg->drawAngle = std::fmod(want - 200.0 + 1024.0, 1024.0);
+                StepWalkerLegSegment(leg, 8, owner, -1, ceiling, 0.0);
+                EXPECT_NEAR(leg->drawAngle, std::fmod(want - 200.0 + p.speed + 1024.0, 1024.0), 1e-9);
+                for (int frame = 0; frame < 40; ++frame) StepWalkerLegSegment(leg, 8, owner, -1, ceiling, 0.0);
+                EXPECT_NEAR(leg->drawAngle, want, 1e-9);
+            }
+        }
+    }
+}
+
+// While the owner walks with the joint in its window the knee bends by 4 a frame up to a
+// quarter turn: forward on the floor, backward on the ceiling.
+TEST_F(LimbsTest, AWalkingKneeBendsForwardOnTheFloorAndBackwardOnTheCeiling)
+{
+    for (uint8_t ceiling = 0; ceiling < 2; ++ceiling) {
+        SCOPED_TRACE(ceiling ? "ceiling" : "floor");
+        Enemy* owner = MakeEnemy(200, 300, 200);
+        owner->velX = 1.0;
+        Part* hip = MakePart(10, owner, 0, false, 300, 200);
+        hip->frame = 0;
+        hip->drawAngle = 300;
+        hip->jointAngle = 200;
+        Part* knee = MakePart(11, owner, 1, false, 300, 220);
+        knee->frame = 2;
+        knee->parentPart = hip;
+        const int sign = ceiling ? -1 : 1;
+        for (int frame = 1; frame <= 40; ++frame) {
+            StepWalkerLegSegment(knee, 8, owner, -1, ceiling, 0.0);
+            const int bend = sign * std::min(4 * (frame - 1), 128);
+            EXPECT_DOUBLE_EQ(knee->drawAngle, 1024 - 300 + bend) << "frame " << frame;
+        }
     }
 }

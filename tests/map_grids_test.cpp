@@ -202,6 +202,15 @@ TEST_F(MapGrids, DecodesChipsLayerMeaningsAndMarkers)
     }
 }
 
+// A tall terrain piece covers exactly the five cells below it in a map deep enough for
+// all of them; the sixth is left alone.
+TEST_F(MapGrids, ATallTerrainPieceCoversFiveCellsBelowItAndNoMore)
+{
+    ASSERT_TRUE(ConvertCells({{L1, 1, 0, ChipValue(511)}}, W, 9));
+    const int want[] = {511, 512, 513, 514, 515, 516, -1, -1, -1};
+    for (int row = 0; row < 9; ++row) EXPECT_EQ(Terrain(1, row), want[row]) << "row " << row;
+}
+
 TEST_F(MapGrids, ConvertingAgainStartsFromEmptyGrids)
 {
     ASSERT_TRUE(ConvertCells({{L0, 1, 1, ChipValue(9)}, {L4, 0, 0, ChipValue(83)}, {L4, 1, 0, ChipValue(89)},

@@ -234,6 +234,16 @@ TEST_F(PartUpdateTest, AnEasedPartClosesAnEighthOfTheGapEachFrame)
     owner->viewX += 80;
     PlacePartOnOwnerEased(p);
     EXPECT_NEAR(p->mapX, 310, 1e-9);
+    // Down and back, on the other axis and the other way: still an eighth.
+    const double y = p->mapY;
+    owner->viewY += 64;
+    PlacePartOnOwnerEased(p);
+    EXPECT_NEAR(p->mapY, y + 8, 1e-9);
+    EXPECT_NEAR(p->mapX, 310 + 70 / 8.0, 1e-9);
+    owner->viewY -= 128;
+    owner->viewX -= 160;
+    PlacePartOnOwnerEased(p);
+    EXPECT_NEAR(p->mapY, y + 8 + (y - 64 - (y + 8)) / 8.0, 1e-9);
 }
 
 }  // namespace

@@ -537,3 +537,272 @@ TEST_F(SceneDrawing, TheFrozenFrameStacksItsLayersInOrder)
 }
 
 }  // namespace
+
+namespace {
+
+// A plain active bullet of type 2 at (x, y) with no beam, past its muzzle frames.
+Bullet* PlaceBullet(double x, double y)
+{
+    Bullet* b = &gBullets[3];
+    InitBullet(b);
+    b->typeId = 2;
+    b->state = BULLET_ACTIVE;
+    b->mapX = b->tailMapX = x;
+    b->mapY = b->tailMapY = y;
+    b->targetMapX = BULLET_NO_TARGET;
+    b->size = 16;
+    b->scalePercent = 100;
+    b->alpha = 255;
+    b->animFrame = 0;
+    b->framesAlive = 99;
+    return b;
+}
+
+}  // namespace
+
+// The head is drawn only for a frame that exists and a positive alpha: a bullet faded
+// through a negative alpha shows no head, and frame -1 never reaches back into the type
+// before it.
+TEST_F(SceneDrawing, ABulletHeadNeedsAFrameAndAPositiveAlpha)
+{
+    const struct {
+        const char* name;
+        int32_t frame;
+        int16_t alpha;
+        int blue;
+    } cases[] = {
+        {"frame 0, alpha 255", 0, 255, 200},
+        {"frame 0, alpha -200", 0, -200, 0},
+        {"frame 0, alpha 0", 0, 0, 0},
+        {"frame -1, alpha 255", -1, 255, 0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        gBulletImages[1][11] = MakeSolid(16, 16, kRed);
+        gBulletImages[2][0] = MakeSolid(16, 16, kBlue);
+        Bullet* b = PlaceBullet(200, 150);
+        b->animFrame = c.frame;
+        b->alpha = static_cast<uint16_t>(c.alpha);
+        DrawBullet(b);
+        ExpectColour(Pixel(200, 150), 0, 0, c.blue, c.name);
+    }
+}
+
+// The muzzle flash of a shot sits at the ship plus the shot's offset, on both axes.
+TEST_F(SceneDrawing, AShotsMuzzleFlashIsDrawnAtTheShipPlusItsOffset)
+{
+    gWeaponImages[0][0] = MakeSolid(6, 6, kGreen);
+    gPlayerMapX = 300.0;
+    gPlayerMapY = 200.0;
+    gPlayerAngle = 0;
+    const struct {
+        double dx, dy;
+    } offsets[] = {{40.0, 0.0}, {0.0, 30.0}, {-40.0, -30.0}};
+    for (const auto& o : offsets) {
+        ClearTarget();
+        std::memset(&gPlayerShots, 0, sizeof gPlayerShots);
+        gPlayerShots.state[0] = SHOT_FLYING;
+        gPlayerShots.kind[0] = 0;
+        gPlayerShots.frame[0] = -1;        // the flash alone
+        gPlayerShots.mapX[0] = 300.0;
+        gPlayerShots.mapY[0] = 200.0;
+        gPlayerShots.drawSize[0] = 16;
+        gPlayerShots.scaleTarget[0] = 100.0;
+        gPlayerShots.halfAge[0] = 0;
+        gPlayerShots.shipOffsetX[0] = o.dx;
+        gPlayerShots.shipOffsetY[0] = o.dy;
+        DrawPlayerShot(0);
+        const std::string at = std::to_string(o.dx) + ", " + std::to_string(o.dy);
+        ExpectColour(Pixel(static_cast<int>(300 + o.dx), static_cast<int>(200 + o.dy)), 0, 200, 0, "flash at " + at);
+        ExpectColour(Pixel(static_cast<int>(300 - o.dx), static_cast<int>(200 - o.dy)), 0, 0, 0, "mirror of " + at);
+    }
+}
+
+// Any channel below 255 tints the effect; each channel alone is enough.
+TEST_F(SceneDrawing, AnEffectIsTintedByAnyOneChannel)
+{
+    const struct {
+        uint16_t r, g, b;
+    } cases[] = {{100, 255, 255}, {255, 100, 255}, {255, 255, 100}, {255, 255, 255}};
+    for (const auto& c : cases) {
+        SetUp();
+        gEffectImages[4][2] = MakeSolid(20, 20, Rgba{200, 200, 200, 255});
+        Effect& fx = gEffects[5];
+        fx.state = EFFECT_ACTIVE;
+        fx.kind = 4;
+        fx.animFrame = 2;
+        fx.mapX = 100;
+        fx.mapY = 100;
+        fx.scale = 1.0;
+        fx.radius = 10;
+        fx.colorR = c.r;
+        fx.colorG = c.g;
+        fx.colorB = c.b;
+        DrawEffect(5);
+        const std::string name = std::to_string(c.r) + "/" + std::to_string(c.g) + "/" + std::to_string(c.b);
+        ExpectColour(Pixel(100, 100), 200 * c.r / 255, 200 * c.g / 255, 200 * c.b / 255, name);
+    }
+}
+
+// Up to the 240th frame of the stage clear the objects still show, the ship's shots and
+// the hearts too; from the 241st the
+// result screen has the field and none of them is drawn.
+TEST_F(SceneDrawing, TheResultScreenHidesEveryObjectFromFrame241)
+{
+    for (const uint16_t timer : {240, 241}) {
+        SetUp();
+        const bool shown = timer == 240;
+        const std::string when = "clear timer " + std::to_string(timer);
+        gStageClearTimer = timer;
+        PlaceEnemy(100, 100);
+        DrawEnemy(&gEnemies[200]);
+        ExpectColour(Pixel(100, 100), shown ? 200 : 0, 0, 0, "enemy, " + when);
+
+        Enemy* owner = PlaceEnemy(500, 100);
+        owner->frame = -1;
+        gPartImages[2][0] = MakeSolid(20, 20, kBlue);
+        AddPart(owner, 14, false, 0)->brightness = 255;
+        DrawPart(&gParts[14], owner);
+        ExpectColour(Pixel(500, 100), 0, 0, shown ? 200 : 0, "part, " + when);
+
+        gFlyerImages[1][0] = MakeSolid(20, 20, kGreen);
+        Flyer* f = &gFlyers[0];
+        f->state = FLYER_ACTIVE;
+        f->kind = 1;
+        f->frame = 0;
+        f->mapX = 200;
+        f->mapY = 100;
+        f->radius = 10;
+        f->brightness = 255;
+        DrawFlyer(f);
+        ExpectColour(Pixel(200, 100), 0, shown ? 200 : 0, 0, "flyer, " + when);
+
+        gBulletImages[2][0] = MakeSolid(16, 16, kBlue);
+        DrawBullet(PlaceBullet(300, 100));
+        ExpectColour(Pixel(300, 100), 0, 0, shown ? 200 : 0, "bullet, " + when);
+
+        gEffectImages[4][0] = MakeSolid(20, 20, kRed);
+        Effect& fx = gEffects[6];
+        fx.state = EFFECT_ACTIVE;
+        fx.kind = 4;
+        fx.mapX = 400;
+        fx.mapY = 100;
+        fx.scale = 1.0;
+        fx.radius = 10;
+        fx.colorR = fx.colorG = fx.colorB = 255;
+        DrawEffect(6);
+        ExpectColour(Pixel(400, 100), shown ? 200 : 0, 0, 0, "effect, " + when);
+
+        gWeaponImages[0][0] = MakeSolid(20, 20, kGreen);
+        gPlayerShots.state[0] = SHOT_FLYING;
+        gPlayerShots.kind[0] = 0;
+        gPlayerShots.frame[0] = 0;
+        gPlayerShots.mapX[0] = 600.0;
+        gPlayerShots.mapY[0] = 100.0;
+        gPlayerShots.drawSize[0] = 16;
+        gPlayerShots.scale[0] = 100.0;
+        DrawPlayerShot(0);
+        ExpectColour(Pixel(600, 100), 0, shown ? 200 : 0, 0, "shot, " + when);
+
+        gItemImages[1][0] = MakeSolid(20, 20, kBlue);
+        gHearts[0].state = HEART_ACTIVE;
+        gHearts[0].kind = 1;
+        gHearts[0].mapX = 100.0;
+        gHearts[0].mapY = 300.0;
+        gHearts[0].halfWidth = gHearts[0].halfHeight = 16;
+        DrawHearts(0);
+        ExpectColour(Pixel(100, 300), 0, 0, shown ? 200 : 0, "heart, " + when);
+    }
+}
+
+namespace {
+
+// Flat near layer: `columns` x `rows` grid, nothing repeating, no shift, no scroll.
+void PlainNearLayer(int columns, int rows)
+{
+    const int layer = 1;
+    gBgVisible[layer] = 1;
+    gBgScrollX[layer] = gBgScrollY[layer] = 0.0;
+    gBgShiftX[layer] = gBgShiftY[layer] = 0;
+    gBgColumns[layer] = static_cast<int16_t>(columns);
+    gBgLoopX[layer] = gBgLoopY[layer] = 0;
+    gBgColumnBase[layer] = 0;
+    gBgRows = static_cast<int16_t>(rows);
+    for (auto& row : gBgGrid[layer]) std::fill(std::begin(row), std::end(row), -1);
+}
+
+}  // namespace
+
+// A shifted layer wraps its index once, on either axis: the cells past the grid's end
+// show the grid's first row or column again.
+TEST_F(SceneDrawing, AShiftedLayerShowsItsFirstRowOrColumnAgainPastItsEnd)
+{
+    struct Case {
+        const char* name;
+        int16_t shiftX, shiftY;
+        int copyX, copyY;     // a pixel of the wrapped copy of chip (column 1, row 1)
+    };
+    const Case cases[] = {
+        {"rows, shifted up", 0, -10, 96, 4 * 64 + 64 - 10 + 32},
+        {"columns, shifted left", -10, 0, 4 * 64 + 64 - 10 + 32, 96},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gStage = 2;
+        gMapChipImages[MAPCHIP_BACKGROUND_FAR + 1][7] = MakeSolid(64, 64, kGreen);
+        PlainNearLayer(4, 4);
+        gBgGrid[1][1][1] = 7;
+        gBgShiftX[1] = c.shiftX;
+        gBgShiftY[1] = c.shiftY;
+        DrawBackgroundLayer(1);
+        EXPECT_GT(Pixel(96 + c.shiftX, 96 + c.shiftY)[1], 150) << c.name << ": the chip itself";
+        EXPECT_GT(Pixel(c.copyX, c.copyY)[1], 150) << c.name << ": its wrapped copy";
+    }
+}
+
+// A chip hanging off the left or top edge by all but four pixels still shows those four.
+TEST_F(SceneDrawing, ABackgroundChipAlmostOffTheEdgeStillShowsItsLastPixels)
+{
+    const struct {
+        const char* name;
+        double scrollX, scrollY;
+        int x, y;
+    } cases[] = {
+        {"left edge", -60.0, 0.0, 2, 32},
+        {"top edge", 0.0, -60.0, 32, 2},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        gStage = 2;
+        gMapChipImages[MAPCHIP_BACKGROUND_FAR + 1][7] = MakeSolid(64, 64, kGreen);
+        PlainNearLayer(12, 6);
+        gBgGrid[1][0][0] = 7;
+        gBgGrid[1][1][0] = 7;
+        gBgGrid[1][0][1] = 7;
+        gBgScrollX[1] = c.scrollX;
+        gBgScrollY[1] = c.scrollY;
+        DrawBackgroundLayer(1);
+        EXPECT_GT(Pixel(c.x, c.y)[1], 150) << c.name;
+    }
+}
+
+// For its first four frames a bullet shows the muzzle picture of that frame at its tail;
+// from the fifth on, nothing there.
+TEST_F(SceneDrawing, ABulletShowsItsMuzzleFrameAtItsTailForFourFrames)
+{
+    // Cell 4 has a picture too: it must not show as a fifth muzzle frame.
+    const Rgba colours[5] = {kRed, kGreen, kBlue, Rgba{200, 200, 0, 255}, Rgba{0, 200, 200, 255}};
+    for (const int16_t alive : {0, 1, 2, 3, 4, 99}) {
+        SetUp();
+        for (int cell = 0; cell < 5; ++cell) gBulletImages[2][cell] = MakeSolid(10, 10, colours[cell]);
+        Bullet* b = PlaceBullet(200, 150);
+        b->animFrame = -1;
+        b->tailMapX = 300;
+        b->tailMapY = 120;
+        b->framesAlive = alive;
+        DrawBullet(b);
+        const Rgba want = alive < 4 ? colours[alive] : Rgba{0, 0, 0, 255};
+        ExpectColour(Pixel(300, 120), want[0], want[1], want[2], "alive " + std::to_string(alive));
+        ExpectColour(Pixel(200, 150), 0, 0, 0, "no head, alive " + std::to_string(alive));
+    }
+}
