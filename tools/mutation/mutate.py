@@ -574,7 +574,7 @@ def choose(faults, args):
 
 def folder_of(rel):
     parts = rel.split("/")
-    return "/".join(parts[:2]) if parts[0] == "stages" else parts[0]
+    return "/".join(parts[:2]) if parts[0] == "stages" and len(parts) > 2 else parts[0]
 
 
 def report(results, pool, elapsed, jobs, out):
