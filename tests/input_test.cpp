@@ -215,14 +215,24 @@ TEST_F(InputTest, EachBoundKeyPressesItsOwnButtonOnly)
         {"screen shot", &gKeyScreenShot, &gPadScreenShot, SDL_SCANCODE_P, 24, SDL_SCANCODE_O, false},
         {"pause", &gKeyPause, &gPadPause, SDL_SCANCODE_LCTRL, 54, SDL_SCANCODE_RSHIFT, false},
     };
-    for (const bool rebound : {false, true}) {
+    // The keys as shipped, the keys rebound, and the pad's buttons rebound (a key presses
+    // whichever button its action is bound to on the pad).
+    for (const int variant : {0, 1, 2}) {
+        const bool rebound = variant == 1;
         SetDefaultKeyBindings();
+        SetDefaultPadBindings();
         if (rebound) {
             for (const Binding& b : bindings) *b.key = b.reboundCode;
         }
+        if (variant == 2) {
+            gPadShot = 7;
+            gPadWarp = 5;
+            gPadScreenShot = 4;
+            gPadPause = 9;
+        }
         for (const Binding& pressed : bindings) {
             for (const uint8_t useKeyBindings : {uint8_t{1}, uint8_t{0}}) {
-                SCOPED_TRACE(std::string(pressed.name) + (rebound ? ", rebound" : ", default") +
+                SCOPED_TRACE(std::string(pressed.name) + (variant == 1 ? ", keys rebound" : variant == 2 ? ", pad rebound" : "") +
                              (useKeyBindings ? "" : ", without key bindings"));
                 HoldKeys({});
                 UpdateInput(0, useKeyBindings);
@@ -237,6 +247,7 @@ TEST_F(InputTest, EachBoundKeyPressesItsOwnButtonOnly)
     }
     HoldKeys({});
     SetDefaultKeyBindings();
+    SetDefaultPadBindings();
 }
 
 TEST_F(InputTest, ButtonIndexOutsideTheTableReadsAsMinusOne)
