@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/play_state.h"
@@ -62,6 +65,42 @@ TEST_F(Achievements, UnlockReachesTheStoreAndPersists)
     SteamAPI_Shutdown();
     ASSERT_TRUE(SteamAPI_Init());
     EXPECT_TRUE(Unlocked(LOADSAVE));
+}
+
+// What play earns is written to the records file while the game runs, within a second of
+// frames, so that a game killed afterwards keeps it: an unlock on its own as much as a
+// counted or raised statistic.
+TEST_F(Achievements, WhatPlayEarnsReachesTheRecordsFileWithoutAShutDown)
+{
+    const struct {
+        const char* what;
+        void (*earn)();
+        const char* line;
+    } cases[] = {
+        {"unlock", [] { UnlockAchievement(LOADSAVE); }, "achievement\tLOADSAVE"},
+        {"destroy count", [] { CountEnemyDestroyed(); }, "STAT_DESTROY_3000\t1"},
+        {"death count", [] { CountPlayerDeath(); }, "achievement\tDEATH_1"},
+        {"continue count", [] { CountContinue(); }, "achievement\tCONTINUE_1"},
+        {"max power", [] { RaiseMaxPowerStat(1, 3, 5); }, "STAT_MAXPOWER_WARP\t3"},
+    };
+    const std::filesystem::path file = folder.path() / "store.txt";
+    auto fileHolds = [&](const std::string& text) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string content(std::istreambuf_iterator<char>(in), {});
+        return content.find(text) != std::string::npos;
+    };
+    for (const auto& c : cases) {
+        // Something else was written just before, so the records are on file and clean.
+        SteamUserStats()->StatsSetInt("STAT_PLAY_FRAMES", 1);
+        SteamUserStats()->StatsStore();
+        for (int frame = 0; frame < 60; ++frame) SteamAPI_RunCallbacks();
+        ASSERT_TRUE(fileHolds("STAT_PLAY_FRAMES\t1")) << c.what;
+        ASSERT_FALSE(fileHolds(c.line)) << c.what;
+
+        c.earn();
+        for (int frame = 0; frame < 60; ++frame) SteamAPI_RunCallbacks();
+        EXPECT_TRUE(fileHolds(c.line)) << c.what;
+    }
 }
 
 TEST_F(Achievements, DestroyCounterUnlocksAtItsThresholdsAndStopsAtItsCap)

@@ -23,15 +23,31 @@ std::string BalanceFile(int firstValue)
 
 using BalanceTable = GameStateTest;
 
+// The table the game plays with when no file says otherwise, by difficulty: three fire
+// periods, then three bullet speeds.
+constexpr int32_t kShippedTable[DIFFICULTY_COUNT][BALANCE_COLUMN_COUNT] = {
+    {9900, 7200, 4600, 540, 700, 840},      // EASY
+    {7700, 5650, 3700, 655, 775, 880},      // NORMAL
+    {5500, 4100, 2800, 770, 850, 920},      // HARD
+    {3300, 2550, 1900, 885, 925, 960},      // INSANE
+    {2450, 1950, 1500, 1000, 1000, 1000},   // ULTRA
+};
+
+// Without a file, with an empty one or with a heading alone, every entry is the built-in
+// one, whatever the table held before.
 TEST_F(BalanceTable, WithoutAFileTheBuiltInTableStands)
 {
-    TempFolder folder(true);
-    gBalance[0][0] = 1;
-    LoadBalanceTable();
-    EXPECT_EQ(gBalance[DIFF_EASY][0], 9900);
-    EXPECT_EQ(gBalance[DIFF_NORMAL][1], 5650);
-    EXPECT_EQ(gBalance[DIFF_INSANE][2], 1900);
-    EXPECT_EQ(gBalance[DIFF_ULTRA][5], 1000);
+    for (const char* text : {static_cast<const char*>(nullptr), "", "heading\r\n"}) {
+        TempFolder folder(true);
+        if (text != nullptr) PutFile("data/balance.txt", text);
+        for (int row = 0; row < DIFFICULTY_COUNT; ++row)
+            for (int column = 0; column < BALANCE_COLUMN_COUNT; ++column) gBalance[row][column] = 1;
+        LoadBalanceTable();
+        for (int row = 0; row < DIFFICULTY_COUNT; ++row)
+            for (int column = 0; column < BALANCE_COLUMN_COUNT; ++column)
+                EXPECT_EQ(gBalance[row][column], kShippedTable[row][column])
+                    << (text == nullptr ? "no file" : text) << " " << row << "," << column;
+    }
 }
 
 TEST_F(BalanceTable, ValuesAreTakenByLinePosition)
@@ -82,8 +98,12 @@ TEST_F(BalanceTable, TenLinesChangeColumnZeroAndTheFirstTwoOfColumnOne)
     for (int row = 0; row < DIFFICULTY_COUNT; ++row) EXPECT_EQ(gBalance[row][0], row + 1);
     EXPECT_EQ(gBalance[DIFF_EASY][1], 8);
     EXPECT_EQ(gBalance[DIFF_NORMAL][1], 9);
-    EXPECT_EQ(gBalance[DIFF_HARD][1], 4100);
-    EXPECT_EQ(gBalance[DIFF_EASY][3], 540);
+    // Every entry whose line the file does not reach keeps its built-in value.
+    for (int row = 0; row < DIFFICULTY_COUNT; ++row)
+        for (int column = 1; column < BALANCE_COLUMN_COUNT; ++column)
+            if (column > 1 || row > DIFF_NORMAL) {
+                EXPECT_EQ(gBalance[row][column], kShippedTable[row][column]) << row << "," << column;
+            }
 }
 
 TEST_F(BalanceTable, NumbersOnHeadingLinesNeverChangeTheTable)
@@ -93,14 +113,14 @@ TEST_F(BalanceTable, NumbersOnHeadingLinesNeverChangeTheTable)
     for (int line = 1; line <= 41; ++line) {
         const bool valueLine = line >= 2 && (line - 2) % 7 < 5;
         text += valueLine ? "" : "1\r\n";
-        if (valueLine) text += std::to_string(kBuiltInBalance[(line - 2) % 7][(line - 2) / 7]) + "\r\n";
+        if (valueLine) text += std::to_string(kShippedTable[(line - 2) % 7][(line - 2) / 7]) + "\r\n";
     }
     text += "5\r\n6\r\n";   // past line 41
     PutFile("data/balance.txt", text);
     LoadBalanceTable();
     for (int row = 0; row < DIFFICULTY_COUNT; ++row)
         for (int column = 0; column < BALANCE_COLUMN_COUNT; ++column)
-            EXPECT_EQ(gBalance[row][column], kBuiltInBalance[row][column]);
+            EXPECT_EQ(gBalance[row][column], kShippedTable[row][column]);
 }
 
 TEST_F(BalanceTable, SpeedColumnsTakeTheirValuesUnchecked)

@@ -3,6 +3,8 @@
 // back from the picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,32 @@ TEST_F(BitmapText, MedalsShowOneRankDigitEachAndNothingForADigitWithoutAMedal)
 // The 24-pixel medals stand 22 pixels apart, each drawn over the last two columns of the
 // one before: every medal's first column is its own and the column before it still shows
 // the previous medal.
+// A damaged records file can hold digits 7 to 9 or a negative value: those places stay
+// empty, even with every other image table filled so that a read past the medals shows.
+TEST_F(BitmapText, MedalDigitsWithoutAMedalDrawNothingWhateverLiesBesideTheMedals)
+{
+    const int stray = MakeSolid(24, 24, Rgba{0, 250, 0, 255});
+    for (int t = 0; t < IMAGE_TABLE_COUNT; ++t) {
+        if (t == IMAGES_MEDAL) continue;
+        const ImageTableShape shape = ImageTableOf(t);
+        std::fill(shape.cells, shape.cells + shape.rows * shape.cellsPerRow, stray);
+    }
+    for (const int32_t packed : {7989878, -1234567, -9999999, -7898989}) {
+        ClearTarget();
+        DrawMedalDigits(10, 20, packed);
+        for (int k = 0; k < 7; ++k) {
+            const Rgba p = Pixel(10 + 22 * k + 12, 32);
+            EXPECT_EQ(p[0], 0) << packed << " place " << k;
+            EXPECT_EQ(p[1], 0) << packed << " place " << k;
+            EXPECT_EQ(p[2], 0) << packed << " place " << k;
+        }
+    }
+    // The same tables leave the real medals alone.
+    ClearTarget();
+    DrawMedalDigits(10, 20, 6543210);
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(Pixel(10 + 22 * k + 12, 32)[0], 30 * (k + 1)) << "place " << k;
+}
+
 TEST_F(BitmapText, MedalsStandTwentyTwoPixelsApart)
 {
     DrawMedalDigits(10, 20, 6543210);
@@ -143,21 +171,38 @@ TEST_F(BitmapText, MedalsStandTwentyTwoPixelsApart)
     EXPECT_EQ(Pixel(10 + 22 * 6 + 24, 32)[2], 0) << "nothing after the row";
 }
 
+// Every scan code from below the table to past it: the named ones draw their name, all
+// others draw nothing.
 TEST_F(BitmapText, KeyNamesByScanCode)
 {
-    const struct {
-        int code;
-        const char* name;
-    } cases[] = {{1, "ESCAPE"}, {30, "A"}, {57, "SPACE"}, {200, "UP"}, {156, "NUMPADENTER"}, {13, ""}, {40, ""},
-                 {255, ""}, {-3, ""}, {999, ""}};
-    for (const auto& c : cases) {
+    const std::map<int, std::string> names = {
+        {1, "ESCAPE"}, {2, "1"}, {3, "2"}, {4, "3"}, {5, "4"}, {6, "5"}, {7, "6"}, {8, "7"}, {9, "8"}, {10, "9"},
+        {11, "0"}, {12, "MINUS"}, {14, "BACK"}, {15, "TAB"}, {16, "Q"}, {17, "W"}, {18, "E"}, {19, "R"}, {20, "T"},
+        {21, "Y"}, {22, "U"}, {23, "I"}, {24, "O"}, {25, "P"}, {26, "LBRACKET"}, {27, "RBRACKET"}, {28, "RETURN"},
+        {29, "LCONTROL"}, {30, "A"}, {31, "S"}, {32, "D"}, {33, "F"}, {34, "G"}, {35, "H"}, {36, "J"}, {37, "K"},
+        {38, "L"}, {39, "SEMICOLON"}, {42, "LSHIFT"}, {43, "BACKSLASH"}, {44, "Z"}, {45, "X"}, {46, "C"}, {47, "V"},
+        {48, "B"}, {49, "N"}, {50, "M"}, {51, "COMMA"}, {52, "PERIOD"}, {53, "SLASH"}, {54, "RSHIFT"},
+        {55, "MULTIPLY"}, {56, "LALT"}, {57, "SPACE"}, {58, "CAPSLOCK"}, {59, "F1"}, {60, "F2"}, {61, "F3"},
+        {62, "F4"}, {63, "F5"}, {64, "F6"}, {65, "F7"}, {66, "F8"}, {67, "F9"}, {68, "F10"}, {70, "SCROLL"},
+        {71, "NUMPAD7"}, {72, "NUMPAD8"}, {73, "NUMPAD9"}, {74, "SUBTRACT"}, {75, "NUMPAD4"}, {76, "NUMPAD5"},
+        {77, "NUMPAD6"}, {78, "ADD"}, {79, "NUMPAD1"}, {80, "NUMPAD2"}, {81, "NUMPAD3"}, {82, "NUMPAD0"},
+        {83, "DECIMAL"}, {87, "F11"}, {88, "F12"}, {125, "YEN"}, {144, "PREVTRACK"}, {145, "AT"}, {146, "COLON"},
+        {156, "NUMPADENTER"}, {157, "RCONTROL"}, {181, "DIVIDE"}, {183, "SYSRQ"}, {184, "RALT"}, {197, "PAUSE"},
+        {199, "HOME"}, {200, "UP"}, {201, "PGUP"}, {203, "LEFT"}, {205, "RIGHT"}, {207, "END"}, {208, "DOWN"},
+        {209, "PGDN"}, {210, "INSERT"}, {211, "DELETE"}};
+    for (int code = -3; code <= 300; ++code) {
+        const auto named = names.find(code);
+        const std::string name = named == names.end() ? "" : named->second;
         ClearTarget();
-        DrawKeyName(c.code, 0, 0, 1);
+        DrawKeyName(code, 0, 0, 1);
         std::vector<int> want;
-        for (const char* p = c.name; *p; ++p) want.push_back(*p);
+        for (char c : name) want.push_back(c);
         want.push_back(-1);
-        EXPECT_EQ(BigRow(0, 0, static_cast<int>(want.size())), want) << c.code;
+        EXPECT_EQ(BigRow(0, 0, static_cast<int>(want.size())), want) << code;
     }
+    ClearTarget();
+    DrawKeyName(999, 0, 0, 1);
+    EXPECT_EQ(BigRow(0, 0, 1), std::vector<int>{-1});
 }
 
 }  // namespace

@@ -664,6 +664,86 @@ TEST_F(ImageLoading, AStageLoadAndItsReleaseLeaveExactlyTheCommonAndSetCells)
     EXPECT_EQ(GetImageSize(sightLine, &w, &h), 0);
 }
 
+// Drawing reads the image tables as the arrays they are, not through the loader's table
+// shapes: every bound cell must land at its own row and cell of its array, and a release
+// must empty the arrays, not something beside them.
+TEST_F(ImageLoading, EveryBoundCellLandsInTheArrayThatDrawingReads)
+{
+    struct Array {
+        int table;
+        int32_t* first;
+        int rows, cellsPerRow;
+    };
+    const Array arrays[] = {
+        {IMAGES_ENEMY, &gEnemyImages[0][0], OBJECT_IMAGE_ROWS, OBJECT_IMAGE_CELLS},
+        {IMAGES_PART, &gPartImages[0][0], OBJECT_IMAGE_ROWS, OBJECT_IMAGE_CELLS},
+        {IMAGES_BULLET, &gBulletImages[0][0], BULLET_IMAGE_ROWS, ANIM_IMAGE_CELLS},
+        {IMAGES_EFFECT, &gEffectImages[0][0], EFFECT_IMAGE_ROWS, ANIM_IMAGE_CELLS},
+        {IMAGES_FLYER, &gFlyerImages[0][0], FLYER_IMAGE_ROWS, OBJECT_IMAGE_CELLS},
+        {IMAGES_LASER_TAIL, gLaserTailImages, 1, LASER_TAIL_IMAGES},
+        {IMAGES_WEAPON, &gWeaponImages[0][0], WEAPON_IMAGE_ROWS, ANIM_IMAGE_CELLS},
+        {IMAGES_SHIP, gShipImages, 1, SHIP_IMAGES},
+        {IMAGES_AIM, gAimImages, 1, 3},
+        {IMAGES_SHIELD, gShieldImages, 1, 4},
+        {IMAGES_TARGET, gTargetImages, 1, 2},
+        {IMAGES_FONT_LARGE, gFontLarge, 1, FONT_CELLS},
+        {IMAGES_FONT_SMALL, gFontSmall, 1, FONT_CELLS},
+        {IMAGES_FONT_LARGE2, gFontLarge2, 1, FONT_CELLS},
+        {IMAGES_FONT_SMALL2, gFontSmall2, 1, FONT_CELLS},
+        {IMAGES_FONT_MINI, gFontMini, 1, FONT_CELLS},
+        {IMAGES_MEDAL, gMedalImages, 1, MEDAL_IMAGES},
+        {IMAGES_ITEM, &gItemImages[0][0], 2, 4},
+        {IMAGES_STATUS_FRAME, &gStatusFrameImage, 1, 1},
+        {IMAGES_LIVES_ICON, &gLivesIcon, 1, 1},
+        {IMAGES_SAVE_SELECT, &gSaveSelectImage, 1, 1},
+        {IMAGES_PAUSE_WINDOW, &gPauseWindowImage, 1, 1},
+        {IMAGES_BOSS_GAUGE, gBossGaugeImages, 1, 2},
+        {IMAGES_MAP_CHIPS, &gMapChipImages[0][0], 4, MAP_CHIP_IMAGES},
+    };
+    // Every cell of every array, by table, row and cell.
+    auto inArrays = [&] {
+        std::map<CellKey, int32_t> cells;
+        for (const Array& a : arrays)
+            for (int r = 0; r < a.rows; ++r)
+                for (int c = 0; c < a.cellsPerRow; ++c)
+                    if (a.first[r * a.cellsPerRow + c] != 0) cells[{a.table, r, c}] = a.first[r * a.cellsPerRow + c];
+        return cells;
+    };
+    auto expectBound = [&](int load) {
+        for (const ImageBinding& b : AllImageBindings()) {
+            if (b.load != load) continue;
+            for (const Array& a : arrays) {
+                if (a.table != b.table) continue;
+                for (int c = b.firstCell; c <= b.lastCell; ++c) {
+                    const int32_t handle = a.first[b.row * a.cellsPerRow + c];
+                    EXPECT_GT(handle, 0) << Describe(b) << " cell " << c;
+                    const int32_t* loaderCell = ImageCellAt(b.table, b.row, c);
+                    ASSERT_NE(loaderCell, nullptr) << Describe(b) << " cell " << c;
+                    EXPECT_EQ(*loaderCell, handle) << Describe(b) << " cell " << c;
+                }
+            }
+        }
+    };
+    const auto nothing = inArrays();
+    LoadCommonImages();
+    expectBound(LOAD_COMMON);
+    for (const int stage : {3, 4}) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        LoadStandardSetImages(stage);
+        LoadStageImages(stage);
+        LoadMapImages(stage);
+        expectBound(LOAD_BOTH_SETS);
+        expectBound(stage == 4 ? LOAD_SET_2 : LOAD_SET_1);
+        expectBound(LOAD_STAGE_1 + stage - 1);
+        for (int set = 0; set < 4; ++set)
+            for (int cell = 0; cell < 256; ++cell) EXPECT_GT(gMapChipImages[set][cell], 0) << set << "," << cell;
+        ReleaseStageImages();
+        ReleaseMapImages();
+    }
+    ReleaseCommonImages();
+    EXPECT_EQ(inArrays(), nothing);
+}
+
 TEST_F(ImageLoading, TheSetSwapsFromStage3To4ButNotFrom4To5AndARetryLoadsNothing)
 {
     LoadCommonImages();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/input.h"
@@ -188,6 +189,65 @@ TEST_F(InputTest, RecordsOnlyUnpausedNormalStageFrames)
     EXPECT_EQ(gReplayLog[1], 0);
     EXPECT_EQ(gReplayLog[2], INPUT_SHOT);
     EXPECT_EQ(gReplayPos, 3);
+}
+
+// Every bound key presses its own button and no other, whether it is the default key or
+// one the player chose; without key bindings the four bound direction keys press nothing
+// while the other four still count.
+TEST_F(InputTest, EachBoundKeyPressesItsOwnButtonOnly)
+{
+    struct Binding {
+        const char* name;
+        int32_t* key;
+        int32_t* button;
+        SDL_Scancode defaultKey;
+        int32_t reboundCode;       // DirectInput scan code
+        SDL_Scancode reboundKey;
+        bool direction;
+    };
+    const Binding bindings[] = {
+        {"left", &gKeyLeft, &gPadLeft, SDL_SCANCODE_A, 36, SDL_SCANCODE_J, true},
+        {"up", &gKeyUp, &gPadUp, SDL_SCANCODE_W, 23, SDL_SCANCODE_I, true},
+        {"right", &gKeyRight, &gPadRight, SDL_SCANCODE_D, 38, SDL_SCANCODE_L, true},
+        {"down", &gKeyDown, &gPadDown, SDL_SCANCODE_S, 37, SDL_SCANCODE_K, true},
+        {"shot", &gKeyShot, &gPadShot, SDL_SCANCODE_Z, 50, SDL_SCANCODE_M, false},
+        {"warp", &gKeyWarp, &gPadWarp, SDL_SCANCODE_X, 49, SDL_SCANCODE_N, false},
+        {"screen shot", &gKeyScreenShot, &gPadScreenShot, SDL_SCANCODE_P, 24, SDL_SCANCODE_O, false},
+        {"pause", &gKeyPause, &gPadPause, SDL_SCANCODE_LCTRL, 54, SDL_SCANCODE_RSHIFT, false},
+    };
+    // The keys as shipped, the keys rebound, and the pad's buttons rebound (a key presses
+    // whichever button its action is bound to on the pad).
+    for (const int variant : {0, 1, 2}) {
+        const bool rebound = variant == 1;
+        SetDefaultKeyBindings();
+        SetDefaultPadBindings();
+        if (rebound) {
+            for (const Binding& b : bindings) *b.key = b.reboundCode;
+        }
+        if (variant == 2) {
+            gPadShot = 7;
+            gPadWarp = 5;
+            gPadScreenShot = 4;
+            gPadPause = 9;
+        }
+        for (const Binding& pressed : bindings) {
+            for (const uint8_t useKeyBindings : {uint8_t{1}, uint8_t{0}}) {
+                SCOPED_TRACE(std::string(pressed.name) + (variant == 1 ? ", keys rebound" : variant == 2 ? ", pad rebound" : "") +
+                             (useKeyBindings ? "" : ", without key bindings"));
+                HoldKeys({});
+                UpdateInput(0, useKeyBindings);
+                HoldKeys({rebound ? pressed.reboundKey : pressed.defaultKey});
+                UpdateInput(0, useKeyBindings);
+                const bool counts = useKeyBindings == 1 || !pressed.direction;
+                for (const Binding& b : bindings) {
+                    EXPECT_EQ(GetButtonFrames(*b.button), &b == &pressed && counts ? 1 : 0) << b.name;
+                }
+            }
+        }
+    }
+    HoldKeys({});
+    SetDefaultKeyBindings();
+    SetDefaultPadBindings();
 }
 
 TEST_F(InputTest, ButtonIndexOutsideTheTableReadsAsMinusOne)

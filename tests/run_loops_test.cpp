@@ -3,18 +3,22 @@
 // from the test by one of the ways a stage ends in play.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/achievements.h"
+#include "core/image_tables.h"
 #include "core/input.h"
 #include "core/play_state.h"
 #include "core/replay_log.h"
 #include "core/run_state.h"
 #include "kit/kit.h"
 #include "playfield/player_ship.h"
+#include "shell/frame_end.h"
 #include "shell/image_assets.h"
 #include "shell/replay_screen.h"
 #include "shell/stage_frame_step.h"
@@ -86,7 +90,26 @@ struct RunRecord {
     // whether the game still held it and whether its handle still named an image.
     int32_t resultImage = 0;
     std::vector<std::pair<int32_t, bool>> resultImageAfter;
+    // The images the game keeps from start-up to shut-down, as the first stage visit found
+    // them, and at each stage visit whether every one of them still names an image.
+    std::vector<int32_t> keptImages;
+    std::vector<bool> keptImagesAlive;
 };
+
+// The game screens and every cell of the common image tables that holds an image.
+std::vector<int32_t> ImagesKeptForTheSession()
+{
+    std::vector<int32_t> images = {gGameScreen, gShotScreen};
+    for (int table : {IMAGES_SHIP, IMAGES_AIM, IMAGES_SHIELD, IMAGES_TARGET, IMAGES_SAVE_SELECT, IMAGES_FONT_LARGE,
+                      IMAGES_FONT_SMALL, IMAGES_FONT_LARGE2, IMAGES_FONT_SMALL2, IMAGES_FONT_MINI, IMAGES_MEDAL,
+                      IMAGES_WEAPON, IMAGES_EFFECT, IMAGES_ITEM, IMAGES_STATUS_FRAME, IMAGES_LIVES_ICON,
+                      IMAGES_BOSS_GAUGE, IMAGES_PAUSE_WINDOW}) {
+        const ImageTableShape shape = ImageTableOf(table);
+        for (int i = 0; i < shape.rows * shape.cellsPerRow; ++i)
+            if (shape.cells[i] > 0) images.push_back(shape.cells[i]);
+    }
+    return images;
+}
 
 RunScript gScript;
 RunRecord gRecord;
@@ -231,6 +254,13 @@ int RunProgram(const RunScript& script)
         }
         gRecord.visits.push_back({static_cast<int16_t>(gStage), gPlayMode, std::filesystem::exists(AUTOSAVE_FILE),
                                   gReplayLog.size()});
+        if (gRecord.visits.size() == 1) gRecord.keptImages = ImagesKeptForTheSession();
+        bool alive = true;
+        for (int32_t image : gRecord.keptImages) {
+            int width = 0, height = 0;
+            alive = alive && GetImageSize(image, &width, &height) == 0;
+        }
+        gRecord.keptImagesAlive.push_back(alive);
         std::filesystem::remove(AUTOSAVE_FILE, ec);
         gWarpDrain = 0;
         if (nextEnd < gScript.ends.size()) {
@@ -353,6 +383,31 @@ TEST_F(RunLoops, TheResultPictureIsLetGoWhenItsStageEnds)
     ASSERT_GT(gRecord.resultImage, 0) << "the result screen began";
     const std::vector<std::pair<int32_t, bool>> expected = {{0, false}};
     EXPECT_EQ(gRecord.resultImageAfter, expected) << "in stage 2: neither held nor loaded";
+}
+
+// Three stage passes from the program's start; says on stderr what it saw.
+bool KeptImagesLiveThroughThreeStages()
+{
+    RunScript script;
+    script.ends = {StageEnd::CLEAR, StageEnd::CLEAR_THROUGH_RESULT, StageEnd::RETURN};
+    const int result = RunProgram(script);
+    std::fprintf(stderr, "result %d, %zu kept images, alive at the stage visits:", result, gRecord.keptImages.size());
+    for (bool a : gRecord.keptImagesAlive) std::fprintf(stderr, " %d", a ? 1 : 0);
+    std::fprintf(stderr, "\n");
+    std::fflush(stderr);
+    return result == 0 && !gRecord.keptImages.empty() && gRecord.keptImagesAlive == std::vector<bool>(3, true) &&
+           !::testing::Test::HasFailure();
+}
+
+// A first start, in a process of its own so that the kit's images and the game's globals
+// are as a player's start has them: a stage's end lets go of the result picture and of
+// nothing else, so the game screens and the common images live on through every stage.
+TEST_F(RunLoops, AFirstStartKeepsTheScreensAndCommonImagesThroughEveryStageEnd)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(KeptImagesLiveThroughThreeStages() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 // The same run on the stand-in data set's maps, which place every enemy of each stage, on

@@ -520,6 +520,46 @@ TEST_F(TitleFigures, TheDifficultyScreenShowsEachDifficultysRecords)
     }
 }
 
+// The title's own lists of rows, the main screen's and CONFIG's: each row's name at its
+// place, and only the selected row highlighted, wherever the cursor stands.
+TEST_F(TitleFigures, TheMainAndConfigScreensNameTheirRowsAndHighlightOnlyTheSelectedOne)
+{
+    Picture mainOnNewGame, mainOnLoad, configOnKeys, configOnReturn;
+    MenuScript script;
+    script.Wait(4).Do(TakeInto(mainOnNewGame)).Tap(kDown).Wait(4).Do(TakeInto(mainOnLoad)).Taps(kDown, 2).Tap(kOk)
+        .WaitUntil(On(TITLE_CONFIG)).Wait(4).Do(TakeInto(configOnKeys)).Tap(kUp).Wait(4).Do(TakeInto(configOnReturn));
+    RunTitle(script);
+    const struct {
+        const char* name;
+        const Picture* shot;
+        int x, firstY, rowStep;
+        std::vector<std::string> rows;
+        int selected;
+    } screens[] = {
+        {"main on NEW GAME", &mainOnNewGame, 96, 240, 28, {"NEW GAME", "LOAD", "REPLAY", "CONFIG", "PRACTICE", "QUIT"}, 0},
+        {"main on LOAD", &mainOnLoad, 96, 240, 28, {"NEW GAME", "LOAD", "REPLAY", "CONFIG", "PRACTICE", "QUIT"}, 1},
+        {"CONFIG on KEY CONFIG", &configOnKeys, 32, 190, 18,
+         {"KEY CONFIG", "PAD CONFIG", "SOUND", "DISPLAY", "DATA RESET", "", "RETURN"}, 0},
+        {"CONFIG on RETURN", &configOnReturn, 32, 190, 18,
+         {"KEY CONFIG", "PAD CONFIG", "SOUND", "DISPLAY", "DATA RESET", "", "RETURN"}, 6},
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        ASSERT_TRUE(screen.shot->Taken());
+        for (size_t row = 0; row < screen.rows.size(); ++row) {
+            SCOPED_TRACE(row);
+            const int y = screen.firstY + screen.rowStep * static_cast<int>(row);
+            EXPECT_EQ(screen.shot->BigText(screen.x, y, 11), Shown(screen.rows[row], 11));
+            if (!screen.rows[row].empty()) {
+                EXPECT_EQ(screen.shot->BigFont(screen.x, y, 11), static_cast<int>(row) == screen.selected ? 1 : 0);
+            }
+        }
+    }
+    EXPECT_EQ(configOnKeys.BigText(32, 136, 7), Shown("CONFIG", 7));
+    EXPECT_EQ(configOnKeys.BigFont(32, 136, 7), 1);
+    EXPECT_EQ(configOnReturn.BigFont(32, 136, 7), 1);
+}
+
 // Practice offers the stages reached on the difficulty: the stage shown is the index + 1,
 // and RIGHT past the last reached stage comes back to stage 1.
 TEST_F(TitleFigures, ThePracticeScreenShowsTheStageChosen)
