@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "core/achievements.h"
+#include "playfield/aim_point.h"
 #include "playfield/angles.h"
+#include "playfield/balance_access.h"
 #include "playfield/fmf_reader.h"
 #include "playfield/object_damage.h"
 #include "playfield/rotated_offsets.h"
@@ -771,6 +773,78 @@ TEST_F(Stage3ObjectsTest, MidBossBeamComesBurstLengthMinus100FramesAfterTheGlow)
         EXPECT_EQ(beam - glow, StretchDelayForEasy(140) - 100);
         EXPECT_EQ(beam - glow, difficulty <= DIFF_NORMAL ? 90 : 40);
         EXPECT_EQ(sideShotsInBurst, 0) << "the side turrets hold fire during a burst";
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// The beam cannon follows the aim point by 6 a frame while idle; each burst, from the frame it
+// starts (the glow) for its whole length (140 frames, stretched on EASY), it follows by only
+// 1 a frame, then by 6 again. Out of time it swings back to 512 by 12 a frame and stays. The
+// ship circles the mid-boss at 3 a frame, faster than a burst follows, slower than idle.
+TEST_F(Stage3ObjectsTest, MidBossCannonTracksBySixIdleByOneThroughEachBurstAndSwingsBackOutOfTime)
+{
+    const auto turn = [](double from, double to, double step) {
+        double d = std::fmod(to - from + 1536.0, 1024.0) - 512.0;
+        if (std::abs(d) <= step) return to;
+        const double r = std::fmod(from + (d > 0 ? step : -step) + 1024.0, 1024.0);
+        return r;
+    };
+    for (uint16_t difficulty : {uint16_t{DIFF_EASY}, uint16_t{DIFF_HARD}}) {
+        SCOPED_TRACE(difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        gStageFrame = 1000;
+        // The ship below and to the right: far from the cannon's 512.
+        gPlayerMapX = ViewToMapX(300.0);
+        gPlayerMapY = ViewToMapY(150.0);
+        Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+        Step();
+        Part* cannon = PieceA(m, 0);
+        ASSERT_NE(cannon, nullptr);
+        std::vector<int> bursts;
+        int slow = 0, fast = 0;
+        const int16_t length = static_cast<int16_t>(StretchDelayForEasy(140));
+        for (int i = 0; i < 3000 && bursts.size() < 2; ++i) {
+            const double angle = cannon->angle;
+            const int16_t left = cannon->workPhase;   // frames of the burst still to run
+            const int glows = CountBullets(9);
+            const int a = (100 + 3 * i) % 1024;
+            gPlayerMapX = m->mapX + 300.0 * gCosTable[a];
+            gPlayerMapY = m->mapY + 300.0 * gSinTable[a];
+            Step();
+            const double aim = AimAngleFromPoint(cannon->mapX, cannon->mapY);
+            const bool started = left == 0 && CountBullets(9) > glows;
+            if (started) {
+                EXPECT_EQ(slow, 0);
+                EXPECT_EQ(cannon->workPhase, length - 1);
+            }
+            if (left > 0 || started) {
+                EXPECT_NEAR(cannon->angle, turn(angle, aim, 1.0), 1e-9) << "frame " << i;
+                ++slow;
+            } else {
+                if (slow > 0) bursts.push_back(slow);
+                slow = 0;
+                EXPECT_NEAR(cannon->angle, turn(angle, aim, 6.0), 1e-9) << "frame " << i;
+                ++fast;
+            }
+        }
+        ASSERT_EQ(bursts.size(), 2u);
+        for (int n : bursts) EXPECT_EQ(n, length) << "from the glow on";
+        EXPECT_GT(fast, 50);
+        m->timeLimit = 1;
+        Step();
+        ASSERT_EQ(m->phase, 100);
+        int back = 0;
+        for (int i = 0; i < 80; ++i) {
+            const double angle = cannon->angle;
+            Step();
+            ASSERT_EQ(cannon->workPhase, 0);
+            EXPECT_NEAR(cannon->angle, turn(angle, 512.0, 12.0), 1e-9) << "frame " << i;
+            back += cannon->angle != angle;
+        }
+        EXPECT_EQ(cannon->angle, 512.0);
+        EXPECT_GT(back, 3);
         TearDown();
         StoreSetFolder(store.path().string());
     }
