@@ -131,6 +131,61 @@ TEST_F(Stage6CrusherTest, InTheOpenItSpeedsUpToItsTopAndItsSpinSettlesOnItsRate)
     gDifficulty = DIFF_NORMAL;
 }
 
+// A bounce stops the crusher and its spin in the frame it meets the wall, heading back the
+// other way; from the next frame it speeds up by 0.1 again and its spin picks up by 1 every
+// third frame toward the rate for its new heading.
+TEST_F(Stage6CrusherTest, ABounceStopsItAndItsSpinAndBothPickUpAgain)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    // A wall across the way, about 100 pixels right of where it starts.
+    std::vector<std::vector<int>> rows(60, std::vector<int>(80, 0));
+    const int column = static_cast<int>(ViewToMapX(100.0)) / 32;
+    for (auto& row : rows) row[column] = 1;
+    UseCollisionGrid(rows);
+    Enemy* e = Crusher(1, 0.0, 0.0, 0);
+    ASSERT_EQ(e->state, ENEMY_ACTIVE);
+    int bounced = -1;
+    double speed = e->speed;
+    int spin = 15, sinceChange = 0, changes = 0;
+    for (int f = 0; f < 150; ++f) {
+        const double heading = e->angleF;
+        const int16_t angle = e->angle;
+        UpdateEnemy(e, e->slotIndex);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        const int d = ((e->angle - angle) % 1024 + 1024 + 512) % 1024 - 512;
+        if (bounced < 0 && e->angleF != heading) {
+            bounced = f;
+            EXPECT_EQ(e->angleF, 512.0) << "straight back";
+            EXPECT_EQ(e->speed, 0.0);
+            EXPECT_EQ(d, 0) << "its spin stopped";
+            speed = 0.0;
+            spin = 0;
+            sinceChange = 0;
+            continue;
+        }
+        speed = toward(speed, 0.1, 2.4);
+        EXPECT_NEAR(e->speed, speed, 1e-9) << "frame " << f;
+        if (bounced < 0) continue;
+        ++sinceChange;
+        if (d != spin) {
+            EXPECT_EQ(d, spin + 1) << "frame " << f;
+            EXPECT_LE(sinceChange, 3) << "frame " << f;
+            if (changes > 0) {
+                EXPECT_EQ(sinceChange, 3) << "frame " << f;
+            }
+            ++changes;
+            sinceChange = 0;
+            spin = d;
+        }
+    }
+    ASSERT_GE(bounced, 0);
+    EXPECT_EQ(spin, 9) << "NORMAL: 2 x 1 + 7, turning the way its new heading gives";
+    EXPECT_EQ(changes, 9);
+    EXPECT_EQ(speed, 2.4);
+}
+
 TEST_F(Stage6CrusherTest, PinnedCrusherBreaksUpOnItsFourthStillFrame)
 {
     // Walls all round: every move is refused.
