@@ -120,6 +120,71 @@ TEST_F(Stage2BossesTest, BackFromAChargeTheSecondMidBossHoversForADrawnLength)
     EXPECT_EQ(mid->phase, 1);
 }
 
+// A charge from its start: braking by 0.8, the charge comes on the 80th frame of the brake;
+// the charge leans the body by 8 a frame to 32 or to 992 (drawn) and holds it; past view x
+// -192 it brakes by 0.8 and stands 16 frames, counting the one it stopped in; the return
+// eases the lean back by 2 a frame to 0 while the speed climbs by 0.8 to its top.
+TEST_F(Stage2BossesTest, TheSecondMidBossesChargeBrakesEightyFramesLeansAndPausesSixteen)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    const auto tiltToward = [](int from, int goal, int step) {
+        const int d = ((goal - from) % 1024 + 1024 + 512) % 1024 - 512;
+        return std::abs(d) <= step ? goal : (from + (d > 0 ? step : -step) + 1024) % 1024;
+    };
+    bool leaned[2] = {false, false};
+    for (uint32_t seed = 1; seed <= 64 && !(leaned[0] && leaned[1]); seed += 7) {
+        SCOPED_TRACE(seed);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gBossSlot = -1;
+        srand_game(seed);
+        Enemy* mid = Spawn(CODE_S2_MIDBOSS2, 300.0);
+        ASSERT_GT(RunUntil(mid, [&] { return mid->phase == 1; }, 2000), 0);
+        int braking = 0, standing = 0, lean = -1;
+        double speed = mid->speed;
+        int16_t tilt = mid->angle;
+        for (int f = 0; f < 600 && mid->phase != 5; ++f) {
+            const int16_t phase = mid->phase;
+            speed = mid->speed;
+            tilt = mid->angle;
+            Frame(mid);
+            switch (phase) {
+            case 1:
+                ++braking;
+                EXPECT_NEAR(mid->speed, mid->phase == 2 ? 6.4 + 1.6 * gDifficulty : toward(speed, 0.8, 0.0), 1e-9);
+                EXPECT_EQ(mid->phase == 2, braking == 80) << "frame " << f;
+                break;
+            case 2: {
+                if (lean < 0) lean = mid->angle == tiltToward(tilt, 32, 8) ? 32 : 992;
+                EXPECT_EQ(mid->angle, tiltToward(tilt, lean, 8)) << "frame " << f;
+                break;
+            }
+            case 3:
+                EXPECT_NEAR(mid->speed, toward(speed, 0.8, 0.0), 1e-9) << "frame " << f;
+                standing += mid->speed == 0.0;
+                EXPECT_EQ(mid->phase == 4, standing == 16) << "frame " << f;
+                break;
+            case 4:
+                EXPECT_EQ(mid->angle, tiltToward(tilt, 0, 2)) << "frame " << f;
+                EXPECT_NEAR(mid->speed, toward(speed, 0.8, 4.8 + 1.2 * gDifficulty), 1e-9) << "frame " << f;
+                break;
+            default:
+                break;
+            }
+        }
+        ASSERT_EQ(mid->phase, 5);
+        ASSERT_GE(lean, 0);
+        EXPECT_EQ(braking, 80);
+        EXPECT_EQ(standing, 16);
+        EXPECT_EQ(tilt, 0) << "upright again on the way back";
+        leaned[lean == 32] = true;
+    }
+    EXPECT_TRUE(leaned[0] && leaned[1]) << "both ways";
+}
+
 // When its time runs out it brakes by 1.6, turns to -x and leaves at up to 8 a frame; gone
 // from view it frees the boss slot and restarts the scroll, with no score and no unlock.
 TEST_F(Stage2BossesTest, TheSecondMidBossLeavesWhenItsTimeRunsOut)
