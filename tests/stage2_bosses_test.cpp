@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "core/game_random.h"
@@ -384,6 +385,51 @@ TEST_F(Stage2MidBoss1, PodsAreLaunchedEvery96FramesAtTheFullPaceAlongTheFastArm)
     EXPECT_EQ(mid->childCount, 64);
     ASSERT_GE(launchAges.size(), 4u);
     for (size_t i = 1; i < launchAges.size(); ++i) EXPECT_EQ(launchAges[i] - launchAges[i - 1], 96);
+}
+
+// Launched 240 out, a pod closes in by 8 a frame to its station 192 out, where it stays and
+// can be hit from 200 in; once an arm comes near it withdraws by 8 a frame back to 240, out
+// of reach, for good. Its offset from the mid-boss is each frame the distance of the frame
+// before.
+TEST_F(Stage2MidBoss1, APodClosesInByEightTo192AndAWithdrawnOneGoesBackOutTo240)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
+    std::map<const Enemy*, double> radius;   // each pod's distance, as the frame leaves it
+    int atStation = 0, withdrawn = 0, out = 0, hittable = 0;
+    for (int f = 0; f < 1200; ++f) {
+        mid->timeLimit = 3000;
+        Frame(mid);
+        FramePods();
+        for (Enemy* pod : Pods()) {
+            ASSERT_EQ(pod->state, ENEMY_ACTIVE);
+            auto it = radius.find(pod);
+            if (it == radius.end()) {
+                radius[pod] = -1.0;   // launched this frame
+                continue;
+            }
+            double& r = it->second;
+            if (r < 0.0) {
+                // Its first step from 240 already came with its set-up.
+                r = std::hypot(pod->velX, pod->velY);
+                EXPECT_TRUE(std::abs(r - 240.0) < 1e-9 || std::abs(r - 232.0) < 1e-9) << r;
+            }
+            EXPECT_NEAR(std::hypot(pod->velX, pod->velY), r, 1e-9) << "frame " << f;
+            r = toward(r, 8.0, pod->phase == 0 ? 192.0 : 240.0);
+            EXPECT_EQ(pod->collisionMode, r <= 200.0 ? 2 : 0) << "frame " << f;
+            hittable += pod->collisionMode == 2;
+            atStation += pod->phase == 0 && r == 192.0;
+            withdrawn += pod->phase == 1 && r < 240.0;
+            out += pod->phase == 1 && r == 240.0;
+        }
+    }
+    EXPECT_GE(radius.size(), 3u);
+    EXPECT_GT(atStation, 10);
+    EXPECT_GT(hittable, 10);
+    EXPECT_GT(withdrawn, 0) << "a pod on its way back out";
+    EXPECT_GT(out, 20) << "withdrawn pods stay at 240";
 }
 
 TEST_F(Stage2MidBoss1, PodsTakeStationAWithdrawnPodStaysOutSilentAndAllDieAtTimeOut)
