@@ -369,6 +369,56 @@ TEST_F(Stage3ObjectsTest, HalfDriftsToBeyond235LeansAndPausesThirtyTwoFramesThen
     EXPECT_LT(h->mapY, y) << "walking up";
 }
 
+// Each half leans out to its side (-16 on the left, +16 on the right) by 0.8 a frame when it
+// reaches its wall and at every pause, and back to 0 by 0.4 a frame while it walks; walking
+// straight up or down, only the lean moves it sideways, a frame after it leans.
+TEST_F(Stage3ObjectsTest, EachHalfLeansOutBySixteenAtItsPausesAndBackWhileItWalks)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    struct Case { double x; int16_t angle; double side; };
+    const Case cases[] = {{-40.0, 0, -16.0}, {40.0, 512, 16.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        InitAllEnemies();
+        InitAllParts();
+        Enemy* h = Place(CODE_HALF, 0, c.x, 0.0, c.angle);
+        h->angle = c.angle;
+        Step();
+        ASSERT_EQ(h->state, ENEMY_ACTIVE);
+        for (int f = 0; f < 200 && h->phase == -2; ++f) Step();
+        ASSERT_EQ(h->phase, -1);
+        double lean = 0.0, moved = 0.0;
+        int out = 0, upright = 0, leaning = 0;
+        for (int f = 0; f < 400; ++f) {
+            h->timeLimit = 3000;
+            const int16_t phase = h->phase;
+            const uint32_t pause = h->childrenEnded;
+            const double x = h->mapX;
+            Step();
+            ASSERT_EQ(h->state, ENEMY_ACTIVE);
+            const double before = lean;
+            if (phase == -1 || pause > 0) {
+                lean = toward(lean, 0.8, c.side);
+            } else {
+                lean = toward(lean, 0.4, 0.0);
+            }
+            EXPECT_NEAR(h->mapX - x, moved, 1e-9) << "frame " << f;
+            moved = lean - before;
+            if (phase == -1) {
+                EXPECT_EQ(h->phase == 0, std::abs(lean) >= 16.0) << "frame " << f;
+            }
+            out += lean == c.side;
+            upright += lean == 0.0;
+            leaning += lean != before;
+        }
+        EXPECT_GT(out, 30);
+        EXPECT_GT(upright, 10);
+        EXPECT_GT(leaning, 40);
+    }
+}
+
 TEST_F(Stage3ObjectsTest, HalfTurnsOnlyAtAPauseEndBeyond160)
 {
     Enemy* h = Place(CODE_HALF, 0, -240.0, -150.0, 0);
