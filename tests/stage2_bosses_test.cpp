@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "core/game_random.h"
@@ -118,6 +119,71 @@ TEST_F(Stage2BossesTest, BackFromAChargeTheSecondMidBossHoversForADrawnLength)
     const int hover = RunUntil(mid, [&] { return mid->phase != 0; }, 400);
     EXPECT_EQ(hover, length);
     EXPECT_EQ(mid->phase, 1);
+}
+
+// A charge from its start: braking by 0.8, the charge comes on the 80th frame of the brake;
+// the charge leans the body by 8 a frame to 32 or to 992 (drawn) and holds it; past view x
+// -192 it brakes by 0.8 and stands 16 frames, counting the one it stopped in; the return
+// eases the lean back by 2 a frame to 0 while the speed climbs by 0.8 to its top.
+TEST_F(Stage2BossesTest, TheSecondMidBossesChargeBrakesEightyFramesLeansAndPausesSixteen)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    const auto tiltToward = [](int from, int goal, int step) {
+        const int d = ((goal - from) % 1024 + 1024 + 512) % 1024 - 512;
+        return std::abs(d) <= step ? goal : (from + (d > 0 ? step : -step) + 1024) % 1024;
+    };
+    bool leaned[2] = {false, false};
+    for (uint32_t seed = 1; seed <= 64 && !(leaned[0] && leaned[1]); seed += 7) {
+        SCOPED_TRACE(seed);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gBossSlot = -1;
+        srand_game(seed);
+        Enemy* mid = Spawn(CODE_S2_MIDBOSS2, 300.0);
+        ASSERT_GT(RunUntil(mid, [&] { return mid->phase == 1; }, 2000), 0);
+        int braking = 0, standing = 0, lean = -1;
+        double speed = mid->speed;
+        int16_t tilt = mid->angle;
+        for (int f = 0; f < 600 && mid->phase != 5; ++f) {
+            const int16_t phase = mid->phase;
+            speed = mid->speed;
+            tilt = mid->angle;
+            Frame(mid);
+            switch (phase) {
+            case 1:
+                ++braking;
+                EXPECT_NEAR(mid->speed, mid->phase == 2 ? 6.4 + 1.6 * gDifficulty : toward(speed, 0.8, 0.0), 1e-9);
+                EXPECT_EQ(mid->phase == 2, braking == 80) << "frame " << f;
+                break;
+            case 2: {
+                if (lean < 0) lean = mid->angle == tiltToward(tilt, 32, 8) ? 32 : 992;
+                EXPECT_EQ(mid->angle, tiltToward(tilt, lean, 8)) << "frame " << f;
+                break;
+            }
+            case 3:
+                EXPECT_NEAR(mid->speed, toward(speed, 0.8, 0.0), 1e-9) << "frame " << f;
+                standing += mid->speed == 0.0;
+                EXPECT_EQ(mid->phase == 4, standing == 16) << "frame " << f;
+                break;
+            case 4:
+                EXPECT_EQ(mid->angle, tiltToward(tilt, 0, 2)) << "frame " << f;
+                EXPECT_NEAR(mid->speed, toward(speed, 0.8, 4.8 + 1.2 * gDifficulty), 1e-9) << "frame " << f;
+                break;
+            default:
+                break;
+            }
+        }
+        ASSERT_EQ(mid->phase, 5);
+        ASSERT_GE(lean, 0);
+        EXPECT_EQ(braking, 80);
+        EXPECT_EQ(standing, 16);
+        EXPECT_EQ(tilt, 0) << "upright again on the way back";
+        leaned[lean == 32] = true;
+    }
+    EXPECT_TRUE(leaned[0] && leaned[1]) << "both ways";
 }
 
 // When its time runs out it brakes by 1.6, turns to -x and leaves at up to 8 a frame; gone
@@ -319,6 +385,51 @@ TEST_F(Stage2MidBoss1, PodsAreLaunchedEvery96FramesAtTheFullPaceAlongTheFastArm)
     EXPECT_EQ(mid->childCount, 64);
     ASSERT_GE(launchAges.size(), 4u);
     for (size_t i = 1; i < launchAges.size(); ++i) EXPECT_EQ(launchAges[i] - launchAges[i - 1], 96);
+}
+
+// Launched 240 out, a pod closes in by 8 a frame to its station 192 out, where it stays and
+// can be hit from 200 in; once an arm comes near it withdraws by 8 a frame back to 240, out
+// of reach, for good. Its offset from the mid-boss is each frame the distance of the frame
+// before.
+TEST_F(Stage2MidBoss1, APodClosesInByEightTo192AndAWithdrawnOneGoesBackOutTo240)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
+    std::map<const Enemy*, double> radius;   // each pod's distance, as the frame leaves it
+    int atStation = 0, withdrawn = 0, out = 0, hittable = 0;
+    for (int f = 0; f < 1200; ++f) {
+        mid->timeLimit = 3000;
+        Frame(mid);
+        FramePods();
+        for (Enemy* pod : Pods()) {
+            ASSERT_EQ(pod->state, ENEMY_ACTIVE);
+            auto it = radius.find(pod);
+            if (it == radius.end()) {
+                radius[pod] = -1.0;   // launched this frame
+                continue;
+            }
+            double& r = it->second;
+            if (r < 0.0) {
+                // Its first step from 240 already came with its set-up.
+                r = std::hypot(pod->velX, pod->velY);
+                EXPECT_TRUE(std::abs(r - 240.0) < 1e-9 || std::abs(r - 232.0) < 1e-9) << r;
+            }
+            EXPECT_NEAR(std::hypot(pod->velX, pod->velY), r, 1e-9) << "frame " << f;
+            r = toward(r, 8.0, pod->phase == 0 ? 192.0 : 240.0);
+            EXPECT_EQ(pod->collisionMode, r <= 200.0 ? 2 : 0) << "frame " << f;
+            hittable += pod->collisionMode == 2;
+            atStation += pod->phase == 0 && r == 192.0;
+            withdrawn += pod->phase == 1 && r < 240.0;
+            out += pod->phase == 1 && r == 240.0;
+        }
+    }
+    EXPECT_GE(radius.size(), 3u);
+    EXPECT_GT(atStation, 10);
+    EXPECT_GT(hittable, 10);
+    EXPECT_GT(withdrawn, 0) << "a pod on its way back out";
+    EXPECT_GT(out, 20) << "withdrawn pods stay at 240";
 }
 
 TEST_F(Stage2MidBoss1, PodsTakeStationAWithdrawnPodStaysOutSilentAndAllDieAtTimeOut)

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "core/achievements.h"
+#include "playfield/aim_point.h"
 #include "playfield/angles.h"
+#include "playfield/balance_access.h"
 #include "playfield/fmf_reader.h"
 #include "playfield/object_damage.h"
 #include "playfield/rotated_offsets.h"
@@ -459,6 +461,56 @@ TEST_F(Stage3ObjectsTest, HalfSideGunsSweepTowardTheMiddleShotByShot)
     }
 }
 
+// Each half leans out to its side (-16 on the left, +16 on the right) by 0.8 a frame when it
+// reaches its wall and at every pause, and back to 0 by 0.4 a frame while it walks; walking
+// straight up or down, only the lean moves it sideways, a frame after it leans.
+TEST_F(Stage3ObjectsTest, EachHalfLeansOutBySixteenAtItsPausesAndBackWhileItWalks)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    struct Case { double x; int16_t angle; double side; };
+    const Case cases[] = {{-40.0, 0, -16.0}, {40.0, 512, 16.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        InitAllEnemies();
+        InitAllParts();
+        Enemy* h = Place(CODE_HALF, 0, c.x, 0.0, c.angle);
+        h->angle = c.angle;
+        Step();
+        ASSERT_EQ(h->state, ENEMY_ACTIVE);
+        for (int f = 0; f < 200 && h->phase == -2; ++f) Step();
+        ASSERT_EQ(h->phase, -1);
+        double lean = 0.0, moved = 0.0;
+        int out = 0, upright = 0, leaning = 0;
+        for (int f = 0; f < 400; ++f) {
+            h->timeLimit = 3000;
+            const int16_t phase = h->phase;
+            const uint32_t pause = h->childrenEnded;
+            const double x = h->mapX;
+            Step();
+            ASSERT_EQ(h->state, ENEMY_ACTIVE);
+            const double before = lean;
+            if (phase == -1 || pause > 0) {
+                lean = toward(lean, 0.8, c.side);
+            } else {
+                lean = toward(lean, 0.4, 0.0);
+            }
+            EXPECT_NEAR(h->mapX - x, moved, 1e-9) << "frame " << f;
+            moved = lean - before;
+            if (phase == -1) {
+                EXPECT_EQ(h->phase == 0, std::abs(lean) >= 16.0) << "frame " << f;
+            }
+            out += lean == c.side;
+            upright += lean == 0.0;
+            leaning += lean != before;
+        }
+        EXPECT_GT(out, 30);
+        EXPECT_GT(upright, 10);
+        EXPECT_GT(leaning, 40);
+    }
+}
+
 TEST_F(Stage3ObjectsTest, HalfTurnsOnlyAtAPauseEndBeyond160)
 {
     Enemy* h = Place(CODE_HALF, 0, -240.0, -150.0, 0);
@@ -877,6 +929,78 @@ TEST_F(Stage3ObjectsTest, MidBossBeamComesBurstLengthMinus100FramesAfterTheGlow)
         EXPECT_EQ(beam - glow, StretchDelayForEasy(140) - 100);
         EXPECT_EQ(beam - glow, difficulty <= DIFF_NORMAL ? 90 : 40);
         EXPECT_EQ(sideShotsInBurst, 0) << "the side turrets hold fire during a burst";
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// The beam cannon follows the aim point by 6 a frame while idle; each burst, from the frame it
+// starts (the glow) for its whole length (140 frames, stretched on EASY), it follows by only
+// 1 a frame, then by 6 again. Out of time it swings back to 512 by 12 a frame and stays. The
+// ship circles the mid-boss at 3 a frame, faster than a burst follows, slower than idle.
+TEST_F(Stage3ObjectsTest, MidBossCannonTracksBySixIdleByOneThroughEachBurstAndSwingsBackOutOfTime)
+{
+    const auto turn = [](double from, double to, double step) {
+        double d = std::fmod(to - from + 1536.0, 1024.0) - 512.0;
+        if (std::abs(d) <= step) return to;
+        const double r = std::fmod(from + (d > 0 ? step : -step) + 1024.0, 1024.0);
+        return r;
+    };
+    for (uint16_t difficulty : {uint16_t{DIFF_EASY}, uint16_t{DIFF_HARD}}) {
+        SCOPED_TRACE(difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        gStageFrame = 1000;
+        // The ship below and to the right: far from the cannon's 512.
+        gPlayerMapX = ViewToMapX(300.0);
+        gPlayerMapY = ViewToMapY(150.0);
+        Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+        Step();
+        Part* cannon = PieceA(m, 0);
+        ASSERT_NE(cannon, nullptr);
+        std::vector<int> bursts;
+        int slow = 0, fast = 0;
+        const int16_t length = static_cast<int16_t>(StretchDelayForEasy(140));
+        for (int i = 0; i < 3000 && bursts.size() < 2; ++i) {
+            const double angle = cannon->angle;
+            const int16_t left = cannon->workPhase;   // frames of the burst still to run
+            const int glows = CountBullets(9);
+            const int a = (100 + 3 * i) % 1024;
+            gPlayerMapX = m->mapX + 300.0 * gCosTable[a];
+            gPlayerMapY = m->mapY + 300.0 * gSinTable[a];
+            Step();
+            const double aim = AimAngleFromPoint(cannon->mapX, cannon->mapY);
+            const bool started = left == 0 && CountBullets(9) > glows;
+            if (started) {
+                EXPECT_EQ(slow, 0);
+                EXPECT_EQ(cannon->workPhase, length - 1);
+            }
+            if (left > 0 || started) {
+                EXPECT_NEAR(cannon->angle, turn(angle, aim, 1.0), 1e-9) << "frame " << i;
+                ++slow;
+            } else {
+                if (slow > 0) bursts.push_back(slow);
+                slow = 0;
+                EXPECT_NEAR(cannon->angle, turn(angle, aim, 6.0), 1e-9) << "frame " << i;
+                ++fast;
+            }
+        }
+        ASSERT_EQ(bursts.size(), 2u);
+        for (int n : bursts) EXPECT_EQ(n, length) << "from the glow on";
+        EXPECT_GT(fast, 50);
+        m->timeLimit = 1;
+        Step();
+        ASSERT_EQ(m->phase, 100);
+        int back = 0;
+        for (int i = 0; i < 80; ++i) {
+            const double angle = cannon->angle;
+            Step();
+            ASSERT_EQ(cannon->workPhase, 0);
+            EXPECT_NEAR(cannon->angle, turn(angle, 512.0, 12.0), 1e-9) << "frame " << i;
+            back += cannon->angle != angle;
+        }
+        EXPECT_EQ(cannon->angle, 512.0);
+        EXPECT_GT(back, 3);
         TearDown();
         StoreSetFolder(store.path().string());
     }

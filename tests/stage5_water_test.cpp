@@ -153,6 +153,43 @@ TEST_F(Stage5WaterTest, SwimmerThatComesToRestSwimsInTheSameFrame)
     EXPECT_GT(s->speed, 0.0) << "and eases the speed toward its swimming speed";
 }
 
+// A swim lasts 560 frames from the one it stopped in; then it leaves, its speed climbing by
+// 0.1 a frame to 4.8 and holding there (cut to three quarters each time it meets the line).
+TEST_F(Stage5WaterTest, SwimmerSwimsFor560FramesThenLeavesAtUpToFourPointEight)
+{
+    gWaterSide = -1;
+    gWaterLevel = 150.0;
+    gPlayerX = 100.0;
+    gPlayerY = 100.0;
+    gPlayerMapX = ViewToMapX(gPlayerX);
+    gPlayerMapY = ViewToMapY(gPlayerY);
+    Enemy* s = Spawn(30, 0, 0.0, -150.0, 768);
+    ASSERT_NE(s, nullptr);
+    s->angleF = 768.0;
+    for (int i = 0; i < 60 && s->phase == 0 && s->state != ENEMY_REMOVE; ++i) UpdateEnemy(s, s->slotIndex);
+    ASSERT_EQ(s->phase, 1);
+    int swim = 1;
+    while (s->phase == 1 && s->state == ENEMY_ACTIVE && swim < 700) {
+        UpdateEnemy(s, s->slotIndex);
+        ++swim;
+    }
+    ASSERT_EQ(s->state, ENEMY_ACTIVE);
+    EXPECT_EQ(s->phase, 2);
+    EXPECT_EQ(swim, 560) << "counting the frame it stopped in";
+    int atTop = 0;
+    for (int f = 0; f < 300 && s->state == ENEMY_ACTIVE; ++f) {
+        const double speed = s->speed;
+        UpdateEnemy(s, s->slotIndex);
+        if (s->state != ENEMY_ACTIVE) break;
+        const double from = s->viewY == gWaterLevel - 32.0 ? speed * 0.75 : speed;   // put back on the line
+        const double want = std::abs(4.8 - from) <= 0.1 ? 4.8 : from + (4.8 > from ? 0.1 : -0.1);
+        EXPECT_NEAR(s->speed, want, 1e-9) << "frame " << f;
+        EXPECT_LE(s->speed, 4.8);
+        atTop += s->speed == 4.8;
+    }
+    EXPECT_GT(atTop, 5);
+}
+
 TEST_F(Stage5WaterTest, SwimmerKilledByAWallStillStepsItsSpeedAndCellThatFrame)
 {
     // A wall across its path 176 px ahead; the starting age moves its death through the

@@ -3,6 +3,8 @@
 // top speed after a re-aim follows the difficulty.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -123,6 +125,59 @@ TEST_F(Stage6ChaserTest, ARunAfterAReAimTopsOutAtTheDifficultysSpeed)
         }
         ASSERT_TRUE(reAimed);
         EXPECT_NEAR(fastest, c.top, 1e-9);
+    }
+    gScrollX = 0.0;
+    gDifficulty = DIFF_NORMAL;
+}
+
+// After a re-aim the chaser runs the distance to the ship plus 16: its speed climbs by 0.4
+// toward the difficulty's top speed while the distance run is no more than that, then falls
+// by 0.4 to a stand, and the frame it stands it re-aims again.
+TEST_F(Stage6ChaserTest, AfterAReAimItRunsItsDistanceToTheShipPlusSixteenThenStands)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    for (uint16_t difficulty : {uint16_t{DIFF_EASY}, uint16_t{DIFF_ULTRA}}) {
+        SCOPED_TRACE(difficulty);
+        InitAllEnemies();
+        InitAllParts();
+        gScrollX = 0.0;
+        gDifficulty = difficulty;
+        const double top = 2.0 + 0.7 * difficulty;
+        gPlayerMapX = 600.0;
+        gPlayerMapY = 80.0;
+        Enemy* e = SpawnEnemy(64 + 31, 0, 0, nullptr, 0, 0, 0, 48.0, 80.0);
+        ASSERT_NE(e, nullptr);
+        UpdateEnemy(e, e->slotIndex);
+        double length = -1.0, run = 0.0, speed = 0.0;
+        int running = 0, slowing = 0;
+        bool stood = false;
+        for (int f = 0; f < 400 && e->state == ENEMY_ACTIVE && !stood; ++f) {
+            gScrollX += 1.0;
+            const int16_t before = e->phase;
+            const double x = e->viewX, y = e->viewY;
+            UpdateEnemy(e, e->slotIndex);
+            if (before == 12 && e->phase == 10 && length < 0.0) {
+                length = std::hypot(gPlayerMapX - e->mapX, gPlayerMapY - e->mapY) + 16.0;
+                speed = e->speed;
+                EXPECT_EQ(speed, 0.8);
+                continue;
+            }
+            if (length < 0.0 || before != 10) continue;
+            EXPECT_NEAR(std::hypot(e->viewX - x, e->viewY - y), speed, 1e-9) << "frame " << f;
+            run += speed;
+            speed = toward(speed, 0.4, run <= length ? top : 0.0);
+            (run <= length ? running : slowing) += 1;
+            EXPECT_NEAR(e->speed, speed, 1e-9) << "frame " << f;
+            EXPECT_LE(e->speed, top);
+            EXPECT_EQ(e->phase == 12, speed == 0.0) << "frame " << f;
+            stood = e->phase == 12;
+        }
+        ASSERT_TRUE(stood);
+        EXPECT_GT(running, 10);
+        EXPECT_GT(slowing, 1);
+        EXPECT_GT(run, length);
     }
     gScrollX = 0.0;
     gDifficulty = DIFF_NORMAL;

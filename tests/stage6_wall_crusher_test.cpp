@@ -2,6 +2,9 @@
 // cannot move breaks up on its fourth still frame, and its turret or centre takes it along.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 #include "playfield/object_damage.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
@@ -34,9 +37,9 @@ protected:
         ObjectsTest::TearDown();
     }
 
-    static Enemy* Crusher(int form, double viewX, double viewY)
+    static Enemy* Crusher(int form, double viewX, double viewY, int32_t heading = 0)
     {
-        Enemy* e = SpawnEnemyOfType(64, 27, static_cast<int16_t>(form), nullptr, 0, 0, 0, 0, ViewToMapX(viewX),
+        Enemy* e = SpawnEnemyOfType(64, 27, static_cast<int16_t>(form), nullptr, heading, 0, 0, 0, ViewToMapX(viewX),
                                     ViewToMapY(viewY));
         e->state = ENEMY_NEW;
         // Straight into its set-up, as if it had come into view.
@@ -73,6 +76,114 @@ TEST_F(Stage6CrusherTest, BreaksEveryBrickWithinReachWhateverItsState)
         EXPECT_EQ(b->state == PART_DYING, inReach) << b->listIndex;
     }
     EXPECT_EQ(bricks[0]->state, PART_DYING);
+}
+
+// In the open the crusher speeds up by 0.1 a frame from its starting speed to its top speed
+// (0.9 to 2.4 large, 1.4 to 3.2 small) and spins: the large form from 15 down to 2 x the
+// difficulty + 7, by 1 on every third frame, the small one at 12; clockwise while it heads
+// right-down or left-up, the other way otherwise.
+TEST_F(Stage6CrusherTest, InTheOpenItSpeedsUpToItsTopAndItsSpinSettlesOnItsRate)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    struct Case { int form; int32_t heading; uint16_t difficulty; double start, top; int spin0, spin; };
+    // Headings on each side of each quarter's edge, and across the difficulties.
+    const Case cases[] = {{1, 255, DIFF_EASY, 0.9, 2.4, 15, 7},     {1, 256, DIFF_INSANE, 0.9, 2.4, -15, -13},
+                          {1, 511, DIFF_HARD, 0.9, 2.4, -15, -11},  {1, 512, DIFF_NORMAL, 0.9, 2.4, 15, 9},
+                          {1, 900, DIFF_ULTRA, 0.9, 2.4, -15, -15}, {0, 767, DIFF_NORMAL, 1.4, 3.2, 12, 12},
+                          {0, 768, DIFF_EASY, 1.4, 3.2, -12, -12},  {0, 0, DIFF_HARD, 1.4, 3.2, 12, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "form " << c.form << ", heading " << c.heading);
+        InitAllEnemies();
+        InitAllParts();
+        gDifficulty = c.difficulty;
+        Enemy* e = Crusher(c.form, 0.0, 0.0, c.heading);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        EXPECT_EQ(e->speed, c.start);
+        double speed = c.start;
+        int spin = c.spin0, sinceChange = 0, changes = 0, atTop = 0;
+        for (int f = 0; f < 60; ++f) {   // still well inside the view
+            const double x = e->viewX, y = e->viewY;
+            const int16_t angle = e->angle;
+            UpdateEnemy(e, e->slotIndex);
+            ASSERT_EQ(e->state, ENEMY_ACTIVE);
+            speed = toward(speed, 0.1, c.top);
+            EXPECT_NEAR(e->speed, speed, 1e-9) << "frame " << f;
+            EXPECT_NEAR(std::hypot(e->viewX - x, e->viewY - y), speed, 1e-9) << "frame " << f;
+            atTop += e->speed == c.top;
+            const int d = ((e->angle - angle) % 1024 + 1024 + 512) % 1024 - 512;
+            if (d != spin) {
+                EXPECT_EQ(d, spin + (c.spin > spin ? 1 : -1)) << "by 1 toward its rate, frame " << f;
+                if (changes > 0) {
+                    EXPECT_EQ(sinceChange, 3) << "every third frame, frame " << f;
+                }
+                ++changes;
+                sinceChange = 0;
+                spin = d;
+            }
+            ++sinceChange;
+        }
+        EXPECT_EQ(spin, c.spin) << "it settles on its rate";
+        EXPECT_EQ(changes, std::abs(c.spin - c.spin0));
+        EXPECT_GT(atTop, 20);
+    }
+    gDifficulty = DIFF_NORMAL;
+}
+
+// A bounce stops the crusher and its spin in the frame it meets the wall, heading back the
+// other way; from the next frame it speeds up by 0.1 again and its spin picks up by 1 every
+// third frame toward the rate for its new heading.
+TEST_F(Stage6CrusherTest, ABounceStopsItAndItsSpinAndBothPickUpAgain)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    // A wall across the way, about 100 pixels right of where it starts.
+    std::vector<std::vector<int>> rows(60, std::vector<int>(80, 0));
+    const int column = static_cast<int>(ViewToMapX(100.0)) / 32;
+    for (auto& row : rows) row[column] = 1;
+    UseCollisionGrid(rows);
+    Enemy* e = Crusher(1, 0.0, 0.0, 0);
+    ASSERT_EQ(e->state, ENEMY_ACTIVE);
+    int bounced = -1;
+    double speed = e->speed;
+    int spin = 15, sinceChange = 0, changes = 0;
+    for (int f = 0; f < 150; ++f) {
+        const double heading = e->angleF;
+        const int16_t angle = e->angle;
+        UpdateEnemy(e, e->slotIndex);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        const int d = ((e->angle - angle) % 1024 + 1024 + 512) % 1024 - 512;
+        if (bounced < 0 && e->angleF != heading) {
+            bounced = f;
+            EXPECT_EQ(e->angleF, 512.0) << "straight back";
+            EXPECT_EQ(e->speed, 0.0);
+            EXPECT_EQ(d, 0) << "its spin stopped";
+            speed = 0.0;
+            spin = 0;
+            sinceChange = 0;
+            continue;
+        }
+        speed = toward(speed, 0.1, 2.4);
+        EXPECT_NEAR(e->speed, speed, 1e-9) << "frame " << f;
+        if (bounced < 0) continue;
+        ++sinceChange;
+        if (d != spin) {
+            EXPECT_EQ(d, spin + 1) << "frame " << f;
+            EXPECT_LE(sinceChange, 3) << "frame " << f;
+            if (changes > 0) {
+                EXPECT_EQ(sinceChange, 3) << "frame " << f;
+            }
+            ++changes;
+            sinceChange = 0;
+            spin = d;
+        }
+    }
+    ASSERT_GE(bounced, 0);
+    EXPECT_EQ(spin, 9) << "NORMAL: 2 x 1 + 7, turning the way its new heading gives";
+    EXPECT_EQ(changes, 9);
+    EXPECT_EQ(speed, 2.4);
 }
 
 TEST_F(Stage6CrusherTest, PinnedCrusherBreaksUpOnItsFourthStillFrame)

@@ -3,6 +3,8 @@
 // strider's volleys and charge.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <vector>
 
 #include "core/balance_table.h"
@@ -299,6 +301,65 @@ TEST_F(StdPartsTest, AimedPodGunFiresOneAimedShotAPeriod)
 // Once its hatch is open the spray gun lets out its four pairs k frames apart, each pair
 // mirrored about straight left and the fan widening toward straight right, with k from the
 // second fire-period column (3 x 5650 / 1000 on NORMAL, 3 x 1950 / 1000 on ULTRA).
+// The mortar, facing either way: idle it turns back to rest (512 facing -x, 0 facing +x) by
+// 4.8 a frame; a sequence raises it by 6.4 a frame to 672 (864), holds it there for eight
+// grenades eight frames apart, the first eight frames after it got there, and ends with the
+// eighth, after which it turns back to rest and stays.
+TEST_F(StdPartsTest, MortarRaisesBySixPointFourThrowsEightGrenadesAndSettlesBackByFourPointEight)
+{
+    const auto turn = [](double from, double to, double step) {
+        const double d = std::fmod(to - from + 1536.0, 1024.0) - 512.0;
+        if (std::abs(d) <= step) return to;
+        return std::fmod(from + (d > 0 ? step : -step) + 1024.0, 1024.0);
+    };
+    struct Case { int16_t turnFrame; double rest, raise; };
+    const Case cases[] = {{0, 512.0, 672.0}, {3, 0.0, 864.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turnFrame);
+        StartCase(STDSET_1, DIFF_NORMAL);
+        Part* p = GunOn(13, 8);
+        p->owner->turnFrame = c.turnFrame;
+        UpdatePart(p);   // it takes its owner's facing (and mirrors) on the first frame
+        ASSERT_EQ(p->workPhase, 0);
+        std::vector<int> grenades;
+        int raised = -1, sequences = 0, raising = 0, settling = 0, atRest = 0;
+        for (int frame = 0; frame < 1500 && atRest < 5; ++frame) {
+            const double angle = p->angle;
+            const int16_t before = p->workPhase;
+            const int thrown = CountBullets(6);
+            UpdatePart(p);
+            const int16_t after = p->workPhase;
+            if (CountBullets(6) > thrown) {
+                grenades.push_back(frame);
+                EXPECT_EQ(p->angle, c.raise);
+            }
+            if (before == 2) {
+                EXPECT_EQ(p->angle, c.raise) << "held while it throws, frame " << frame;
+                if (after == 0) {
+                    ++sequences;
+                    ASSERT_EQ(grenades.size(), static_cast<size_t>(8 * sequences));
+                    EXPECT_EQ(grenades[grenades.size() - 8], raised + 8) << "the first eight frames after it got there";
+                    for (size_t i = grenades.size() - 7; i < grenades.size(); ++i) EXPECT_EQ(grenades[i] - grenades[i - 1], 8);
+                    EXPECT_EQ(grenades.back(), frame) << "the sequence ends with the eighth";
+                }
+            } else if (before == 1 || after >= 1) {
+                EXPECT_NEAR(p->angle, turn(angle, c.raise, 6.4), 1e-9) << "raising, frame " << frame;
+                EXPECT_EQ(after == 2, p->angle == c.raise) << "frame " << frame;
+                if (after == 2) raised = frame;
+                raising += p->angle != c.raise;
+            } else {
+                EXPECT_NEAR(p->angle, turn(angle, c.rest, 4.8), 1e-9) << "idle, frame " << frame;
+                settling += p->angle != angle;
+                if (sequences > 0) atRest += p->angle == c.rest;
+            }
+        }
+        EXPECT_GE(sequences, 1);
+        EXPECT_GT(raising, 10);
+        EXPECT_GT(settling, 10);
+        EXPECT_EQ(p->angle, c.rest) << "back at rest";
+    }
+}
+
 TEST_F(StdPartsTest, SprayGunFansFourPairsKFramesApart)
 {
     const struct {
