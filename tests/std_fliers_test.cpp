@@ -536,3 +536,41 @@ TEST_F(StdFliersTest, SprayPodLeavesRightwardOnNormalAndLeftwardAboveIt)
 }
 
 }  // namespace
+
+// The second-set gun pod travels its spawn direction on a sideways wave of 128 frames,
+// spins 5 a frame, turns its picture every sixth frame and carries its aimed gun along.
+TEST_F(StdFliersTest, Set2GunPodTravelsOnItsWaveAndCarriesItsGun)
+{
+    constexpr int32_t TYPE_GUN_POD = 8;
+    gStandardSet = STDSET_2;
+    for (const int32_t heading : {512, 256}) {
+        SCOPED_TRACE(heading);
+        StartCaseAt(DIFF_NORMAL);
+        Enemy* pod = Spawn(TYPE_GUN_POD, 0, 400.0, 192.0, heading);
+        RunFrames(1);
+        ASSERT_EQ(pod->state, ENEMY_ACTIVE);
+        int guns = 0;
+        for (const Part& p : gParts)
+            if (p.typeId == 17 && p.owner == pod) ++guns;
+        EXPECT_EQ(guns, 1) << "the aimed gun rides on the pod";
+
+        double x = pod->mapX, y = pod->mapY, wave = 256.0;
+        const int16_t spin = pod->angle;
+        const double a = heading * M_PI / 512.0;
+        std::vector<int16_t> frames;
+        for (int f = 1; f <= 40; ++f) {
+            RunFrames(1);
+            x += 2.4 * std::sin(a) * std::cos(wave * M_PI / 512.0) + std::cos(a) * 2.4;
+            y += 2.4 * std::cos(a) * std::sin(wave * M_PI / 512.0) + std::sin(a) * 2.4;
+            wave += 8.0;
+            ASSERT_NEAR(pod->mapX, x, 0.05) << f;
+            ASSERT_NEAR(pod->mapY, y, 0.05) << f;
+            frames.push_back(pod->frame);
+        }
+        EXPECT_EQ(pod->angle, WrapAngleInt(spin + 200));
+        EXPECT_EQ(frames[4], 0);
+        EXPECT_EQ(frames[5], frames[4] + 1) << "a new picture every sixth frame";
+        EXPECT_NE(frames[11], frames[5]);
+    }
+    gStandardSet = STDSET_1;
+}
