@@ -526,3 +526,57 @@ TEST_F(StdWalkersTest, TurretNeverFiresBackwardsAndFiresOnEasy)
 }
 
 } // namespace
+
+namespace {
+
+// Kinds of the effects now in the pool: (kind, variant) pairs, sorted and without repeats.
+std::vector<std::pair<int, int>> EffectLook()
+{
+    std::vector<std::pair<int, int>> look;
+    for (const Effect& fx : gEffects)
+        if (fx.state != EFFECT_FREE) look.emplace_back(fx.kind, fx.variant);
+    std::sort(look.begin(), look.end());
+    look.erase(std::unique(look.begin(), look.end()), look.end());
+    return look;
+}
+
+}  // namespace
+
+// A small enemy shot down bursts in its set's look: the first set's sparks and flash, or
+// the second set's sparks beside the first set's flash where the turret mixes the two.
+TEST_F(StdWalkersTest, SmallEnemiesBurstInTheirSetsLook)
+{
+    using Look = std::vector<std::pair<int, int>>;
+    const struct Case {
+        const char* what;
+        uint16_t set;
+        int32_t type;
+        double y;
+        Look look;
+    } cases[] = {
+        {"gun walker", STDSET_1, TYPE_GUN_WALKER, GROUND_ROW_Y, {{3, 0}, {3, 1}}},
+        {"turret, first set", STDSET_1, TYPE_TURRET, 200.0, {{3, 0}, {3, 1}}},
+        {"turret, second set", STDSET_2, TYPE_TURRET, 200.0, {{3, 0}, {27, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartCaseAt(DIFF_NORMAL);
+        InitAllEffects();
+        gStandardSet = c.set;
+        ShipAt(600.0, 250.0);
+        Enemy* e = Spawn(c.type, 0, 300.0, c.y, 0);
+        RunFrames(2);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        ASSERT_TRUE(EffectLook().empty());
+        const double x = e->mapX, y = e->mapY;
+        DamageEnemy(e, 10000);
+        RunFrames(1);
+        EXPECT_EQ(EffectLook(), c.look);
+        for (const Effect& fx : gEffects)
+            if (fx.state != EFFECT_FREE && fx.variant == 0) {
+                EXPECT_EQ(fx.mapX, x) << "the flash stands where it died";
+                EXPECT_EQ(fx.mapY, y);
+            }
+    }
+    gStandardSet = STDSET_1;
+}
