@@ -6,6 +6,7 @@
 
 #include "playfield/angles.h"
 #include "playfield/ballistics.h"
+#include "playfield/hit_detection.h"
 #include "playfield/object_damage.h"
 #include "playfield/screen_shake.h"
 #include "core/sound_effects.h"
@@ -579,4 +580,47 @@ TEST_F(StdWalkersTest, SmallEnemiesBurstInTheirSetsLook)
             }
     }
     gStandardSet = STDSET_1;
+}
+
+// A strider's body takes a shot on each of its circles and nowhere across its middle
+// line from them: the mirror of each circle's centre below or above is open air.
+TEST_F(StdWalkersTest, StridersAreHitOnTheirBodyCirclesOnly)
+{
+    struct Circle {
+        uint16_t radius;
+        double x, y;
+    };
+    const struct Case {
+        const char* what;
+        int32_t type;
+        std::vector<Circle> circles;
+    } cases[] = {
+        {"jumping walker", TYPE_JUMPING_WALKER, {{33, -24, -30}, {27, 29, -38}, {25, -4, 2}}},
+        {"beam strider", 13, {{21, -69, -12}, {32, -22, -20}, {48, 15, -26}, {30, -38, -19}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartCaseAt(DIFF_NORMAL);
+        ShipAt(700.0, 250.0);
+        Enemy* e = Spawn(c.type, 0, 300.0, GROUND_ROW_Y, 0);
+        RunFrames(1);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        ASSERT_EQ(e->angle, 0);
+        // Facing the ship on its right, the body is drawn mirrored; it sits at its drawn height.
+        ASSERT_EQ(e->turnFrame, 3);
+        const double x0 = e->mapX, y0 = e->mapY + e->drawOffsetY;
+        const auto onBody = [&](double x, double y) {
+            for (const Circle& k : c.circles)
+                if (std::hypot(x - k.x, y - k.y) <= k.radius + 1.0) return true;
+            return false;
+        };
+        for (const Circle& k : c.circles) {
+            SCOPED_TRACE(testing::Message() << "circle at " << k.x << ", " << k.y);
+            for (const double y : {k.y, -k.y, k.y - k.radius + 1.0, k.y + k.radius - 1.0}) {
+                double cx = 0.0, cy = 0.0;
+                uint16_t r = 0;
+                EXPECT_EQ(HitTestEnemyCircles(e, 1, x0 - k.x, y0 + y, &cx, &cy, &r), onBody(k.x, y)) << y;
+            }
+        }
+    }
 }
