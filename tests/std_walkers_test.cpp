@@ -624,3 +624,69 @@ TEST_F(StdWalkersTest, StridersAreHitOnTheirBodyCirclesOnly)
         }
     }
 }
+
+// Each of the heavy walker's chains shows its own pictures, the ceiling form's apart from
+// the floor form's; when the stage clears each foot breaks off in a plate and a scrap
+// thrown from its two ends, the outer foot's mirrored across the leg.
+TEST_F(StdWalkersTest, HeavyWalkerChainsShowTheirPicturesAndFeetBreakWhereTheyStand)
+{
+    gStandardSet = STDSET_2;
+    const struct Case {
+        const char* what;
+        int16_t subType;
+        double y;
+        std::vector<int> legFrames;     // both sides
+        std::vector<int> jointFrames;
+        int mirroredFoot;
+    } cases[] = {
+        {"floor", 3, FLOOR_TOP - 64.0, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5}, {0, 0, 1, 1, 2, 2}, 5},
+        {"ceiling", 7, 16.0 + 64.0, {6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11}, {3, 3, 4, 4, 5, 5}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartCaseAt(DIFF_NORMAL);
+        InitAllEffects();
+        ShipAt(584.0, 200.0);
+        Enemy* walker = Spawn(TYPE_HEAVY_WALKER, c.subType, 584.0, c.y, 0);
+        RunFrames(30);
+        ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+        std::vector<int> legs, joints;
+        std::vector<Part*> feet;
+        VisitListedParts(walker, [&](Part* p, uint16_t) {
+            (p->typeId == 6 ? legs : joints).push_back(p->frame);
+            if (p->typeId == 6 && (p->frame % 6) >= 4) feet.push_back(p);
+            return false;
+        });
+        std::sort(legs.begin(), legs.end());
+        std::sort(joints.begin(), joints.end());
+        EXPECT_EQ(legs, c.legFrames);
+        EXPECT_EQ(joints, c.jointFrames);
+        ASSERT_EQ(feet.size(), 4u);
+
+        gStageCleared = 1;
+        RunFrames(2);
+        gStageCleared = 0;
+        for (const Part* foot : feet) {
+            SCOPED_TRACE(testing::Message() << "foot frame " << foot->frame);
+            ASSERT_EQ(foot->state, PART_REMOVE);
+            const double s = foot->frame == c.mirroredFoot ? -1.0 : 1.0;
+            const double a = foot->drawAngle * M_PI / 512.0;
+            const struct {
+                int kind;
+                double along, across;
+            } pieces[] = {{17, 7.0, 6.0 * s}, {27, 44.0, 22.0 * s}};
+            for (const auto& piece : pieces) {
+                const double x = foot->mapX + piece.along * std::cos(a) - piece.across * std::sin(a);
+                const double y = foot->mapY + piece.along * std::sin(a) + piece.across * std::cos(a);
+                int found = 0;
+                for (const Effect& fx : gEffects)
+                    if (fx.state != EFFECT_FREE && fx.variant == 0 && fx.kind == piece.kind && std::fabs(fx.mapX - x) < 0.05 &&
+                        std::fabs(fx.mapY - y) < 0.05)
+                        ++found;
+                // The near and the far side's feet stand on the same spot.
+                EXPECT_EQ(found, 2) << "kind " << piece.kind << " at " << x << ", " << y;
+            }
+        }
+    }
+    gStandardSet = STDSET_1;
+}
