@@ -690,3 +690,31 @@ TEST_F(StdWalkersTest, HeavyWalkerChainsShowTheirPicturesAndFeetBreakWhereTheySt
     }
     gStandardSet = STDSET_1;
 }
+
+// A strider's legs are drawn for the side it faces, and turn with it.
+TEST_F(StdWalkersTest, StriderLegsShowTheSideTheStriderFaces)
+{
+    for (const int32_t type : {TYPE_JUMPING_WALKER, 13}) {
+        SCOPED_TRACE(type);
+        StartCaseAt(DIFF_NORMAL);
+        ShipAt(700.0, 250.0);
+        Enemy* e = Spawn(type, 0, 300.0, GROUND_ROW_Y, 0);
+        const auto legFrames = [&] {
+            std::vector<int> frames;
+            VisitListedParts(e, [&](Part* p, uint16_t) {
+                if (p->typeId == 4 || p->typeId == 17) frames.push_back(p->frame);
+                return false;
+            });
+            std::sort(frames.begin(), frames.end());
+            return frames;
+        };
+        RunFrames(2);
+        ASSERT_EQ(e->turnFrame, 3);
+        EXPECT_EQ(legFrames(), (std::vector<int>{3, 3, 4, 4, 5, 5}));
+        ShipAt(-300.0, 250.0);
+        for (int f = 0; f < 60 && e->turnFrame != 0; ++f) RunFrames(1);
+        ASSERT_EQ(e->turnFrame, 0);
+        RunFrames(1);
+        EXPECT_EQ(legFrames(), (std::vector<int>{0, 0, 1, 1, 2, 2}));
+    }
+}
