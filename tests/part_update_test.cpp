@@ -230,10 +230,19 @@ TEST_F(PartUpdateTest, AnEasedPartClosesAnEighthOfTheGapEachFrame)
     p->age = 0;
     PlacePartOnOwnerEased(p);
     EXPECT_NEAR(p->mapX, 300, 1e-9);
+    EXPECT_NEAR(p->mapY, 200, 1e-9);
     p->age = 2;
+    // Both axes close in alike, whichever way the owner went.
     owner->viewX += 80;
+    owner->viewY -= 40;
     PlacePartOnOwnerEased(p);
     EXPECT_NEAR(p->mapX, 310, 1e-9);
+    EXPECT_NEAR(p->mapY, 195, 1e-9);
+    owner->viewX -= 160;
+    owner->viewY += 120;
+    PlacePartOnOwnerEased(p);
+    EXPECT_NEAR(p->mapX, 310 + (220 - 310) * 0.125, 1e-9);
+    EXPECT_NEAR(p->mapY, 195 + (280 - 195) * 0.125, 1e-9);
 }
 
 }  // namespace
