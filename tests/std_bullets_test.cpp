@@ -14,6 +14,7 @@
 #include "core/run_state.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/std_bullets.h"
+#include "playfield/std_enemy_bullet.h"
 #include "tests/objects_fixture.h"
 
 namespace {
@@ -329,4 +330,29 @@ TEST_F(StdBulletsTest, BeamMuzzleStartsFadingInTheFrameItsGunFires)
     EXPECT_EQ(alphas.size(), 16u);
     EXPECT_EQ(alphas.back(), 15);
     EXPECT_EQ(glow->state, BULLET_DYING);
+}
+
+// A standard enemy's shot starts only at a muzzle at most 16 px outside the view, on
+// every side.
+TEST_F(StdBulletsTest, StandardEnemyShotsStartWithin16PixelsOfTheViewOnEverySide)
+{
+    const struct {
+        const char* side;
+        double x, y;        // a point 16 px out; the step goes 2 px further out
+        double stepX, stepY;
+    } sides[] = {
+        {"left", -16.0, 192.0, -2.0, 0.0},
+        {"right", 784.0, 192.0, 2.0, 0.0},
+        {"top", 384.0, -16.0, 0.0, -2.0},
+        {"bottom", 384.0, 400.0, 0.0, 2.0},
+    };
+    for (const auto& s : sides) {
+        SCOPED_TRACE(s.side);
+        InitAllBullets();
+        const Bullet* near = SpawnStdEnemyBullet(1, s.x - s.stepX, s.y - s.stepY, 512, 2.0);
+        ASSERT_NE(near, nullptr);
+        EXPECT_EQ(near->mapX, s.x - s.stepX);
+        EXPECT_EQ(near->mapY, s.y - s.stepY);
+        EXPECT_EQ(SpawnStdEnemyBullet(1, s.x + s.stepX, s.y + s.stepY, 512, 2.0), nullptr);
+    }
 }
