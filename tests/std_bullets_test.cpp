@@ -15,7 +15,9 @@
 #include "playfield/spawn_interface.h"
 #include "playfield/std_bullets.h"
 #include "playfield/std_enemy_bullet.h"
+#include "playfield/hit_detection.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -354,5 +356,43 @@ TEST_F(StdBulletsTest, StandardEnemyShotsStartWithin16PixelsOfTheViewOnEverySide
         EXPECT_EQ(near->mapX, s.x - s.stepX);
         EXPECT_EQ(near->mapY, s.y - s.stepY);
         EXPECT_EQ(SpawnStdEnemyBullet(1, s.x + s.stepX, s.y + s.stepY, 512, 2.0), nullptr);
+    }
+}
+
+// The straight shots: each rings its own sound as it sets off, is hit over its own radius
+// and turns its picture at its own pace.
+TEST_F(StdBulletsTest, EachStraightShotSoundsTakesHitsAndAnimatesByItsForm)
+{
+    const struct {
+        const char* name;
+        void (*behaviour)(Bullet*);
+        int sound;
+        int radius;
+        int animEvery;
+    } shots[] = {
+        {"straight", BulletStd_Straight, 24, 3, 3},   {"medium", BulletStd_MediumShot, 23, 4, 3},
+        {"small", BulletStd_SmallShot, 24, 3, 3},     {"pellet", BulletStd_Pellet, 24, 4, 3},
+        {"large", BulletStd_LargeShot, 22, 5, 3},     {"big orb", BulletStd_BigOrb, 23, 11, 3},
+        {"long", BulletStd_LongShot, 24, 5, 3},       {"long, second set", BulletStd_LongShotSet2, 24, 6, 5},
+    };
+    for (const auto& s : shots) {
+        SCOPED_TRACE(s.name);
+        InitAllBullets();
+        SoundRequests sounds;
+        Bullet* b = Raw(1, 0.0, 0);
+        s.behaviour(b);
+        EXPECT_EQ(sounds.Requested(), (std::vector<int>{s.sound}));
+        EXPECT_TRUE(HitTestBulletCircles(b, 1, 300.0 + s.radius, 200.0));
+        EXPECT_FALSE(HitTestBulletCircles(b, 1, 300.0 + s.radius + 2.0, 200.0));
+        std::vector<int> turns;
+        for (int age = 1; age <= 12; ++age) {
+            const uint16_t before = b->animFrame;
+            b->age = age;
+            s.behaviour(b);
+            if (b->animFrame != before) turns.push_back(age);
+        }
+        std::vector<int> want;
+        for (int age = s.animEvery; age <= 12; age += s.animEvery) want.push_back(age);
+        EXPECT_EQ(turns, want);
     }
 }
