@@ -396,3 +396,46 @@ TEST_F(StdBulletsTest, EachStraightShotSoundsTakesHitsAndAnimatesByItsForm)
         EXPECT_EQ(turns, want);
     }
 }
+
+// Debris leaves its smoke at the pace and in the kind of its speed class, the second
+// set's kinds for debris an explosion flagged as the second set's.
+TEST_F(StdBulletsTest, DebrisSmokeKindAndPaceFollowItsSpeedClass)
+{
+    gScrollSpeed = 0.0;
+    const struct {
+        int kind;
+        double speed;
+        double margin;
+        int smokeKind;
+        int every;
+    } cases[] = {
+        {14, 8.0, -1.0, 12, 4},   {14, 9.2, -1.0, 11, 5},  {14, 9.8, -1.0, 10, 6},
+        {15, 8.0, -1.0, 3, 4},    {15, 9.2, -1.0, 2, 5},   {15, 9.8, -1.0, 1, 6},
+        {15, 8.0, 1001.0, 27, 4}, {15, 9.2, 1001.0, 27, 5}, {15, 9.8, 1001.0, 17, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " speed " << c.speed << " margin " << c.margin);
+        InitAllBullets();
+        InitAllEffects();
+        Bullet* b = SpawnBullet(c.kind, 1, 1, 1, 0, 300, 200, c.speed, 768, c.margin);
+        ASSERT_NE(b, nullptr);
+        std::vector<int> smokeAges;
+        std::vector<int> kinds;
+        for (int age = 0; age < 20; ++age) {
+            b->age = age;
+            std::vector<bool> was(EFFECT_POOL_SIZE);
+            for (int i = 0; i < EFFECT_POOL_SIZE; ++i) was[i] = gEffects[i].state != EFFECT_FREE;
+            (c.kind == 14 ? BulletStd_DebrisA : BulletStd_DebrisB)(b);
+            ASSERT_EQ(b->state, BULLET_ACTIVE);
+            for (int i = 0; i < EFFECT_POOL_SIZE; ++i)
+                if (!was[i] && gEffects[i].state != EFFECT_FREE) {
+                    smokeAges.push_back(age);
+                    kinds.push_back(gEffects[i].kind);
+                }
+        }
+        std::vector<int> wantAges;
+        for (int age = 0; age < 20; age += c.every) wantAges.push_back(age);
+        EXPECT_EQ(smokeAges, wantAges);
+        EXPECT_EQ(kinds, std::vector<int>(wantAges.size(), c.smokeKind));
+    }
+}
