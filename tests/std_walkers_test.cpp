@@ -718,3 +718,42 @@ TEST_F(StdWalkersTest, StriderLegsShowTheSideTheStriderFaces)
         EXPECT_EQ(legFrames(), (std::vector<int>{0, 0, 1, 1, 2, 2}));
     }
 }
+
+// The mortar throws volleys of eight grenades 8 frames apart, raised toward the side it
+// faces, a volley every 60 frames stretched by the difficulty's first fire-period column.
+TEST_F(StdWalkersTest, MortarThrowsVolleysOfEightTowardTheSideItFacesAtItsBalancedPeriod)
+{
+    const struct {
+        uint16_t difficulty;
+        double walkerX, shipX;
+        int16_t raise;
+    } cases[] = {
+        {DIFF_NORMAL, 150.0, 650.0, 864}, {DIFF_NORMAL, 650.0, 150.0, 672},
+        {DIFF_EASY, 150.0, 650.0, 864},   {DIFF_INSANE, 650.0, 150.0, 672},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " ship at " << c.shipX);
+        StartCaseAt(c.difficulty);
+        ShipAt(c.shipX, 250.0);
+        const int every = kBuiltInBalance.values[c.difficulty][0] * 60 / 1000;
+        Enemy* mortar = Spawn(TYPE_MORTAR_WALKER, 0, c.walkerX, GROUND_ROW_Y, 0);
+        std::vector<int> throws;
+        std::vector<bool> seen(BULLET_POOL_SIZE, false);
+        RunFrames(3 * every + 200, [&](int f) {
+            for (int s = 0; s < BULLET_POOL_SIZE; ++s) {
+                const Bullet& b = gBullets[s];
+                if (b.typeId != 6 || seen[s]) continue;
+                seen[s] = true;
+                throws.push_back(f);
+                EXPECT_EQ(b.angle, c.raise);
+                EXPECT_EQ(b.speed, 8.0);
+            }
+        });
+        ASSERT_EQ(mortar->state, ENEMY_ACTIVE);
+        ASSERT_GE(throws.size(), 16u);
+        for (size_t i = 0; i + 1 < 16; ++i) {
+            if (i % 8 == 7) EXPECT_EQ(throws[i + 1] - throws[i - 7], every) << "volleys " << every << " apart";
+            else EXPECT_EQ(throws[i + 1] - throws[i], 8) << i;
+        }
+    }
+}
