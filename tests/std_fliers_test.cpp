@@ -8,6 +8,7 @@
 #include "playfield/balance_access.h"
 #include "playfield/object_damage.h"
 #include "playfield/rotated_offsets.h"
+#include "playfield/view_coordinates.h"
 #include "tests/map_fixture.h"
 #include "tests/std_enemy_fixture.h"
 
@@ -573,4 +574,59 @@ TEST_F(StdFliersTest, Set2GunPodTravelsOnItsWaveAndCarriesItsGun)
         EXPECT_NE(frames[11], frames[5]);
     }
     gStandardSet = STDSET_1;
+}
+
+// The bouncer's picture leans toward its travel, a step every fourth frame: facing right
+// toward 7 while moving left and toward 11 otherwise, a frame heading straight down
+// included; facing left toward 0 while moving left and toward 4 otherwise.
+TEST_F(StdFliersTest, BouncerPictureLeansByItsFacingAndTravel)
+{
+    const struct {
+        const char* what;
+        double shipDx;      // the ship's x from the bouncer's once it faces its way
+        bool straightDown;
+        int16_t turnFrame;
+        int16_t from, to;   // one step of the picture
+    } cases[] = {
+        {"facing right, straight down", 256.0, true, 3, 9, 10},
+        {"facing right, moving left", 100.0, false, 3, 9, 8},
+        {"facing left, straight down", -256.0, true, 0, 2, 3},
+        {"facing left, moving left", -400.0, false, 0, 2, 1},
+    };
+    const auto shipAt = [](double x) {
+        gPlayerMapX = x;
+        gPlayerMapY = 360.0;
+        gPlayerX = gPlayerMapX - 384.0;
+        gPlayerY = gPlayerMapY - 192.0;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartCaseAt(DIFF_EASY);   // no shots to dodge
+        gScrollSpeed = 1.0;
+        shipAt(c.shipDx > 0.0 ? 556.0 : 44.0);   // off to the side it is to face
+        Enemy* bouncer = Spawn(TYPE_BOUNCER, 0, 300.0, 40.0, 512);
+        RunFrames(1);
+        ASSERT_EQ(bouncer->state, ENEMY_ACTIVE);
+        gScrollSpeed = 0.0;   // a view-mode mover would drift with the scroll
+        RunFrames(70);        // past its opening dash
+        ASSERT_EQ(bouncer->turnFrame, c.turnFrame);
+        // Between dashes the chase point leads the ship by 256 on the side the bouncer
+        // faces away from.
+        shipAt(bouncer->mapX + c.shipDx);
+        if (!c.straightDown) RunFrames(30);   // turned to its chase point
+        int16_t stepped = -1;
+        for (int f = 0; f < 4 && stepped < 0; ++f) {
+            if (c.straightDown) bouncer->angleF = 256.0;
+            bouncer->frame = c.from;
+            RunFrames(1);
+            ASSERT_EQ(bouncer->turnFrame, c.turnFrame);
+            if (c.straightDown) {
+                ASSERT_EQ(bouncer->velX, 0.0);
+            } else {
+                ASSERT_LT(bouncer->velX, 0.0);
+            }
+            if (bouncer->frame != c.from) stepped = bouncer->frame;
+        }
+        EXPECT_EQ(stepped, c.to);
+    }
 }
