@@ -22,6 +22,32 @@ TEST_F(PartUpdateTest, AnActivePartWaitsWhileItsOwnerIsBeingSetUp)
     EXPECT_EQ(fresh->age, 1);
 }
 
+// When the view jumps (the scroll loop puts it back), a part that keeps its place on the
+// screen takes its new map place before it acts, on either axis and either way.
+TEST_F(PartUpdateTest, AViewJumpPutsAPartBackWhereItWasOnTheScreen)
+{
+    const struct {
+        double jumpX, jumpY;
+    } jumps[] = {{-320.0, 0.0}, {320.0, 0.0}, {0.0, -64.0}, {0.0, 64.0}, {-96.0, 32.0}};
+    for (const auto& j : jumps) {
+        SCOPED_TRACE(testing::Message() << "jump " << j.jumpX << ", " << j.jumpY);
+        gScrollX = gScrollY = 0.0;
+        Enemy* owner = MakeEnemy(200, 300, 200);
+        Part* p = MakePart(10, owner, 0, true, 300, 200);
+        p->viewX = 300 - 384.0;
+        p->viewY = 200 - 192.0;
+        gScrollX += j.jumpX;
+        gScrollY += j.jumpY;
+        gViewMoved = 1;
+        UpdatePart(p);
+        gViewMoved = 0;
+        EXPECT_EQ(p->mapX, 300 - j.jumpX);
+        EXPECT_EQ(p->mapY, 200 - j.jumpY);
+        EXPECT_EQ(p->prevMapX, 300 - j.jumpX) << "the place it starts the frame from";
+        EXPECT_EQ(p->prevMapY, 200 - j.jumpY);
+    }
+}
+
 TEST_F(PartUpdateTest, CountersRecoilAndTheOwnersFlash)
 {
     Enemy* owner = MakeEnemy(200, 300, 200);
@@ -230,20 +256,19 @@ TEST_F(PartUpdateTest, AnEasedPartClosesAnEighthOfTheGapEachFrame)
     p->age = 0;
     PlacePartOnOwnerEased(p);
     EXPECT_NEAR(p->mapX, 300, 1e-9);
+    EXPECT_NEAR(p->mapY, 200, 1e-9);
     p->age = 2;
+    // Both axes close in alike, whichever way the owner went.
     owner->viewX += 80;
+    owner->viewY -= 40;
     PlacePartOnOwnerEased(p);
     EXPECT_NEAR(p->mapX, 310, 1e-9);
-    // Down and back, on the other axis and the other way: still an eighth.
-    const double y = p->mapY;
-    owner->viewY += 64;
-    PlacePartOnOwnerEased(p);
-    EXPECT_NEAR(p->mapY, y + 8, 1e-9);
-    EXPECT_NEAR(p->mapX, 310 + 70 / 8.0, 1e-9);
-    owner->viewY -= 128;
+    EXPECT_NEAR(p->mapY, 195, 1e-9);
     owner->viewX -= 160;
+    owner->viewY += 120;
     PlacePartOnOwnerEased(p);
-    EXPECT_NEAR(p->mapY, y + 8 + (y - 64 - (y + 8)) / 8.0, 1e-9);
+    EXPECT_NEAR(p->mapX, 310 + (220 - 310) * 0.125, 1e-9);
+    EXPECT_NEAR(p->mapY, 195 + (280 - 195) * 0.125, 1e-9);
 }
 
 }  // namespace

@@ -32,6 +32,9 @@ TEST_F(RotatedOffsets, SumsInOrderAndSkipsZeroTerms)
     EXPECT_EQ(RotateOffsetX(100.0, 10.0, 0.0, 256.0), 100.0);
     EXPECT_EQ(RotateOffsetX(5.0, 3.0, 7.0, 300.0), (5.0 + 3.0 * gCosTable[300]) + 7.0 * gCosTable[556]);
     EXPECT_EQ(RotateOffsetY(5.0, 3.0, 7.0, 300.0), (5.0 + 3.0 * gSinTable[300]) + 7.0 * gSinTable[556]);
+    // Only an exact zero is skipped: half-pixel offsets count on both axes.
+    EXPECT_EQ(RotateOffsetX(0.0, 0.5, -0.5, 300.0), 0.5 * gCosTable[300] + 0.5 * gCosTable[44]);
+    EXPECT_EQ(RotateOffsetY(0.0, -0.5, 0.5, 300.0), -0.5 * gSinTable[300] + 0.5 * gSinTable[556]);
     // A zero offset reads no table at all, even where the product would be NaN.
     EXPECT_EQ(RotateOffsetY(1.0, 0.0, 0.0, 12.0), 1.0);
 }

@@ -4,6 +4,7 @@
 #include "playfield/score.h"
 
 #include "tests/kept_game_state.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -22,9 +23,12 @@ protected:
 
 TEST_F(Score, CrossingAMillionGivesOneLife)
 {
+    SoundRequests sounds;
     AddScore(999999);
     EXPECT_EQ(gLives, 3);
+    EXPECT_TRUE(sounds.Requested().empty());
     AddScore(2);
+    EXPECT_EQ(sounds.Requested(), (std::vector<int>{12})) << "the extra life's chime";
     EXPECT_EQ(gScore, 1000001);
     EXPECT_EQ(gExtendProgress, 1);
     EXPECT_EQ(gLives, 4);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "playfield/screen_shake.h"
 #include "playfield/effect_pool.h"
+#include "playfield/stage_start.h"
 #include "core/game_random.h"
 
 #include "tests/kept_game_state.h"
@@ -127,4 +129,24 @@ TEST_F(ScreenShake, AnAmplitudeABossLeftFarTooLargeStaysDefined)
     StartScreenShake(2);
     UpdateScreenShake();
     EXPECT_EQ(gShakeAmplitude, INT_MAX / 2);
+}
+
+// A stage that starts while a shake is at its height starts still: no offset, and the
+// next shake swells from 2 again rather than carrying the old amplitude over.
+TEST_F(ScreenShake, AStageStartEndsAShakeAndTheNextSwellsAfresh)
+{
+    StartScreenShake(60);
+    for (int n = 0; n < 10; ++n) UpdateScreenShake();
+    ASSERT_EQ(gShakeAmplitude, 8);
+    InitStagePools();
+    EXPECT_EQ(gShakeOn, 0);
+    EXPECT_EQ(gShakeX, 0);
+    EXPECT_EQ(gShakeY, 0);
+    StartScreenShake(16);
+    std::vector<int> amplitudes;
+    for (int n = 0; n < 4; ++n) {
+        UpdateScreenShake();
+        amplitudes.push_back(gShakeAmplitude);
+    }
+    EXPECT_EQ(amplitudes, (std::vector<int>{2, 4, 6, 8}));
 }

@@ -14,7 +14,10 @@
 #include "core/run_state.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/std_bullets.h"
+#include "playfield/std_enemy_bullet.h"
+#include "playfield/hit_detection.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -329,4 +332,110 @@ TEST_F(StdBulletsTest, BeamMuzzleStartsFadingInTheFrameItsGunFires)
     EXPECT_EQ(alphas.size(), 16u);
     EXPECT_EQ(alphas.back(), 15);
     EXPECT_EQ(glow->state, BULLET_DYING);
+}
+
+// A standard enemy's shot starts only at a muzzle at most 16 px outside the view, on
+// every side.
+TEST_F(StdBulletsTest, StandardEnemyShotsStartWithin16PixelsOfTheViewOnEverySide)
+{
+    const struct {
+        const char* side;
+        double x, y;        // a point 16 px out; the step goes 2 px further out
+        double stepX, stepY;
+    } sides[] = {
+        {"left", -16.0, 192.0, -2.0, 0.0},
+        {"right", 784.0, 192.0, 2.0, 0.0},
+        {"top", 384.0, -16.0, 0.0, -2.0},
+        {"bottom", 384.0, 400.0, 0.0, 2.0},
+    };
+    for (const auto& s : sides) {
+        SCOPED_TRACE(s.side);
+        InitAllBullets();
+        const Bullet* near = SpawnStdEnemyBullet(1, s.x - s.stepX, s.y - s.stepY, 512, 2.0);
+        ASSERT_NE(near, nullptr);
+        EXPECT_EQ(near->mapX, s.x - s.stepX);
+        EXPECT_EQ(near->mapY, s.y - s.stepY);
+        EXPECT_EQ(SpawnStdEnemyBullet(1, s.x + s.stepX, s.y + s.stepY, 512, 2.0), nullptr);
+    }
+}
+
+// The straight shots: each rings its own sound as it sets off, is hit over its own radius
+// and turns its picture at its own pace.
+TEST_F(StdBulletsTest, EachStraightShotSoundsTakesHitsAndAnimatesByItsForm)
+{
+    const struct {
+        const char* name;
+        void (*behaviour)(Bullet*);
+        int sound;
+        int radius;
+        int animEvery;
+    } shots[] = {
+        {"straight", BulletStd_Straight, 24, 3, 3},   {"medium", BulletStd_MediumShot, 23, 4, 3},
+        {"small", BulletStd_SmallShot, 24, 3, 3},     {"pellet", BulletStd_Pellet, 24, 4, 3},
+        {"large", BulletStd_LargeShot, 22, 5, 3},     {"big orb", BulletStd_BigOrb, 23, 11, 3},
+        {"long", BulletStd_LongShot, 24, 5, 3},       {"long, second set", BulletStd_LongShotSet2, 24, 6, 5},
+    };
+    for (const auto& s : shots) {
+        SCOPED_TRACE(s.name);
+        InitAllBullets();
+        SoundRequests sounds;
+        Bullet* b = Raw(1, 0.0, 0);
+        s.behaviour(b);
+        EXPECT_EQ(sounds.Requested(), (std::vector<int>{s.sound}));
+        EXPECT_TRUE(HitTestBulletCircles(b, 1, 300.0 + s.radius, 200.0));
+        EXPECT_FALSE(HitTestBulletCircles(b, 1, 300.0 + s.radius + 2.0, 200.0));
+        std::vector<int> turns;
+        for (int age = 1; age <= 12; ++age) {
+            const uint16_t before = b->animFrame;
+            b->age = age;
+            s.behaviour(b);
+            if (b->animFrame != before) turns.push_back(age);
+        }
+        std::vector<int> want;
+        for (int age = s.animEvery; age <= 12; age += s.animEvery) want.push_back(age);
+        EXPECT_EQ(turns, want);
+    }
+}
+
+// Debris leaves its smoke at the pace and in the kind of its speed class, the second
+// set's kinds for debris an explosion flagged as the second set's.
+TEST_F(StdBulletsTest, DebrisSmokeKindAndPaceFollowItsSpeedClass)
+{
+    gScrollSpeed = 0.0;
+    const struct {
+        int kind;
+        double speed;
+        double margin;
+        int smokeKind;
+        int every;
+    } cases[] = {
+        {14, 8.0, -1.0, 12, 4},   {14, 9.2, -1.0, 11, 5},  {14, 9.8, -1.0, 10, 6},
+        {15, 8.0, -1.0, 3, 4},    {15, 9.2, -1.0, 2, 5},   {15, 9.8, -1.0, 1, 6},
+        {15, 8.0, 1001.0, 27, 4}, {15, 9.2, 1001.0, 27, 5}, {15, 9.8, 1001.0, 17, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " speed " << c.speed << " margin " << c.margin);
+        InitAllBullets();
+        InitAllEffects();
+        Bullet* b = SpawnBullet(c.kind, 1, 1, 1, 0, 300, 200, c.speed, 768, c.margin);
+        ASSERT_NE(b, nullptr);
+        std::vector<int> smokeAges;
+        std::vector<int> kinds;
+        for (int age = 0; age < 20; ++age) {
+            b->age = age;
+            std::vector<bool> was(EFFECT_POOL_SIZE);
+            for (int i = 0; i < EFFECT_POOL_SIZE; ++i) was[i] = gEffects[i].state != EFFECT_FREE;
+            (c.kind == 14 ? BulletStd_DebrisA : BulletStd_DebrisB)(b);
+            ASSERT_EQ(b->state, BULLET_ACTIVE);
+            for (int i = 0; i < EFFECT_POOL_SIZE; ++i)
+                if (!was[i] && gEffects[i].state != EFFECT_FREE) {
+                    smokeAges.push_back(age);
+                    kinds.push_back(gEffects[i].kind);
+                }
+        }
+        std::vector<int> wantAges;
+        for (int age = 0; age < 20; age += c.every) wantAges.push_back(age);
+        EXPECT_EQ(smokeAges, wantAges);
+        EXPECT_EQ(kinds, std::vector<int>(wantAges.size(), c.smokeKind));
+    }
 }

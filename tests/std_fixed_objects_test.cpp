@@ -339,3 +339,38 @@ TEST_F(MusicCueTest, ScenariosOfTheCue)
 }
 
 } // namespace
+
+namespace {
+
+// Riding a carrier, a launcher sits out from its spawn point by its mounting angle's
+// step, a turret by (16, 16) whatever its angle; both follow the carrier as it moves.
+TEST_F(StdFixedObjectsTest, HatchesRidingACarrierSitOutByTheirMountingStep)
+{
+    const struct {
+        int32_t type;
+        int32_t angle;
+        double dx, dy;
+    } cases[] = {
+        {TYPE_LAUNCHER, 0, 0.0, 32.0},  {TYPE_LAUNCHER, 256, 32.0, 0.0}, {TYPE_LAUNCHER, 512, 32.0, 32.0},
+        {TYPE_LAUNCHER, 768, 32.0, 32.0}, {TYPE_TURRET, 0, 16.0, 16.0},   {TYPE_TURRET, 256, 16.0, 16.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " angle " << c.angle);
+        StartCaseAt(DIFF_NORMAL);
+        gPlayerMapX = gPlayerMapY = -5000.0;
+        Enemy* carrier = MakeEnemy(100, 400.0, 200.0);
+        Enemy* hatch = Spawn(c.type, 0, 0.0, 0.0, c.angle, carrier);
+        ASSERT_NE(hatch, nullptr);
+        RunFrames(1);
+        ASSERT_EQ(hatch->state, ENEMY_ACTIVE);
+        EXPECT_DOUBLE_EQ(hatch->mapX - carrier->mapX, c.dx);
+        EXPECT_DOUBLE_EQ(hatch->mapY - carrier->mapY, c.dy);
+        carrier->mapX += 20.0;
+        carrier->mapY -= 10.0;
+        RunFrames(1);
+        EXPECT_DOUBLE_EQ(hatch->mapX - carrier->mapX, c.dx);
+        EXPECT_DOUBLE_EQ(hatch->mapY - carrier->mapY, c.dy);
+    }
+}
+
+}  // namespace

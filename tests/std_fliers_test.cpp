@@ -840,3 +840,96 @@ TEST_F(StdFliersTest, SprayPodLeavesRightwardOnNormalAndLeftwardAboveIt)
 }
 
 }  // namespace
+
+// The second-set gun pod travels its spawn direction on a sideways wave of 128 frames,
+// spins 5 a frame, turns its picture every sixth frame and carries its aimed gun along.
+TEST_F(StdFliersTest, Set2GunPodTravelsOnItsWaveAndCarriesItsGun)
+{
+    constexpr int32_t TYPE_GUN_POD = 8;
+    gStandardSet = STDSET_2;
+    for (const int32_t heading : {512, 256}) {
+        SCOPED_TRACE(heading);
+        StartCaseAt(DIFF_NORMAL);
+        Enemy* pod = Spawn(TYPE_GUN_POD, 0, 400.0, 192.0, heading);
+        RunFrames(1);
+        ASSERT_EQ(pod->state, ENEMY_ACTIVE);
+        int guns = 0;
+        for (const Part& p : gParts)
+            if (p.typeId == 17 && p.owner == pod) ++guns;
+        EXPECT_EQ(guns, 1) << "the aimed gun rides on the pod";
+
+        double x = pod->mapX, y = pod->mapY, wave = 256.0;
+        const int16_t spin = pod->angle;
+        const double a = heading * M_PI / 512.0;
+        std::vector<int16_t> frames;
+        for (int f = 1; f <= 40; ++f) {
+            RunFrames(1);
+            x += 2.4 * std::sin(a) * std::cos(wave * M_PI / 512.0) + std::cos(a) * 2.4;
+            y += 2.4 * std::cos(a) * std::sin(wave * M_PI / 512.0) + std::sin(a) * 2.4;
+            wave += 8.0;
+            ASSERT_NEAR(pod->mapX, x, 0.05) << f;
+            ASSERT_NEAR(pod->mapY, y, 0.05) << f;
+            frames.push_back(pod->frame);
+        }
+        EXPECT_EQ(pod->angle, WrapAngleInt(spin + 200));
+        EXPECT_EQ(frames[4], 0);
+        EXPECT_EQ(frames[5], frames[4] + 1) << "a new picture every sixth frame";
+        EXPECT_NE(frames[11], frames[5]);
+    }
+    gStandardSet = STDSET_1;
+}
+
+// The bouncer's picture leans toward its travel, a step every fourth frame: facing right
+// toward 7 while moving left and toward 11 otherwise, a frame heading straight down
+// included; facing left toward 0 while moving left and toward 4 otherwise.
+TEST_F(StdFliersTest, BouncerPictureLeansByItsFacingAndTravel)
+{
+    const struct {
+        const char* what;
+        double shipDx;      // the ship's x from the bouncer's once it faces its way
+        bool straightDown;
+        int16_t turnFrame;
+        int16_t from, to;   // one step of the picture
+    } cases[] = {
+        {"facing right, straight down", 256.0, true, 3, 9, 10},
+        {"facing right, moving left", 100.0, false, 3, 9, 8},
+        {"facing left, straight down", -256.0, true, 0, 2, 3},
+        {"facing left, moving left", -400.0, false, 0, 2, 1},
+    };
+    const auto shipAt = [](double x) {
+        gPlayerMapX = x;
+        gPlayerMapY = 360.0;
+        gPlayerX = gPlayerMapX - 384.0;
+        gPlayerY = gPlayerMapY - 192.0;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartCaseAt(DIFF_EASY);   // no shots to dodge
+        gScrollSpeed = 1.0;
+        shipAt(c.shipDx > 0.0 ? 556.0 : 44.0);   // off to the side it is to face
+        Enemy* bouncer = Spawn(TYPE_BOUNCER, 0, 300.0, 40.0, 512);
+        RunFrames(1);
+        ASSERT_EQ(bouncer->state, ENEMY_ACTIVE);
+        gScrollSpeed = 0.0;   // a view-mode mover would drift with the scroll
+        RunFrames(70);        // past its opening dash
+        ASSERT_EQ(bouncer->turnFrame, c.turnFrame);
+        // Between dashes the chase point leads the ship by 256 on the side the bouncer
+        // faces away from.
+        shipAt(bouncer->mapX + c.shipDx);
+        if (!c.straightDown) RunFrames(30);   // turned to its chase point
+        int16_t stepped = -1;
+        for (int f = 0; f < 4 && stepped < 0; ++f) {
+            if (c.straightDown) bouncer->angleF = 256.0;
+            bouncer->frame = c.from;
+            RunFrames(1);
+            ASSERT_EQ(bouncer->turnFrame, c.turnFrame);
+            if (c.straightDown) {
+                ASSERT_EQ(bouncer->velX, 0.0);
+            } else {
+                ASSERT_LT(bouncer->velX, 0.0);
+            }
+            if (bouncer->frame != c.from) stepped = bouncer->frame;
+        }
+        EXPECT_EQ(stepped, c.to);
+    }
+}

@@ -7,6 +7,7 @@
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/ballistics.h"
+#include "playfield/hit_detection.h"
 #include "playfield/object_damage.h"
 #include "playfield/screen_shake.h"
 #include "core/sound_effects.h"
@@ -580,3 +581,233 @@ TEST_F(StdWalkersTest, TurretNeverFiresBackwardsAndFiresOnEasy)
 }
 
 } // namespace
+
+namespace {
+
+// Kinds of the effects now in the pool: (kind, variant) pairs, sorted and without repeats.
+std::vector<std::pair<int, int>> EffectLook()
+{
+    std::vector<std::pair<int, int>> look;
+    for (const Effect& fx : gEffects)
+        if (fx.state != EFFECT_FREE) look.emplace_back(fx.kind, fx.variant);
+    std::sort(look.begin(), look.end());
+    look.erase(std::unique(look.begin(), look.end()), look.end());
+    return look;
+}
+
+}  // namespace
+
+// A small enemy shot down bursts in its set's look: the first set's sparks and flash, or
+// the second set's sparks beside the first set's flash where the turret mixes the two.
+TEST_F(StdWalkersTest, SmallEnemiesBurstInTheirSetsLook)
+{
+    using Look = std::vector<std::pair<int, int>>;
+    const struct Case {
+        const char* what;
+        uint16_t set;
+        int32_t type;
+        double y;
+        Look look;
+    } cases[] = {
+        {"gun walker", STDSET_1, TYPE_GUN_WALKER, GROUND_ROW_Y, {{3, 0}, {3, 1}}},
+        {"turret, first set", STDSET_1, TYPE_TURRET, 200.0, {{3, 0}, {3, 1}}},
+        {"turret, second set", STDSET_2, TYPE_TURRET, 200.0, {{3, 0}, {27, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartCaseAt(DIFF_NORMAL);
+        InitAllEffects();
+        gStandardSet = c.set;
+        ShipAt(600.0, 250.0);
+        Enemy* e = Spawn(c.type, 0, 300.0, c.y, 0);
+        RunFrames(2);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        ASSERT_TRUE(EffectLook().empty());
+        const double x = e->mapX, y = e->mapY;
+        DamageEnemy(e, 10000);
+        RunFrames(1);
+        EXPECT_EQ(EffectLook(), c.look);
+        for (const Effect& fx : gEffects)
+            if (fx.state != EFFECT_FREE && fx.variant == 0) {
+                EXPECT_EQ(fx.mapX, x) << "the flash stands where it died";
+                EXPECT_EQ(fx.mapY, y);
+            }
+    }
+    gStandardSet = STDSET_1;
+}
+
+// A strider's body takes a shot on each of its circles and nowhere across its middle
+// line from them: the mirror of each circle's centre below or above is open air.
+TEST_F(StdWalkersTest, StridersAreHitOnTheirBodyCirclesOnly)
+{
+    struct Circle {
+        uint16_t radius;
+        double x, y;
+    };
+    const struct Case {
+        const char* what;
+        int32_t type;
+        std::vector<Circle> circles;
+    } cases[] = {
+        {"jumping walker", TYPE_JUMPING_WALKER, {{33, -24, -30}, {27, 29, -38}, {25, -4, 2}}},
+        {"beam strider", 13, {{21, -69, -12}, {32, -22, -20}, {48, 15, -26}, {30, -38, -19}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartCaseAt(DIFF_NORMAL);
+        ShipAt(700.0, 250.0);
+        Enemy* e = Spawn(c.type, 0, 300.0, GROUND_ROW_Y, 0);
+        RunFrames(1);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        ASSERT_EQ(e->angle, 0);
+        // Facing the ship on its right, the body is drawn mirrored; it sits at its drawn height.
+        ASSERT_EQ(e->turnFrame, 3);
+        const double x0 = e->mapX, y0 = e->mapY + e->drawOffsetY;
+        const auto onBody = [&](double x, double y) {
+            for (const Circle& k : c.circles)
+                if (std::hypot(x - k.x, y - k.y) <= k.radius + 1.0) return true;
+            return false;
+        };
+        for (const Circle& k : c.circles) {
+            SCOPED_TRACE(testing::Message() << "circle at " << k.x << ", " << k.y);
+            for (const double y : {k.y, -k.y, k.y - k.radius + 1.0, k.y + k.radius - 1.0}) {
+                double cx = 0.0, cy = 0.0;
+                uint16_t r = 0;
+                EXPECT_EQ(HitTestEnemyCircles(e, 1, x0 - k.x, y0 + y, &cx, &cy, &r), onBody(k.x, y)) << y;
+            }
+        }
+    }
+}
+
+// Each of the heavy walker's chains shows its own pictures, the ceiling form's apart from
+// the floor form's; when the stage clears each foot breaks off in a plate and a scrap
+// thrown from its two ends, the outer foot's mirrored across the leg.
+TEST_F(StdWalkersTest, HeavyWalkerChainsShowTheirPicturesAndFeetBreakWhereTheyStand)
+{
+    gStandardSet = STDSET_2;
+    const struct Case {
+        const char* what;
+        int16_t subType;
+        double y;
+        std::vector<int> legFrames;     // both sides
+        std::vector<int> jointFrames;
+        int mirroredFoot;
+    } cases[] = {
+        {"floor", 3, FLOOR_TOP - 64.0, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5}, {0, 0, 1, 1, 2, 2}, 5},
+        {"ceiling", 7, 16.0 + 64.0, {6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11}, {3, 3, 4, 4, 5, 5}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartCaseAt(DIFF_NORMAL);
+        InitAllEffects();
+        ShipAt(584.0, 200.0);
+        Enemy* walker = Spawn(TYPE_HEAVY_WALKER, c.subType, 584.0, c.y, 0);
+        RunFrames(30);
+        ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+        std::vector<int> legs, joints;
+        std::vector<Part*> feet;
+        VisitListedParts(walker, [&](Part* p, uint16_t) {
+            (p->typeId == 6 ? legs : joints).push_back(p->frame);
+            if (p->typeId == 6 && (p->frame % 6) >= 4) feet.push_back(p);
+            return false;
+        });
+        std::sort(legs.begin(), legs.end());
+        std::sort(joints.begin(), joints.end());
+        EXPECT_EQ(legs, c.legFrames);
+        EXPECT_EQ(joints, c.jointFrames);
+        ASSERT_EQ(feet.size(), 4u);
+
+        gStageCleared = 1;
+        RunFrames(2);
+        gStageCleared = 0;
+        for (const Part* foot : feet) {
+            SCOPED_TRACE(testing::Message() << "foot frame " << foot->frame);
+            ASSERT_EQ(foot->state, PART_REMOVE);
+            const double s = foot->frame == c.mirroredFoot ? -1.0 : 1.0;
+            const double a = foot->drawAngle * M_PI / 512.0;
+            const struct {
+                int kind;
+                double along, across;
+            } pieces[] = {{17, 7.0, 6.0 * s}, {27, 44.0, 22.0 * s}};
+            for (const auto& piece : pieces) {
+                const double x = foot->mapX + piece.along * std::cos(a) - piece.across * std::sin(a);
+                const double y = foot->mapY + piece.along * std::sin(a) + piece.across * std::cos(a);
+                int found = 0;
+                for (const Effect& fx : gEffects)
+                    if (fx.state != EFFECT_FREE && fx.variant == 0 && fx.kind == piece.kind && std::fabs(fx.mapX - x) < 0.05 &&
+                        std::fabs(fx.mapY - y) < 0.05)
+                        ++found;
+                // The near and the far side's feet stand on the same spot.
+                EXPECT_EQ(found, 2) << "kind " << piece.kind << " at " << x << ", " << y;
+            }
+        }
+    }
+    gStandardSet = STDSET_1;
+}
+
+// A strider's legs are drawn for the side it faces, and turn with it.
+TEST_F(StdWalkersTest, StriderLegsShowTheSideTheStriderFaces)
+{
+    for (const int32_t type : {TYPE_JUMPING_WALKER, 13}) {
+        SCOPED_TRACE(type);
+        StartCaseAt(DIFF_NORMAL);
+        ShipAt(700.0, 250.0);
+        Enemy* e = Spawn(type, 0, 300.0, GROUND_ROW_Y, 0);
+        const auto legFrames = [&] {
+            std::vector<int> frames;
+            VisitListedParts(e, [&](Part* p, uint16_t) {
+                if (p->typeId == 4 || p->typeId == 17) frames.push_back(p->frame);
+                return false;
+            });
+            std::sort(frames.begin(), frames.end());
+            return frames;
+        };
+        RunFrames(2);
+        ASSERT_EQ(e->turnFrame, 3);
+        EXPECT_EQ(legFrames(), (std::vector<int>{3, 3, 4, 4, 5, 5}));
+        ShipAt(-300.0, 250.0);
+        for (int f = 0; f < 60 && e->turnFrame != 0; ++f) RunFrames(1);
+        ASSERT_EQ(e->turnFrame, 0);
+        RunFrames(1);
+        EXPECT_EQ(legFrames(), (std::vector<int>{0, 0, 1, 1, 2, 2}));
+    }
+}
+
+// The mortar throws volleys of eight grenades 8 frames apart, raised toward the side it
+// faces, a volley every 60 frames stretched by the difficulty's first fire-period column.
+TEST_F(StdWalkersTest, MortarThrowsVolleysOfEightTowardTheSideItFacesAtItsBalancedPeriod)
+{
+    const struct {
+        uint16_t difficulty;
+        double walkerX, shipX;
+        int16_t raise;
+    } cases[] = {
+        {DIFF_NORMAL, 150.0, 650.0, 864}, {DIFF_NORMAL, 650.0, 150.0, 672},
+        {DIFF_EASY, 150.0, 650.0, 864},   {DIFF_INSANE, 650.0, 150.0, 672},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " ship at " << c.shipX);
+        StartCaseAt(c.difficulty);
+        ShipAt(c.shipX, 250.0);
+        const int every = kBuiltInBalance.values[c.difficulty][0] * 60 / 1000;
+        Enemy* mortar = Spawn(TYPE_MORTAR_WALKER, 0, c.walkerX, GROUND_ROW_Y, 0);
+        std::vector<int> throws;
+        std::vector<bool> seen(BULLET_POOL_SIZE, false);
+        RunFrames(3 * every + 200, [&](int f) {
+            for (int s = 0; s < BULLET_POOL_SIZE; ++s) {
+                const Bullet& b = gBullets[s];
+                if (b.typeId != 6 || seen[s]) continue;
+                seen[s] = true;
+                throws.push_back(f);
+                EXPECT_EQ(b.angle, c.raise);
+                EXPECT_EQ(b.speed, 8.0);
+            }
+        });
+        ASSERT_EQ(mortar->state, ENEMY_ACTIVE);
+        ASSERT_GE(throws.size(), 16u);
+        for (size_t i = 0; i + 1 < 16; ++i) {
+            if (i % 8 == 7) EXPECT_EQ(throws[i + 1] - throws[i - 7], every) << "volleys " << every << " apart";
+            else EXPECT_EQ(throws[i + 1] - throws[i], 8) << i;
+        }
+    }
+}
