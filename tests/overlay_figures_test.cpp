@@ -6,6 +6,7 @@
 // cell reads back as what it is (tests/glyph_picture.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -255,14 +256,36 @@ TEST_F(OverlayFigures, ThePauseHelpIsTheSelectedItemsAndOnlyItsItemIsHighlighted
             EXPECT_EQ(shot.BigText(45, 110 + 36 * i, places), items[i]);
             EXPECT_EQ(shot.BigFont(45, 110 + 36 * i, places), i == cursor ? 1 : 0) << items[i];
         }
-        for (int k = 0; k < PAUSE_LINES_PER_ITEM; ++k) {
+        // The help is white; the row below the last line stays empty, whatever the next
+        // item's first line holds.
+        for (int k = 0; k <= PAUSE_LINES_PER_ITEM; ++k) {
             int lit = 0;
             for (int y = 300 + 20 * k; y < 300 + 20 * k + 18; ++y)
-                for (int x = 45; x < 200; ++x) lit += shot.At(x, y)[0] > 128 ? 1 : 0;
-            EXPECT_EQ(lit > 20, (((cursor + 1) >> k) & 1) != 0) << "help line " << k;
+                for (int x = 45; x < 200; ++x) {
+                    const Rgba p = shot.At(x, y);
+                    lit += std::min({p[0], p[1], p[2]}) > 128 ? 1 : 0;
+                }
+            const bool shown = k < PAUSE_LINES_PER_ITEM && (((cursor + 1) >> k) & 1) != 0;
+            EXPECT_EQ(lit > 20, shown) << "help line " << k;
         }
     }
     std::memset(gPauseTexts, 0, sizeof gPauseTexts);
+}
+
+// The pause menu darkens the whole picture to half, to its first row and column.
+TEST_F(OverlayFigures, ThePauseMenuHalvesTheWholePicture)
+{
+    std::memset(gPauseTexts, 0, sizeof gPauseTexts);
+    gPaused = 1;
+    gPauseCursor = 0;
+    DrawRectangle(0, 0, 768, 432, PackColor(255, 255, 255), 1);
+    DrawStatusAndOverlays();
+    const Picture shot = Shot();
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{0, 200}, std::pair{400, 0}, std::pair{767, 200},
+                               std::pair{767, 383}, std::pair{400, 383}}) {
+        const Rgba p = shot.At(x, y);
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], 127, 3) << "(" << x << ", " << y << ") channel " << c;
+    }
 }
 
 // The clear banners: the text of each kind, at the banner's place, in the highlighted font.

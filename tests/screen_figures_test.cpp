@@ -433,6 +433,34 @@ TEST_F(ScreenFigures, TheSkillScreenShowsPointsNamesAndEachSkillsLevels)
     }
 }
 
+// A purchase makes the bought skill's whole bar glow: (128, 255, 255) added over each of
+// its boxes, from the first, fading by 8 a frame; the other bars stay as they were.
+TEST_F(ScreenFigures, ABoughtSkillsWholeBarGlows)
+{
+    gPlayMode = PLAYMODE_NORMAL;
+    gRetry = 0;
+    const uint16_t levels[SKILL_COUNT] = {2, 2, 1, 0, 0, 0, 0};
+    for (int i = 0; i < SKILL_COUNT; ++i) gSkillLevels[i] = levels[i];
+    gUpgradePoints = 5;
+    gUpgradePointsGained = 0;
+    gReplayLog = {DIFF_NORMAL};
+    gReplayPos = 1;
+    Picture bought;
+    MenuScript script;
+    script.Tap(kDown).Tap(kShot).Wait(1).Do(TakeInto(bought)).Close();
+    EXPECT_FALSE(RunScripted(script, [] { return RunSkillScreen(); }));
+    ASSERT_TRUE(bought.Taken());
+    ASSERT_EQ(gSkillLevels[1], 3);
+    const int y = 78 + 32 * 1;
+    for (int k = 1; k <= 3; ++k)
+        ExpectRgb(bought.At(384 + 32 * k + 14, y + 5), 255, 255, 255, "filled box " + std::to_string(k));
+    for (int k = 4; k <= 5; ++k) {
+        ExpectRgb(bought.At(384 + 32 * k, y + 5), 255, 255, 255, "edge of empty box " + std::to_string(k));
+        ExpectRgb(bought.At(384 + 32 * k + 14, y + 5), 0, 0, 0, "inside empty box " + std::to_string(k));
+    }
+    ExpectRgb(bought.At(384 + 32 + 14, 78 + 5), 255, 0, 0, "SHOT POWER, not bought");
+}
+
 // A single figure of points is drawn in the second of two places.
 TEST_F(ScreenFigures, TheSkillScreensPointsTakeTwoPlaces)
 {
@@ -518,6 +546,94 @@ TEST_F(TitleFigures, TheDifficultyScreenShowsEachDifficultysRecords)
         EXPECT_EQ(shot.BigText(96, 380, 7), Shown("RETURN", 7));
         EXPECT_EQ(shot.SmallText(312, 218, 9), Shown("HI-SCORE", 9));
     }
+}
+
+// The main screen's and the CONFIG screen's rows, each at its place, the selected one
+// highlighted; on the main screen each row stands over its bar, the selected row over the
+// highlighted bar.
+TEST_F(TitleFigures, TheMainAndConfigScreensShowTheirRows)
+{
+    const Rgba bar{30, 200, 120, 255}, barSelected{200, 30, 120, 255};
+    WriteSolidPng("data/menu_bg.png", 40, 12, bar);
+    WriteSolidPng("data/menu_bg_.png", 40, 12, barSelected);
+    Picture main, config;
+    MenuScript script;
+    script.WaitUntil(On(TITLE_MAIN)).Tap(kDown).Wait(2).Do(TakeInto(main)).Taps(kDown, 2).Tap(kOk)
+        .WaitUntil(On(TITLE_CONFIG)).Taps(kDown, 2).Wait(2).Do(TakeInto(config));
+    RunTitle(script);
+    ASSERT_TRUE(main.Taken() && config.Taken());
+    const char* const mainRows[6] = {"NEW GAME", "LOAD", "REPLAY", "CONFIG", "PRACTICE", "QUIT"};
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE(mainRows[row]);
+        const int y = 240 + 28 * row;
+        EXPECT_EQ(main.BigText(96, y, 9), Shown(mainRows[row], 9));
+        EXPECT_EQ(main.BigFont(96, y, 9), row == 1 ? 1 : 0);
+        const Rgba& want = row == 1 ? barSelected : bar;
+        for (const auto& [x, yy] : {std::pair{42, y - 3}, std::pair{81, y + 8}})
+            ExpectRgb(main.At(x, yy), want[0], want[1], want[2], "bar at " + std::to_string(x) + ", " + std::to_string(yy));
+    }
+    const char* const configRows[7] = {"KEY CONFIG", "PAD CONFIG", "SOUND", "DISPLAY", "DATA RESET", "", "RETURN"};
+    EXPECT_EQ(config.BigText(32, 136, 7), Shown("CONFIG", 7));
+    EXPECT_EQ(config.BigFont(32, 136, 7), 1);
+    for (int row = 0; row < 7; ++row) {
+        SCOPED_TRACE(configRows[row]);
+        const int y = 190 + 18 * row;
+        EXPECT_EQ(config.BigText(32, y, 11), Shown(configRows[row], 11));
+        if (configRows[row][0] != '\0') {
+            EXPECT_EQ(config.BigFont(32, y, 11), row == 2 ? 1 : 0);
+        }
+    }
+}
+
+// The left and right arrows (the first of the two cells of "data/select.png" and
+// "data/selectR.png") beside the values that LEFT and RIGHT change: practice's stage,
+// both volumes and both display settings; and the data reset's dialog behind its question.
+TEST_F(TitleFigures, ArrowsStandBesideEachValueTheArrowKeysChange)
+{
+    const Rgba left{60, 230, 200, 255}, right{230, 60, 200, 255}, other{250, 250, 250, 255}, dialog{90, 90, 200, 255};
+    WritePng("data/select.png", 64, 32, [&](int x, int) { return x < 32 ? left : other; });
+    WritePng("data/selectR.png", 64, 32, [&](int x, int) { return x < 32 ? right : other; });
+    WriteSolidPng("data/dialog_sav.png", 30, 12, dialog);
+    gReachedStage[DIFF_NORMAL] = 3;
+    gDifficultyCursor = DIFF_NORMAL;
+    Picture practice, sound, display, reset;
+    MenuScript script;
+    script.Taps(kDown, 4).Tap(kOk).WaitUntil(On(TITLE_DIFFICULTY)).Tap(kOk).WaitUntil(On(TITLE_PRACTICE)).Wait(3)
+        .Do(TakeInto(practice)).Tap(kDown).Tap(kOk).WaitUntil(On(TITLE_DIFFICULTY)).Tap(kDown).Tap(kDown)
+        .Tap(kDown).Tap(kOk).WaitUntil(On(TITLE_MAIN)).Taps(kDown, 3).Tap(kOk).WaitUntil(On(TITLE_CONFIG)).Taps(kDown, 2)
+        .Tap(kOk).WaitUntil(On(TITLE_SOUND)).Wait(3).Do(TakeInto(sound)).Tap(kUp).Tap(kOk).WaitUntil(On(TITLE_CONFIG))
+        .Taps(kDown, 3).Tap(kOk).WaitUntil(On(TITLE_DISPLAY)).Wait(3).Do(TakeInto(display)).Tap(kUp).Tap(kOk)
+        .WaitUntil(On(TITLE_CONFIG)).Taps(kDown, 4).Tap(kOk).WaitUntil(On(TITLE_DATA_RESET)).Wait(3)
+        .Do(TakeInto(reset)).Tap(kDown).Tap(kOk).WaitUntil(On(TITLE_CONFIG));
+    RunTitle(script);
+    ASSERT_TRUE(practice.Taken() && sound.Taken() && display.Taken() && reset.Taken());
+    // Each arrow by its top-left corner; the rows' arrows overlap, so only the part of an
+    // upper arrow that the lower one leaves is looked at.
+    const struct {
+        const char* name;
+        const Picture* shot;
+        int x, y;
+        const Rgba* colour;
+        int seenHeight;
+    } arrows[] = {
+        {"practice, left", &practice, 212, 233, &left, 32},  {"practice, right", &practice, 284, 233, &right, 32},
+        {"SE volume, left", &sound, 283, 182, &left, 18},    {"SE volume, right", &sound, 355, 182, &right, 18},
+        {"music volume, left", &sound, 283, 200, &left, 32}, {"music volume, right", &sound, 355, 200, &right, 32},
+        {"window mode, left", &display, 293, 182, &left, 18}, {"window mode, right", &display, 542, 182, &right, 18},
+        {"resolution, left", &display, 293, 200, &left, 32},  {"resolution, right", &display, 542, 200, &right, 32},
+    };
+    for (const auto& a : arrows) {
+        SCOPED_TRACE(a.name);
+        const Rgba& c = *a.colour;
+        for (const auto& [dx, dy] : {std::pair{0, 0}, std::pair{31, 0}, std::pair{0, a.seenHeight - 1},
+                                      std::pair{31, a.seenHeight - 1}})
+            ExpectRgb(a.shot->At(a.x + dx, a.y + dy), c[0], c[1], c[2], "corner +" + std::to_string(dx) + " +" + std::to_string(dy));
+        const Rgba outside = a.shot->At(a.x + 32, a.y + 1);
+        EXPECT_FALSE(outside[0] == c[0] && outside[1] == c[1] && outside[2] == c[2]) << "the arrow is 32 wide";
+    }
+    ExpectRgb(reset.At(224, 168), dialog[0], dialog[1], dialog[2], "the dialog's top-left corner");
+    ExpectRgb(reset.At(253, 179), dialog[0], dialog[1], dialog[2], "the dialog's bottom-right corner");
+    EXPECT_NE(reset.At(223, 168), dialog);
 }
 
 // Practice offers the stages reached on the difficulty: the stage shown is the index + 1,
