@@ -296,6 +296,55 @@ TEST_F(OverlayFigures, ThePauseMenuHalvesTheWholePicture)
     }
 }
 
+// The overlays' pictures, each at its place: the status strip's frame and heart, the boss
+// gauge's frame and bar, and the result screen's picture and heart. Each is a solid
+// block found by its corners, with the pixels just outside it not its colour.
+TEST_F(OverlayFigures, EachOverlayPictureStandsAtItsPlace)
+{
+    struct Placed {
+        const char* name;
+        int x, y, w, h;
+        Rgba colour;
+    };
+    const Placed frame{"status frame", 0, 384, 20, 10, {200, 60, 60, 255}};
+    const Placed stripHeart{"strip heart", 611, 392, 12, 12, {60, 200, 60, 255}};
+    const Placed gaugeBar{"gauge bar", 524, 359, 6, 4, {60, 60, 200, 255}};
+    const Placed gaugeFrame{"gauge frame", 516, 358, 6, 4, {200, 200, 60, 255}};
+    const Placed resultPicture{"result picture", 0, 0, 20, 10, {60, 200, 200, 255}};
+    const Placed resultHeart{"result heart", 93, 93, 12, 12, {60, 200, 60, 255}};
+    gStatusFrameImage = MakeSolid(frame.w, frame.h, frame.colour);
+    gItemImages[0][0] = MakeSolid(stripHeart.w, stripHeart.h, stripHeart.colour);
+    gBossGaugeImages[0] = MakeSolid(gaugeBar.w, gaugeBar.h, gaugeBar.colour);
+    gBossGaugeImages[1] = MakeSolid(gaugeFrame.w, gaugeFrame.h, gaugeFrame.colour);
+    gResultImage = MakeSolid(resultPicture.w, resultPicture.h, resultPicture.colour);
+    gBossGaugeVisible = 1;
+    const struct {
+        const char* name;
+        int32_t timer;
+        std::vector<Placed> placed;
+    } views[] = {{"in play", 0, {frame, stripHeart, gaugeBar, gaugeFrame}},
+                 {"on the result screen", 300, {resultPicture, resultHeart}}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        ClearTarget();
+        gStageClearTimer = v.timer;
+        DrawStatusAndOverlays();
+        const Picture shot = Shot();
+        for (const Placed& p : v.placed) {
+            SCOPED_TRACE(p.name);
+            for (const auto& [x, y] : {std::pair{p.x, p.y}, std::pair{p.x + p.w - 1, p.y + p.h - 1}})
+                EXPECT_EQ(shot.At(x, y), p.colour) << "(" << x << ", " << y << ")";
+            for (const auto& [x, y] : {std::pair{p.x - 1, p.y}, std::pair{p.x, p.y - 1}, std::pair{p.x + p.w, p.y},
+                                       std::pair{p.x, p.y + p.h}})
+                if (x >= 0 && y >= 0) {
+                    EXPECT_NE(shot.At(x, y), p.colour) << "(" << x << ", " << y << ")";
+                }
+        }
+    }
+    gStageClearTimer = 0;
+    gBossGaugeVisible = 0;
+}
+
 // The clear banners: the text of each kind, at the banner's place, in the highlighted font.
 TEST_F(OverlayFigures, EachBannerKindShowsItsOwnText)
 {

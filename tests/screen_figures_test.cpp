@@ -295,6 +295,61 @@ TEST_F(SlotListFigures, TheSaveListShowsSlotOneInItsFirstRow)
     }
 }
 
+// The up and down arrows of the lists: the second of the two cells of "data/selectU.png"
+// and "data/selectD.png", each checked by its corners.
+const Rgba kArrowUp{40, 220, 150, 255}, kArrowDown{220, 40, 150, 255}, kArrowFirstCell{250, 250, 250, 255};
+
+void WriteListArrows()
+{
+    WritePng("data/selectU.png", 64, 32, [](int x, int) { return x < 32 ? kArrowFirstCell : kArrowUp; });
+    WritePng("data/selectD.png", 64, 32, [](int x, int) { return x < 32 ? kArrowFirstCell : kArrowDown; });
+}
+
+void ExpectListArrows(const Picture& shot, int x, int upY, int downY)
+{
+    for (const auto& [y, c] : {std::pair{upY, kArrowUp}, std::pair{downY, kArrowDown}}) {
+        SCOPED_TRACE("arrow at " + std::to_string(x) + ", " + std::to_string(y));
+        // The down arrow of the lists runs past the picture's foot.
+        const int bottom = std::min(31, 431 - y);
+        for (const auto& [dx, dy] : {std::pair{0, 0}, std::pair{31, bottom}})
+            ExpectRgb(shot.At(x + dx, y + dy), c[0], c[1], c[2], "corner");
+        EXPECT_NE(shot.At(x + 32, y + 1), c) << "the arrow is 32 wide";
+    }
+}
+
+// The overwrite question over the list: its dialog, "Overwrite", the two answers with the
+// selected one highlighted and the cursor sign beside it, and the arrows moved to its
+// sides; the list beneath it shows no highlight.
+TEST_F(SlotListFigures, TheOverwriteQuestionStandsOverTheList)
+{
+    WriteListArrows();
+    const Rgba dialog{90, 90, 200, 255};
+    WriteSolidPng("data/dialog_sav.png", 30, 12, dialog);
+    Picture list, yes, no;
+    MenuScript script;
+    script.Wait(3).Do(TakeInto(list)).Tap(kOk).Wait(3).Do(TakeInto(yes)).Tap(kDown).Wait(1).Do(TakeInto(no))
+        .Tap(kEscape).Tap(kEscape);
+    EXPECT_TRUE(RunScripted(script, [] { return RunSaveScreen(); }));
+    ASSERT_TRUE(list.Taken() && yes.Taken() && no.Taken());
+    ExpectListArrows(list, 368, 54, 407);
+    for (const auto& [shot, cursor] : {std::pair{&yes, 0}, std::pair{&no, 1}}) {
+        SCOPED_TRACE(cursor == 0 ? "YES" : "NO");
+        ExpectRgb(shot->At(224, 168), dialog[0], dialog[1], dialog[2], "the dialog's top-left corner");
+        ExpectRgb(shot->At(253, 179), dialog[0], dialog[1], dialog[2], "the dialog's bottom-right corner");
+        EXPECT_NE(shot->At(223, 168), dialog);
+        EXPECT_EQ(shot->BigText(274, 187, 10), Shown("Overwrite", 10));
+        EXPECT_EQ(shot->BigFont(274, 187, 9), 1);
+        EXPECT_EQ(shot->BigText(304, 223, 4), Shown("YES", 4));
+        EXPECT_EQ(shot->BigFont(304, 223, 3), cursor == 0 ? 1 : 0);
+        EXPECT_EQ(shot->BigText(304, 247, 4), Shown("NO", 4));
+        EXPECT_EQ(shot->BigFont(304, 247, 2), cursor == 1 ? 1 : 0);
+        EXPECT_EQ(shot->BigText(284, 223, 1), cursor == 0 ? ">" : std::string(1, kNoGlyph));
+        EXPECT_EQ(shot->BigText(284, 247, 1), cursor == 1 ? ">" : std::string(1, kNoGlyph));
+        ExpectListArrows(*shot, 432, 22, 375);
+        for (int i = 0; i < 8; ++i) EXPECT_LE(shot->At(80, 112 + 38 * i + 2)[2], 100) << "no row highlighted, row " << i;
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // REPLAY list
 
@@ -310,6 +365,7 @@ TEST_F(ScreenFigures, TheReplayListNumbersAndNamesItsRows)
         Put(std::string("replay/") + name, ReplayFileBytes(DIFF_HARD, "\x10"));
     }
     std::sort(names.begin(), names.end());
+    WriteListArrows();
     Picture first, wrapped;
     MenuScript script;
     script.Wait(3).Do(TakeInto(first)).Tap(kUp).Wait(2).Do(TakeInto(wrapped)).Tap(kEscape);
@@ -333,6 +389,7 @@ TEST_F(ScreenFigures, TheReplayListNumbersAndNamesItsRows)
             EXPECT_EQ(v.shot->SmallText(185, y, 23), Shown(names[static_cast<size_t>(row)], 23)) << "row " << row;
         }
         EXPECT_EQ(v.shot->SmallNumber(90, 96 + 21 * 15, 4), std::string(5, kNoGlyph)) << "no sixteenth row";
+        ExpectListArrows(*v.shot, 368, 54, 407);
     }
 }
 
