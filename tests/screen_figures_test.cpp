@@ -314,6 +314,8 @@ void ExpectListArrows(const Picture& shot, int x, int upY, int downY)
         for (const auto& [dx, dy] : {std::pair{0, 0}, std::pair{31, bottom}})
             ExpectRgb(shot.At(x + dx, y + dy), c[0], c[1], c[2], "corner");
         EXPECT_NE(shot.At(x + 32, y + 1), c) << "the arrow is 32 wide";
+        EXPECT_NE(shot.At(x - 1, y), c) << "left of the arrow";
+        EXPECT_NE(shot.At(x, y - 1), c) << "above the arrow";
     }
 }
 
