@@ -520,6 +520,51 @@ TEST_F(ScreenFigures, ABoughtSkillsWholeBarGlows)
     ExpectRgb(bought.At(384 + 32 + 14, 78 + 5), 255, 0, 0, "SHOT POWER, not bought");
 }
 
+// Under the bars, the selected skill's help: its first three lines, and its fourth only
+// while the skill is not offered. Skill i has its line k when bit k of i + 9 is set (so
+// every skill has a fourth line); the lines are read back as which of the four text rows
+// have anything drawn.
+TEST_F(ScreenFigures, TheSelectedSkillsHelpShowsItsLinesAndTheFourthOnlyWhileClosed)
+{
+    gPlayMode = PLAYMODE_NORMAL;
+    gRetry = 0;
+    gLanguageJapanese = 0;
+    const uint16_t levels[SKILL_COUNT] = {1, 1, 1, 0, 0, 0, 0};   // WARP below 3: Shockwave closed
+    for (int i = 0; i < SKILL_COUNT; ++i) gSkillLevels[i] = levels[i];
+    gUpgradePoints = 0;
+    gUpgradePointsGained = 5;
+    gReplayLog = {DIFF_NORMAL};
+    gReplayPos = 1;
+    std::string text;
+    for (int skill = 0; skill < SKILL_COUNT; ++skill) {
+        if (skill > 0) text += "--\r\n";
+        for (int k = 0; k < 4; ++k) text += (((skill + 9) >> k) & 1) ? "HELP HELP HELP HELP\r\n" : "\r\n";
+    }
+    Put("data/txt/skill_en.txt", text);
+    Picture shot, warp, shock;
+    MenuScript script;
+    script.Wait(3).Do(TakeInto(shot)).Tap(kDown).Wait(1).Do(TakeInto(warp)).Tap(kDown).Tap(kDown).Wait(1)
+        .Do(TakeInto(shock)).Close();
+    EXPECT_FALSE(RunScripted(script, [] { return RunSkillScreen(); }));
+    ASSERT_TRUE(shot.Taken() && warp.Taken() && shock.Taken());
+    const struct {
+        const char* name;
+        const Picture* picture;
+        int skill;
+        bool offered;
+    } views[] = {{"SHOT POWER", &shot, 0, true}, {"Warp Recovery", &warp, 1, true}, {"Shockwave", &shock, 3, false}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        for (int k = 0; k < 4; ++k) {
+            int lit = 0;
+            for (int y = 328 + 20 * k; y < 328 + 20 * k + 18; ++y)
+                for (int x = 96; x < 300; ++x) lit += v.picture->At(x, y)[0] > 128 ? 1 : 0;
+            const bool inFile = (((v.skill + 9) >> k) & 1) != 0;
+            EXPECT_EQ(lit > 20, inFile && (k < 3 || !v.offered)) << "help line " << k;
+        }
+    }
+}
+
 // A single figure of points is drawn in the second of two places.
 TEST_F(ScreenFigures, TheSkillScreensPointsTakeTwoPlaces)
 {
