@@ -762,6 +762,9 @@ TEST_F(ImageLoading, TheSetSwapsFromStage3To4ButNotFrom4To5AndARetryLoadsNothing
     ReleaseStageImages();
     LoadStandardSetImages(4);
     EXPECT_EQ(gStandardSet, STDSET_2);
+    ExpectAllLoaded(LOAD_COMMON);   // letting set 1 go touches nothing else
+    LoadMapImages(4);
+    ExpectAllLoaded(LOAD_COMMON);   // nor does letting stage 3's map chips go
     EXPECT_NE(gEnemyImages[1][0], set1Enemy);
     int w = 0, h = 0;
     EXPECT_EQ(GetImageSize(set1Enemy, &w, &h), -1) << "set 1 was let go";

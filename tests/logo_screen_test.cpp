@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "shell/frame_end.h"
 #include "core/input.h"
 #include "shell/logo_screen.h"
 #include "core/run_state.h"
+#include "tests/glyph_picture.h"
+#include "tests/image_fixture.h"
 #include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -81,6 +87,61 @@ TEST_F(LogoScreenClose, ClosingTheWindowEndsTheLogoWithFalse)
     });
     EXPECT_FALSE(RunLogoScreen());
     EXPECT_EQ(clock.Sleeps(), 7);
+}
+
+// The logo as the screen draws it, read back from the frames: a 200x100 logo of four
+// coloured quarters must stand centred on the picture, (284, 166) to (483, 265), under a
+// black cover that fades it in over the first 32 frames and out after frame 128.
+TEST_F(LogoScreenClose, TheLogoStandsCentredUnderItsFadingCover)
+{
+    TempFolder folder(true);
+    KitSession kit;
+    gFastForwardPhase = 0;
+    gSoftRestart = 0;
+    gFrameMillis = 17;
+    gLastFrameMillis = 1000;
+    const Rgba topLeft{200, 40, 40, 255}, topRight{40, 200, 40, 255}, bottomLeft{40, 40, 200, 255},
+        bottomRight{200, 200, 40, 255};
+    ASSERT_TRUE(WritePng("data/demo/logo.png", 200, 100, [&](int x, int y) {
+        return y < 50 ? (x < 100 ? topLeft : topRight) : (x < 100 ? bottomLeft : bottomRight);
+    }));
+    gGameScreen = CreateOffscreenImage(768, 432, 0);
+    SelectDrawTarget(gGameScreen);
+    ClearTarget();
+    Picture fadingIn, held, fadingOut;
+    ScriptedClock clock(1000);
+    clock.Install([&](int sleepIndex, int) {
+        // The wait of frame t comes after its picture was drawn and before it is cleared.
+        if (sleepIndex == 16) fadingIn = Picture(gGameScreen);
+        if (sleepIndex == 64) held = Picture(gGameScreen);
+        if (sleepIndex == 144) fadingOut = Picture(gGameScreen);
+    });
+    EXPECT_TRUE(RunLogoScreen());
+    ASSERT_TRUE(fadingIn.Taken() && held.Taken() && fadingOut.Taken());
+    const struct {
+        int x, y;
+        Rgba colour;   // fully shown
+    } points[] = {
+        {284, 166, topLeft},   {383, 215, topLeft},     {384, 166, topRight},     {483, 215, topRight},
+        {284, 216, bottomLeft}, {383, 265, bottomLeft}, {384, 216, bottomRight}, {483, 265, bottomRight},
+        {283, 166, {0, 0, 0, 255}}, {284, 165, {0, 0, 0, 255}}, {484, 265, {0, 0, 0, 255}},
+        {483, 266, {0, 0, 0, 255}},
+    };
+    const struct {
+        const char* name;
+        const Picture* shot;
+        int cover;   // the black cover's opacity
+    } frames[] = {{"frame 16", &fadingIn, 128}, {"frame 64", &held, 0}, {"frame 144", &fadingOut, 128}};
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.name);
+        for (const auto& p : points) {
+            const Rgba got = f.shot->At(p.x, p.y);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(got[c], p.colour[c] * (255 - f.cover) / 255, 3) << "(" << p.x << ", " << p.y << ") channel " << c;
+        }
+    }
+    ReleaseImage(gGameScreen);
+    gGameScreen = 0;
 }
 
 }  // namespace

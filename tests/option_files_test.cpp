@@ -18,7 +18,11 @@ TEST_F(OptionFiles, WithoutAnyFileEverySettingHasItsDefault)
     gSeVolume = gMusicVolume = 7;
     gScreenSize = 3;
     gWindowed = 1;
-    gKeyShot = gPadShot = gPadDown = 99;
+    // Every binding away from its default first, so that each must be put back.
+    for (int32_t* binding : {&gKeyLeft, &gKeyRight, &gKeyUp, &gKeyDown, &gKeyShot, &gKeyWarp, &gKeyScreenShot,
+                             &gKeyReset, &gKeyPause, &gPadShot, &gPadWarp, &gPadScreenShot, &gPadPause, &gPadDown,
+                             &gPadLeft, &gPadRight, &gPadUp})
+        *binding = 99;
     ReadOptionFiles();
     EXPECT_EQ(gSeVolume, 100);
     EXPECT_EQ(gMusicVolume, 100);

@@ -24,6 +24,7 @@
 #include "store/steam_api.h"
 #include "tests/draw_fixture.h"
 #include "tests/glyph_picture.h"
+#include "tests/store_stats.h"
 
 namespace overlay_figures {
 
@@ -130,7 +131,8 @@ TEST_F(OverlayFigures, TheScoreLineShowsScoreRecordDifficultyAndFrameRate)
 
 // A stage's result as the timeline builds it, frame after frame from the end of play to
 // the frame before the jump: the stage number, the hearts and their bonus, the misses,
-// the boss's time limit, and the rank the stage earned, as its medal and its bonus.
+// the boss's time limit, and the rank the stage earned, as its medal and its bonus; and
+// the achievements the result gives: the best rank's, HARD's and INSANE's.
 struct ResultCase {
     uint16_t stage;
     uint16_t collected, inStage;
@@ -138,30 +140,37 @@ struct ResultCase {
     int32_t bossInTime;
     char medal;                // the digit of the medal (rank + 1)
     int32_t stageBonus;
+    uint16_t difficulty;
 };
 
 TEST_F(OverlayFigures, TheResultScreenShowsTheTalliesAndTheRankTheStageEarned)
 {
     const ResultCase cases[] = {
         // 4 of 10 hearts: 3; one miss: 2.
-        {1, 4, 10, 1, 1, '3', 200000},
+        {1, 4, 10, 1, 1, '3', 200000, DIFF_HARD},
         // Every heart, no miss, boss in time: the best rank.
-        {3, 10, 10, 0, 1, '6', 500000},
+        {3, 10, 10, 0, 1, '6', 500000, DIFF_NORMAL},
+        // Every heart, one miss: one below the best.
+        {2, 9, 9, 1, 1, '5', 400000, DIFF_INSANE},
         // 6 of 13: 3; two misses: 2; boss too late: 1.
-        {5, 6, 13, 2, 0, '2', 100000},
+        {5, 6, 13, 2, 0, '2', 100000, DIFF_ULTRA},
         // No hearts in the stage: 5; four misses: 3.
-        {6, 0, 0, 4, 1, '4', 300000},
+        {6, 0, 0, 4, 1, '4', 300000, DIFF_EASY},
         // No heart of 7: 2; three misses: 0; and the boss late cannot take it lower.
-        {7, 0, 7, 3, 0, '1', 0},
+        {7, 0, 7, 3, 0, '1', 0, DIFF_NORMAL},
     };
+    int storeNumber = 0;
     for (const ResultCase& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
+        StoreSetFolder((folder_.path() / ("store" + std::to_string(++storeNumber))).string());
+        ASSERT_TRUE(SteamAPI_Init());
+        gPlayMode = PLAYMODE_NORMAL;
         gStage = c.stage;
         gHeartsCollected = c.collected;
         gHeartsInStage = c.inStage;
         gDeaths = c.deaths;
         gBossInTime = c.bossInTime;
-        gDifficulty = DIFF_NORMAL;
+        gDifficulty = c.difficulty;
         gScore = 1000;
         gExtendProgress = 0;
         gResultBonus = 0;
@@ -189,6 +198,10 @@ TEST_F(OverlayFigures, TheResultScreenShowsTheTalliesAndTheRankTheStageEarned)
         EXPECT_EQ(shot.BigText(100, 320, 18), Shown(text, 18));
         EXPECT_EQ(shot.BigFont(100, 320, 18), 1) << "the result is drawn highlighted";
         EXPECT_EQ(gScore, 1000 + 10000 * c.collected + c.stageBonus) << "the bonuses shown are the bonuses given";
+        EXPECT_EQ(Unlocked(STAGECLEAR_SRANK), c.medal == '6');
+        EXPECT_EQ(Unlocked(STAGECLEAR_HARD), c.difficulty == DIFF_HARD);
+        EXPECT_EQ(Unlocked(STAGECLEAR_INSANE), c.difficulty == DIFF_INSANE);
+        SteamAPI_Shutdown();
     }
 }
 
@@ -255,14 +268,81 @@ TEST_F(OverlayFigures, ThePauseHelpIsTheSelectedItemsAndOnlyItsItemIsHighlighted
             EXPECT_EQ(shot.BigText(45, 110 + 36 * i, places), items[i]);
             EXPECT_EQ(shot.BigFont(45, 110 + 36 * i, places), i == cursor ? 1 : 0) << items[i];
         }
-        for (int k = 0; k < PAUSE_LINES_PER_ITEM; ++k) {
+        // The row below the last line stays empty, whatever the next item's first line holds.
+        for (int k = 0; k <= PAUSE_LINES_PER_ITEM; ++k) {
             int lit = 0;
             for (int y = 300 + 20 * k; y < 300 + 20 * k + 18; ++y)
                 for (int x = 45; x < 200; ++x) lit += shot.At(x, y)[0] > 128 ? 1 : 0;
-            EXPECT_EQ(lit > 20, (((cursor + 1) >> k) & 1) != 0) << "help line " << k;
+            const bool shown = k < PAUSE_LINES_PER_ITEM && (((cursor + 1) >> k) & 1) != 0;
+            EXPECT_EQ(lit > 20, shown) << "help line " << k;
         }
     }
     std::memset(gPauseTexts, 0, sizeof gPauseTexts);
+}
+
+// The pause menu darkens the whole picture to half, to its first row and column.
+TEST_F(OverlayFigures, ThePauseMenuHalvesTheWholePicture)
+{
+    std::memset(gPauseTexts, 0, sizeof gPauseTexts);
+    gPaused = 1;
+    gPauseCursor = 0;
+    DrawRectangle(0, 0, 768, 432, PackColor(255, 255, 255), 1);
+    DrawStatusAndOverlays();
+    const Picture shot = Shot();
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{0, 200}, std::pair{400, 0}, std::pair{767, 200},
+                               std::pair{767, 383}, std::pair{400, 383}}) {
+        const Rgba p = shot.At(x, y);
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], 127, 3) << "(" << x << ", " << y << ") channel " << c;
+    }
+}
+
+// The overlays' pictures, each at its place: the status strip's frame and heart, the boss
+// gauge's frame and bar, and the result screen's picture and heart. Each is a solid
+// block found by its corners, with the pixels just outside it not its colour.
+TEST_F(OverlayFigures, EachOverlayPictureStandsAtItsPlace)
+{
+    struct Placed {
+        const char* name;
+        int x, y, w, h;
+        Rgba colour;
+    };
+    const Placed frame{"status frame", 0, 384, 20, 10, {200, 60, 60, 255}};
+    const Placed stripHeart{"strip heart", 611, 392, 12, 12, {60, 200, 60, 255}};
+    const Placed gaugeBar{"gauge bar", 524, 359, 6, 4, {60, 60, 200, 255}};
+    const Placed gaugeFrame{"gauge frame", 516, 358, 6, 4, {200, 200, 60, 255}};
+    const Placed resultPicture{"result picture", 0, 0, 20, 10, {60, 200, 200, 255}};
+    const Placed resultHeart{"result heart", 93, 93, 12, 12, {60, 200, 60, 255}};
+    gStatusFrameImage = MakeSolid(frame.w, frame.h, frame.colour);
+    gItemImages[0][0] = MakeSolid(stripHeart.w, stripHeart.h, stripHeart.colour);
+    gBossGaugeImages[0] = MakeSolid(gaugeBar.w, gaugeBar.h, gaugeBar.colour);
+    gBossGaugeImages[1] = MakeSolid(gaugeFrame.w, gaugeFrame.h, gaugeFrame.colour);
+    gResultImage = MakeSolid(resultPicture.w, resultPicture.h, resultPicture.colour);
+    gBossGaugeVisible = 1;
+    const struct {
+        const char* name;
+        int32_t timer;
+        std::vector<Placed> placed;
+    } views[] = {{"in play", 0, {frame, stripHeart, gaugeBar, gaugeFrame}},
+                 {"on the result screen", 300, {resultPicture, resultHeart}}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        ClearTarget();
+        gStageClearTimer = v.timer;
+        DrawStatusAndOverlays();
+        const Picture shot = Shot();
+        for (const Placed& p : v.placed) {
+            SCOPED_TRACE(p.name);
+            for (const auto& [x, y] : {std::pair{p.x, p.y}, std::pair{p.x + p.w - 1, p.y + p.h - 1}})
+                EXPECT_EQ(shot.At(x, y), p.colour) << "(" << x << ", " << y << ")";
+            for (const auto& [x, y] : {std::pair{p.x - 1, p.y}, std::pair{p.x, p.y - 1}, std::pair{p.x + p.w, p.y},
+                                       std::pair{p.x, p.y + p.h}})
+                if (x >= 0 && y >= 0) {
+                    EXPECT_NE(shot.At(x, y), p.colour) << "(" << x << ", " << y << ")";
+                }
+        }
+    }
+    gStageClearTimer = 0;
+    gBossGaugeVisible = 0;
 }
 
 // The clear banners: the text of each kind, at the banner's place, in the highlighted font.

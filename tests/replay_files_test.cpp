@@ -112,7 +112,12 @@ TEST_F(ReplayFiles, AnUnusableReplayIsRefusedAndChangesNothing)
 
 TEST_F(ReplayFiles, MissingFilesAndNamesOutsideTheFolderAreRefused)
 {
+    // The folder exists, as a player's does, so a name climbing out of it would reach a
+    // usable replay.
+    PutFile("replay/own.rpy", Bytes({1, 1, 1, 1, 0, 0, 0, 0}));
     PutFile("secret.rpy", Bytes({1, 1, 1, 1, 0, 0, 0, 0}));
+    ASSERT_TRUE(LoadReplayFromPath("secret.rpy"));
+    EXPECT_TRUE(LoadReplayFile("own.rpy"));
     for (const char* name : {"missing.rpy", "../secret.rpy", "/etc/passwd", "", "..", "."})
         EXPECT_FALSE(LoadReplayFile(name)) << name;
     EXPECT_FALSE(LoadReplayFile(nullptr));

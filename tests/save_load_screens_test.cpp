@@ -142,6 +142,23 @@ TEST_F(SaveLoadScreens, AFailedWriteKeepsTheOldSlotAndStaysInTheList)
     EXPECT_EQ(CountOf(SE_CANCEL), 2);
 }
 
+// A failed overwrite leaves the question for the list, where Escape leaves the screen (in
+// the question it would only go back to the list).
+TEST_F(SaveLoadScreens, AFailedOverwriteComesBackToTheList)
+{
+    SetRun();
+    PutSlot(1, SampleSlot(111));
+    const std::string before = SlotBytes(1);
+    SetWriteFileWholeFailAfterForTesting(0);
+    script_.Tap(OK).Tap(OK)   // slot 1, YES: fails
+        .Tap(ESCAPE, 10);     // once the cancel sound may sound again
+    script_.Install(clock_, 400);
+    EXPECT_TRUE(RunSaveScreen());
+    EXPECT_TRUE(script_.Done());
+    EXPECT_EQ(SlotBytes(1), before);
+    EXPECT_EQ(CountOf(SE_CANCEL), 2);   // the failed write, then leaving
+}
+
 TEST_F(SaveLoadScreens, EscapeOrWarpLeavesTheSaveScreenWritingNothing)
 {
     for (SDL_Scancode key : {ESCAPE, WARP}) {

@@ -295,6 +295,63 @@ TEST_F(SlotListFigures, TheSaveListShowsSlotOneInItsFirstRow)
     }
 }
 
+// The up and down arrows of the lists: the second of the two cells of "data/selectU.png"
+// and "data/selectD.png", each checked by its corners.
+const Rgba kArrowUp{40, 220, 150, 255}, kArrowDown{220, 40, 150, 255}, kArrowFirstCell{250, 250, 250, 255};
+
+void WriteListArrows()
+{
+    WritePng("data/selectU.png", 64, 32, [](int x, int) { return x < 32 ? kArrowFirstCell : kArrowUp; });
+    WritePng("data/selectD.png", 64, 32, [](int x, int) { return x < 32 ? kArrowFirstCell : kArrowDown; });
+}
+
+void ExpectListArrows(const Picture& shot, int x, int upY, int downY)
+{
+    for (const auto& [y, c] : {std::pair{upY, kArrowUp}, std::pair{downY, kArrowDown}}) {
+        SCOPED_TRACE("arrow at " + std::to_string(x) + ", " + std::to_string(y));
+        // The down arrow of the lists runs past the picture's foot.
+        const int bottom = std::min(31, 431 - y);
+        for (const auto& [dx, dy] : {std::pair{0, 0}, std::pair{31, bottom}})
+            ExpectRgb(shot.At(x + dx, y + dy), c[0], c[1], c[2], "corner");
+        EXPECT_NE(shot.At(x + 32, y + 1), c) << "the arrow is 32 wide";
+        EXPECT_NE(shot.At(x - 1, y), c) << "left of the arrow";
+        EXPECT_NE(shot.At(x, y - 1), c) << "above the arrow";
+    }
+}
+
+// The overwrite question over the list: its dialog, "Overwrite", the two answers with the
+// selected one highlighted and the cursor sign beside it, and the arrows moved to its
+// sides; the list beneath it shows no highlight.
+TEST_F(SlotListFigures, TheOverwriteQuestionStandsOverTheList)
+{
+    WriteListArrows();
+    const Rgba dialog{90, 90, 200, 255};
+    WriteSolidPng("data/dialog_sav.png", 30, 12, dialog);
+    Picture list, yes, no;
+    MenuScript script;
+    script.Wait(3).Do(TakeInto(list)).Tap(kOk).Wait(3).Do(TakeInto(yes)).Tap(kDown).Wait(1).Do(TakeInto(no))
+        .Tap(kEscape).Tap(kEscape);
+    EXPECT_TRUE(RunScripted(script, [] { return RunSaveScreen(); }));
+    ASSERT_TRUE(list.Taken() && yes.Taken() && no.Taken());
+    ExpectListArrows(list, 368, 54, 407);
+    for (const auto& [shot, cursor] : {std::pair{&yes, 0}, std::pair{&no, 1}}) {
+        SCOPED_TRACE(cursor == 0 ? "YES" : "NO");
+        ExpectRgb(shot->At(224, 168), dialog[0], dialog[1], dialog[2], "the dialog's top-left corner");
+        ExpectRgb(shot->At(253, 179), dialog[0], dialog[1], dialog[2], "the dialog's bottom-right corner");
+        EXPECT_NE(shot->At(223, 168), dialog);
+        EXPECT_EQ(shot->BigText(274, 187, 10), Shown("Overwrite", 10));
+        EXPECT_EQ(shot->BigFont(274, 187, 9), 1);
+        EXPECT_EQ(shot->BigText(304, 223, 4), Shown("YES", 4));
+        EXPECT_EQ(shot->BigFont(304, 223, 3), cursor == 0 ? 1 : 0);
+        EXPECT_EQ(shot->BigText(304, 247, 4), Shown("NO", 4));
+        EXPECT_EQ(shot->BigFont(304, 247, 2), cursor == 1 ? 1 : 0);
+        EXPECT_EQ(shot->BigText(284, 223, 1), cursor == 0 ? ">" : std::string(1, kNoGlyph));
+        EXPECT_EQ(shot->BigText(284, 247, 1), cursor == 1 ? ">" : std::string(1, kNoGlyph));
+        ExpectListArrows(*shot, 432, 22, 375);
+        for (int i = 0; i < 8; ++i) EXPECT_LE(shot->At(80, 112 + 38 * i + 2)[2], 100) << "no row highlighted, row " << i;
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // REPLAY list
 
@@ -310,6 +367,7 @@ TEST_F(ScreenFigures, TheReplayListNumbersAndNamesItsRows)
         Put(std::string("replay/") + name, ReplayFileBytes(DIFF_HARD, "\x10"));
     }
     std::sort(names.begin(), names.end());
+    WriteListArrows();
     Picture first, wrapped;
     MenuScript script;
     script.Wait(3).Do(TakeInto(first)).Tap(kUp).Wait(2).Do(TakeInto(wrapped)).Tap(kEscape);
@@ -333,6 +391,7 @@ TEST_F(ScreenFigures, TheReplayListNumbersAndNamesItsRows)
             EXPECT_EQ(v.shot->SmallText(185, y, 23), Shown(names[static_cast<size_t>(row)], 23)) << "row " << row;
         }
         EXPECT_EQ(v.shot->SmallNumber(90, 96 + 21 * 15, 4), std::string(5, kNoGlyph)) << "no sixteenth row";
+        ExpectListArrows(*v.shot, 368, 54, 407);
     }
 }
 
@@ -433,6 +492,79 @@ TEST_F(ScreenFigures, TheSkillScreenShowsPointsNamesAndEachSkillsLevels)
     }
 }
 
+// A purchase makes the bought skill's whole bar glow: (128, 255, 255) added over each of
+// its boxes, from the first, fading by 8 a frame; the other bars stay as they were.
+TEST_F(ScreenFigures, ABoughtSkillsWholeBarGlows)
+{
+    gPlayMode = PLAYMODE_NORMAL;
+    gRetry = 0;
+    const uint16_t levels[SKILL_COUNT] = {2, 2, 1, 0, 0, 0, 0};
+    for (int i = 0; i < SKILL_COUNT; ++i) gSkillLevels[i] = levels[i];
+    gUpgradePoints = 5;
+    gUpgradePointsGained = 0;
+    gReplayLog = {DIFF_NORMAL};
+    gReplayPos = 1;
+    Picture bought;
+    MenuScript script;
+    script.Tap(kDown).Tap(kShot).Wait(1).Do(TakeInto(bought)).Close();
+    EXPECT_FALSE(RunScripted(script, [] { return RunSkillScreen(); }));
+    ASSERT_TRUE(bought.Taken());
+    ASSERT_EQ(gSkillLevels[1], 3);
+    const int y = 78 + 32 * 1;
+    for (int k = 1; k <= 3; ++k)
+        ExpectRgb(bought.At(384 + 32 * k + 14, y + 5), 255, 255, 255, "filled box " + std::to_string(k));
+    for (int k = 4; k <= 5; ++k) {
+        ExpectRgb(bought.At(384 + 32 * k, y + 5), 255, 255, 255, "edge of empty box " + std::to_string(k));
+        ExpectRgb(bought.At(384 + 32 * k + 14, y + 5), 0, 0, 0, "inside empty box " + std::to_string(k));
+    }
+    ExpectRgb(bought.At(384 + 32 + 14, 78 + 5), 255, 0, 0, "SHOT POWER, not bought");
+}
+
+// Under the bars, the selected skill's help: its first three lines, and its fourth only
+// while the skill is not offered. Skill i has its line k when bit k of i + 9 is set (so
+// every skill has a fourth line); the lines are read back as which of the four text rows
+// have anything drawn.
+TEST_F(ScreenFigures, TheSelectedSkillsHelpShowsItsLinesAndTheFourthOnlyWhileClosed)
+{
+    gPlayMode = PLAYMODE_NORMAL;
+    gRetry = 0;
+    gLanguageJapanese = 0;
+    const uint16_t levels[SKILL_COUNT] = {1, 1, 1, 0, 0, 0, 0};   // WARP below 3: Shockwave closed
+    for (int i = 0; i < SKILL_COUNT; ++i) gSkillLevels[i] = levels[i];
+    gUpgradePoints = 0;
+    gUpgradePointsGained = 5;
+    gReplayLog = {DIFF_NORMAL};
+    gReplayPos = 1;
+    std::string text;
+    for (int skill = 0; skill < SKILL_COUNT; ++skill) {
+        if (skill > 0) text += "--\r\n";
+        for (int k = 0; k < 4; ++k) text += (((skill + 9) >> k) & 1) ? "HELP HELP HELP HELP\r\n" : "\r\n";
+    }
+    Put("data/txt/skill_en.txt", text);
+    Picture shot, warp, shock;
+    MenuScript script;
+    script.Wait(3).Do(TakeInto(shot)).Tap(kDown).Wait(1).Do(TakeInto(warp)).Tap(kDown).Tap(kDown).Wait(1)
+        .Do(TakeInto(shock)).Close();
+    EXPECT_FALSE(RunScripted(script, [] { return RunSkillScreen(); }));
+    ASSERT_TRUE(shot.Taken() && warp.Taken() && shock.Taken());
+    const struct {
+        const char* name;
+        const Picture* picture;
+        int skill;
+        bool offered;
+    } views[] = {{"SHOT POWER", &shot, 0, true}, {"Warp Recovery", &warp, 1, true}, {"Shockwave", &shock, 3, false}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        for (int k = 0; k < 4; ++k) {
+            int lit = 0;
+            for (int y = 328 + 20 * k; y < 328 + 20 * k + 18; ++y)
+                for (int x = 96; x < 300; ++x) lit += v.picture->At(x, y)[0] > 128 ? 1 : 0;
+            const bool inFile = (((v.skill + 9) >> k) & 1) != 0;
+            EXPECT_EQ(lit > 20, inFile && (k < 3 || !v.offered)) << "help line " << k;
+        }
+    }
+}
+
 // A single figure of points is drawn in the second of two places.
 TEST_F(ScreenFigures, TheSkillScreensPointsTakeTwoPlaces)
 {
@@ -520,44 +652,92 @@ TEST_F(TitleFigures, TheDifficultyScreenShowsEachDifficultysRecords)
     }
 }
 
-// The title's own lists of rows, the main screen's and CONFIG's: each row's name at its
-// place, and only the selected row highlighted, wherever the cursor stands.
-TEST_F(TitleFigures, TheMainAndConfigScreensNameTheirRowsAndHighlightOnlyTheSelectedOne)
+// The main screen's and the CONFIG screen's rows, each at its place, the selected one
+// highlighted; on the main screen each row stands over its bar, the selected row over the
+// highlighted bar.
+TEST_F(TitleFigures, TheMainAndConfigScreensShowTheirRows)
 {
-    Picture mainOnNewGame, mainOnLoad, configOnKeys, configOnReturn;
+    const Rgba bar{30, 200, 120, 255}, barSelected{200, 30, 120, 255};
+    WriteSolidPng("data/menu_bg.png", 40, 12, bar);
+    WriteSolidPng("data/menu_bg_.png", 40, 12, barSelected);
+    Picture main, config;
     MenuScript script;
-    script.Wait(4).Do(TakeInto(mainOnNewGame)).Tap(kDown).Wait(4).Do(TakeInto(mainOnLoad)).Taps(kDown, 2).Tap(kOk)
-        .WaitUntil(On(TITLE_CONFIG)).Wait(4).Do(TakeInto(configOnKeys)).Tap(kUp).Wait(4).Do(TakeInto(configOnReturn));
+    script.WaitUntil(On(TITLE_MAIN)).Tap(kDown).Wait(2).Do(TakeInto(main)).Taps(kDown, 2).Tap(kOk)
+        .WaitUntil(On(TITLE_CONFIG)).Taps(kDown, 2).Wait(2).Do(TakeInto(config));
     RunTitle(script);
+    ASSERT_TRUE(main.Taken() && config.Taken());
+    const char* const mainRows[6] = {"NEW GAME", "LOAD", "REPLAY", "CONFIG", "PRACTICE", "QUIT"};
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE(mainRows[row]);
+        const int y = 240 + 28 * row;
+        EXPECT_EQ(main.BigText(96, y, 9), Shown(mainRows[row], 9));
+        EXPECT_EQ(main.BigFont(96, y, 9), row == 1 ? 1 : 0);
+        const Rgba& want = row == 1 ? barSelected : bar;
+        for (const auto& [x, yy] : {std::pair{42, y - 3}, std::pair{81, y + 8}})
+            ExpectRgb(main.At(x, yy), want[0], want[1], want[2], "bar at " + std::to_string(x) + ", " + std::to_string(yy));
+    }
+    const char* const configRows[7] = {"KEY CONFIG", "PAD CONFIG", "SOUND", "DISPLAY", "DATA RESET", "", "RETURN"};
+    EXPECT_EQ(config.BigText(32, 136, 7), Shown("CONFIG", 7));
+    EXPECT_EQ(config.BigFont(32, 136, 7), 1);
+    for (int row = 0; row < 7; ++row) {
+        SCOPED_TRACE(configRows[row]);
+        const int y = 190 + 18 * row;
+        EXPECT_EQ(config.BigText(32, y, 11), Shown(configRows[row], 11));
+        if (configRows[row][0] != '\0') {
+            EXPECT_EQ(config.BigFont(32, y, 11), row == 2 ? 1 : 0);
+        }
+    }
+}
+
+// The left and right arrows (the first of the two cells of "data/select.png" and
+// "data/selectR.png") beside the values that LEFT and RIGHT change: practice's stage,
+// both volumes and both display settings; and the data reset's dialog behind its question.
+TEST_F(TitleFigures, ArrowsStandBesideEachValueTheArrowKeysChange)
+{
+    const Rgba left{60, 230, 200, 255}, right{230, 60, 200, 255}, other{250, 250, 250, 255}, dialog{90, 90, 200, 255};
+    WritePng("data/select.png", 64, 32, [&](int x, int) { return x < 32 ? left : other; });
+    WritePng("data/selectR.png", 64, 32, [&](int x, int) { return x < 32 ? right : other; });
+    WriteSolidPng("data/dialog_sav.png", 30, 12, dialog);
+    gReachedStage[DIFF_NORMAL] = 3;
+    gDifficultyCursor = DIFF_NORMAL;
+    Picture practice, sound, display, reset;
+    MenuScript script;
+    script.Taps(kDown, 4).Tap(kOk).WaitUntil(On(TITLE_DIFFICULTY)).Tap(kOk).WaitUntil(On(TITLE_PRACTICE)).Wait(3)
+        .Do(TakeInto(practice)).Tap(kDown).Tap(kOk).WaitUntil(On(TITLE_DIFFICULTY)).Tap(kDown).Tap(kDown)
+        .Tap(kDown).Tap(kOk).WaitUntil(On(TITLE_MAIN)).Taps(kDown, 3).Tap(kOk).WaitUntil(On(TITLE_CONFIG)).Taps(kDown, 2)
+        .Tap(kOk).WaitUntil(On(TITLE_SOUND)).Wait(3).Do(TakeInto(sound)).Tap(kUp).Tap(kOk).WaitUntil(On(TITLE_CONFIG))
+        .Taps(kDown, 3).Tap(kOk).WaitUntil(On(TITLE_DISPLAY)).Wait(3).Do(TakeInto(display)).Tap(kUp).Tap(kOk)
+        .WaitUntil(On(TITLE_CONFIG)).Taps(kDown, 4).Tap(kOk).WaitUntil(On(TITLE_DATA_RESET)).Wait(3)
+        .Do(TakeInto(reset)).Tap(kDown).Tap(kOk).WaitUntil(On(TITLE_CONFIG));
+    RunTitle(script);
+    ASSERT_TRUE(practice.Taken() && sound.Taken() && display.Taken() && reset.Taken());
+    // Each arrow by its top-left corner; the rows' arrows overlap, so only the part of an
+    // upper arrow that the lower one leaves is looked at.
     const struct {
         const char* name;
         const Picture* shot;
-        int x, firstY, rowStep;
-        std::vector<std::string> rows;
-        int selected;
-    } screens[] = {
-        {"main on NEW GAME", &mainOnNewGame, 96, 240, 28, {"NEW GAME", "LOAD", "REPLAY", "CONFIG", "PRACTICE", "QUIT"}, 0},
-        {"main on LOAD", &mainOnLoad, 96, 240, 28, {"NEW GAME", "LOAD", "REPLAY", "CONFIG", "PRACTICE", "QUIT"}, 1},
-        {"CONFIG on KEY CONFIG", &configOnKeys, 32, 190, 18,
-         {"KEY CONFIG", "PAD CONFIG", "SOUND", "DISPLAY", "DATA RESET", "", "RETURN"}, 0},
-        {"CONFIG on RETURN", &configOnReturn, 32, 190, 18,
-         {"KEY CONFIG", "PAD CONFIG", "SOUND", "DISPLAY", "DATA RESET", "", "RETURN"}, 6},
+        int x, y;
+        const Rgba* colour;
+        int seenHeight;
+    } arrows[] = {
+        {"practice, left", &practice, 212, 233, &left, 32},  {"practice, right", &practice, 284, 233, &right, 32},
+        {"SE volume, left", &sound, 283, 182, &left, 18},    {"SE volume, right", &sound, 355, 182, &right, 18},
+        {"music volume, left", &sound, 283, 200, &left, 32}, {"music volume, right", &sound, 355, 200, &right, 32},
+        {"window mode, left", &display, 293, 182, &left, 18}, {"window mode, right", &display, 542, 182, &right, 18},
+        {"resolution, left", &display, 293, 200, &left, 32},  {"resolution, right", &display, 542, 200, &right, 32},
     };
-    for (const auto& screen : screens) {
-        SCOPED_TRACE(screen.name);
-        ASSERT_TRUE(screen.shot->Taken());
-        for (size_t row = 0; row < screen.rows.size(); ++row) {
-            SCOPED_TRACE(row);
-            const int y = screen.firstY + screen.rowStep * static_cast<int>(row);
-            EXPECT_EQ(screen.shot->BigText(screen.x, y, 11), Shown(screen.rows[row], 11));
-            if (!screen.rows[row].empty()) {
-                EXPECT_EQ(screen.shot->BigFont(screen.x, y, 11), static_cast<int>(row) == screen.selected ? 1 : 0);
-            }
-        }
+    for (const auto& a : arrows) {
+        SCOPED_TRACE(a.name);
+        const Rgba& c = *a.colour;
+        for (const auto& [dx, dy] : {std::pair{0, 0}, std::pair{31, 0}, std::pair{0, a.seenHeight - 1},
+                                      std::pair{31, a.seenHeight - 1}})
+            ExpectRgb(a.shot->At(a.x + dx, a.y + dy), c[0], c[1], c[2], "corner +" + std::to_string(dx) + " +" + std::to_string(dy));
+        const Rgba outside = a.shot->At(a.x + 32, a.y + 1);
+        EXPECT_FALSE(outside[0] == c[0] && outside[1] == c[1] && outside[2] == c[2]) << "the arrow is 32 wide";
     }
-    EXPECT_EQ(configOnKeys.BigText(32, 136, 7), Shown("CONFIG", 7));
-    EXPECT_EQ(configOnKeys.BigFont(32, 136, 7), 1);
-    EXPECT_EQ(configOnReturn.BigFont(32, 136, 7), 1);
+    ExpectRgb(reset.At(224, 168), dialog[0], dialog[1], dialog[2], "the dialog's top-left corner");
+    ExpectRgb(reset.At(253, 179), dialog[0], dialog[1], dialog[2], "the dialog's bottom-right corner");
+    EXPECT_NE(reset.At(223, 168), dialog);
 }
 
 // Practice offers the stages reached on the difficulty: the stage shown is the index + 1,

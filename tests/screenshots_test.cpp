@@ -9,6 +9,8 @@
 #include "shell/frame_end.h"
 #include "core/input.h"
 #include "core/run_state.h"
+#include "shell/logo_screen.h"
+#include "shell/option_files.h"
 #include "shell/screenshots.h"
 #include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
@@ -101,6 +103,41 @@ TEST_F(ScreenShotTest, StepsOverPicturesAlreadyTaken)
     EXPECT_EQ(gScreenShotNumber, 3);
     EXPECT_TRUE(fs::exists("ScreenShots/SS0002.png"));
     EXPECT_EQ(fs::file_size("ScreenShots/SS0000.png"), 13u);
+}
+
+// The logo is the first screen the program shows, before the title menu has ever cleared
+// the lock its binding screens put on screenshots: SCREEN SHOT takes a picture there too.
+using ScreenShotAtStart = GameStateTest;
+
+TEST_F(ScreenShotAtStart, TheFirstLogoTakesAPicture)
+{
+    TempFolder folder(true);
+    KitSession kit;
+    gFastForwardPhase = 0;
+    gSoftRestart = 0;
+    gFrameMillis = 17;
+    gLastFrameMillis = 1000;
+    gScreenShotNumber = 0;
+    SetDefaultKeyBindings();
+    SetDefaultPadBindings();
+    for (uint32_t& f : gKeyFrames) f = 0;
+    for (uint32_t& f : gButtonFrames) f = 0;
+    gGameScreen = CreateOffscreenImage(GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, 0);
+    gShotScreen = CreateOffscreenImage(GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, 0);
+    SelectDrawTarget(KIT_BACK_BUFFER);
+    ScriptedClock clock(1000);
+    clock.Install([](int sleepIndex, int) {
+        if (sleepIndex == 40 || sleepIndex == 41) {
+            SendKey(SDL_SCANCODE_P, sleepIndex == 40);   // P: SCREEN SHOT by default
+            PumpMessages();
+        }
+    });
+    EXPECT_TRUE(RunLogoScreen());
+    EXPECT_TRUE(fs::exists("ScreenShots/SS0000.png"));
+    EXPECT_EQ(gScreenShotNumber, 1);
+    ReleaseImage(gGameScreen);
+    ReleaseImage(gShotScreen);
+    gGameScreen = gShotScreen = 0;
 }
 
 }  // namespace

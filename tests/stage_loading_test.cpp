@@ -20,9 +20,11 @@
 #include "playfield/ship_position.h"
 #include "shell/frame_end.h"
 #include "shell/image_assets.h"
+#include "shell/image_bindings.h"
 #include "shell/result_sequence.h"
 #include "core/staff_roll.h"
 #include "shell/stage_loading.h"
+#include "tests/image_fixture.h"
 #include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
 #include "tests/stage_files_fixture.h"
@@ -283,15 +285,32 @@ TEST_F(StageLoading, LoadsTheFixtureAndShowsNowLoadingOnce)
     EXPECT_EQ(gMusicFadingSlot, -1);
 }
 
-// The stage's sounds show whether its assets were loaded: a stage sound that is missing
-// becomes -1, one never loaded stays 0.
+// Whether each of the stage's own image cells was loaded: a missing file leaves -1 in it,
+// a cell never loaded stays 0.
+void ExpectStageImageCells(int stage, bool loaded)
+{
+    for (const ImageBinding& b : AllImageBindings()) {
+        if (b.load != LOAD_STAGE_1 + stage - 1) continue;
+        for (int c = b.firstCell; c <= b.lastCell; ++c)
+            EXPECT_EQ(*ImageCellAt(b.table, b.row, c) != 0, loaded) << (b.path != nullptr ? b.path : "a cut") << " cell " << c;
+    }
+}
+
+// The stage's sounds and images show whether its assets were loaded: a stage sound that
+// is missing becomes -1, one never loaded stays 0; likewise the image cells, the standard
+// set and the map chips.
 TEST_F(StageLoading, ARetryShowsNowLoadingAgainButLoadsNoAssets)
 {
     stage_files::WriteStageMaps(1);
+    ForgetLoadedImages();
     ASSERT_TRUE(LoadStage());
     EXPECT_EQ(gSeHandles[SE_FIRST_STAGE_SLOT], -1);
+    ExpectStageImageCells(1, true);
+    EXPECT_EQ(gStandardSet, STDSET_1);
+    EXPECT_EQ(gMapImagesStage, 1);
 
     FreeStageSoundEffects();
+    ForgetLoadedImages();
     gRetry = 1;
     gDecoyOut = 90;   // the ship died with a decoy out and the boss shaking the screen
     StartScreenShake(400);
@@ -302,6 +321,9 @@ TEST_F(StageLoading, ARetryShowsNowLoadingAgainButLoadsNoAssets)
     EXPECT_EQ(gShakeX, 0);
     EXPECT_EQ(framesShown_, 2);
     EXPECT_EQ(gSeHandles[SE_FIRST_STAGE_SLOT], 0);
+    ExpectStageImageCells(1, false);
+    EXPECT_EQ(gStandardSet, STDSET_NONE);
+    EXPECT_EQ(gMapImagesLoaded, 0);
     EXPECT_EQ(gRetry, 0);
     EXPECT_EQ(gStageAssetsLoaded, 1);
 }

@@ -164,7 +164,8 @@ TEST_F(StatusOverlays, TheBossGaugeFullEmptyAndGivingWayToTheShip)
         gPlayerX = c.shipX;
         gPlayerY = c.shipY;
         DrawStatusAndOverlays();
-        ExpectColour(Pixel(754, 369), c.r, c.g, c.b, "gauge " + std::to_string(c.gauge));
+        // Drawn opaque, the gauge's colour is exact.
+        ExpectColour(Pixel(754, 369), c.r, c.g, c.b, "gauge " + std::to_string(c.gauge), c.shipX > 0 ? 3 : 0);
         ExpectColour(Pixel(755, 369), 0, 0, 0, "right of the gauge");
     }
 }

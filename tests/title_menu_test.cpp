@@ -202,7 +202,10 @@ TEST_F(Title, DefaultPutsEveryBindingBack)
         std::vector<int32_t> moved, defaults;
     };
     const Case cases[] = {
-        {"keys", 0, {&gKeyLeft, &gKeyShot, &gKeyWarp, &gKeyReset}, {16, 45, 44, 20}, {30, 44, 45, 19}},
+        {"keys", 0,
+         {&gKeyLeft, &gKeyRight, &gKeyUp, &gKeyDown, &gKeyShot, &gKeyWarp, &gKeyScreenShot, &gKeyReset, &gKeyPause},
+         {16, 18, 57, 46, 45, 44, 88, 20, 15},
+         {30, 32, 17, 31, 44, 45, 25, 19, 29}},
         {"pad", 1, {&gPadShot, &gPadWarp, &gPadScreenShot, &gPadPause}, {6, 4, 7, 5}, {4, 6, 10, 11}},
     };
     for (const Case& c : cases) {
