@@ -723,8 +723,10 @@ def main():
         with open(args.only_survivors) as f:
             before = json.load(f)
         results = [r for r in before["results"] if r["id"] not in again] + results
-        elapsed = before.get("elapsed", elapsed)
-    report(results, pool, elapsed, args.jobs, out)
+        elapsed, jobs = before.get("elapsed", elapsed), before.get("jobs", args.jobs)
+    else:
+        jobs = args.jobs
+    report(results, pool, elapsed, jobs, out)
     log("all in %.0f s" % (time.time() - began))
 
 
