@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "playfield/bullet_update.h"
 #include "playfield/spawn_interface.h"
@@ -75,10 +76,14 @@ TEST_F(ChargedShotFirstFrameTest, Stage4ChargedShotGrowsOnItsCoreForAHundredFram
     // Counted from the frame it is made to the frame it is released, growing in each.
     int onCore = 0;
     double grown = 0.0, releaseX = 0.0, releaseY = 0.0;
+    std::vector<int> cells;
     while (shot->state == BULLET_ACTIVE && onCore < 200) {
         ++onCore;
         EXPECT_EQ(shot->scalePercent, grown + 2.0) << "it grows from the frame it is made";
         grown = shot->scalePercent;
+        // It hurts over 40% of its drawn size as it grows.
+        EXPECT_EQ(shot->hitRadius[0], static_cast<int>(grown) * 40 / 100) << "frame " << onCore;
+        cells.push_back(shot->animFrame);
         const double x = RotateOffsetX(core->viewX, 128.0, 0.0, core->angle);
         const double y = RotateOffsetY(core->viewY, 128.0, 0.0, core->angle);
         if (shot->mode != 0) {
@@ -93,6 +98,23 @@ TEST_F(ChargedShotFirstFrameTest, Stage4ChargedShotGrowsOnItsCoreForAHundredFram
         Frame();
     }
     EXPECT_EQ(onCore, 100) << "frames the charge grew on the core";
+    // Its picture turns through cells 0-3, three frames each.
+    ASSERT_GT(cells.size(), 20u);
+    int run = 0;
+    for (size_t i = 1; i < cells.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "frame " << i + 1);
+        ASSERT_GE(cells[i], 0);
+        ASSERT_LE(cells[i], 3);
+        if (cells[i] == cells[i - 1]) {
+            ++run;
+            continue;
+        }
+        EXPECT_EQ(cells[i], (cells[i - 1] + 1) % 4);
+        if (i > static_cast<size_t>(run + 1)) {
+            EXPECT_EQ(run, 2) << "cell " << cells[i - 1];
+        }
+        run = 0;
+    }
     ASSERT_EQ(shot->state, BULLET_ACTIVE);
     ASSERT_EQ(shot->mode, 1) << "released";
     EXPECT_EQ(body->childrenEnded, 0u);

@@ -16,6 +16,7 @@
 #include "playfield/part_lists.h"
 #include "playfield/spawn_interface.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -227,7 +228,16 @@ TEST_F(Stage1BossesTest, MidBossStopsTheScrollAndItsCoreIsOnlyDamageableOnceOpen
         }
         return B(mid, 0)->hitPoints == 2200;
     }, 600), 0);
+    Frame(mid);
+    EXPECT_EQ(gBossGauge, 150);
+    // The gauge never empties while the core lives: its last point still shows one.
+    DamagePart(B(mid, 0), 2199);
+    ASSERT_EQ(B(mid, 0)->hitPoints, 1);
+    Frame(mid);
+    EXPECT_EQ(gBossGauge, 1);
+    EXPECT_EQ(gBossGaugeVisible, 1);
     const int32_t killsBefore = gKillCount;
+    SoundRequests sounds;
     DamagePart(B(mid, 0), 3000);
     Frame(mid);
     EXPECT_EQ(mid->state, ENEMY_DYING);
@@ -236,6 +246,8 @@ TEST_F(Stage1BossesTest, MidBossStopsTheScrollAndItsCoreIsOnlyDamageableOnceOpen
     Frame(mid);
     EXPECT_EQ(mid->state, ENEMY_REMOVE);
     EXPECT_EQ(gScore, 50000);
+    const std::vector<int> requested = SoundRequests::Requested();
+    EXPECT_NE(std::find(requested.begin(), requested.end(), 21), requested.end()) << "the boss death sound";
     EXPECT_EQ(gScrollSpeed, 1.0);
     EXPECT_EQ(gKillCount, killsBefore);
     EXPECT_EQ(gStageCleared, 0);
@@ -355,16 +367,27 @@ TEST_P(Stage1MidBossBeam, BeamFollowsTheChargeAfterTheDifficultysDelay)
     Part* cannon = nullptr;
     int charge = -1;
     int beam = -1;
+    SoundRequests sounds;
+    std::vector<int> chargeSounds, beamSounds;
     for (int f = 1; f <= 1500 && beam < 0; ++f) {
+        SoundRequests::Clear();
         Frame(mid);
         cannon = A(mid, 0);
         ASSERT_NE(cannon, nullptr);
-        if (charge < 0 && CountBullets(LASER) > 0) charge = f;
-        if (charge >= 0 && cannon->workInts[3] == 1) beam = f;
+        if (charge < 0 && CountBullets(LASER) > 0) {
+            charge = f;
+            chargeSounds = SoundRequests::Requested();
+        }
+        if (charge >= 0 && cannon->workInts[3] == 1) {
+            beam = f;
+            beamSounds = SoundRequests::Requested();
+        }
     }
     ASSERT_GT(charge, 0);
     ASSERT_GT(beam, 0);
     EXPECT_EQ(beam - charge, GetParam().chargeToBeam);
+    EXPECT_EQ(chargeSounds, std::vector<int>{27}) << "the charge is heard as it starts";
+    EXPECT_EQ(beamSounds, std::vector<int>{30}) << "and the beam as it fires";
     double sweep = 0.0;
     double back = 0.0;
     for (int f = 0; f < 2000 && back == 0.0; ++f) {

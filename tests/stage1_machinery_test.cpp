@@ -5,6 +5,7 @@
 
 #include "playfield/enemy_update.h"
 #include "playfield/map_grids.h"
+#include "playfield/obstacle_collision.h"
 #include "playfield/part_lists.h"
 #include "playfield/player_shot_hits.h"
 #include "tests/map_fixture.h"
@@ -97,6 +98,27 @@ TEST_F(Stage1MachineryTest, OnlyAShotOfAnotherWeaponBreaksTheHullAndPays200)
     Frame(crawler);
     Frame(crawler);
     EXPECT_EQ(crawler->state, ENEMY_REMOVE);
+}
+
+// The backdrop piece is an obstacle nothing meets: shots, bullets and the ship pass
+// through it, whichever band the map places it in.
+TEST_F(Stage1MachineryTest, NothingCollidesWithTheBackdropPiece)
+{
+    constexpr int32_t CODE_BACKDROP = 64 + 27;
+    gScrollDir = 0;
+    gScrollSpeed = 1.0;
+    Enemy* backdrop = SpawnEnemy(CODE_BACKDROP, 0, 0, nullptr, 0, 0, 0, 400.0, 200.0);
+    ASSERT_NE(backdrop, nullptr);
+    Frame(backdrop);
+    ASSERT_EQ(backdrop->state, ENEMY_ACTIVE);
+    ASSERT_EQ(backdrop->isObstacle, 1);
+    const double x = backdrop->mapX, y = backdrop->mapY;
+    EXPECT_EQ(CollideSegmentWithObstacles(4, x - 40.0, y, x + 40.0, y), -1);
+    EXPECT_EQ(CollideSegmentWithObstacles(4, x, y - 40.0, x, y + 40.0), -1);
+    for (const int16_t slot : {int16_t{0}, int16_t{60}}) {
+        EXPECT_EQ(CollideLineShotWithObstacles(0, 4, 48, slot, x - 40.0, y, x + 40.0, y), -1) << "slot " << slot;
+    }
+    EXPECT_EQ(backdrop->state, ENEMY_ACTIVE);
 }
 
 // A crawler coming along any of the four directions meets a chip of another direction in

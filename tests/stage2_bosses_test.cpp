@@ -227,11 +227,25 @@ TEST_F(Stage2MidBoss1, OnlyOtherWeaponsHurtItAndOnlyWhileOpenBeforeItsTimeRunsOu
     MakeShot(60, mid->mapX, mid->mapY, 8, 100);
     TestPlayerShotsOnEnemy(mid);
     EXPECT_LT(mid->hitPoints, 10000);
+    // Its last few points still show on the gauge.
+    DamageEnemy(mid, mid->hitPoints - 50);
+    ASSERT_EQ(mid->hitPoints, 50);
+    Frame(mid);
+    EXPECT_EQ(gBossGauge, 1);
+    EXPECT_EQ(gBossGaugeVisible, 1);
 
+    const auto arms = [&] {
+        int n = 0;
+        for (const Part& p : gParts) n += p.owner == mid && p.frame <= 1 && (p.state == PART_ACTIVE || p.state == PART_DYING);
+        return n;
+    };
+    EXPECT_EQ(arms(), 2);
     DamageEnemy(mid, 20000);
     Frame(mid);
     EXPECT_EQ(mid->state, ENEMY_FINISHED);
     EXPECT_EQ(gScore, 50000);
+    Frame(mid);
+    EXPECT_EQ(arms(), 0) << "the arms burst once and are gone";
     EXPECT_TRUE(Unlocked(KILLBOSS_2_1));
     EXPECT_DOUBLE_EQ(gScrollSpeed, 1.0);
     EXPECT_EQ(gFrontTilesBeforeBand5, 1);
@@ -519,6 +533,18 @@ TEST_F(Stage2BossesTest, ABallSpendsItsFirstFrameSettingUpAndFliesFromTheNext)
     UpdateBulletRange(0, BULLET_POOL_SIZE);
     EXPECT_DOUBLE_EQ(ball->viewX, x + ball->velX);
     EXPECT_LT(ball->velX, 0.0);
+    // In flight it turns through cells 0-3, three frames each.
+    std::vector<int32_t> cells{ball->animFrame};
+    for (int f = 0; f < 14; ++f) {
+        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        ASSERT_EQ(ball->state, BULLET_ACTIVE);
+        cells.push_back(ball->animFrame);
+    }
+    size_t first = 1;
+    while (first < cells.size() && cells[first] == cells[0]) ++first;
+    ASSERT_LE(first, 3u);
+    for (size_t i = first; i < cells.size(); ++i)
+        EXPECT_EQ(cells[i], (cells[first] + static_cast<int32_t>(i - first) / 3) % 4) << "frame " << i;
 }
 
 // A mouth gun stands recoiled (offset -86) from the first shot of its burst to the fourth,

@@ -4,6 +4,8 @@
 // maze chips, idle side guns, unwrapped angles and explosions off view.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -603,6 +605,33 @@ TEST_F(Stage3ObjectsTest, MazeChildrenSitAtTheCentrePlusTheirOffsetTurnedWithThe
         EXPECT_NEAR(wall->mapX, RotateOffsetX(maze->mapX, wall->velX, wall->velY, maze->angle), 1e-9) << angle;
         EXPECT_NEAR(wall->mapY, RotateOffsetY(maze->mapY, wall->velX, wall->velY, maze->angle), 1e-9) << angle;
         EXPECT_EQ(wall->angle, maze->angle);
+    }
+}
+
+// A maze a single row tall or a single column wide is a maze like any other.
+TEST_F(Stage3ObjectsTest, AMazeOfOneRowOrOneColumnBuilds)
+{
+    for (const auto& [w, h] : {std::pair<uint32_t, uint32_t>{4, 1}, {1, 4}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        InitAllEnemies();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        FmfFixture f(w, h, 4, 16, EMPTY_VALUE);
+        f.At(1, w - 1, h - 1) = ChipValue(64 + 28 + 1);   // a wall in the last cell
+        FmfMap map{};
+        ASSERT_TRUE(f.LoadInto(&map));
+        Enemy* maze = Place(CODE_MAZE, 2, 0.0, 0.0);
+        maze->childCount = 2;
+        ASSERT_TRUE(BuildMazeFromMap(maze, &map));
+        EXPECT_NE(maze->state, ENEMY_REMOVE);
+        EXPECT_DOUBLE_EQ(maze->radius, std::hypot(w * 16.0, h * 16.0));
+        Enemy* wall = nullptr;
+        for (Enemy& e : gEnemies)
+            if (e.typeId == 28) wall = &e;
+        ASSERT_NE(wall, nullptr);
+        EXPECT_EQ(wall->parent, maze);
+        EXPECT_DOUBLE_EQ(wall->velX, (w - 1) * 32.0 - w * 16.0);
+        EXPECT_DOUBLE_EQ(wall->velY, (h - 1) * 32.0 - h * 16.0);
     }
 }
 
