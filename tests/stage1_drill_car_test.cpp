@@ -1,6 +1,10 @@
 // Stage 1's drill car ride and its bedrock wall: the ship carried and released, the head
 // block and its row, and which blocks the car breaks.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <map>
 
 #include <vector>
 
@@ -52,11 +56,20 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
     EXPECT_EQ(gScrollSpeed, 0.0);
     EXPECT_EQ(gCeaseFire, 1);
     EXPECT_EQ(gDrillRide, 1);
+    // The car's tilt by the phase it was in: toward 8 by 0.5 while it brakes below 4.8,
+    // toward 1020 by 1.0 once stopped, then back to 0 by 0.5.
+    std::map<int, std::set<double>> tiltSteps;
+    const auto step = [&] {
+        const int phase = car->phase;
+        const double tilt = car->scratch1;
+        UpdateEnemy(car, car->slotIndex);
+        tiltSteps[phase].insert(std::fabs(std::remainder(car->scratch1 - tilt, 1024.0)));
+    };
     Part* body = PartOfEntry(car->partsA[0]);
     Part* drill = PartOfEntry(car->partsA[1]);
     int released = -1;
     for (int f = 0; f < 1000 && released < 0; ++f) {
-        UpdateEnemy(car, car->slotIndex);
+        step();
         if (car->phase < 3) {
             ASSERT_DOUBLE_EQ(gPlayerX, car->viewX + 24.0);
             ASSERT_DOUBLE_EQ(gPlayerY, car->viewY);
@@ -71,13 +84,23 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
     EXPECT_EQ(drill->workInts[1], 0);   // run down once the car stood
     EXPECT_EQ(gCeaseFire, 1);
     gPlayerY = -32.0;                   // the ship has risen
-    UpdateEnemy(car, car->slotIndex);
+    step();
     EXPECT_EQ(gCeaseFire, 0);
     EXPECT_EQ(gDrillRide, 0);
-    for (int f = 0; f < 61; ++f) UpdateEnemy(car, car->slotIndex);
+    for (int f = 0; f < 61; ++f) step();
     EXPECT_EQ(car->phase, 4);
-    UpdateEnemy(car, car->slotIndex);
-    EXPECT_GT(gScrollSpeed, 0.0);
+    EXPECT_EQ(tiltSteps[1], (std::set<double>{0.0, 0.5}));
+    EXPECT_EQ(tiltSteps[2], (std::set<double>{1.0}));
+    EXPECT_EQ(tiltSteps[3], (std::set<double>{0.0, 0.5}));
+    EXPECT_EQ(car->scratch1, 0.0);
+    // Then the scroll picks up by 0.05 a frame to 1.0 and holds it.
+    EXPECT_LT(gScrollSpeed, 1.0);
+    for (int f = 1; f <= 30; ++f) {
+        const double before = gScrollSpeed;
+        step();
+        EXPECT_NEAR(gScrollSpeed, std::min(1.0, before + 0.05), 1e-9) << "frame " << f;
+    }
+    EXPECT_EQ(gScrollSpeed, 1.0);
 }
 
 TEST_F(Stage1DrillCar, AHeadBlockBringsItsRowAndBlocksBreakOnlyBeforeTheRidingCar)
