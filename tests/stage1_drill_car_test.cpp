@@ -173,6 +173,11 @@ TEST_F(Stage1DrillCar, ABrokenBlockFlingsTheDebrisOfItsKind)
             if (e.state == EFFECT_FREE) continue;
             ASSERT_LT(e.kind, 33);
             ++count[e.kind];
+            if (e.kind != 10) {
+                // Flung from within 32 px either side of the block's centre.
+                EXPECT_GE(e.mapX, block->mapX - 32.0) << "kind " << e.kind;
+                EXPECT_LE(e.mapX, block->mapX + 32.0) << "kind " << e.kind;
+            }
             if (e.kind == 23 || e.kind == 24) {
                 EXPECT_GE(e.speed, c.slowest - 1e-9) << "kind " << e.kind;
                 EXPECT_LE(e.speed, c.fastest + 1e-9) << "kind " << e.kind;
