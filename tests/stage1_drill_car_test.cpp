@@ -67,6 +67,17 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
     };
     Part* body = PartOfEntry(car->partsA[0]);
     Part* drill = PartOfEntry(car->partsA[1]);
+    // The caterpillar's counter starts at 0 and turns by trunc(7.2 x 8) = 57 a frame at the
+    // car's entry speed, less 255 past 255: cells 5 + counter / 64.
+    const Part* caterpillar = PartOfEntry(car->partsA[2]);
+    ASSERT_NE(caterpillar, nullptr);
+    std::vector<int> cells{caterpillar->frame};
+    for (int f = 0; f < 5; ++f) {
+        ASSERT_DOUBLE_EQ(car->velX, 7.2);
+        step();
+        cells.push_back(caterpillar->frame);
+    }
+    EXPECT_EQ(cells, (std::vector<int>{5, 5, 6, 7, 8, 5}));
     int released = -1;
     for (int f = 0; f < 1000 && released < 0; ++f) {
         step();
