@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 #include <map>
 
 #include <vector>
@@ -15,6 +16,11 @@
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
 #include "tests/objects_fixture.h"
+#include "kit/kit.h"
+#include "core/sound_effects.h"
+#include "tests/wav_fixture.h"
+#include "tests/temp_folder.h"
+#include "tests/kit_session.h"
 #include "tests/random_draws.h"
 
 namespace {
@@ -200,6 +206,36 @@ TEST_F(Stage1DrillCar, ABrokenBlockFlingsTheDebrisOfItsKind)
         EXPECT_EQ(count[23], c.pieces23);
         EXPECT_EQ(count[24], c.pieces24);
     }
+}
+
+// The drill is heard as a loop while blocks stand; the head block breaking stops it.
+TEST_F(Stage1DrillCar, TheDrillLoopsWhileBlocksStandAndStopsWhenTheHeadBlockBreaks)
+{
+    KitSession kit;
+    TempFolder folder;
+    const std::string wav = (folder.path() / "drill.wav").string();
+    WriteSilentWav(wav, 3000);
+    const int sound = LoadSoundFile(wav.c_str());
+    ASSERT_GT(sound, 0);
+    const int32_t keptHandle = gSeHandles[50];
+    const int16_t keptVolume = gSeVolume;
+    gSeHandles[50] = sound;
+    gSeVolume = 100;
+    Enemy* head = SpawnEnemy(CODE_DRILL_CAR, 0, 0, nullptr, 0, 0, 4, 600.0, 200.0);
+    UpdateEnemy(head, head->slotIndex);
+    ASSERT_EQ(head->state, ENEMY_ACTIVE);
+    EXPECT_EQ(IsSoundPlaying(sound), 1);
+    Enemy* car = SpawnEnemy(CODE_DRILL_CAR, 0, 0, nullptr, 0, 0, 0, 400.0, 300.0);
+    UpdateEnemy(car, car->slotIndex);
+    car->mapX = head->mapX - 300.0;
+    UpdateEnemy(head, head->slotIndex);
+    ASSERT_EQ(head->state, ENEMY_DYING);
+    EXPECT_EQ(IsSoundPlaying(sound), 1);
+    UpdateEnemy(head, head->slotIndex);
+    EXPECT_EQ(head->state, ENEMY_REMOVE);
+    EXPECT_EQ(IsSoundPlaying(sound), 0);
+    gSeHandles[50] = keptHandle;
+    gSeVolume = keptVolume;
 }
 
 TEST_F(Stage1DrillCar, TheParkedCarOnlySetsTheCheckpointOnAFirstPass)
