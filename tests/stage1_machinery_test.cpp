@@ -2,6 +2,8 @@
 // brings new turrets only after all three are destroyed, and the falling ceiling's load and
 // landing, each by difficulty.
 #include <gtest/gtest.h>
+#include <tuple>
+#include <set>
 
 #include "playfield/enemy_update.h"
 #include "playfield/map_grids.h"
@@ -42,6 +44,15 @@ protected:
     }
 
     static void Frame(Enemy* e) { UpdateEnemy(e, e->slotIndex); }
+
+    // The offsets from their parent that the children of a type keep, with their angles.
+    static std::set<std::tuple<double, double, int>> ChildOffsets(int32_t type, const Enemy* parent)
+    {
+        std::set<std::tuple<double, double, int>> offsets;
+        for (const Enemy& e : gEnemies)
+            if (e.typeId == type && e.parent == parent) offsets.insert({e.velX, e.velY, e.angle});
+        return offsets;
+    }
 };
 
 TEST_F(Stage1MachineryTest, ACrawlerSnapsToTheChipsTileCentreAndTurnsItsPictureEightStepsAFrame)
@@ -224,6 +235,8 @@ TEST_P(Stage1WallHatch, OpensTheDifficultysWaitAfterTheThirdTurretDeathAndBrings
     Frame(hatch);
     ASSERT_EQ(hatch->state, ENEMY_ACTIVE);
     EXPECT_EQ(Count(TYPE_TURRET, hatch), 3);
+    using Offsets = std::set<std::tuple<double, double, int>>;
+    EXPECT_EQ(ChildOffsets(TYPE_TURRET, hatch), (Offsets{{-64.0, 16.0, 256}, {-16.0, 16.0, 256}, {32.0, 16.0, 256}}));
     const double closedY = hatch->mapY;
 
     hatch->childCount = 3;   // as the three turrets report their deaths
@@ -253,6 +266,9 @@ TEST_F(Stage1MachineryTest, AWallHatchWithTwoOfThreeTurretsDownNeverOpens)
     gDifficulty = DIFF_ULTRA;
     Enemy* hatch = Spawn(CODE_S1_WALL_HATCH, 1, 0.0, 160.0);
     Frame(hatch);
+    using Offsets = std::set<std::tuple<double, double, int>>;
+    EXPECT_EQ(ChildOffsets(TYPE_TURRET, hatch), (Offsets{{-64.0, -48.0, 768}, {-16.0, -48.0, 768}, {32.0, -48.0, 768}}))
+        << "a floor hatch's turrets stand above it, pointing up";
     const double closedY = hatch->mapY;
     hatch->childCount = 2;
     for (int f = 0; f < 2000; ++f) Frame(hatch);
