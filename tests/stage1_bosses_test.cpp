@@ -7,13 +7,16 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "core/game_random.h"
+#include "playfield/angles.h"
 #include "playfield/bullet_update.h"
 #include "playfield/enemy_update.h"
 #include "playfield/object_damage.h"
 #include "playfield/part_lists.h"
+#include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
@@ -265,6 +268,31 @@ TEST_F(Stage1BossesTest, AMidBossShortOfPartsLeavesTheScrollRunning)
     for (int i = 5; i < PART_POOL_SIZE; ++i) gParts[i].typeId = -1;
 }
 
+// The beam cannons and the small guns ride the turning mid-boss at their own places.
+TEST_F(Stage1BossesTest, MidBossCannonsAndGunsRideItAtTheirPlaces)
+{
+    const struct { int dx, dy; } places[6] = {{-17, -27}, {-17, 27}, {-39, -98}, {-39, 98}, {-63, -27}, {-63, 27}};
+    Enemy* mid = Spawn(CODE_S1_MIDBOSS, 300.0);
+    std::set<int> angles;
+    double recoiled[6] = {};
+    for (int f = 0; f < 400; ++f) {
+        for (int i = 0; i < 6; ++i) recoiled[i] = A(mid, i) ? A(mid, i)->recoil : 0.0;
+        Frame(mid);
+        if (mid->state != ENEMY_ACTIVE) break;
+        angles.insert(mid->angle);
+        for (int i = 0; i < 6; ++i) {
+            const Part* p = A(mid, i);
+            ASSERT_NE(p, nullptr);
+            if (p->recoil != 0.0 || recoiled[i] != 0.0) continue;   // kicked back by its shot
+            ASSERT_NEAR(p->mapX, RotateOffsetX(mid->mapX, places[i].dx, places[i].dy, mid->angle), 1e-6)
+                << "piece " << i << " frame " << f;
+            ASSERT_NEAR(p->mapY, RotateOffsetY(mid->mapY, places[i].dx, places[i].dy, mid->angle), 1e-6)
+                << "piece " << i << " frame " << f;
+        }
+    }
+    EXPECT_GT(angles.size(), 1u) << "seen turning";
+}
+
 // From the frame a hatch stands fully open: the flyer leaves on the fifth frame counted and
 // the hatch starts closing after the tenth.
 TEST_F(Stage1BossesTest, AHatchCountsItsLaunchFromTheFrameItStandsOpen)
@@ -284,7 +312,18 @@ TEST_F(Stage1BossesTest, AHatchCountsItsLaunchFromTheFrameItStandsOpen)
         int flyers = 0;
         for (const Flyer& fl : gFlyers) flyers += fl.kind >= 0;
         if (open < 0 && hatch->frame == 7) open = f;
-        if (open > 0 && launched < 0 && flyers > flyersBefore) launched = f;
+        if (open > 0 && launched < 0 && flyers > flyersBefore) {
+            launched = f;
+            // The flyer leaves the way the hatch faces on the turned mid-boss.
+            ASSERT_NE(static_cast<int>(mid->angle) % 1024, 0) << "a mid-boss facing along x would not show it";
+            bool seen = false;
+            for (const Flyer& fl : gFlyers) {
+                if (fl.kind < 0 || fl.mapX != hatch->mapX || fl.mapY != hatch->mapY) continue;
+                seen = true;
+                EXPECT_EQ(fl.angle, WrapAngle(mid->angle + hatch->jointAngle));
+            }
+            EXPECT_TRUE(seen);
+        }
         if (open > 0 && phaseBefore != 0 && hatch->workPhase == 0) ended = f;
     }
     ASSERT_GT(open, 0);
