@@ -3,6 +3,7 @@
 // for its whole flight. The stage 4 boss's charged shot is the one that acts at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -43,6 +44,46 @@ TEST_F(BulletFirstFrameTest, ShotsStandStillOnTheFrameTheyAreMadeAndFlyFromTheNe
         EXPECT_EQ(b->mapY, 200.0);
         UpdateBulletRange(0, 384);
         EXPECT_TRUE(b->mapX != 400.0 || b->mapY != 200.0) << "it flies from its second frame";
+    }
+}
+
+// In flight the stage 4 small, straight and grenade shots stand upright and turn their
+// cells one a third frame, 0 up to 7 and then round 4 to 7.
+TEST_F(BulletFirstFrameTest, Stage4ShotsStandUprightAndLoopCellsFourToSeven)
+{
+    for (const int type : {16, 18, 20}) {
+        SCOPED_TRACE(testing::Message() << "type " << type);
+        gStage = 4;
+        gStandardSet = STDSET_2;
+        InitAllBullets();
+        Bullet* b = SpawnBullet(type, 1, 1, 0, 0, 400.0, 200.0, 1.0, 100, -1.0);
+        ASSERT_NE(b, nullptr);
+        std::vector<int> cells;
+        for (int f = 0; f < 45; ++f) {
+            UpdateBulletRange(0, 384);
+            ASSERT_EQ(b->state, BULLET_ACTIVE) << "frame " << f;
+            if (f > 0) {
+                EXPECT_EQ(b->drawAngle, 0) << "frame " << f;
+            }
+            cells.push_back(b->animFrame);
+        }
+        int run = 0;
+        bool looped = false;
+        for (size_t i = 1; i < cells.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "frame " << i);
+            if (cells[i] == cells[i - 1]) {
+                ++run;
+                continue;
+            }
+            looped = looped || cells[i - 1] == 7;
+            EXPECT_EQ(cells[i], cells[i - 1] == 7 ? 4 : cells[i - 1] + 1);
+            if (i > static_cast<size_t>(run + 1)) {
+                EXPECT_EQ(run, 2);
+            }
+            run = 0;
+        }
+        EXPECT_TRUE(looped);
+        EXPECT_GE(*std::min_element(cells.begin() + 30, cells.end()), 4);
     }
 }
 
