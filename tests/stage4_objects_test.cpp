@@ -5,6 +5,8 @@
 // factor lost to integer division.
 #include <gtest/gtest.h>
 
+#include "playfield/hit_detection.h"
+
 #include <cmath>
 #include <algorithm>
 #include <set>
@@ -565,6 +567,19 @@ TEST_F(Stage4ObjectsTest, AfterimageLastsTenFramesAndHurtsForSix)
     for (int i = 0; i < 12 && a->typeId == 26; ++i) {
         Step();
         if (a->typeId == 26 && a->state == ENEMY_ACTIVE) modes.push_back(a->collisionMode);
+        if (i == 0) {
+            // Its three circles of 12, at -9, 9 and 0 along x, meet the ship.
+            uint16_t slot = 0;
+            for (const double dx : {-20.0, 20.0}) {
+                EXPECT_NE(HitTestEnemyAndParts(a, HITTEST_CONTACT, 1, &slot, 0, nullptr, nullptr, nullptr, a->mapX + dx,
+                                               a->mapY),
+                          NO_HIT)
+                    << dx;
+            }
+            EXPECT_EQ(HitTestEnemyAndParts(a, HITTEST_CONTACT, 1, &slot, 0, nullptr, nullptr, nullptr, a->mapX + 23.0,
+                                           a->mapY),
+                      NO_HIT);
+        }
     }
     EXPECT_EQ(modes, (std::vector<int>{1, 1, 1, 1, 1, 1, 0, 0, 0, 0}));
     EXPECT_EQ(a->typeId, -1);
