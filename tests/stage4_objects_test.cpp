@@ -147,6 +147,50 @@ TEST_F(Stage4ObjectsTest, MidBossWaitsForRoomForAllItsPiecesBeforeItStarts)
     EXPECT_EQ(m->partCountA, 12);
 }
 
+// The mid-boss's arm chains: four on EASY, six above it; each of three segments, the root
+// at its place and angle, the others 136 px out along the one before, on their cells.
+TEST_F(Stage4ObjectsTest, MidBossArmChainsStandAtTheirPlacesOnEveryDifficulty)
+{
+    struct Chain {
+        int type;
+        double dx, dy;
+        int angle;
+        int cells[3];
+    };
+    const std::vector<Chain> easy = {
+        {26, -192, 16, 256, {1, 3, 5}}, {26, -192, -48, 768, {0, 2, 4}},
+        {26, 192, 16, 256, {6, 8, 10}}, {26, 192, -48, 768, {7, 9, 11}},
+    };
+    const std::vector<Chain> others = {
+        {26, -192, 16, 256, {1, 3, 5}},  {27, -192, -16, 512, {0, 2, 4}}, {26, -192, -48, 768, {0, 2, 4}},
+        {26, 192, 16, 256, {6, 8, 10}},  {27, 192, -16, 0, {1, 3, 5}},    {26, 192, -48, 768, {7, 9, 11}},
+    };
+    for (const uint16_t difficulty : {uint16_t{DIFF_EASY}, uint16_t{DIFF_NORMAL}, uint16_t{DIFF_ULTRA}}) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        const std::vector<Chain>& chains = difficulty == DIFF_EASY ? easy : others;
+        Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+        Step();
+        ASSERT_EQ(m->state, ENEMY_ACTIVE);
+        EXPECT_EQ(m->partCountA, static_cast<int>(chains.size()) * 3);
+        for (size_t c = 0; c < chains.size(); ++c) {
+            const Part* parent = nullptr;
+            for (int k = 0; k < 3; ++k) {
+                SCOPED_TRACE(testing::Message() << "chain " << c << " segment " << k);
+                const Part* p = PieceA(m, static_cast<int>(c * 3 + k));
+                ASSERT_NE(p, nullptr);
+                EXPECT_EQ(p->typeId, chains[c].type);
+                EXPECT_EQ(p->parentPart, parent);
+                EXPECT_EQ(p->offsetX, k == 0 ? chains[c].dx : 136.0);
+                EXPECT_EQ(p->offsetY, k == 0 ? chains[c].dy : 0.0);
+                EXPECT_EQ(p->frame % 6, chains[c].cells[k] % 6) << "a right-side cell is drawn mirrored";
+                parent = p;
+            }
+        }
+    }
+}
+
 // ---- the arms ----
 
 TEST_F(Stage4ObjectsTest, ArmGaitAdvancesBySpeedAndTipsPlantOnTheSideLinesWithinTheirStride)
