@@ -415,6 +415,24 @@ TEST_F(Stage4ObjectsTest, PodCyclesHiddenLungeHoldRetreatAndItsCoreIsUntouchable
     }
 }
 
+// A pod is built whole: with room for its six petals and core it starts, one short it waits.
+TEST_F(Stage4ObjectsTest, PodWaitsForRoomForItsSixPetalsAndCore)
+{
+    FillPartPool(6);
+    Enemy* pod = Place(CODE_POD, 0, 0.0, 100.0, 768);
+    Step();
+    EXPECT_EQ(pod->state, ENEMY_NEW);
+    EXPECT_EQ(pod->partCountB, 0);
+    TearDown();
+    StoreSetFolder(store.path().string());
+    SetUp();
+    FillPartPool(7);
+    pod = Place(CODE_POD, 0, 0.0, 100.0, 768);
+    Step();
+    EXPECT_EQ(pod->state, ENEMY_ACTIVE);
+    EXPECT_EQ(pod->partCountB, 7);
+}
+
 // The core shot down takes the pod with it: two frames later, as the pod goes, each of the
 // six petals bursts where it stands in a tiny blast of the second set's look (its flash
 // there, no debris shots) and is gone; nothing scores.
