@@ -592,7 +592,18 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
     EXPECT_EQ(gStageCleared, 1);
     EXPECT_EQ(gDestroyCount, 1);
     EXPECT_EQ(gScore, 0);
-    const int landed = RunUntil(boss, [&] { return boss->state == ENEMY_REMOVE; }, 2000);
+    // The wreck drifts left as it falls, its speed easing by 0.05 toward -3.2.
+    int landed = -1;
+    for (int f = 1; f <= 2000 && landed < 0; ++f) {
+        const double x = boss->viewX, vx = boss->velX;
+        Frame(boss);
+        if (boss->state == ENEMY_REMOVE) {
+            landed = f;
+            break;
+        }
+        EXPECT_NEAR(boss->velX, vx > -3.2 ? std::max(vx - 0.05, -3.2) : std::min(vx + 0.05, -3.2), 1e-9) << f;
+        EXPECT_NEAR(boss->viewX, x + boss->velX, 1e-9) << f;
+    }
     ASSERT_GT(landed, 64);
     EXPECT_GE(boss->viewY, 372.0);
     EXPECT_EQ(gScore, 100000);
