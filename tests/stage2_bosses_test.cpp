@@ -19,6 +19,7 @@
 #include "playfield/scroll_state.h"
 #include "playfield/part_lists.h"
 #include "playfield/player_shot_hits.h"
+#include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
 #include "tests/objects_fixture.h"
@@ -217,6 +218,13 @@ TEST_F(Stage2MidBoss1, OnlyOtherWeaponsHurtItAndOnlyWhileOpenBeforeItsTimeRunsOu
     ASSERT_EQ(mid->state, ENEMY_ACTIVE);
     EXPECT_EQ(gFrontTilesBeforeBand5, 1);
     EXPECT_EQ(mid->partCountB, 16);
+    // The ring's sixteen blocks stand 224 px out, a sixteenth of a turn apart.
+    for (int i = 0; i < 16; ++i) {
+        const Part* block = PartOfEntry(mid->partsB[i]);
+        ASSERT_NE(block, nullptr) << i;
+        EXPECT_NEAR(block->offsetX, RotateOffsetX(0.0, 224, 0, 64 * i), 1e-9) << "block " << i;
+        EXPECT_NEAR(block->offsetY, RotateOffsetY(0.0, 224, 0, 64 * i), 1e-9) << "block " << i;
+    }
     MakeShot(60, mid->mapX, mid->mapY, 8, 100);
     TestPlayerShotsOnEnemy(mid);
     EXPECT_EQ(mid->hitPoints, -1);   // closed
