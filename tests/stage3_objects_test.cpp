@@ -4,6 +4,8 @@
 // maze chips, idle side guns, unwrapped angles and explosions off view.
 #include <gtest/gtest.h>
 
+#include "playfield/hit_detection.h"
+
 #include <utility>
 
 #include <algorithm>
@@ -838,6 +840,24 @@ TEST_F(Stage3ObjectsTest, MidBossHoldsTheScrollOpensItsCoreAtScrollZeroAndPaysOn
     EXPECT_EQ(m->typeId, -1);
     EXPECT_EQ(gScore, 50000);
     EXPECT_EQ(gBossSlot, 1);
+}
+
+// The mid-boss's body meets the ship over four circles: 29 at (-36, -32) and (-36, 32),
+// 24 at (15, -36) and (15, 36).
+TEST_F(Stage3ObjectsTest, MidBossBodyTouchesOverItsFourCircles)
+{
+    Enemy* m = Place(CODE_MIDBOSS, 0, 100.0, 0.0);
+    Step();
+    ASSERT_EQ(m->state, ENEMY_ACTIVE);
+    const int angle = m->angle;
+    const struct { double dx, dy; } inside[] = {{-36, -32 - 27}, {-36, 32 + 27}, {15, -36 - 22}, {15, 36 + 22}};
+    for (const auto& at : inside) {
+        SCOPED_TRACE(testing::Message() << at.dx << ", " << at.dy);
+        uint16_t slot = 0;
+        const double x = RotateOffsetX(m->mapX, at.dx, at.dy, angle), y = RotateOffsetY(m->mapY, at.dx, at.dy, angle);
+        EXPECT_NE(HitTestEnemyAndParts(m, HITTEST_CONTACT, 1, &slot, 0, nullptr, nullptr, nullptr, x, y), NO_HIT);
+        EXPECT_EQ(slot, NO_SLOT) << "the body itself";
+    }
 }
 
 // Out of time, the open core shuts for good: no longer hurt from that frame, one cell a
