@@ -860,6 +860,28 @@ TEST_F(Stage3ObjectsTest, MidBossBodyTouchesOverItsFourCircles)
     }
 }
 
+// A maze turret can be neither shot nor touched until its gun has slid fully out.
+TEST_F(Stage3ObjectsTest, MazeTurretIsUntouchableUntilItsGunIsOut)
+{
+    Enemy* t = Place(CODE_MIDBOSS, 1, 100.0, 0.0);
+    Step();
+    ASSERT_EQ(t->state, ENEMY_ACTIVE);
+    const Part* gun = PieceA(t, 0);
+    ASSERT_NE(gun, nullptr);
+    int out = -1;
+    for (int f = 1; f <= 60 && out < 0; ++f) {
+        const bool wasIn = gun->offsetX < 0.0;
+        Step();
+        if (wasIn) {
+            EXPECT_EQ(t->collisionMode, 0) << "frame " << f;
+        }
+        if (gun->offsetX >= 0.0) out = f;
+    }
+    ASSERT_GT(out, 1);
+    Step();
+    EXPECT_EQ(t->collisionMode, 2);
+}
+
 // Out of time, the open core shuts for good: no longer hurt from that frame, one cell a
 // third frame down to 1, where it stays.
 TEST_F(Stage3ObjectsTest, MidBossCoreClosesForGoodOnceItsTimeIsUp)
