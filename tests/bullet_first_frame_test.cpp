@@ -87,6 +87,29 @@ TEST_F(BulletFirstFrameTest, Stage4ShotsStandUprightAndLoopCellsFourToSeven)
     }
 }
 
+// A stage 3 homing shot that has hit something bursts through its dying cells, one a third
+// frame, and is gone.
+TEST_F(BulletFirstFrameTest, Stage3HomingShotBurstsThroughItsDyingCellsAndIsGone)
+{
+    gStage = 3;
+    gStandardSet = STDSET_1;
+    InitAllBullets();
+    Bullet* b = SpawnBullet(16, 1, 1, 0, 0, 400.0, 200.0, 1.0, 0, -1.0);
+    ASSERT_NE(b, nullptr);
+    UpdateBulletRange(0, 384);
+    UpdateBulletRange(0, 384);
+    b->state = BULLET_DYING;   // as a hit leaves it
+    std::vector<int> cells;
+    for (int f = 0; f < 30 && b->state == BULLET_DYING; ++f) {
+        UpdateBulletRange(0, 384);
+        cells.push_back(b->animFrame);
+    }
+    EXPECT_NE(b->state, BULLET_DYING) << "it ends";
+    ASSERT_GE(cells.size(), 9u);
+    EXPECT_LE(cells.size(), 15u);
+    EXPECT_GE(cells.front(), 8);
+}
+
 // The boss's charged shot is made at the map's corner, where every stage map has a solid
 // block; it must charge on its core from the frame it is made, or the wall test takes it
 // before it ever grows. Played on a stage whose top row is solid, tile (0, 0) with it.
