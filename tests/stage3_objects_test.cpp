@@ -1103,6 +1103,7 @@ TEST_F(Stage3ObjectsTest, WheelVolleyFirstShotsAndVolleyPeriodByDifficulty)
         std::vector<int> opened;   // the frames the volleys start
         std::vector<Bullet> first;  // the first shots of the pair that opens the first volley
         int hubAngle = 0, arm = 0, opener[2] = {0, 0};
+        std::vector<int> openCells;   // the opening gun's cell each frame until its first shot
         for (int frame = 0; frame < 3000 && (opened.size() < 2 || first.empty()); ++frame) {
             const int32_t volley = static_cast<int32_t>(w->childrenDestroyed);
             const std::vector<Bullet> made = StepMaking();
@@ -1113,6 +1114,7 @@ TEST_F(Stage3ObjectsTest, WheelVolleyFirstShotsAndVolleyPeriodByDifficulty)
                 opener[1] = opener[0] + 6;
             }
             if (opened.empty() || !first.empty()) continue;
+            openCells.push_back(PieceA(w, opener[0])->frame);
             for (const Bullet& b : made)
                 for (int g : opener)
                     if (b.typeId == 16 && b.mapX == PieceA(w, g)->mapX && b.mapY == PieceA(w, g)->mapY)
@@ -1124,6 +1126,16 @@ TEST_F(Stage3ObjectsTest, WheelVolleyFirstShotsAndVolleyPeriodByDifficulty)
         ASSERT_EQ(opened.size(), 2u);
         EXPECT_EQ(opened[1] - opened[0], BalancedInterval(1, 48, 0));
         ASSERT_EQ(first.size(), 2u);
+        // The gun opens a cell every third frame up to 4.
+        std::vector<size_t> steps;
+        for (size_t i = 1; i < openCells.size(); ++i) {
+            if (openCells[i] == openCells[i - 1]) continue;
+            EXPECT_EQ(openCells[i], openCells[i - 1] + 1);
+            steps.push_back(i);
+        }
+        ASSERT_GE(steps.size(), 2u);
+        EXPECT_EQ(openCells.back(), 4);
+        for (size_t k = 1; k < steps.size(); ++k) EXPECT_EQ(steps[k] - steps[k - 1], 3u) << "step " << k;
         std::set<int> angles;
         for (const Bullet& b : first) {
             EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 1.6));
