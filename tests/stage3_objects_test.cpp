@@ -1203,6 +1203,27 @@ TEST_F(Stage3ObjectsTest, RingModeFollowsTheDistanceOnlyAtItsEndsAndGatesEndAtTh
     EXPECT_EQ(gate->frame, 7) << "inside: gates at 7, 20 frames after c arrived";
 }
 
+// The ring's sixteen segments stand on its circle of 88, a sixteenth of a turn apart from
+// half a step past 0; its gates on the same circle at whole steps.
+TEST_F(Stage3ObjectsTest, RingSegmentsAndGatesStandOnTheRingsCircle)
+{
+    Enemy* r = Place(CODE_RING_B, 1, -96.0, 0.0);
+    Step();
+    ASSERT_EQ(r->state, ENEMY_ACTIVE);
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        const Part* segment = PieceA(r, i);
+        ASSERT_NE(segment, nullptr);
+        EXPECT_NEAR(segment->offsetX, RotateOffsetX(0.0, 88.0, 0.0, i * 64 + 32), 1e-9);
+        EXPECT_NEAR(segment->offsetY, RotateOffsetY(0.0, 88.0, 0.0, i * 64 + 32), 1e-9);
+        if (i == 0) continue;
+        const Part* gate = PieceB(r, 2 * i);
+        ASSERT_NE(gate, nullptr);
+        EXPECT_NEAR(gate->offsetX, RotateOffsetX(0.0, 88.0, 0.0, i * 64), 1e-9);
+        EXPECT_NEAR(gate->offsetY, RotateOffsetY(0.0, 88.0, 0.0, i * 64), 1e-9);
+    }
+}
+
 // With the ship inside the ring the gates swing over and every gun fires toward the hub:
 // one shot a gate, each at the ring's angle + 64 k + 512, at the scaled 2.0.
 TEST_F(Stage3ObjectsTest, RingGunsFireInwardOnceTheShipIsInsideTheRing)
