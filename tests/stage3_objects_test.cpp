@@ -4,6 +4,7 @@
 // maze chips, idle side guns, unwrapped angles and explosions off view.
 #include <gtest/gtest.h>
 
+#include "playfield/balance_access.h"
 #include "playfield/hit_detection.h"
 
 #include <utility>
@@ -1221,6 +1222,28 @@ TEST_F(Stage3ObjectsTest, RingSegmentsAndGatesStandOnTheRingsCircle)
         ASSERT_NE(gate, nullptr);
         EXPECT_NEAR(gate->offsetX, RotateOffsetX(0.0, 88.0, 0.0, i * 64), 1e-9);
         EXPECT_NEAR(gate->offsetY, RotateOffsetY(0.0, 88.0, 0.0, i * 64), 1e-9);
+    }
+}
+
+// A ring spins by its count times the difficulty's rate of 1.2, read unblended.
+TEST_F(Stage3ObjectsTest, RingSpinsByItsCountAtTheDifficultysRate)
+{
+    for (const uint16_t difficulty : {uint16_t{DIFF_EASY}, uint16_t{DIFF_NORMAL}, uint16_t{DIFF_HARD}}) {
+        SCOPED_TRACE(difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Enemy* r = Place(CODE_RING_B, 1, -96.0, 0.0);
+        Step();
+        ASSERT_EQ(r->state, ENEMY_ACTIVE);
+        ASSERT_EQ(r->phase, 0);
+        ASSERT_NE(r->childCount, 0);
+        for (int f = 0; f < 5; ++f) {
+            const double before = r->scratch1;
+            Step();
+            EXPECT_NEAR(std::remainder(r->scratch1 - before, 1024.0), BalancedRate(1, 1.2, 0) * r->childCount, 1e-9);
+        }
+        TearDown();
+        StoreSetFolder(store.path().string());
     }
 }
 
