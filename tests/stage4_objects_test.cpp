@@ -858,6 +858,32 @@ TEST_F(Stage4ObjectsTest, BossKilledMidChargeLeavesItsShotToShrinkAwayWhereItHan
     EXPECT_EQ(sizes, expected);
 }
 
+// The boss's wreck rides along with the scroll at its height, its x speed easing by 0.1
+// toward the scroll's, and bursts after 64 frames.
+TEST_F(Stage4ObjectsTest, BossWreckKeepsItsHeightAndEasesToTheScroll)
+{
+    gScrollSpeed = 1.0;
+    Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+    Step();
+    ASSERT_EQ(b->state, ENEMY_ACTIVE);
+    b->state = ENEMY_DYING;   // as the core's death leaves it
+    Step();
+    ASSERT_EQ(b->state, ENEMY_DESTROYED);
+    const double height = b->viewY;
+    int frames = 0;
+    while (b->typeId >= 0 && b->state == ENEMY_DESTROYED && frames < 200) {
+        const double vx = b->velX;
+        Step();
+        ++frames;
+        if (b->state != ENEMY_DESTROYED) break;
+        EXPECT_EQ(b->velY, 0.0) << "frame " << frames;
+        EXPECT_EQ(b->viewY, height) << "frame " << frames;
+        EXPECT_NEAR(b->velX, vx > -1.0 ? std::max(vx - 0.1, -1.0) : std::min(vx + 0.1, -1.0), 1e-9) << "frame " << frames;
+    }
+    EXPECT_GE(frames, 64);
+    EXPECT_LE(frames, 66);
+}
+
 // With every bullet slot taken when a charge begins, no shot is made and the counter is
 // cleared that frame, so the pattern timer runs on; the next fire time charges again.
 TEST_F(Stage4ObjectsTest, BossChargeWithNoFreeBulletSlotIsDroppedAndTheNextFireTimeTriesAgain)
