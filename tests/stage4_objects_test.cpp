@@ -858,14 +858,23 @@ TEST_F(Stage4ObjectsTest, BossKilledMidChargeLeavesItsShotToShrinkAwayWhereItHan
     EXPECT_EQ(sizes, expected);
 }
 
-// The boss's wreck rides along with the scroll at its height, its x speed easing by 0.1
+// The boss's core sits on its centre. Its wreck rides along with the scroll at its height, its x speed easing by 0.1
 // toward the scroll's, and bursts after 64 frames.
-TEST_F(Stage4ObjectsTest, BossWreckKeepsItsHeightAndEasesToTheScroll)
+TEST_F(Stage4ObjectsTest, BossCoreSitsOnItsCentreAndTheWreckKeepsItsHeightAndEasesToTheScroll)
 {
     gScrollSpeed = 1.0;
     Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
     Step();
     ASSERT_EQ(b->state, ENEMY_ACTIVE);
+    for (int f = 0; f < 20; ++f) {
+        Step();
+        // Its core sits on the body's centre.
+        const Part* core = PieceB(b, 1);
+        ASSERT_NE(core, nullptr);
+        ASSERT_EQ(core->frame, 5);
+        EXPECT_NEAR(core->mapX, b->mapX, 1e-9) << "frame " << f;
+        EXPECT_NEAR(core->mapY, b->mapY, 1e-9) << "frame " << f;
+    }
     b->state = ENEMY_DYING;   // as the core's death leaves it
     Step();
     ASSERT_EQ(b->state, ENEMY_DESTROYED);
