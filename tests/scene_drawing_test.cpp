@@ -3,11 +3,15 @@
 // bars, indices outside the tables drawing nothing, and the layers of the frozen frame.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "playfield/view_coordinates.h"
+#include "playfield/spawn_interface.h"
+#include "playfield/effect_pool.h"
+#include "playfield/bullet_update.h"
 #include "core/play_state.h"
 #include "playfield/spawn_codes.h"
 #include "tests/draw_fixture.h"
@@ -534,6 +538,51 @@ TEST_F(SceneDrawing, TheFrozenFrameStacksItsLayersInOrder)
     gFrontTilesBeforeBand5 = 0;
     gDeathTimer = 0;
     for (int band = 0; band < 6; ++band) gEnemyBandEnd[band] = ENEMY_BAND_START[band];
+}
+
+// A stage's shot or effect is left undrawn only once it is past its own margin beyond the
+// screen's edge: the stage 3 homing shot keeps 24 px, the stage 2 chain-link blast 16. A
+// wide picture just past the left edge still shows at x 2 while it is drawn.
+TEST_F(SceneDrawing, StageShotsAndBlastsAreLeftUndrawnPastTheirOwnMargins)
+{
+    const int picture = MakeSolid(64, 64, kGreen);
+    struct Case {
+        uint16_t stage;
+        bool bullet;
+        int kind;
+        int offLeft;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {3, true, 16, 20, true},  {3, true, 16, 24, true},  {3, true, 16, 25, false},
+        {2, false, 30, 16, true}, {2, false, 30, 17, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " kind " << c.kind << " " << c.offLeft << " px off");
+        ClearTarget();
+        gStage = c.stage;
+        gStandardSet = STDSET_1;
+        InitAllBullets();
+        std::memset(gEffects, 0, sizeof gEffects);
+        const double x = -c.offLeft;
+        if (c.bullet) {
+            for (int cell = 0; cell < ANIM_IMAGE_CELLS; ++cell) gBulletImages[c.kind][cell] = picture;
+            Bullet* b = SpawnBullet(c.kind, 1, 1, 0, 0, x, 200.0, 0.0, 0, -1.0);
+            ASSERT_NE(b, nullptr);
+            UpdateBulletRange(0, BULLET_POOL_SIZE);   // its set-up frame: it stays put
+            ASSERT_EQ(b->mapX, x);
+            DrawBullet(b);
+        } else {
+            for (int cell = 0; cell < ANIM_IMAGE_CELLS; ++cell) gEffectImages[c.kind][cell] = picture;
+            const int16_t slot = SpawnEffect(static_cast<int16_t>(c.kind), 0, 0, 0, x, 200.0, 0.0, 1.0);
+            ASSERT_GE(slot, 0);
+            UpdateEffectLayer(0);
+            ASSERT_EQ(gEffects[slot].state, EFFECT_ACTIVE);
+            DrawEffect(slot);
+        }
+        EXPECT_EQ(Pixel(2, 200)[1], c.drawn ? 200 : 0);
+    }
+    ClearImageTables();
 }
 
 }  // namespace

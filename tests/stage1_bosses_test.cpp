@@ -7,15 +7,19 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "core/game_random.h"
+#include "playfield/angles.h"
 #include "playfield/bullet_update.h"
 #include "playfield/enemy_update.h"
 #include "playfield/object_damage.h"
 #include "playfield/part_lists.h"
+#include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -227,7 +231,16 @@ TEST_F(Stage1BossesTest, MidBossStopsTheScrollAndItsCoreIsOnlyDamageableOnceOpen
         }
         return B(mid, 0)->hitPoints == 2200;
     }, 600), 0);
+    Frame(mid);
+    EXPECT_EQ(gBossGauge, 150);
+    // The gauge never empties while the core lives: its last point still shows one.
+    DamagePart(B(mid, 0), 2199);
+    ASSERT_EQ(B(mid, 0)->hitPoints, 1);
+    Frame(mid);
+    EXPECT_EQ(gBossGauge, 1);
+    EXPECT_EQ(gBossGaugeVisible, 1);
     const int32_t killsBefore = gKillCount;
+    SoundRequests sounds;
     DamagePart(B(mid, 0), 3000);
     Frame(mid);
     EXPECT_EQ(mid->state, ENEMY_DYING);
@@ -236,6 +249,8 @@ TEST_F(Stage1BossesTest, MidBossStopsTheScrollAndItsCoreIsOnlyDamageableOnceOpen
     Frame(mid);
     EXPECT_EQ(mid->state, ENEMY_REMOVE);
     EXPECT_EQ(gScore, 50000);
+    const std::vector<int> requested = SoundRequests::Requested();
+    EXPECT_NE(std::find(requested.begin(), requested.end(), 21), requested.end()) << "the boss death sound";
     EXPECT_EQ(gScrollSpeed, 1.0);
     EXPECT_EQ(gKillCount, killsBefore);
     EXPECT_EQ(gStageCleared, 0);
@@ -251,6 +266,31 @@ TEST_F(Stage1BossesTest, AMidBossShortOfPartsLeavesTheScrollRunning)
     EXPECT_EQ(mid->typeId, -1);
     EXPECT_EQ(gScrollSpeed, 1.0);
     for (int i = 5; i < PART_POOL_SIZE; ++i) gParts[i].typeId = -1;
+}
+
+// The beam cannons and the small guns ride the turning mid-boss at their own places.
+TEST_F(Stage1BossesTest, MidBossCannonsAndGunsRideItAtTheirPlaces)
+{
+    const struct { int dx, dy; } places[6] = {{-17, -27}, {-17, 27}, {-39, -98}, {-39, 98}, {-63, -27}, {-63, 27}};
+    Enemy* mid = Spawn(CODE_S1_MIDBOSS, 300.0);
+    std::set<int> angles;
+    double recoiled[6] = {};
+    for (int f = 0; f < 400; ++f) {
+        for (int i = 0; i < 6; ++i) recoiled[i] = A(mid, i) ? A(mid, i)->recoil : 0.0;
+        Frame(mid);
+        if (mid->state != ENEMY_ACTIVE) break;
+        angles.insert(mid->angle);
+        for (int i = 0; i < 6; ++i) {
+            const Part* p = A(mid, i);
+            ASSERT_NE(p, nullptr);
+            if (p->recoil != 0.0 || recoiled[i] != 0.0) continue;   // kicked back by its shot
+            ASSERT_NEAR(p->mapX, RotateOffsetX(mid->mapX, places[i].dx, places[i].dy, mid->angle), 1e-6)
+                << "piece " << i << " frame " << f;
+            ASSERT_NEAR(p->mapY, RotateOffsetY(mid->mapY, places[i].dx, places[i].dy, mid->angle), 1e-6)
+                << "piece " << i << " frame " << f;
+        }
+    }
+    EXPECT_GT(angles.size(), 1u) << "seen turning";
 }
 
 // From the frame a hatch stands fully open: the flyer leaves on the fifth frame counted and
@@ -272,7 +312,18 @@ TEST_F(Stage1BossesTest, AHatchCountsItsLaunchFromTheFrameItStandsOpen)
         int flyers = 0;
         for (const Flyer& fl : gFlyers) flyers += fl.kind >= 0;
         if (open < 0 && hatch->frame == 7) open = f;
-        if (open > 0 && launched < 0 && flyers > flyersBefore) launched = f;
+        if (open > 0 && launched < 0 && flyers > flyersBefore) {
+            launched = f;
+            // The flyer leaves the way the hatch faces on the turned mid-boss.
+            ASSERT_NE(static_cast<int>(mid->angle) % 1024, 0) << "a mid-boss facing along x would not show it";
+            bool seen = false;
+            for (const Flyer& fl : gFlyers) {
+                if (fl.kind < 0 || fl.mapX != hatch->mapX || fl.mapY != hatch->mapY) continue;
+                seen = true;
+                EXPECT_EQ(fl.angle, WrapAngle(mid->angle + hatch->jointAngle));
+            }
+            EXPECT_TRUE(seen);
+        }
         if (open > 0 && phaseBefore != 0 && hatch->workPhase == 0) ended = f;
     }
     ASSERT_GT(open, 0);
@@ -355,16 +406,27 @@ TEST_P(Stage1MidBossBeam, BeamFollowsTheChargeAfterTheDifficultysDelay)
     Part* cannon = nullptr;
     int charge = -1;
     int beam = -1;
+    SoundRequests sounds;
+    std::vector<int> chargeSounds, beamSounds;
     for (int f = 1; f <= 1500 && beam < 0; ++f) {
+        SoundRequests::Clear();
         Frame(mid);
         cannon = A(mid, 0);
         ASSERT_NE(cannon, nullptr);
-        if (charge < 0 && CountBullets(LASER) > 0) charge = f;
-        if (charge >= 0 && cannon->workInts[3] == 1) beam = f;
+        if (charge < 0 && CountBullets(LASER) > 0) {
+            charge = f;
+            chargeSounds = SoundRequests::Requested();
+        }
+        if (charge >= 0 && cannon->workInts[3] == 1) {
+            beam = f;
+            beamSounds = SoundRequests::Requested();
+        }
     }
     ASSERT_GT(charge, 0);
     ASSERT_GT(beam, 0);
     EXPECT_EQ(beam - charge, GetParam().chargeToBeam);
+    EXPECT_EQ(chargeSounds, std::vector<int>{27}) << "the charge is heard as it starts";
+    EXPECT_EQ(beamSounds, std::vector<int>{30}) << "and the beam as it fires";
     double sweep = 0.0;
     double back = 0.0;
     for (int f = 0; f < 2000 && back == 0.0; ++f) {

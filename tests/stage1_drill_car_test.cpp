@@ -1,6 +1,11 @@
 // Stage 1's drill car ride and its bedrock wall: the ship carried and released, the head
 // block and its row, and which blocks the car breaks.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <map>
 
 #include <vector>
 
@@ -11,6 +16,11 @@
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
 #include "tests/objects_fixture.h"
+#include "kit/kit.h"
+#include "core/sound_effects.h"
+#include "tests/wav_fixture.h"
+#include "tests/temp_folder.h"
+#include "tests/kit_session.h"
 #include "tests/random_draws.h"
 
 namespace {
@@ -52,11 +62,31 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
     EXPECT_EQ(gScrollSpeed, 0.0);
     EXPECT_EQ(gCeaseFire, 1);
     EXPECT_EQ(gDrillRide, 1);
+    // The car's tilt by the phase it was in: toward 8 by 0.5 while it brakes below 4.8,
+    // toward 1020 by 1.0 once stopped, then back to 0 by 0.5.
+    std::map<int, std::set<double>> tiltSteps;
+    const auto step = [&] {
+        const int phase = car->phase;
+        const double tilt = car->scratch1;
+        UpdateEnemy(car, car->slotIndex);
+        tiltSteps[phase].insert(std::fabs(std::remainder(car->scratch1 - tilt, 1024.0)));
+    };
     Part* body = PartOfEntry(car->partsA[0]);
     Part* drill = PartOfEntry(car->partsA[1]);
+    // The caterpillar's counter starts at 0 and turns by trunc(7.2 x 8) = 57 a frame at the
+    // car's entry speed, less 255 past 255: cells 5 + counter / 64.
+    const Part* caterpillar = PartOfEntry(car->partsA[2]);
+    ASSERT_NE(caterpillar, nullptr);
+    std::vector<int> cells{caterpillar->frame};
+    for (int f = 0; f < 5; ++f) {
+        ASSERT_DOUBLE_EQ(car->velX, 7.2);
+        step();
+        cells.push_back(caterpillar->frame);
+    }
+    EXPECT_EQ(cells, (std::vector<int>{5, 5, 6, 7, 8, 5}));
     int released = -1;
     for (int f = 0; f < 1000 && released < 0; ++f) {
-        UpdateEnemy(car, car->slotIndex);
+        step();
         if (car->phase < 3) {
             ASSERT_DOUBLE_EQ(gPlayerX, car->viewX + 24.0);
             ASSERT_DOUBLE_EQ(gPlayerY, car->viewY);
@@ -71,13 +101,23 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
     EXPECT_EQ(drill->workInts[1], 0);   // run down once the car stood
     EXPECT_EQ(gCeaseFire, 1);
     gPlayerY = -32.0;                   // the ship has risen
-    UpdateEnemy(car, car->slotIndex);
+    step();
     EXPECT_EQ(gCeaseFire, 0);
     EXPECT_EQ(gDrillRide, 0);
-    for (int f = 0; f < 61; ++f) UpdateEnemy(car, car->slotIndex);
+    for (int f = 0; f < 61; ++f) step();
     EXPECT_EQ(car->phase, 4);
-    UpdateEnemy(car, car->slotIndex);
-    EXPECT_GT(gScrollSpeed, 0.0);
+    EXPECT_EQ(tiltSteps[1], (std::set<double>{0.0, 0.5}));
+    EXPECT_EQ(tiltSteps[2], (std::set<double>{1.0}));
+    EXPECT_EQ(tiltSteps[3], (std::set<double>{0.0, 0.5}));
+    EXPECT_EQ(car->scratch1, 0.0);
+    // Then the scroll picks up by 0.05 a frame to 1.0 and holds it.
+    EXPECT_LT(gScrollSpeed, 1.0);
+    for (int f = 1; f <= 30; ++f) {
+        const double before = gScrollSpeed;
+        step();
+        EXPECT_NEAR(gScrollSpeed, std::min(1.0, before + 0.05), 1e-9) << "frame " << f;
+    }
+    EXPECT_EQ(gScrollSpeed, 1.0);
 }
 
 TEST_F(Stage1DrillCar, AHeadBlockBringsItsRowAndBlocksBreakOnlyBeforeTheRidingCar)
@@ -150,6 +190,11 @@ TEST_F(Stage1DrillCar, ABrokenBlockFlingsTheDebrisOfItsKind)
             if (e.state == EFFECT_FREE) continue;
             ASSERT_LT(e.kind, 33);
             ++count[e.kind];
+            if (e.kind != 10) {
+                // Flung from within 32 px either side of the block's centre.
+                EXPECT_GE(e.mapX, block->mapX - 32.0) << "kind " << e.kind;
+                EXPECT_LE(e.mapX, block->mapX + 32.0) << "kind " << e.kind;
+            }
             if (e.kind == 23 || e.kind == 24) {
                 EXPECT_GE(e.speed, c.slowest - 1e-9) << "kind " << e.kind;
                 EXPECT_LE(e.speed, c.fastest + 1e-9) << "kind " << e.kind;
@@ -161,6 +206,36 @@ TEST_F(Stage1DrillCar, ABrokenBlockFlingsTheDebrisOfItsKind)
         EXPECT_EQ(count[23], c.pieces23);
         EXPECT_EQ(count[24], c.pieces24);
     }
+}
+
+// The drill is heard as a loop while blocks stand; the head block breaking stops it.
+TEST_F(Stage1DrillCar, TheDrillLoopsWhileBlocksStandAndStopsWhenTheHeadBlockBreaks)
+{
+    KitSession kit;
+    TempFolder folder;
+    const std::string wav = (folder.path() / "drill.wav").string();
+    WriteSilentWav(wav, 3000);
+    const int sound = LoadSoundFile(wav.c_str());
+    ASSERT_GT(sound, 0);
+    const int32_t keptHandle = gSeHandles[50];
+    const int16_t keptVolume = gSeVolume;
+    gSeHandles[50] = sound;
+    gSeVolume = 100;
+    Enemy* head = SpawnEnemy(CODE_DRILL_CAR, 0, 0, nullptr, 0, 0, 4, 600.0, 200.0);
+    UpdateEnemy(head, head->slotIndex);
+    ASSERT_EQ(head->state, ENEMY_ACTIVE);
+    EXPECT_EQ(IsSoundPlaying(sound), 1);
+    Enemy* car = SpawnEnemy(CODE_DRILL_CAR, 0, 0, nullptr, 0, 0, 0, 400.0, 300.0);
+    UpdateEnemy(car, car->slotIndex);
+    car->mapX = head->mapX - 300.0;
+    UpdateEnemy(head, head->slotIndex);
+    ASSERT_EQ(head->state, ENEMY_DYING);
+    EXPECT_EQ(IsSoundPlaying(sound), 1);
+    UpdateEnemy(head, head->slotIndex);
+    EXPECT_EQ(head->state, ENEMY_REMOVE);
+    EXPECT_EQ(IsSoundPlaying(sound), 0);
+    gSeHandles[50] = keptHandle;
+    gSeVolume = keptVolume;
 }
 
 TEST_F(Stage1DrillCar, TheParkedCarOnlySetsTheCheckpointOnAFirstPass)

@@ -2,9 +2,12 @@
 // brings new turrets only after all three are destroyed, and the falling ceiling's load and
 // landing, each by difficulty.
 #include <gtest/gtest.h>
+#include <tuple>
+#include <set>
 
 #include "playfield/enemy_update.h"
 #include "playfield/map_grids.h"
+#include "playfield/obstacle_collision.h"
 #include "playfield/part_lists.h"
 #include "playfield/player_shot_hits.h"
 #include "tests/map_fixture.h"
@@ -41,6 +44,15 @@ protected:
     }
 
     static void Frame(Enemy* e) { UpdateEnemy(e, e->slotIndex); }
+
+    // The offsets from their parent that the children of a type keep, with their angles.
+    static std::set<std::tuple<double, double, int>> ChildOffsets(int32_t type, const Enemy* parent)
+    {
+        std::set<std::tuple<double, double, int>> offsets;
+        for (const Enemy& e : gEnemies)
+            if (e.typeId == type && e.parent == parent) offsets.insert({e.velX, e.velY, e.angle});
+        return offsets;
+    }
 };
 
 TEST_F(Stage1MachineryTest, ACrawlerSnapsToTheChipsTileCentreAndTurnsItsPictureEightStepsAFrame)
@@ -97,6 +109,27 @@ TEST_F(Stage1MachineryTest, OnlyAShotOfAnotherWeaponBreaksTheHullAndPays200)
     Frame(crawler);
     Frame(crawler);
     EXPECT_EQ(crawler->state, ENEMY_REMOVE);
+}
+
+// The backdrop piece is an obstacle nothing meets: shots, bullets and the ship pass
+// through it, whichever band the map places it in.
+TEST_F(Stage1MachineryTest, NothingCollidesWithTheBackdropPiece)
+{
+    constexpr int32_t CODE_BACKDROP = 64 + 27;
+    gScrollDir = 0;
+    gScrollSpeed = 1.0;
+    Enemy* backdrop = SpawnEnemy(CODE_BACKDROP, 0, 0, nullptr, 0, 0, 0, 400.0, 200.0);
+    ASSERT_NE(backdrop, nullptr);
+    Frame(backdrop);
+    ASSERT_EQ(backdrop->state, ENEMY_ACTIVE);
+    ASSERT_EQ(backdrop->isObstacle, 1);
+    const double x = backdrop->mapX, y = backdrop->mapY;
+    EXPECT_EQ(CollideSegmentWithObstacles(4, x - 40.0, y, x + 40.0, y), -1);
+    EXPECT_EQ(CollideSegmentWithObstacles(4, x, y - 40.0, x, y + 40.0), -1);
+    for (const int16_t slot : {int16_t{0}, int16_t{60}}) {
+        EXPECT_EQ(CollideLineShotWithObstacles(0, 4, 48, slot, x - 40.0, y, x + 40.0, y), -1) << "slot " << slot;
+    }
+    EXPECT_EQ(backdrop->state, ENEMY_ACTIVE);
 }
 
 // A crawler coming along any of the four directions meets a chip of another direction in
@@ -202,6 +235,8 @@ TEST_P(Stage1WallHatch, OpensTheDifficultysWaitAfterTheThirdTurretDeathAndBrings
     Frame(hatch);
     ASSERT_EQ(hatch->state, ENEMY_ACTIVE);
     EXPECT_EQ(Count(TYPE_TURRET, hatch), 3);
+    using Offsets = std::set<std::tuple<double, double, int>>;
+    EXPECT_EQ(ChildOffsets(TYPE_TURRET, hatch), (Offsets{{-64.0, 16.0, 256}, {-16.0, 16.0, 256}, {32.0, 16.0, 256}}));
     const double closedY = hatch->mapY;
 
     hatch->childCount = 3;   // as the three turrets report their deaths
@@ -231,6 +266,9 @@ TEST_F(Stage1MachineryTest, AWallHatchWithTwoOfThreeTurretsDownNeverOpens)
     gDifficulty = DIFF_ULTRA;
     Enemy* hatch = Spawn(CODE_S1_WALL_HATCH, 1, 0.0, 160.0);
     Frame(hatch);
+    using Offsets = std::set<std::tuple<double, double, int>>;
+    EXPECT_EQ(ChildOffsets(TYPE_TURRET, hatch), (Offsets{{-64.0, -48.0, 768}, {-16.0, -48.0, 768}, {32.0, -48.0, 768}}))
+        << "a floor hatch's turrets stand above it, pointing up";
     const double closedY = hatch->mapY;
     hatch->childCount = 2;
     for (int f = 0; f < 2000; ++f) Frame(hatch);

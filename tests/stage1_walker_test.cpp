@@ -146,9 +146,22 @@ TEST_F(Stage1Walker, ThreeWalkersInConsecutiveSlotsWalkAtTheirSlotsSpeed)
     ASSERT_EQ(walkers[1]->slotIndex, walkers[0]->slotIndex + 1);
     ASSERT_EQ(walkers[2]->slotIndex, walkers[0]->slotIndex + 2);
     double fastest[3] = {0.0, 0.0, 0.0};
+    // A root leg segment's joint turns by 1 + trunc(|velX| / 3 x 9 x 20 / 8) a frame.
+    std::vector<std::pair<double, int>> turns[3];
     for (int f = 0; f < 40; ++f) {
+        int16_t joints[3];
+        for (int i = 0; i < 3; ++i) joints[i] = PartOfEntry(walkers[i]->partsB[0])->jointAngle;
         for (Enemy* w : walkers) UpdateEnemy(w, w->slotIndex);
-        for (int i = 0; i < 3; ++i) fastest[i] = std::max(fastest[i], std::fabs(walkers[i]->velX));
+        for (int i = 0; i < 3; ++i) {
+            fastest[i] = std::max(fastest[i], std::fabs(walkers[i]->velX));
+            const int turn = std::abs(WrapAngleInt(PartOfEntry(walkers[i]->partsB[0])->jointAngle - joints[i] + 512) - 512);
+            if (walkers[i]->velX != 0.0) turns[i].push_back({std::fabs(walkers[i]->velX), turn});
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_FALSE(turns[i].empty());
+        for (const auto& [speed, turn] : turns[i])
+            EXPECT_EQ(turn, 1 + static_cast<int>(speed / 3.0 * 9.0 * (20.0 / 8.0))) << "walker " << i << " at " << speed;
     }
     for (int i = 0; i < 3; ++i) {
         const int slot = walkers[i]->slotIndex;
@@ -188,6 +201,21 @@ TEST_F(Stage1Walker, OnlyTheLegTipsCollideAndAShotOnATipHurtsTheWalkerWhoseKillP
     for (int f = 0; f < 3; ++f) UpdateEnemy(walker, walker->slotIndex);
     const Part* tip = PartOfEntry(walker->partsB[2]);
     ASSERT_NE(tip, nullptr);
+    // Four legs of three segments, each chained to the one before it 31 px out; the front
+    // legs take the even cells, the back legs the odd ones.
+    const int cells[12] = {0, 2, 4, 1, 3, 5, 0, 2, 4, 1, 3, 5};
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(testing::Message() << "leg segment " << i);
+        const Part* leg = PartOfEntry(walker->partsB[i]);
+        ASSERT_NE(leg, nullptr);
+        EXPECT_EQ(leg->frame % 6, cells[i]);
+        if (i % 3 == 0) {
+            EXPECT_EQ(leg->parentPart, nullptr);
+        } else {
+            EXPECT_EQ(leg->parentPart, PartOfEntry(walker->partsB[i - 1]));
+            EXPECT_EQ(leg->offsetX, 31.0);
+        }
+    }
     for (int i = 0; i < 12; ++i) {
         const Part* leg = PartOfEntry(walker->partsB[i]);
         const bool isTip = i % 3 == 2;

@@ -20,6 +20,7 @@
 #include "playfield/scroll_state.h"
 #include "playfield/part_lists.h"
 #include "playfield/player_shot_hits.h"
+#include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
 #include "tests/objects_fixture.h"
@@ -283,6 +284,13 @@ TEST_F(Stage2MidBoss1, OnlyOtherWeaponsHurtItAndOnlyWhileOpenBeforeItsTimeRunsOu
     ASSERT_EQ(mid->state, ENEMY_ACTIVE);
     EXPECT_EQ(gFrontTilesBeforeBand5, 1);
     EXPECT_EQ(mid->partCountB, 16);
+    // The ring's sixteen blocks stand 224 px out, a sixteenth of a turn apart.
+    for (int i = 0; i < 16; ++i) {
+        const Part* block = PartOfEntry(mid->partsB[i]);
+        ASSERT_NE(block, nullptr) << i;
+        EXPECT_NEAR(block->offsetX, RotateOffsetX(0.0, 224, 0, 64 * i), 1e-9) << "block " << i;
+        EXPECT_NEAR(block->offsetY, RotateOffsetY(0.0, 224, 0, 64 * i), 1e-9) << "block " << i;
+    }
     MakeShot(60, mid->mapX, mid->mapY, 8, 100);
     TestPlayerShotsOnEnemy(mid);
     EXPECT_EQ(mid->hitPoints, -1);   // closed
@@ -293,11 +301,25 @@ TEST_F(Stage2MidBoss1, OnlyOtherWeaponsHurtItAndOnlyWhileOpenBeforeItsTimeRunsOu
     MakeShot(60, mid->mapX, mid->mapY, 8, 100);
     TestPlayerShotsOnEnemy(mid);
     EXPECT_LT(mid->hitPoints, 10000);
+    // Its last few points still show on the gauge.
+    DamageEnemy(mid, mid->hitPoints - 50);
+    ASSERT_EQ(mid->hitPoints, 50);
+    Frame(mid);
+    EXPECT_EQ(gBossGauge, 1);
+    EXPECT_EQ(gBossGaugeVisible, 1);
 
+    const auto arms = [&] {
+        int n = 0;
+        for (const Part& p : gParts) n += p.owner == mid && p.frame <= 1 && (p.state == PART_ACTIVE || p.state == PART_DYING);
+        return n;
+    };
+    EXPECT_EQ(arms(), 2);
     DamageEnemy(mid, 20000);
     Frame(mid);
     EXPECT_EQ(mid->state, ENEMY_FINISHED);
     EXPECT_EQ(gScore, 50000);
+    Frame(mid);
+    EXPECT_EQ(arms(), 0) << "the arms burst once and are gone";
     EXPECT_TRUE(Unlocked(KILLBOSS_2_1));
     EXPECT_DOUBLE_EQ(gScrollSpeed, 1.0);
     EXPECT_EQ(gFrontTilesBeforeBand5, 1);
@@ -630,6 +652,18 @@ TEST_F(Stage2BossesTest, ABallSpendsItsFirstFrameSettingUpAndFliesFromTheNext)
     UpdateBulletRange(0, BULLET_POOL_SIZE);
     EXPECT_DOUBLE_EQ(ball->viewX, x + ball->velX);
     EXPECT_LT(ball->velX, 0.0);
+    // In flight it turns through cells 0-3, three frames each.
+    std::vector<int32_t> cells{ball->animFrame};
+    for (int f = 0; f < 14; ++f) {
+        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        ASSERT_EQ(ball->state, BULLET_ACTIVE);
+        cells.push_back(ball->animFrame);
+    }
+    size_t first = 1;
+    while (first < cells.size() && cells[first] == cells[0]) ++first;
+    ASSERT_LE(first, 3u);
+    for (size_t i = first; i < cells.size(); ++i)
+        EXPECT_EQ(cells[i], (cells[first] + static_cast<int32_t>(i - first) / 3) % 4) << "frame " << i;
 }
 
 // A mouth gun stands recoiled (offset -86) from the first shot of its burst to the fourth,
@@ -677,7 +711,18 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
     EXPECT_EQ(gStageCleared, 1);
     EXPECT_EQ(gDestroyCount, 1);
     EXPECT_EQ(gScore, 0);
-    const int landed = RunUntil(boss, [&] { return boss->state == ENEMY_REMOVE; }, 2000);
+    // The wreck drifts left as it falls, its speed easing by 0.05 toward -3.2.
+    int landed = -1;
+    for (int f = 1; f <= 2000 && landed < 0; ++f) {
+        const double x = boss->viewX, vx = boss->velX;
+        Frame(boss);
+        if (boss->state == ENEMY_REMOVE) {
+            landed = f;
+            break;
+        }
+        EXPECT_NEAR(boss->velX, vx > -3.2 ? std::max(vx - 0.05, -3.2) : std::min(vx + 0.05, -3.2), 1e-9) << f;
+        EXPECT_NEAR(boss->viewX, x + boss->velX, 1e-9) << f;
+    }
     ASSERT_GT(landed, 64);
     EXPECT_GE(boss->viewY, 372.0);
     EXPECT_EQ(gScore, 100000);

@@ -2,6 +2,7 @@
 // or volley of each (bullet kind, base speed and its scaling, angle, count, muzzle) and the
 // frames between volleys, run through the enemy update on a quiet play field.
 #include <gtest/gtest.h>
+#include <set>
 
 #include <cmath>
 #include <cstdlib>
@@ -233,6 +234,28 @@ TEST_P(Stage2Guns, TheSecondMidBossGunsFireLongShotsAtTheDifficultysPeriod)
     ASSERT_GE(shots.size(), 4u);
     ExpectAllAre(shots, S2_LONG_SHOT, 2.8);
     EXPECT_EQ(Gcd(FramesOf(shots, [](const Bullet&) { return true; })), GetParam().midBoss2Every);
+}
+
+// While it hovers the upper gun follows a ship up and to its left by up to 8 a frame
+// within its arc.
+TEST_P(Stage2Guns, TheSecondMidBossUpperGunTurnsTowardTheShipByEight)
+{
+    gScrollSpeed = 0.0;
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS2_WITH_GUNS, 300.0);
+    std::set<int> turns;
+    for (int f = 1; f <= 400; ++f) {
+        gPlayerMapX = mid->mapX - 400.0;
+        gPlayerMapY = mid->mapY - 150.0;
+        const Part* gun = PartOfEntry(mid->partsA[8]);
+        const double was = gun ? gun->angle : -1.0;
+        Frame(mid);
+        if (!gun || was < 0.0 || PartOfEntry(mid->partsA[8]) != gun) continue;
+        const double turn = std::fabs(std::remainder(gun->angle - was, 1024.0));
+        EXPECT_LE(turn, 8.0) << "frame " << f;
+        turns.insert(static_cast<int>(std::ceil(turn)));
+    }
+    ASSERT_FALSE(turns.empty());
+    EXPECT_EQ(turns.count(8), 1u) << "it turns at 8";
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, Stage2Guns,

@@ -131,6 +131,7 @@ TEST_F(Stage2SmallObjects, TheCrawlerBrakesAndTakesItsHomingFormFromTheFramesIts
     Enemy* crawler = SpawnEnemy(CODE_CRAWLER, 0, 0, nullptr, 0, 0, 0, 100.0, 200.0);
     ASSERT_NE(crawler, nullptr);
     std::vector<double> moves;
+    std::vector<int> glowCells;
     int homingForm = -1;
     for (int f = 1; f <= 70 && homingForm < 0; ++f) {
         const double x = crawler->mapX;
@@ -138,7 +139,19 @@ TEST_F(Stage2SmallObjects, TheCrawlerBrakesAndTakesItsHomingFormFromTheFramesIts
         ASSERT_EQ(crawler->state, ENEMY_ACTIVE);
         moves.push_back(crawler->mapX - x);
         if (crawler->frame == 3) homingForm = f;
+        if (f <= 48) {
+            const Part* glow = OwnedPart(crawler, true, 0);
+            ASSERT_NE(glow, nullptr);
+            glowCells.push_back(glow->frame);
+        }
     }
+    // Until it changes form its glow blinks between cells 1 and 2, three frames each.
+    size_t first = 1;
+    while (first < glowCells.size() && glowCells[first] == glowCells[0]) ++first;
+    ASSERT_LE(first, 3u);
+    for (size_t i = first; i < glowCells.size(); ++i)
+        EXPECT_EQ(glowCells[i], ((i - first) / 3) % 2 == 0 ? glowCells[first] : 3 - glowCells[first]) << "frame " << i + 1;
+    EXPECT_TRUE(glowCells[first] == 1 || glowCells[first] == 2);
     ASSERT_GE(moves.size(), 52u);
     for (int f = 1; f <= 48; ++f) EXPECT_NEAR(moves[f - 1], 3.2, 1e-9) << "frame " << f;
     EXPECT_NEAR(moves[48], 2.4, 1e-9);
@@ -146,6 +159,25 @@ TEST_F(Stage2SmallObjects, TheCrawlerBrakesAndTakesItsHomingFormFromTheFramesIts
     EXPECT_NEAR(moves[50], 0.8, 1e-9);
     EXPECT_NEAR(moves[51], 0.0, 1e-9);
     EXPECT_EQ(homingForm, 60);
+    // In its homing form it speeds up by 0.4 to 4.8 and its spin climbs by 4 a frame to 64,
+    // its arms opening toward 128, 384, 640 and 896.
+    double speed = crawler->speed;
+    int spin = static_cast<int>(crawler->childrenEnded);
+    for (int f = 1; f <= 40; ++f) {
+        const int angle = crawler->angle;
+        UpdateEnemy(crawler, crawler->slotIndex);
+        ASSERT_EQ(crawler->state, ENEMY_ACTIVE);
+        speed = std::min(speed + 0.4, 4.8);
+        spin = std::min(spin + 4, 64);
+        EXPECT_NEAR(crawler->speed, speed, 1e-9) << "frame " << f;
+        EXPECT_EQ(crawler->angle, WrapAngleInt(angle + spin)) << "frame " << f;
+    }
+    const int spread[4] = {128, 384, 640, 896};
+    for (int i = 0; i < 4; ++i) {
+        const Part* arm = OwnedPart(crawler, false, i);
+        ASSERT_NE(arm, nullptr);
+        EXPECT_EQ(arm->jointAngle, spread[i]) << "arm " << i;
+    }
 }
 
 // The frame a wall kills it the crawler still spins: it is drawn that frame, body and arms

@@ -349,6 +349,26 @@ TEST_P(Stage2Hammer, SwingsHalfTurnsAtTheDifficultysStepRestingAndSoundingAtBoth
     EXPECT_EQ(ends[2] - ends[1], 128 + swing);
 }
 
+// Once the scroll stands a hammer hanging straight down is done with: destroyed in that
+// frame and gone the next.
+TEST_F(Stage2WallTraps, AHammerHangingDownWhileTheScrollStandsIsGoneTheFrameAfter)
+{
+    Enemy* hammer = SpawnEnemy(CODE_HAMMER, 0, 256, nullptr, 0, 0, 0, 300.0, 100.0);
+    Frame(hammer);
+    ASSERT_EQ(hammer->state, ENEMY_ACTIVE);
+    gScrollSpeed = 0.0;
+    int destroyed = -1;
+    for (int f = 1; f < 2000 && destroyed < 0; ++f) {
+        Frame(hammer);
+        if (hammer->state == ENEMY_DESTROYED) destroyed = f;
+    }
+    ASSERT_GT(destroyed, 0);
+    EXPECT_EQ(hammer->angle % 512, 256);
+    Frame(hammer);
+    EXPECT_EQ(hammer->state, ENEMY_REMOVE);
+    gScrollSpeed = 1.0;
+}
+
 INSTANTIATE_TEST_SUITE_P(Difficulties, Stage2Hammer,
                          testing::Values(HammerCase{DIFF_EASY, 3.0}, HammerCase{DIFF_NORMAL, 2.0},
                                          HammerCase{DIFF_HARD, 4.0}));

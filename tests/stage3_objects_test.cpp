@@ -4,6 +4,11 @@
 // maze chips, idle side guns, unwrapped angles and explosions off view.
 #include <gtest/gtest.h>
 
+#include "playfield/balance_access.h"
+#include "playfield/hit_detection.h"
+
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -658,6 +663,33 @@ TEST_F(Stage3ObjectsTest, MazeChildrenSitAtTheCentrePlusTheirOffsetTurnedWithThe
     }
 }
 
+// A maze a single row tall or a single column wide is a maze like any other.
+TEST_F(Stage3ObjectsTest, AMazeOfOneRowOrOneColumnBuilds)
+{
+    for (const auto& [w, h] : {std::pair<uint32_t, uint32_t>{4, 1}, {1, 4}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        InitAllEnemies();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        FmfFixture f(w, h, 4, 16, EMPTY_VALUE);
+        f.At(1, w - 1, h - 1) = ChipValue(64 + 28 + 1);   // a wall in the last cell
+        FmfMap map{};
+        ASSERT_TRUE(f.LoadInto(&map));
+        Enemy* maze = Place(CODE_MAZE, 2, 0.0, 0.0);
+        maze->childCount = 2;
+        ASSERT_TRUE(BuildMazeFromMap(maze, &map));
+        EXPECT_NE(maze->state, ENEMY_REMOVE);
+        EXPECT_DOUBLE_EQ(maze->radius, std::hypot(w * 16.0, h * 16.0));
+        Enemy* wall = nullptr;
+        for (Enemy& e : gEnemies)
+            if (e.typeId == 28) wall = &e;
+        ASSERT_NE(wall, nullptr);
+        EXPECT_EQ(wall->parent, maze);
+        EXPECT_DOUBLE_EQ(wall->velX, (w - 1) * 32.0 - w * 16.0);
+        EXPECT_DOUBLE_EQ(wall->velY, (h - 1) * 32.0 - h * 16.0);
+    }
+}
+
 TEST_F(Stage3ObjectsTest, SecondMazeTurnsWhileTheScrollStandsAndStopsAtAHalfTurnOnceBossSlotIsOne)
 {
     FmfFixture f(2, 2, 4, 16, EMPTY_VALUE);
@@ -861,6 +893,46 @@ TEST_F(Stage3ObjectsTest, MidBossHoldsTheScrollOpensItsCoreAtScrollZeroAndPaysOn
     EXPECT_EQ(m->typeId, -1);
     EXPECT_EQ(gScore, 50000);
     EXPECT_EQ(gBossSlot, 1);
+}
+
+// The mid-boss's body meets the ship over four circles: 29 at (-36, -32) and (-36, 32),
+// 24 at (15, -36) and (15, 36).
+TEST_F(Stage3ObjectsTest, MidBossBodyTouchesOverItsFourCircles)
+{
+    Enemy* m = Place(CODE_MIDBOSS, 0, 100.0, 0.0);
+    Step();
+    ASSERT_EQ(m->state, ENEMY_ACTIVE);
+    const int angle = m->angle;
+    const struct { double dx, dy; } inside[] = {{-36, -32 - 27}, {-36, 32 + 27}, {15, -36 - 22}, {15, 36 + 22}};
+    for (const auto& at : inside) {
+        SCOPED_TRACE(testing::Message() << at.dx << ", " << at.dy);
+        uint16_t slot = 0;
+        const double x = RotateOffsetX(m->mapX, at.dx, at.dy, angle), y = RotateOffsetY(m->mapY, at.dx, at.dy, angle);
+        EXPECT_NE(HitTestEnemyAndParts(m, HITTEST_CONTACT, 1, &slot, 0, nullptr, nullptr, nullptr, x, y), NO_HIT);
+        EXPECT_EQ(slot, NO_SLOT) << "the body itself";
+    }
+}
+
+// A maze turret can be neither shot nor touched until its gun has slid fully out.
+TEST_F(Stage3ObjectsTest, MazeTurretIsUntouchableUntilItsGunIsOut)
+{
+    Enemy* t = Place(CODE_MIDBOSS, 1, 100.0, 0.0);
+    Step();
+    ASSERT_EQ(t->state, ENEMY_ACTIVE);
+    const Part* gun = PieceA(t, 0);
+    ASSERT_NE(gun, nullptr);
+    int out = -1;
+    for (int f = 1; f <= 60 && out < 0; ++f) {
+        const bool wasIn = gun->offsetX < 0.0;
+        Step();
+        if (wasIn) {
+            EXPECT_EQ(t->collisionMode, 0) << "frame " << f;
+        }
+        if (gun->offsetX >= 0.0) out = f;
+    }
+    ASSERT_GT(out, 1);
+    Step();
+    EXPECT_EQ(t->collisionMode, 2);
 }
 
 // Out of time, the open core shuts for good: no longer hurt from that frame, one cell a
@@ -1166,6 +1238,7 @@ TEST_F(Stage3ObjectsTest, WheelVolleyFirstShotsAndVolleyPeriodByDifficulty)
         std::vector<int> opened;   // the frames the volleys start
         std::vector<Bullet> first;  // the first shots of the pair that opens the first volley
         int hubAngle = 0, arm = 0, opener[2] = {0, 0};
+        std::vector<int> openCells;   // the opening gun's cell each frame until its first shot
         for (int frame = 0; frame < 3000 && (opened.size() < 2 || first.empty()); ++frame) {
             const int32_t volley = static_cast<int32_t>(w->childrenDestroyed);
             const std::vector<Bullet> made = StepMaking();
@@ -1176,6 +1249,7 @@ TEST_F(Stage3ObjectsTest, WheelVolleyFirstShotsAndVolleyPeriodByDifficulty)
                 opener[1] = opener[0] + 6;
             }
             if (opened.empty() || !first.empty()) continue;
+            openCells.push_back(PieceA(w, opener[0])->frame);
             for (const Bullet& b : made)
                 for (int g : opener)
                     if (b.typeId == 16 && b.mapX == PieceA(w, g)->mapX && b.mapY == PieceA(w, g)->mapY)
@@ -1187,6 +1261,16 @@ TEST_F(Stage3ObjectsTest, WheelVolleyFirstShotsAndVolleyPeriodByDifficulty)
         ASSERT_EQ(opened.size(), 2u);
         EXPECT_EQ(opened[1] - opened[0], BalancedInterval(1, 48, 0));
         ASSERT_EQ(first.size(), 2u);
+        // The gun opens a cell every third frame up to 4.
+        std::vector<size_t> steps;
+        for (size_t i = 1; i < openCells.size(); ++i) {
+            if (openCells[i] == openCells[i - 1]) continue;
+            EXPECT_EQ(openCells[i], openCells[i - 1] + 1);
+            steps.push_back(i);
+        }
+        ASSERT_GE(steps.size(), 2u);
+        EXPECT_EQ(openCells.back(), 4);
+        for (size_t k = 1; k < steps.size(); ++k) EXPECT_EQ(steps[k] - steps[k - 1], 3u) << "step " << k;
         std::set<int> angles;
         for (const Bullet& b : first) {
             EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 1.6));
@@ -1252,6 +1336,49 @@ TEST_F(Stage3ObjectsTest, RingModeFollowsTheDistanceOnlyAtItsEndsAndGatesEndAtTh
     for (int i = 0; i < 64 + 21; ++i) Step();
     EXPECT_EQ(static_cast<int32_t>(r->childrenEnded), 32);
     EXPECT_EQ(gate->frame, 7) << "inside: gates at 7, 20 frames after c arrived";
+}
+
+// The ring's sixteen segments stand on its circle of 88, a sixteenth of a turn apart from
+// half a step past 0; its gates on the same circle at whole steps.
+TEST_F(Stage3ObjectsTest, RingSegmentsAndGatesStandOnTheRingsCircle)
+{
+    Enemy* r = Place(CODE_RING_B, 1, -96.0, 0.0);
+    Step();
+    ASSERT_EQ(r->state, ENEMY_ACTIVE);
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        const Part* segment = PieceA(r, i);
+        ASSERT_NE(segment, nullptr);
+        EXPECT_NEAR(segment->offsetX, RotateOffsetX(0.0, 88.0, 0.0, i * 64 + 32), 1e-9);
+        EXPECT_NEAR(segment->offsetY, RotateOffsetY(0.0, 88.0, 0.0, i * 64 + 32), 1e-9);
+        if (i == 0) continue;
+        const Part* gate = PieceB(r, 2 * i);
+        ASSERT_NE(gate, nullptr);
+        EXPECT_NEAR(gate->offsetX, RotateOffsetX(0.0, 88.0, 0.0, i * 64), 1e-9);
+        EXPECT_NEAR(gate->offsetY, RotateOffsetY(0.0, 88.0, 0.0, i * 64), 1e-9);
+    }
+}
+
+// A ring spins by its count times the difficulty's rate of 1.2, read unblended.
+TEST_F(Stage3ObjectsTest, RingSpinsByItsCountAtTheDifficultysRate)
+{
+    for (const uint16_t difficulty : {uint16_t{DIFF_EASY}, uint16_t{DIFF_NORMAL}, uint16_t{DIFF_HARD}}) {
+        SCOPED_TRACE(difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Enemy* r = Place(CODE_RING_B, 1, -96.0, 0.0);
+        Step();
+        ASSERT_EQ(r->state, ENEMY_ACTIVE);
+        ASSERT_EQ(r->phase, 0);
+        ASSERT_NE(r->childCount, 0);
+        for (int f = 0; f < 5; ++f) {
+            const double before = r->scratch1;
+            Step();
+            EXPECT_NEAR(std::remainder(r->scratch1 - before, 1024.0), BalancedRate(1, 1.2, 0) * r->childCount, 1e-9);
+        }
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
 }
 
 // With the ship inside the ring the gates swing over and every gun fires toward the hub:

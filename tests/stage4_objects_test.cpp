@@ -5,6 +5,8 @@
 // factor lost to integer division.
 #include <gtest/gtest.h>
 
+#include "playfield/hit_detection.h"
+
 #include <cmath>
 #include <algorithm>
 #include <set>
@@ -143,6 +145,50 @@ TEST_F(Stage4ObjectsTest, MidBossWaitsForRoomForAllItsPiecesBeforeItStarts)
     Step();
     EXPECT_EQ(m->state, ENEMY_ACTIVE);
     EXPECT_EQ(m->partCountA, 12);
+}
+
+// The mid-boss's arm chains: four on EASY, six above it; each of three segments, the root
+// at its place and angle, the others 136 px out along the one before, on their cells.
+TEST_F(Stage4ObjectsTest, MidBossArmChainsStandAtTheirPlacesOnEveryDifficulty)
+{
+    struct Chain {
+        int type;
+        double dx, dy;
+        int angle;
+        int cells[3];
+    };
+    const std::vector<Chain> easy = {
+        {26, -192, 16, 256, {1, 3, 5}}, {26, -192, -48, 768, {0, 2, 4}},
+        {26, 192, 16, 256, {6, 8, 10}}, {26, 192, -48, 768, {7, 9, 11}},
+    };
+    const std::vector<Chain> others = {
+        {26, -192, 16, 256, {1, 3, 5}},  {27, -192, -16, 512, {0, 2, 4}}, {26, -192, -48, 768, {0, 2, 4}},
+        {26, 192, 16, 256, {6, 8, 10}},  {27, 192, -16, 0, {1, 3, 5}},    {26, 192, -48, 768, {7, 9, 11}},
+    };
+    for (const uint16_t difficulty : {uint16_t{DIFF_EASY}, uint16_t{DIFF_NORMAL}, uint16_t{DIFF_ULTRA}}) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        const std::vector<Chain>& chains = difficulty == DIFF_EASY ? easy : others;
+        Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+        Step();
+        ASSERT_EQ(m->state, ENEMY_ACTIVE);
+        EXPECT_EQ(m->partCountA, static_cast<int>(chains.size()) * 3);
+        for (size_t c = 0; c < chains.size(); ++c) {
+            const Part* parent = nullptr;
+            for (int k = 0; k < 3; ++k) {
+                SCOPED_TRACE(testing::Message() << "chain " << c << " segment " << k);
+                const Part* p = PieceA(m, static_cast<int>(c * 3 + k));
+                ASSERT_NE(p, nullptr);
+                EXPECT_EQ(p->typeId, chains[c].type);
+                EXPECT_EQ(p->parentPart, parent);
+                EXPECT_EQ(p->offsetX, k == 0 ? chains[c].dx : 136.0);
+                EXPECT_EQ(p->offsetY, k == 0 ? chains[c].dy : 0.0);
+                EXPECT_EQ(p->frame % 6, chains[c].cells[k] % 6) << "a right-side cell is drawn mirrored";
+                parent = p;
+            }
+        }
+    }
 }
 
 // ---- the arms ----
@@ -369,6 +415,24 @@ TEST_F(Stage4ObjectsTest, PodCyclesHiddenLungeHoldRetreatAndItsCoreIsUntouchable
     }
 }
 
+// A pod is built whole: with room for its six petals and core it starts, one short it waits.
+TEST_F(Stage4ObjectsTest, PodWaitsForRoomForItsSixPetalsAndCore)
+{
+    FillPartPool(6);
+    Enemy* pod = Place(CODE_POD, 0, 0.0, 100.0, 768);
+    Step();
+    EXPECT_EQ(pod->state, ENEMY_NEW);
+    EXPECT_EQ(pod->partCountB, 0);
+    TearDown();
+    StoreSetFolder(store.path().string());
+    SetUp();
+    FillPartPool(7);
+    pod = Place(CODE_POD, 0, 0.0, 100.0, 768);
+    Step();
+    EXPECT_EQ(pod->state, ENEMY_ACTIVE);
+    EXPECT_EQ(pod->partCountB, 7);
+}
+
 // The core shot down takes the pod with it: two frames later, as the pod goes, each of the
 // six petals bursts where it stands in a tiny blast of the second set's look (its flash
 // there, no debris shots) and is gone; nothing scores.
@@ -565,6 +629,19 @@ TEST_F(Stage4ObjectsTest, AfterimageLastsTenFramesAndHurtsForSix)
     for (int i = 0; i < 12 && a->typeId == 26; ++i) {
         Step();
         if (a->typeId == 26 && a->state == ENEMY_ACTIVE) modes.push_back(a->collisionMode);
+        if (i == 0) {
+            // Its three circles of 12, at -9, 9 and 0 along x, meet the ship.
+            uint16_t slot = 0;
+            for (const double dx : {-20.0, 20.0}) {
+                EXPECT_NE(HitTestEnemyAndParts(a, HITTEST_CONTACT, 1, &slot, 0, nullptr, nullptr, nullptr, a->mapX + dx,
+                                               a->mapY),
+                          NO_HIT)
+                    << dx;
+            }
+            EXPECT_EQ(HitTestEnemyAndParts(a, HITTEST_CONTACT, 1, &slot, 0, nullptr, nullptr, nullptr, a->mapX + 23.0,
+                                           a->mapY),
+                      NO_HIT);
+        }
     }
     EXPECT_EQ(modes, (std::vector<int>{1, 1, 1, 1, 1, 1, 0, 0, 0, 0}));
     EXPECT_EQ(a->typeId, -1);
@@ -779,6 +856,41 @@ TEST_F(Stage4ObjectsTest, BossKilledMidChargeLeavesItsShotToShrinkAwayWhereItHan
     for (double s = size + 2.0 - 10.0; s > -10.0; s -= 10.0) expected.push_back(std::max(s, 0.0));
     while (expected.size() > 1 && expected[expected.size() - 2] < 2.0) expected.pop_back();
     EXPECT_EQ(sizes, expected);
+}
+
+// The boss's core sits on its centre. Its wreck rides along with the scroll at its height, its x speed easing by 0.1
+// toward the scroll's, and bursts after 64 frames.
+TEST_F(Stage4ObjectsTest, BossCoreSitsOnItsCentreAndTheWreckKeepsItsHeightAndEasesToTheScroll)
+{
+    gScrollSpeed = 1.0;
+    Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+    Step();
+    ASSERT_EQ(b->state, ENEMY_ACTIVE);
+    for (int f = 0; f < 20; ++f) {
+        Step();
+        // Its core sits on the body's centre.
+        const Part* core = PieceB(b, 1);
+        ASSERT_NE(core, nullptr);
+        ASSERT_EQ(core->frame, 5);
+        EXPECT_NEAR(core->mapX, b->mapX, 1e-9) << "frame " << f;
+        EXPECT_NEAR(core->mapY, b->mapY, 1e-9) << "frame " << f;
+    }
+    b->state = ENEMY_DYING;   // as the core's death leaves it
+    Step();
+    ASSERT_EQ(b->state, ENEMY_DESTROYED);
+    const double height = b->viewY;
+    int frames = 0;
+    while (b->typeId >= 0 && b->state == ENEMY_DESTROYED && frames < 200) {
+        const double vx = b->velX;
+        Step();
+        ++frames;
+        if (b->state != ENEMY_DESTROYED) break;
+        EXPECT_EQ(b->velY, 0.0) << "frame " << frames;
+        EXPECT_EQ(b->viewY, height) << "frame " << frames;
+        EXPECT_NEAR(b->velX, vx > -1.0 ? std::max(vx - 0.1, -1.0) : std::min(vx + 0.1, -1.0), 1e-9) << "frame " << frames;
+    }
+    EXPECT_GE(frames, 64);
+    EXPECT_LE(frames, 66);
 }
 
 // With every bullet slot taken when a charge begins, no shot is made and the counter is
