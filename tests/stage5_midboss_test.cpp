@@ -78,6 +78,46 @@ protected:
     }
 };
 
+// It arrives from the right on the middle line at 8 a frame, whatever way its placement
+// faced; past view x 192 it brakes by 0.8 a frame and turns to face right as it stops.
+TEST_F(Stage5MidBossTest, ArrivesFromTheRightAtEightAndBrakesToAStopPastViewX192)
+{
+    for (int angle : {0, 256, 768}) {
+        InitAllEnemies();
+        InitAllParts();
+        Enemy* boss = SpawnAtView(28, 300.0, 40.0, angle);
+        Step(boss);
+        ASSERT_EQ(boss->phase, -2);
+        EXPECT_EQ(boss->viewX, 428.0);
+        EXPECT_EQ(gScrollSpeed, 0.0) << "it stops the scroll";
+        double crossed = 0.0;
+        int f = 0;
+        for (; f < 200 && boss->phase == -2; ++f) {
+            const double x = boss->viewX;
+            Step(boss);
+            EXPECT_EQ(boss->viewY, 0.0) << "placement angle " << angle << ", frame " << f;
+            if (f > 0) {
+                EXPECT_NEAR(boss->viewX, x - 8.0, 1e-9) << "placement angle " << angle << ", frame " << f;
+            }
+            crossed = boss->viewX;
+        }
+        ASSERT_EQ(boss->phase, -1) << "placement angle " << angle;
+        EXPECT_LT(crossed, 192.0);
+        EXPECT_GE(crossed, 184.0);
+        double step = 8.0;
+        for (; f < 400 && boss->phase == -1; ++f) {
+            const double x = boss->viewX;
+            Step(boss);
+            EXPECT_NEAR(boss->viewX, x - step, 1e-9) << "placement angle " << angle << ", frame " << f;
+            step = std::max(0.0, step - 0.8);
+        }
+        ASSERT_EQ(boss->phase, 0);
+        EXPECT_NEAR(boss->viewX, crossed - 44.0, 1e-9) << "placement angle " << angle;
+        EXPECT_EQ(boss->angleF, 0.0);
+        EXPECT_EQ(boss->speed, 0.0);
+    }
+}
+
 TEST_F(Stage5MidBossTest, RamsPlaceTheSwitchOfTheirWall)
 {
     // Gravity at arrival -> the first ram's wall and the switch's view y.
