@@ -399,6 +399,54 @@ TEST_F(Stage5MidBossTest, PodLandsFallsOffOnAFlipAndBursts)
     EXPECT_LE(pod->viewY, -137.0);
 }
 
+// Thrown against gravity a pod flies out, turns back and lands on the wall behind its throw:
+// thrown down under upward gravity on the ceiling, thrown up under downward gravity on the
+// floor; its gun points away from that wall and the pod rises 21 px out of it.
+TEST_F(Stage5MidBossTest, PodThrownAgainstGravityLandsOnTheWallBehindItAndRisesOutOfIt)
+{
+    // Gravity, throw heading, view y thrown from -> the wall it lands on, the gun's angle.
+    struct Case { double gravity, heading, fromY, wall; int16_t gunAngle; };
+    const Case cases[] = {
+        {-GRAVITY_DEFAULT, 256.0, -100.0, -155.0, 256},
+        {GRAVITY_DEFAULT, 768.0, 100.0, 155.0, 768},
+    };
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        InitAllParts();
+        gGravity = c.gravity;
+        Enemy* pod = SpawnAtView(29, 0.0, c.fromY, static_cast<int>(c.heading));
+        pod->angleF = c.heading;
+        EnemyS5_TurretPod(pod);
+        ASSERT_EQ(pod->state, ENEMY_ACTIVE);
+        // Turning back moves the record to another band: follow it there.
+        const auto find = [] {
+            for (Enemy& e : gEnemies)
+                if (e.typeId == 29 && e.state == ENEMY_ACTIVE) return &e;
+            return static_cast<Enemy*>(nullptr);
+        };
+        double farthest = 0.0;
+        for (int i = 0; i < 300 && pod && pod->phase == 0; ++i) {
+            EnemyS5_TurretPod(pod);
+            pod = find();
+            if (pod) farthest = std::max(farthest, std::fabs(pod->viewY - c.fromY));
+        }
+        ASSERT_NE(pod, nullptr) << c.gravity;
+        ASSERT_EQ(pod->phase, 1) << c.gravity;
+        EXPECT_GT(farthest, 150.0) << "it flies out before it turns back";
+        EXPECT_EQ(pod->viewY, c.wall) << c.gravity;
+        const Part* gun = PieceB(pod, 0);
+        ASSERT_NE(gun, nullptr);
+        EXPECT_EQ(gun->angle, c.gunAngle) << c.gravity;
+        for (int i = 0; i < 12; ++i) {
+            EnemyS5_TurretPod(pod);
+            ++pod->age;
+            EXPECT_EQ(pod->viewY, c.wall - (c.wall > 0 ? 7.0 : -7.0) * pod->frame) << c.gravity << ", frame " << i;
+        }
+        EXPECT_EQ(pod->frame, 3);
+    }
+    gGravity = GRAVITY_DEFAULT;
+}
+
 TEST_F(Stage5MidBossTest, PodGunAimsAtTheShipInTheFrameItOpensThenTurnsByEight)
 {
     gGravity = GRAVITY_DEFAULT;

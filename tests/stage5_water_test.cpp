@@ -241,6 +241,7 @@ TEST_F(Stage5WaterTest, SwimmerHeadingDownNearTheLineTurnsBackUp)
         // The ship above it: no level swim, it turns to the ship.
         {40.0, -200.0, 40.0, 512.0}, {40.0, 200.0, -160.0, 896.0},
     };
+    int fullSteps = 0;
     for (const Case& c : cases) {
         InitAllEnemies();
         gWaterSide = -1;
@@ -254,7 +255,9 @@ TEST_F(Stage5WaterTest, SwimmerHeadingDownNearTheLineTurnsBackUp)
         gPlayerMapY = ViewToMapY(c.aimY);
         gPlayerX = c.aimX;
         gPlayerY = c.aimY;
-        // Held in place (and never counted as blocked) while it turns.
+        // Held in place (and never counted as blocked) while it turns; it gathers speed by
+        // 0.8 a frame toward 4 less what it has still to turn.
+        double speed = 0.0;
         for (int i = 0; i < 120; ++i) {
             s->viewX = 0.0;
             s->viewY = c.swimY;
@@ -264,9 +267,14 @@ TEST_F(Stage5WaterTest, SwimmerHeadingDownNearTheLineTurnsBackUp)
             EnemyS5_Swimmer(s);
             ASSERT_EQ(s->state, ENEMY_ACTIVE);
             ASSERT_LT(s->viewY, 100.0) << "it never crosses the line";
+            EXPECT_LE(s->speed - speed, 0.8 + 1e-9) << "frame " << i;
+            fullSteps += std::fabs(s->speed - speed - 0.8) < 1e-9;
+            speed = s->speed;
         }
         EXPECT_EQ(s->angleF, c.heading) << c.swimY << " " << c.aimX << "," << c.aimY;
+        EXPECT_EQ(s->speed, 4.0) << "facing its way it swims at full speed";
     }
+    EXPECT_GT(fullSteps, 0) << "some turn starts close enough to its heading to speed up by the full 0.8";
 }
 
 // A stage of its own: the field flooded at once, a waterfall further on, the ship under it.
