@@ -147,7 +147,19 @@ TEST_F(Stage5WaterTest, SwimmerThatComesToRestSwimsInTheSameFrame)
     Enemy* s = Spawn(30, 0, 0.0, -150.0, 768);
     ASSERT_NE(s, nullptr);
     s->angleF = 768.0;
-    for (int i = 0; i < 60 && s->phase == 0 && s->state != ENEMY_REMOVE; ++i) UpdateEnemy(s, s->slotIndex);
+    // In the water from its first frame, it brakes by 0.8 a frame from its 3.2 to rest.
+    UpdateEnemy(s, s->slotIndex);
+    ASSERT_EQ(s->speed, 3.2);
+    int braking = 0;
+    for (int i = 0; i < 60 && s->phase == 0 && s->state != ENEMY_REMOVE; ++i) {
+        const double speed = s->speed;
+        UpdateEnemy(s, s->slotIndex);
+        if (s->phase != 0) break;
+        EXPECT_NEAR(s->speed, speed - 0.8, 1e-9) << "frame " << i;
+        ++braking;
+    }
+    // Four steps of 0.8 in doubles leave a trace above 0: the fifth frame stops it.
+    EXPECT_EQ(braking, 4);
     ASSERT_EQ(s->phase, 1);
     EXPECT_EQ(s->childCount, 1) << "the stop already counts as the first frame of the swim";
     EXPECT_GT(s->speed, 0.0) << "and eases the speed toward its swimming speed";
