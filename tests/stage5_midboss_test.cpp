@@ -404,11 +404,14 @@ TEST_F(Stage5MidBossTest, PodLandsFallsOffOnAFlipAndBursts)
 // floor; its gun points away from that wall and the pod rises 21 px out of it.
 TEST_F(Stage5MidBossTest, PodThrownAgainstGravityLandsOnTheWallBehindItAndRisesOutOfIt)
 {
-    // Gravity, throw heading, view y thrown from -> the wall it lands on, the gun's angle.
-    struct Case { double gravity, heading, fromY, wall; int16_t gunAngle; };
+    // Gravity, throw heading, view y thrown from -> the wall it lands on, the gun's angle;
+    // then the cell it has risen to when gravity turns.
+    struct Case { double gravity, heading, fromY, wall; int16_t gunAngle; int16_t flipCell; };
     const Case cases[] = {
-        {-GRAVITY_DEFAULT, 256.0, -100.0, -155.0, 256},
-        {GRAVITY_DEFAULT, 768.0, 100.0, 155.0, 768},
+        {-GRAVITY_DEFAULT, 256.0, -100.0, -155.0, 256, 3},
+        {GRAVITY_DEFAULT, 768.0, 100.0, 155.0, 768, 3},
+        {-GRAVITY_DEFAULT, 256.0, -100.0, -155.0, 256, 1},
+        {GRAVITY_DEFAULT, 768.0, 100.0, 155.0, 768, 1},
     };
     for (const Case& c : cases) {
         InitAllEnemies();
@@ -437,12 +440,38 @@ TEST_F(Stage5MidBossTest, PodThrownAgainstGravityLandsOnTheWallBehindItAndRisesO
         const Part* gun = PieceB(pod, 0);
         ASSERT_NE(gun, nullptr);
         EXPECT_EQ(gun->angle, c.gunAngle) << c.gravity;
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < 12 && (c.flipCell == 3 || pod->frame < c.flipCell); ++i) {
             EnemyS5_TurretPod(pod);
+            PartS5_PodTurret(PieceB(pod, 0));
+            ++PieceB(pod, 0)->age;
             ++pod->age;
             EXPECT_EQ(pod->viewY, c.wall - (c.wall > 0 ? 7.0 : -7.0) * pod->frame) << c.gravity << ", frame " << i;
         }
-        EXPECT_EQ(pod->frame, 3);
+        EXPECT_EQ(pod->frame, c.flipCell);
+        // Gravity turned toward the far wall: it falls off, its gun closing a cell every third
+        // frame, and bursts 137 px out from the middle on the far side.
+        Part* gunPart = PieceB(pod, 0);
+        gGravity = -c.gravity;
+        std::vector<int32_t> gunCells{gunPart->frame};
+        double y = pod->viewY;
+        for (int i = 0; i < 300 && pod->state == ENEMY_ACTIVE; ++i) {
+            y = pod->viewY;
+            EnemyS5_TurretPod(pod);
+            PartS5_PodTurret(gunPart);
+            ++pod->age;
+            ++gunPart->age;
+            if (gunCells.empty() || gunCells.back() != gunPart->frame) gunCells.push_back(gunPart->frame);
+        }
+        ASSERT_EQ(pod->state, ENEMY_DYING) << c.gravity;
+        const double farWall = c.wall > 0 ? -137.0 : 137.0;
+        EXPECT_TRUE(c.wall > 0 ? pod->viewY <= farWall && y > farWall : pod->viewY >= farWall && y < farWall)
+            << c.gravity << ": from " << y << " to " << pod->viewY;
+        std::vector<int32_t> closing;
+        for (int32_t cell = gunCells.front(); cell >= 0; --cell) closing.push_back(cell);
+        if (c.flipCell == 3) {
+            EXPECT_EQ(gunCells.front(), 3) << "its gun was open";
+        }
+        EXPECT_EQ(gunCells, closing) << c.gravity;
     }
     gGravity = GRAVITY_DEFAULT;
 }
