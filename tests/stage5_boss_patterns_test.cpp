@@ -13,6 +13,7 @@
 #include "playfield/balance_access.h"
 #include "playfield/bullet_update.h"
 #include "playfield/map_scroll.h"
+#include "playfield/rotated_offsets.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5_boss_layout.h"
 #include "tests/objects_fixture.h"
@@ -95,6 +96,71 @@ TEST_F(Stage5BossPatternsTest, DashesAlternateSidesAwayFromTheShipAndTheFifthFli
         EXPECT_EQ(d.targetY, i == 4 ? 160.0 : -160.0) << "dash " << i;
         EXPECT_NEAR(d.topSpeed, i == 4 ? 6.8 : 4.4, 1e-9) << "dash " << i;
     }
+}
+
+// The armour: four quarters round the core, each carrying its two side guns, the whole
+// turning with the body; a quarter or gun out of place shows and is shot at off its mark.
+TEST_F(Stage5BossPatternsTest, ArmourQuartersAndSideGunsHangWhereTheBodyPutsThem)
+{
+    struct Piece { int index; double dx, dy; int16_t angle; int parent; };
+    const Piece pieces[] = {
+        {0, 0, 0, 0, -1},      {3, -80, -80, 0, -1},  {1, 16, -48, 768, 3},  {2, -48, 16, 512, 3},
+        {6, 80, -80, 0, -1},   {4, -16, -48, 768, 6}, {5, 48, 16, 0, 6},     {9, -80, 80, 0, -1},
+        {7, 16, 48, 256, 9},   {8, -48, -16, 512, 9}, {12, 80, 80, 0, -1},   {10, -16, 48, 256, 12},
+        {11, 48, -16, 0, 12},
+    };
+    gPlayerY = -180.0;
+    Enemy* boss = Spawn(64 + 24, 0.0);
+    Frame(boss);
+    Frame(boss);
+    ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+    for (const Piece& c : pieces) {
+        const Part* p = PieceB(boss, c.index);
+        ASSERT_NE(p, nullptr) << c.index;
+        EXPECT_EQ(p->offsetX, c.dx) << "B" << c.index;
+        EXPECT_EQ(p->offsetY, c.dy) << "B" << c.index;
+        EXPECT_EQ(p->jointAngle, c.angle) << "B" << c.index;
+        EXPECT_EQ(p->parentPart, c.parent < 0 ? nullptr : PieceB(boss, c.parent)) << "B" << c.index;
+        if (c.parent >= 0) continue;
+        EXPECT_NEAR(p->mapX, RotateOffsetX(boss->mapX, c.dx, c.dy, boss->angle), 1e-6) << "B" << c.index;
+        EXPECT_NEAR(p->mapY, RotateOffsetY(boss->mapY, c.dx, c.dy, boss->angle), 1e-6) << "B" << c.index;
+    }
+}
+
+// The gauge is the body's and every pod's hit points against all they started with: full
+// it fills its 150 pixels on either layout, and a pod shot half through shortens it.
+TEST_F(Stage5BossPatternsTest, GaugeWeighsTheBodyAndEveryPodAgainstTheirFullHitPoints)
+{
+    // Difficulty, pods in all -> gauge full and with one pod at half.
+    struct Case { uint16_t difficulty; int pods; int16_t full, half; };
+    const Case cases[] = {{DIFF_NORMAL, 6, 150, 142}, {DIFF_HARD, 10, 150, 144}};
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        InitAllParts();
+        gDifficulty = c.difficulty;
+        gPlayerY = -180.0;
+        Enemy* boss = Spawn(64 + 24, 0.0);
+        // Fighting, the pods open a cell every fourth frame.
+        int open = 0;
+        for (int f = 0; f < 800 && open < c.pods; ++f) {
+            Frame(boss);
+            open = 0;
+            for (int k = 0; k < c.pods; ++k) {
+                const Part* pod = PieceA(boss, S5BossPod(k));
+                open += pod && pod->state == PART_ACTIVE && pod->hitPoints == 480;
+            }
+        }
+        ASSERT_EQ(open, c.pods) << c.difficulty;
+        gBossGauge = 0;
+        Frame(boss);
+        EXPECT_EQ(gBossGauge, c.full) << c.difficulty;
+        EXPECT_EQ(gBossGaugeVisible, 1);
+        PieceA(boss, S5BossPod(0))->hitPoints = 240;
+        gBossGauge = 0;
+        Frame(boss);
+        EXPECT_EQ(gBossGauge, c.half) << c.difficulty;
+    }
+    gDifficulty = DIFF_NORMAL;
 }
 
 TEST_F(Stage5BossPatternsTest, GunsJoinInAsTheFightLasts)

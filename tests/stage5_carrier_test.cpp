@@ -293,6 +293,27 @@ TEST_F(Stage5CarrierTest, DropperReleasesItsFirstPodOnItsFirstActiveFrame)
     EXPECT_EQ(pods(), 0) << "the frame it enters is its set-up only";
     UpdateEnemy(d, d->slotIndex);
     EXPECT_EQ(pods(), 1);
+    // It moved 16 px down as it entered, and lets its pods go from there.
+    for (const Enemy& e : gEnemies)
+        if (e.typeId == 31 && &e != d) {
+            EXPECT_EQ(e.mapX, ViewToMapX(100.0));
+            EXPECT_EQ(e.mapY, ViewToMapY(16.0));
+        }
+}
+
+// A pod that sinks onto the carrier bursts into its three homing Flyers once and is gone.
+TEST_F(Stage5CarrierTest, PodSinkingOntoTheCarrierBurstsOnceIntoThreeFlyers)
+{
+    Enemy* c = Carrier(0.0);
+    Enemy* pod = SpawnEnemyOfType(64, 31, -1, nullptr, 0, 0, 0, 0, c->mapX, c->mapY);
+    EnemyS5_FlyerLauncher(pod);
+    ASSERT_EQ(pod->state, ENEMY_ACTIVE);
+    EnemyS5_FlyerLauncher(pod);
+    EXPECT_EQ(pod->state, ENEMY_DYING);
+    EXPECT_EQ(Flyers(), 3);
+    EnemyS5_FlyerLauncher(pod);
+    EnemyS5_FlyerLauncher(pod);
+    EXPECT_EQ(Flyers(), 3) << "one burst only";
 }
 
 TEST_F(Stage5CarrierTest, PodAtAWallAndTheCarrierInOneFrameGivesSixFlyers)
@@ -367,10 +388,17 @@ TEST_F(Stage5CarrierTest, CrawlerPulsesFiftyOneFastThenThirtyOneSlow)
     // (a fast one begins), counted from its first active frame.
     std::vector<int> slowFrom, fastFrom;
     int falling = 0;
+    // It eases by 0.2 a frame between its pulses' speeds, 3.2 and 0.4.
+    double slowest = c->speed, fastest = c->speed;
     for (int f = 1; f <= 220; ++f) {
         const double before = c->speed;
         UpdateEnemy(c, c->slotIndex);
         ASSERT_EQ(c->state, ENEMY_ACTIVE) << "frame " << f;
+        if (c->speed != before) {
+            EXPECT_NEAR(std::fabs(c->speed - before), 0.2, 1e-9) << "frame " << f;
+        }
+        slowest = std::min(slowest, c->speed);
+        fastest = std::max(fastest, c->speed);
         const int now = c->speed < before ? 1 : c->speed > before ? -1 : 0;
         if (now == 1 && falling != 1) slowFrom.push_back(f);
         if (now == -1 && falling == 1) fastFrom.push_back(f);
@@ -381,6 +409,8 @@ TEST_F(Stage5CarrierTest, CrawlerPulsesFiftyOneFastThenThirtyOneSlow)
     EXPECT_EQ(slowFrom[0], 52) << "after 51 fast frames";
     EXPECT_EQ(fastFrom[0] - slowFrom[0], 31);
     EXPECT_EQ(slowFrom[1] - slowFrom[0], 82) << "fast 51 / slow 31 in turn";
+    EXPECT_NEAR(fastest, 3.2, 1e-9);
+    EXPECT_NEAR(slowest, 0.4, 1e-9);
 }
 
 }  // namespace

@@ -170,6 +170,42 @@ TEST_F(Stage5GravityTest, FallingBlockPlacedAtAViewEdgeIsHeldThereWhateverItSett
     }
 }
 
+// A block held at a view edge stays there, still, while gravity presses it there or is
+// exactly zero (as it is for a frame of every switch); gravity turning away from it lets it
+// go from that edge, never from the other one.
+TEST_F(Stage5GravityTest, FallingBlockAtAViewEdgeStaysWhileGravityPressesOrIsZeroAndLeavesItOtherwise)
+{
+    // Gravity at the set-up, where it was placed, the edge it is held at; then the gravity
+    // it meets and its view y over the next three frames.
+    struct Case { double setUpGravity, placedY, edge, gravity; double y[3]; };
+    const double g = S5_GRAVITY, q = S5_GRAVITY * 0.25;
+    const Case cases[] = {
+        {g, 176.0, 161.0, g, {161.0, 161.0, 161.0}},
+        {g, 176.0, 161.0, 0.0, {161.0, 161.0, 161.0}},
+        {g, 176.0, 161.0, -g, {161.0, 161.0 - q, 161.0 - 3 * q}},
+        {-g, -184.0, -161.0, -g, {-161.0, -161.0, -161.0}},
+        {-g, -184.0, -161.0, 0.0, {-161.0, -161.0, -161.0}},
+        {-g, -184.0, -161.0, g, {-161.0, -161.0 + q, -161.0 + 3 * q}},
+    };
+    // Open water from edge to edge: nothing to land on but the view's edges.
+    UseCollisionGrid(std::vector<std::vector<int>>(12, std::vector<int>(40, 0)));
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        gGravity = c.setUpGravity;
+        Enemy* b = Spawn(25, 0, 200.0 - 48.0, 192.0 + c.placedY - 16.0);
+        ASSERT_NE(b, nullptr);
+        UpdateEnemy(b, b->slotIndex);
+        for (int i = 0; i < 4; ++i) UpdateEnemy(b, b->slotIndex);
+        ASSERT_EQ(b->viewY, c.edge) << c.setUpGravity;
+        ASSERT_EQ(b->velY, 0.0);
+        gGravity = c.gravity;
+        for (int f = 0; f < 3; ++f) {
+            UpdateEnemy(b, b->slotIndex);
+            EXPECT_NEAR(b->viewY, c.y[f], 1e-9) << "edge " << c.edge << ", gravity " << c.gravity << ", frame " << f;
+        }
+    }
+}
+
 TEST_F(Stage5GravityTest, FixedFormsSitOnTheirParentAndOnlyTheBlocksAreSolid)
 {
     // Sub-type -> the shift from the maze cell's corner to its centre, its radius, whether

@@ -78,6 +78,46 @@ protected:
     }
 };
 
+// It arrives from the right on the middle line at 8 a frame, whatever way its placement
+// faced; past view x 192 it brakes by 0.8 a frame and turns to face right as it stops.
+TEST_F(Stage5MidBossTest, ArrivesFromTheRightAtEightAndBrakesToAStopPastViewX192)
+{
+    for (int angle : {0, 256, 768}) {
+        InitAllEnemies();
+        InitAllParts();
+        Enemy* boss = SpawnAtView(28, 300.0, 40.0, angle);
+        Step(boss);
+        ASSERT_EQ(boss->phase, -2);
+        EXPECT_EQ(boss->viewX, 428.0);
+        EXPECT_EQ(gScrollSpeed, 0.0) << "it stops the scroll";
+        double crossed = 0.0;
+        int f = 0;
+        for (; f < 200 && boss->phase == -2; ++f) {
+            const double x = boss->viewX;
+            Step(boss);
+            EXPECT_EQ(boss->viewY, 0.0) << "placement angle " << angle << ", frame " << f;
+            if (f > 0) {
+                EXPECT_NEAR(boss->viewX, x - 8.0, 1e-9) << "placement angle " << angle << ", frame " << f;
+            }
+            crossed = boss->viewX;
+        }
+        ASSERT_EQ(boss->phase, -1) << "placement angle " << angle;
+        EXPECT_LT(crossed, 192.0);
+        EXPECT_GE(crossed, 184.0);
+        double step = 8.0;
+        for (; f < 400 && boss->phase == -1; ++f) {
+            const double x = boss->viewX;
+            Step(boss);
+            EXPECT_NEAR(boss->viewX, x - step, 1e-9) << "placement angle " << angle << ", frame " << f;
+            step = std::max(0.0, step - 0.8);
+        }
+        ASSERT_EQ(boss->phase, 0);
+        EXPECT_NEAR(boss->viewX, crossed - 44.0, 1e-9) << "placement angle " << angle;
+        EXPECT_EQ(boss->angleF, 0.0);
+        EXPECT_EQ(boss->speed, 0.0);
+    }
+}
+
 TEST_F(Stage5MidBossTest, RamsPlaceTheSwitchOfTheirWall)
 {
     // Gravity at arrival -> the first ram's wall and the switch's view y.
@@ -357,6 +397,83 @@ TEST_F(Stage5MidBossTest, PodLandsFallsOffOnAFlipAndBursts)
     for (int i = 0; i < 200 && pod->state == ENEMY_ACTIVE; ++i) EnemyS5_TurretPod(pod);
     EXPECT_EQ(pod->state, ENEMY_DYING);
     EXPECT_LE(pod->viewY, -137.0);
+}
+
+// Thrown against gravity a pod flies out, turns back and lands on the wall behind its throw:
+// thrown down under upward gravity on the ceiling, thrown up under downward gravity on the
+// floor; its gun points away from that wall and the pod rises 21 px out of it.
+TEST_F(Stage5MidBossTest, PodThrownAgainstGravityLandsOnTheWallBehindItAndRisesOutOfIt)
+{
+    // Gravity, throw heading, view y thrown from -> the wall it lands on, the gun's angle;
+    // then the cell it has risen to when gravity turns.
+    struct Case { double gravity, heading, fromY, wall; int16_t gunAngle; int16_t flipCell; };
+    const Case cases[] = {
+        {-GRAVITY_DEFAULT, 256.0, -100.0, -155.0, 256, 3},
+        {GRAVITY_DEFAULT, 768.0, 100.0, 155.0, 768, 3},
+        {-GRAVITY_DEFAULT, 256.0, -100.0, -155.0, 256, 1},
+        {GRAVITY_DEFAULT, 768.0, 100.0, 155.0, 768, 1},
+    };
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        InitAllParts();
+        gGravity = c.gravity;
+        Enemy* pod = SpawnAtView(29, 0.0, c.fromY, static_cast<int>(c.heading));
+        pod->angleF = c.heading;
+        EnemyS5_TurretPod(pod);
+        ASSERT_EQ(pod->state, ENEMY_ACTIVE);
+        // Turning back moves the record to another band: follow it there.
+        const auto find = [] {
+            for (Enemy& e : gEnemies)
+                if (e.typeId == 29 && e.state == ENEMY_ACTIVE) return &e;
+            return static_cast<Enemy*>(nullptr);
+        };
+        double farthest = 0.0;
+        for (int i = 0; i < 300 && pod && pod->phase == 0; ++i) {
+            EnemyS5_TurretPod(pod);
+            pod = find();
+            if (pod) farthest = std::max(farthest, std::fabs(pod->viewY - c.fromY));
+        }
+        ASSERT_NE(pod, nullptr) << c.gravity;
+        ASSERT_EQ(pod->phase, 1) << c.gravity;
+        EXPECT_GT(farthest, 150.0) << "it flies out before it turns back";
+        EXPECT_EQ(pod->viewY, c.wall) << c.gravity;
+        const Part* gun = PieceB(pod, 0);
+        ASSERT_NE(gun, nullptr);
+        EXPECT_EQ(gun->angle, c.gunAngle) << c.gravity;
+        for (int i = 0; i < 12 && (c.flipCell == 3 || pod->frame < c.flipCell); ++i) {
+            EnemyS5_TurretPod(pod);
+            PartS5_PodTurret(PieceB(pod, 0));
+            ++PieceB(pod, 0)->age;
+            ++pod->age;
+            EXPECT_EQ(pod->viewY, c.wall - (c.wall > 0 ? 7.0 : -7.0) * pod->frame) << c.gravity << ", frame " << i;
+        }
+        EXPECT_EQ(pod->frame, c.flipCell);
+        // Gravity turned toward the far wall: it falls off, its gun closing a cell every third
+        // frame, and bursts 137 px out from the middle on the far side.
+        Part* gunPart = PieceB(pod, 0);
+        gGravity = -c.gravity;
+        std::vector<int32_t> gunCells{gunPart->frame};
+        double y = pod->viewY;
+        for (int i = 0; i < 300 && pod->state == ENEMY_ACTIVE; ++i) {
+            y = pod->viewY;
+            EnemyS5_TurretPod(pod);
+            PartS5_PodTurret(gunPart);
+            ++pod->age;
+            ++gunPart->age;
+            if (gunCells.empty() || gunCells.back() != gunPart->frame) gunCells.push_back(gunPart->frame);
+        }
+        ASSERT_EQ(pod->state, ENEMY_DYING) << c.gravity;
+        const double farWall = c.wall > 0 ? -137.0 : 137.0;
+        EXPECT_TRUE(c.wall > 0 ? pod->viewY <= farWall && y > farWall : pod->viewY >= farWall && y < farWall)
+            << c.gravity << ": from " << y << " to " << pod->viewY;
+        std::vector<int32_t> closing;
+        for (int32_t cell = gunCells.front(); cell >= 0; --cell) closing.push_back(cell);
+        if (c.flipCell == 3) {
+            EXPECT_EQ(gunCells.front(), 3) << "its gun was open";
+        }
+        EXPECT_EQ(gunCells, closing) << c.gravity;
+    }
+    gGravity = GRAVITY_DEFAULT;
 }
 
 TEST_F(Stage5MidBossTest, PodGunAimsAtTheShipInTheFrameItOpensThenTurnsByEight)

@@ -147,7 +147,19 @@ TEST_F(Stage5WaterTest, SwimmerThatComesToRestSwimsInTheSameFrame)
     Enemy* s = Spawn(30, 0, 0.0, -150.0, 768);
     ASSERT_NE(s, nullptr);
     s->angleF = 768.0;
-    for (int i = 0; i < 60 && s->phase == 0 && s->state != ENEMY_REMOVE; ++i) UpdateEnemy(s, s->slotIndex);
+    // In the water from its first frame, it brakes by 0.8 a frame from its 3.2 to rest.
+    UpdateEnemy(s, s->slotIndex);
+    ASSERT_EQ(s->speed, 3.2);
+    int braking = 0;
+    for (int i = 0; i < 60 && s->phase == 0 && s->state != ENEMY_REMOVE; ++i) {
+        const double speed = s->speed;
+        UpdateEnemy(s, s->slotIndex);
+        if (s->phase != 0) break;
+        EXPECT_NEAR(s->speed, speed - 0.8, 1e-9) << "frame " << i;
+        ++braking;
+    }
+    // Four steps of 0.8 in doubles leave a trace above 0: the fifth frame stops it.
+    EXPECT_EQ(braking, 4);
     ASSERT_EQ(s->phase, 1);
     EXPECT_EQ(s->childCount, 1) << "the stop already counts as the first frame of the swim";
     EXPECT_GT(s->speed, 0.0) << "and eases the speed toward its swimming speed";
@@ -263,38 +275,55 @@ TEST_F(Stage5WaterTest, SwimmerBouncesOffAWallWhileSwimmingAndOffTheLineWhileLea
     }
 }
 
+// Near the line a swimmer never dives at the ship: within 40 px of it it turns back up and
+// away, and from 80 px down to 40 above it, with the ship lower than itself, it swims level
+// toward the ship's side.
 TEST_F(Stage5WaterTest, SwimmerHeadingDownNearTheLineTurnsBackUp)
 {
-    // Aim point left or right of the swimmer -> the heading it turns toward.
-    struct Case { double aimX; double heading; };
-    const Case cases[] = {{-200.0, 576.0}, {200.0, 960.0}};
+    // Swimmer's view y (the line at 100), aim point -> the heading it turns toward.
+    struct Case { double swimY, aimX, aimY; double heading; };
+    const Case cases[] = {
+        // The ship level with it: the aim lies below the up-and-away arc.
+        {70.0, -200.0, 70.0, 576.0}, {70.0, 200.0, 70.0, 960.0},
+        // Held 60 px above the line, the ship below it: level, the ship's way.
+        {40.0, -200.0, 160.0, 512.0}, {40.0, 200.0, 160.0, 0.0},
+        // The ship above it: no level swim, it turns to the ship.
+        {40.0, -200.0, 40.0, 512.0}, {40.0, 200.0, -160.0, 896.0},
+    };
+    int fullSteps = 0;
     for (const Case& c : cases) {
         InitAllEnemies();
         gWaterSide = -1;
         gWaterLevel = 100.0;
-        Enemy* s = Spawn(30, 0, 0.0, 70.0);
+        Enemy* s = Spawn(30, 0, 0.0, c.swimY);
         EnemyS5_Swimmer(s);
         s->phase = 1;
         s->angleF = 300.0;
         s->speed = 0.0;
         gPlayerMapX = ViewToMapX(c.aimX);
-        // The ship level with it: the aim lies below the up-and-away arc.
-        gPlayerMapY = ViewToMapY(70.0);
+        gPlayerMapY = ViewToMapY(c.aimY);
         gPlayerX = c.aimX;
-        gPlayerY = 70.0;
-        // Held 30 px above the line (and never counted as blocked) while it turns.
+        gPlayerY = c.aimY;
+        // Held in place (and never counted as blocked) while it turns; it gathers speed by
+        // 0.8 a frame toward 4 less what it has still to turn.
+        double speed = 0.0;
         for (int i = 0; i < 120; ++i) {
             s->viewX = 0.0;
-            s->viewY = 70.0;
+            s->viewY = c.swimY;
             s->mapX = ViewToMapX(0.0);
-            s->mapY = ViewToMapY(70.0);
+            s->mapY = ViewToMapY(c.swimY);
             s->childrenLeft = 0;
             EnemyS5_Swimmer(s);
             ASSERT_EQ(s->state, ENEMY_ACTIVE);
             ASSERT_LT(s->viewY, 100.0) << "it never crosses the line";
+            EXPECT_LE(s->speed - speed, 0.8 + 1e-9) << "frame " << i;
+            fullSteps += std::fabs(s->speed - speed - 0.8) < 1e-9;
+            speed = s->speed;
         }
-        EXPECT_EQ(s->angleF, c.heading) << c.aimX;
+        EXPECT_EQ(s->angleF, c.heading) << c.swimY << " " << c.aimX << "," << c.aimY;
+        EXPECT_EQ(s->speed, 4.0) << "facing its way it swims at full speed";
     }
+    EXPECT_GT(fullSteps, 0) << "some turn starts close enough to its heading to speed up by the full 0.8";
 }
 
 // A stage of its own: the field flooded at once, a waterfall further on, the ship under it.

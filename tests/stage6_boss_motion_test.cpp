@@ -33,6 +33,36 @@ protected:
     }
 };
 
+// Built in its first frame: plate, two jointed arms of four, the cannon, two blades, two
+// rails of four with their sight tips, and the holder over the left arm's end, each where
+// the body's layout hangs it, on what it hangs on, with the cell that names its role.
+TEST_F(Stage6BossMotionTest, ItsFirstFrameHangsEveryPieceWhereTheLayoutPutsIt)
+{
+    struct Piece { int index, type, cell; double dx, dy; int parent; };
+    const Piece pieces[] = {
+        {8, 32, 0, 0, 80, -1},      {1, 33, 0, -160, 320, 8}, {2, 33, 2, 152, 0, 1},   {3, 33, 4, 152, 0, 2},
+        {0, 33, 6, 152, 0, 3},      {5, 33, 1, 160, 40, 8},   {6, 33, 3, 152, 0, 5},   {7, 33, 5, 152, 0, 6},
+        {4, 33, 7, 152, 0, 7},      {9, 24, 0, 0, 128, -1},   {10, 24, 4, 0, 135, -1}, {11, 24, 5, 0, 135, -1},
+        {12, 25, 0, -183, 73, -1},  {13, 25, 2, 202, 0, 12},  {14, 25, 4, 202, 0, 13}, {15, 25, 6, 202, 0, 14},
+        {16, 25, 1, 183, 73, -1},   {17, 25, 3, 202, 0, 16},  {18, 25, 5, 202, 0, 17}, {19, 25, 7, 202, 0, 18},
+        {20, 25, 10, 672, 0, 15},   {21, 25, 10, 672, 0, 19}, {22, 34, 3, 0, 0, 0},
+    };
+    Enemy* boss = Spawn(CODE_BOSS, 0.0);
+    Frame(boss);
+    ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+    for (const Piece& c : pieces) {
+        const Part* p = PieceA(boss, c.index);
+        ASSERT_NE(p, nullptr) << c.index;
+        EXPECT_EQ(p->typeId, c.type) << "A" << c.index;
+        EXPECT_EQ(p->offsetX, c.dx) << "A" << c.index;
+        EXPECT_EQ(p->offsetY, c.dy) << "A" << c.index;
+        EXPECT_EQ(p->parentPart, c.parent < 0 ? nullptr : PieceA(boss, c.parent)) << "A" << c.index;
+        if (c.type != 32) {
+            EXPECT_EQ(p->frame, c.cell) << "A" << c.index;
+        }
+    }
+}
+
 // Straight down all the way: at 6.4 until it is 400 below its start; braking by 0.4 to a
 // stand, where it waits 101 frames counting the one it stopped in; then closing in at a speed
 // climbing by 0.4 to 4.8 while the arm folds up by 2.5 a frame from 320 to 40, until it is

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/achievements.h"
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
+#include "playfield/effect_pool.h"
 #include "playfield/enemy_update.h"
 #include "playfield/object_damage.h"
 #include "playfield/rotated_offsets.h"
@@ -182,6 +184,37 @@ TEST_F(Stage6BossTest, TheQuotaCountsAtGlideAge65AndTheEndPaysLater)
     EXPECT_EQ(gScore, 0);
     Settle(200);
     EXPECT_EQ(gScore, 100000);
+}
+
+// Gliding down dead it bursts all over its hull, every other frame a puff somewhere within
+// 200 px of its centre across and 110 up or down, until the last blast.
+TEST_F(Stage6BossTest, ItsDeathGlideThrowsPuffsOverTheWholeHull)
+{
+    Enemy* boss = PlayUntilPhase(0);
+    ASSERT_NE(boss, nullptr);
+    Settle(12);
+    ASSERT_TRUE(KillCannon(boss));
+    std::vector<bool> had(EFFECT_POOL_SIZE);
+    int puffs = 0, above = 0, below = 0;
+    for (int f = 0; f < 600; ++f) {
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) had[i] = gEffects[i].state != EFFECT_FREE && gEffects[i].kind == 16;
+        const bool gliding = boss->state == ENEMY_DESTROYED;
+        Step();
+        if (!gliding || boss->state != ENEMY_DESTROYED) continue;
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+            const Effect& fx = gEffects[i];
+            if (had[i] || fx.state == EFFECT_FREE || fx.kind != 16 || fx.age > 1) continue;
+            ++puffs;
+            const double dx = fx.mapX - boss->mapX, dy = fx.mapY - boss->mapY;
+            EXPECT_LE(std::fabs(dx), 200.0) << "frame " << f;
+            EXPECT_LE(std::fabs(dy), 110.0) << "frame " << f;
+            above += dy < -55.0;
+            below += dy > 55.0;
+        }
+    }
+    EXPECT_GE(puffs, 30);
+    EXPECT_GT(above, 0);
+    EXPECT_GT(below, 0);
 }
 
 TEST_F(Stage6BossTest, BladePauseShortensWithEachRailEndDestroyed)

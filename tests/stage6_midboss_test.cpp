@@ -180,6 +180,42 @@ TEST_F(Stage6MidBossTest, TheFirstTurnEndsOnItsGridPointAndRunsOnOneCell)
     EXPECT_EQ(e->childCount, 0) << "a run counts no turn frames";
 }
 
+// Every quarter turn, clockwise or not, swings round its pivot a cell to the side, ends on
+// the grid point a cell along and a cell across, facing the way the run it starts goes, and
+// that run aims one cell further on.
+TEST_F(Stage6MidBossTest, EachQuarterTurnEndsOnItsGridPointFacingItsRun)
+{
+    // Turn, heading it starts on -> grid step, heading and run it ends on.
+    struct Case { int16_t turn; double from, gx, gy, end; int16_t run; };
+    const Case cases[] = {
+        {0, 768, 96, -96, 0, 10},   {1, 0, 96, 96, 256, 11},   {2, 256, -96, 96, 512, 12},
+        {3, 512, -96, -96, 768, 13}, {4, 256, 96, 96, 0, 10},   {5, 512, -96, 96, 256, 11},
+        {6, 768, -96, -96, 512, 12}, {7, 0, 96, -96, 768, 13},
+    };
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        InitAllParts();
+        Enemy* e = Snake();
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        e->viewX = 0.0;
+        e->viewY = 0.0;
+        MapFromView(e);
+        e->scratch5 = e->scratch6 = 0.0;
+        e->angleF = c.from;
+        e->angle = static_cast<int16_t>(c.from);
+        e->phase = c.turn;
+        e->childCount = 0;
+        for (int f = 0; f < 200 && e->phase == c.turn; ++f) UpdateEnemy(e, e->slotIndex);
+        ASSERT_EQ(e->phase, c.run) << "turn " << c.turn;
+        EXPECT_EQ(e->angleF, c.end) << "turn " << c.turn;
+        const double ux = std::cos(c.end * M_PI / 512.0), uy = std::sin(c.end * M_PI / 512.0);
+        EXPECT_NEAR(e->scratch5, c.gx + 96.0 * ux, 1e-6) << "turn " << c.turn;
+        EXPECT_NEAR(e->scratch6, c.gy + 96.0 * uy, 1e-6) << "turn " << c.turn;
+        EXPECT_NEAR(e->viewX, c.gx + 3.2 * ux, 1e-6) << "turn " << c.turn;
+        EXPECT_NEAR(e->viewY, c.gy + 3.2 * uy, 1e-6) << "turn " << c.turn;
+    }
+}
+
 // Once its time is up the head shuts its mouth (unhittable again), runs out of the view from
 // the next grid point on and, gone, gives the scroll back; no score, no achievement.
 TEST_F(Stage6MidBossTest, OutOfTimeItClosesRunsOutOfTheViewAndGivesTheScrollBack)

@@ -2,11 +2,15 @@
 // the emplacement's absence on EASY, its slide-out, and its return after being shot down.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "core/game_random.h"
 #include "playfield/enemy_update.h"
 #include "playfield/object_damage.h"
 #include "playfield/obstacle_table.h"
 #include "playfield/spawn_interface.h"
+#include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6.h"
 #include "tests/objects_fixture.h"
@@ -39,11 +43,31 @@ TEST_F(Stage6PipeGunshipTest, PipeLengthBarAndDebrisFollowItsSections)
         ASSERT_EQ(pipe->state, ENEMY_ACTIVE);
         EXPECT_EQ(pipe->sizeA, c.halfLength) << c.sub;
         EXPECT_EQ(pipe->hitPoints, 964);
-        DamageEnemy(pipe, 964);
+        {
+            // A hit that does not burst it rings with the first set's hit sound (17), not the
+            // second set's copy this stage's other enemies use.
+            SoundRequests sounds;
+            DamageEnemy(pipe, 1);
+            EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{17}) << c.sub;
+        }
+        DamageEnemy(pipe, 963);
         EXPECT_EQ(gScore, 0) << "a pipe is worth nothing";
         EnemyS6_SteamPipe(pipe);
         EXPECT_EQ(pipe->state, ENEMY_FINISHED);
         EXPECT_EQ(Debris(), c.debris) << c.sub;
+        // The debris lies along the pipe, 32 px a section either side of its centre, each
+        // piece within 12 of its section: nothing past either end, none bunched to one side.
+        const int sections = c.debris / 3;
+        const double end = (sections - 1) * 16.0 + 12.0;
+        double sum = 0.0;
+        for (const Effect& fx : gEffects) {
+            if (fx.state == EFFECT_FREE) continue;
+            const double dx = fx.mapX - pipe->mapX;
+            EXPECT_LE(std::fabs(dx), end) << c.sub;
+            EXPECT_LE(std::fabs(fx.mapY - pipe->mapY), 12.0) << c.sub;
+            sum += dx;
+        }
+        EXPECT_LE(std::fabs(sum / c.debris), 6.0) << c.sub;
     }
 }
 
@@ -152,15 +176,25 @@ TEST_F(Stage6PipeGunshipTest, GunshipIsAbsentOnEasyAndHittableOnlyWithItsGunOut)
         ++frames;
     }
     EXPECT_EQ(frames, 21) << "20 frames of sliding out, hittable from the next";
+    {
+        SoundRequests sounds;
+        DamageEnemy(e, 1);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{17}) << "the first set's hit sound, as a pipe's";
+        e->hitPoints = 48;
+    }
     for (int round = 1; round <= 2; ++round) {
         DamageEnemy(e, 48);
         EXPECT_EQ(gScore, 1200 * round);
         EnemyS6_Gunship(e);
         EXPECT_EQ(e->state, ENEMY_FINISHED);
+        // Wrecked it keeps its place on the map while the view scrolls on.
         for (int i = 0; i < 160; ++i) {
             ++e->age;
+            gScrollX += 1.0;
             EnemyS6_Gunship(e);
             PartS6_ShipPiece(gun);
+            ASSERT_EQ(e->mapX, 300.0);
+            ASSERT_EQ(e->viewX, MapToViewX(300.0)) << "round " << round << ", frame " << i;
         }
         EXPECT_EQ(e->state, ENEMY_ACTIVE);
         EXPECT_EQ(e->hitPoints, 48);

@@ -3,6 +3,8 @@
 // starts the wait again.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "playfield/object_damage.h"
 #include "playfield/spawn_interface.h"
 #include "stages/stage1-4/stage34_pieces.h"
@@ -65,6 +67,42 @@ TEST_F(Stage6WallsTest, SpawnerVariantsHangTheirBlocksAndBricks)
         EXPECT_EQ(spawner->state, ENEMY_ACTIVE);
         EXPECT_EQ(spawner->radius, c.variant >= 1 && c.variant <= 6 ? 96.0 : 160.0);
         EXPECT_EQ(Bricks().size(), c.bricks) << c.variant;
+    }
+}
+
+// Each block lays its bricks where its layout puts them (two rows of two, the lower one
+// shifted 16 right, less the brick its layout leaves out), each nudged on its first frame by
+// its list index so no wall looks machined.
+TEST_F(Stage6WallsTest, EachBlockLayoutPutsItsBricksInPlaceWithTheirNudge)
+{
+    struct Brick { double x, y; };
+    struct Case { int variant; std::vector<Brick> bricks; };
+    const Case cases[] = {
+        {1, {{-24, -16}, {8, -16}, {-8, 16}, {24, 16}}},
+        {3, {{-24, -16}, {8, -16}, {-8, 16}}},
+        {4, {{-24, -16}, {8, -16}, {24, 16}}},
+        {5, {{-24, -16}, {-8, 16}, {24, 16}}},
+        {6, {{8, -16}, {-8, 16}, {24, 16}}},
+    };
+    const Brick nudge[4] = {{3, 0}, {5, -3}, {-2, 5}, {3, -1}};
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        InitAllParts();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        Wall(c.variant);
+        Enemy* block = nullptr;
+        for (Enemy& e : gEnemies)
+            if (e.typeId == 26 && e.state == ENEMY_ACTIVE) block = &e;
+        ASSERT_NE(block, nullptr) << c.variant;
+        ASSERT_EQ(Bricks().size(), c.bricks.size()) << c.variant;
+        for (size_t i = 0; i < c.bricks.size(); ++i) {
+            Part* brick = PieceB(block, static_cast<int>(i));
+            ASSERT_NE(brick, nullptr) << c.variant << " brick " << i;
+            Step(brick);
+            EXPECT_EQ(brick->offsetX, c.bricks[i].x + nudge[i].x) << "variant " << c.variant << " brick " << i;
+            EXPECT_EQ(brick->offsetY, c.bricks[i].y + nudge[i].y) << "variant " << c.variant << " brick " << i;
+        }
     }
 }
 

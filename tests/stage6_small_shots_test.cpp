@@ -2,6 +2,7 @@
 // made, with their sound, and flying from the next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "playfield/bullet_update.h"
@@ -31,6 +32,39 @@ TEST_F(Stage6SmallShotsTest, FirstFrameSetsUpOnlyThenTheShotFlies)
         UpdateBulletRange(0, 384);
         EXPECT_EQ(b->mapX, 403.0) << c.type;
         EXPECT_EQ(b->mapY, 200.0) << c.type;
+    }
+}
+
+// In flight either shot goes its own way on both axes at its speed, and cycles its four
+// flight cells, each for three frames of its age: the small one from cell 0, the straight
+// one from cell 4.
+TEST_F(Stage6SmallShotsTest, InFlightItGoesItsWayOnBothAxesAndCyclesItsFourCells)
+{
+    // Type, angle -> its step per frame, its first flight cell.
+    struct Case { int type; int angle; double dx, dy; uint16_t first; };
+    const Case cases[] = {
+        {16, 256, 0.0, 3.0, 0}, {16, 768, 0.0, -3.0, 0}, {16, 512, -3.0, 0.0, 0},
+        {19, 256, 0.0, 3.0, 4}, {19, 768, 0.0, -3.0, 4},
+    };
+    for (const Case& c : cases) {
+        InitAllBullets();
+        Bullet* b = SpawnBullet(c.type, 1, 1, 0, 0, 400.0, 200.0, 3.0, c.angle, -1.0);
+        ASSERT_NE(b, nullptr);
+        UpdateBulletRange(0, 384);
+        std::vector<uint16_t> cells;
+        for (int f = 1; f <= 24; ++f) {
+            cells.push_back(b->animFrame);
+            UpdateBulletRange(0, 384);
+            ASSERT_EQ(b->state, BULLET_ACTIVE);
+            EXPECT_NEAR(b->mapX, 400.0 + f * c.dx, 1e-9) << c.type << " at " << c.angle << ", frame " << f;
+            EXPECT_NEAR(b->mapY, 200.0 + f * c.dy, 1e-9) << c.type << " at " << c.angle << ", frame " << f;
+        }
+        std::vector<uint16_t> seen = cells;
+        std::sort(seen.begin(), seen.end());
+        seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+        EXPECT_EQ(seen, (std::vector<uint16_t>{c.first, static_cast<uint16_t>(c.first + 1), static_cast<uint16_t>(c.first + 2),
+                                               static_cast<uint16_t>(c.first + 3)}))
+            << c.type;
     }
 }
 

@@ -4,8 +4,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
+#include "playfield/angles.h"
+#include "playfield/enemy_update.h"
 #include "playfield/object_damage.h"
+#include "playfield/part_update.h"
+#include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
@@ -203,6 +208,48 @@ TEST_F(Stage6CrusherTest, PinnedCrusherBreaksUpOnItsFourthStillFrame)
     EnemyS6_WallCrusher(e);
     EXPECT_EQ(e->state, ENEMY_REMOVE);
     EXPECT_EQ(gScore, 0);
+}
+
+// The small form, whatever sub-type other than the large one placed it, shows its small
+// cell and carries a half ring of thirteen guns on a radius of 25 facing -x, each pointing
+// outward; they fire together, each shot from its gun along its gun, turned with the spin.
+TEST_F(Stage6CrusherTest, SmallFormsGunsFireTogetherFromTheirPlacesOnTheHalfRing)
+{
+    for (int form : {0, 2}) {
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        Enemy* e = Crusher(form, 0.0, 0.0);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE) << form;
+        EXPECT_EQ(e->frame, 0) << form;
+        // Index -> its place on the body, and the angle it points at (body angle 0).
+        struct Gun { int index; double dx, dy; int32_t angle; };
+        std::vector<Gun> guns = {{1, -25.0, 0.0, 512}};
+        for (int k = 1; k <= 6; ++k)
+            for (int side : {-1, 1}) {
+                const int32_t a = 512 + side * 52 * k;
+                guns.push_back({2 * k + (side > 0 ? 1 : 0), std::trunc(25.0 * std::cos(a * M_PI / 512.0)),
+                                std::trunc(25.0 * std::sin(a * M_PI / 512.0)), a});
+            }
+        std::vector<const Bullet*> shots;
+        for (int f = 0; f < 80 && shots.empty(); ++f) {
+            UpdateEnemy(e, e->slotIndex);
+            for (int i = 0; i < e->partCountA; ++i)
+                if (Part* p = PieceA(e, i)) UpdatePart(p);
+            for (const Bullet& b : gBullets)
+                if (b.state == BULLET_NEW) shots.push_back(&b);
+        }
+        ASSERT_EQ(shots.size(), guns.size()) << form;
+        for (const Gun& g : guns) {
+            const int32_t angle = WrapAngleInt(e->angle + g.angle);
+            const Bullet* shot = nullptr;
+            for (const Bullet* b : shots)
+                if (b->angle == angle) shot = b;
+            ASSERT_NE(shot, nullptr) << "form " << form << ", gun " << g.index;
+            EXPECT_NEAR(shot->mapX, RotateOffsetX(e->mapX, g.dx, g.dy, e->angle), 1e-6) << "form " << form << ", gun " << g.index;
+            EXPECT_NEAR(shot->mapY, RotateOffsetY(e->mapY, g.dx, g.dy, e->angle), 1e-6) << "form " << form << ", gun " << g.index;
+        }
+    }
 }
 
 TEST_F(Stage6CrusherTest, LosingItsTurretOrCentreEndsIt)
