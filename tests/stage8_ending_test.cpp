@@ -181,7 +181,7 @@ TEST_F(Stage8EndingTest, TheFatalShotLeavesTheGunEightPastTheShipAt9_6)
 }
 
 // The returning boss's pieces as they settle: the arm's three segments and the gun are
-// never hit, the core glows additively at 192; and every fifth frame of its age it leaves
+// never hit, the gun held above the body, the core glows additively at 192; and every fifth frame of its age it leaves
 // a puff of smoke where it is that drifts off at 3.2.
 TEST_F(Stage8EndingTest, TheReturningBossShowsItsPiecesAndTrailsSmokeAt3_2)
 {
@@ -205,6 +205,10 @@ TEST_F(Stage8EndingTest, TheReturningBossShowsItsPiecesAndTrailsSmokeAt3_2)
     ASSERT_NE(gun, nullptr);
     EXPECT_EQ(gun->state, PART_ACTIVE);
     EXPECT_EQ(gun->radius, 48.0);
+    // Not yet fired, so no recoil: the gun only sits lifted 2.0, which counts twice upward.
+    ASSERT_TRUE(Pass());
+    EXPECT_NEAR(gun->mapX, boss->mapX, 1e-9);
+    EXPECT_NEAR(gun->mapY, boss->mapY + boss->drawOffsetY - 4.0, 1e-9);
     const Part* core = OwnedPart(boss, false, 4);
     ASSERT_NE(core, nullptr);
     EXPECT_EQ(core->state, PART_ACTIVE);
