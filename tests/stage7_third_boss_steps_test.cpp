@@ -136,6 +136,39 @@ TEST_F(Stage7ThirdBossStepsTest, TheChargeThatEndsItStillTiltsItAndTheWreckFalls
     gPlayerY = shipY;
 }
 
+// A charge ends in a blast that stands where the boss stopped: it does not fly on.
+TEST_F(Stage7ThirdBossStepsTest, AChargeEndsInABlastThatStandsWhereTheBossStopped)
+{
+    Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
+    const double shipX = gPlayerX, shipY = gPlayerY;
+    gPlayerX = -250.0;
+    gPlayerY = 0.0;
+    gPlayerMapX = ViewToMapX(gPlayerX);
+    gPlayerMapY = ViewToMapY(gPlayerY);
+    Step();
+    const Bullet* blast = nullptr;
+    double atX = 0.0, atY = 0.0;
+    for (int i = 0; i < 6000 && blast == nullptr && e->state == ENEMY_ACTIVE; ++i) {
+        const bool charging = e->phase == S7B3_CHARGE;
+        Step();
+        if (!charging || e->phase == S7B3_CHARGE) continue;
+        for (const Bullet& b : gBullets)
+            if (b.typeId == 16) blast = &b;
+        atX = e->mapX;
+        atY = e->mapY;
+    }
+    gPlayerX = shipX;
+    gPlayerY = shipY;
+    ASSERT_NE(blast, nullptr) << "a charge ran to its end";
+    EXPECT_EQ(blast->speed, 0.0);
+    for (int frame = 0; frame < 8 && blast->typeId == 16; ++frame) {
+        Step();
+        if (blast->typeId != 16) break;
+        EXPECT_DOUBLE_EQ(blast->mapX, atX) << "frame " << frame;
+        EXPECT_DOUBLE_EQ(blast->mapY, atY) << "frame " << frame;
+    }
+}
+
 // Both wind-ups ease the speed down by 0.05 a frame to a stand; the charge's comes at the
 // earliest 16 frames after it began, the side dash's the frame it stands. The side dash
 // then runs at 24 to its point on the far side and stops exactly there, turns vertical at
