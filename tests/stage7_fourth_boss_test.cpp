@@ -260,22 +260,36 @@ TEST_F(Stage7FourthBossShotsTest, EachGunsSalvoShotByShot)
 }
 
 // The cannon's burst: one charge shot straight ahead, then a pair 96 to each side, then three
-// at 0 and 192 to each side, each volley slower, a balanced 12 frames apart.
+// at 0 and 192 to each side, each volley slower, a balanced 12 frames apart, the first that
+// far after its firing phase.
 TEST_F(Stage7FourthBossShotsTest, TheCannonsBurstIsOneThenTwoThenThreeChargeShots)
 {
-    ASSERT_NE(PlaceFighting(S7B4_RIGHT), nullptr);
+    const Enemy* boss = PlaceFighting(S7B4_RIGHT);
+    ASSERT_NE(boss, nullptr);
+    const Part* cannon = nullptr;
+    for (const Part& p : gParts)
+        if (p.typeId == 29 && p.owner == boss && p.frame == 14) cannon = &p;
+    ASSERT_NE(cannon, nullptr);
     struct Volley { std::vector<int16_t> angles; double base; };
     const Volley expected[] = {{{0}, 2.8}, {{928, 96}, 2.7}, {{0, 832, 192}, 2.6}};
     std::vector<std::vector<Bullet>> volleys;
     std::vector<int> frames;
+    int fireTime = -1;   // the frame the cannon's clock came to its firing phase
+    const int32_t period = BalancedInterval(1, 160, 0), phase = BalancedInterval(1, 20, 0);
     for (int i = 0; i < 600 && volleys.size() < 4; ++i) {
         std::vector<Bullet> volley;
         for (const Bullet& b : StepMaking())
             if (b.typeId == CHARGE) volley.push_back(b);
+        if (fireTime < 0 && (cannon->fireClock - 1) % period == phase) fireTime = i;
         if (volley.empty()) continue;
         volleys.push_back(volley);
         frames.push_back(i);
     }
+    ASSERT_GE(fireTime, 0);
+    ASSERT_FALSE(frames.empty());
+    // The burst counts from 1 and already steps on in the frame it starts; the first volley
+    // comes when it reaches the interval.
+    EXPECT_EQ(frames[0] - fireTime, BalancedInterval(2, 12, 0) - 2);
     ASSERT_GE(volleys.size(), 3u);
     for (size_t v = 0; v < 3; ++v) {
         SCOPED_TRACE(testing::Message() << "volley " << v + 1);
