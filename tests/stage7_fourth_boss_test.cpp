@@ -309,6 +309,57 @@ TEST_F(Stage7FourthBossShotsTest, TheCannonsBurstIsOneThenTwoThenThreeChargeShot
     }
 }
 
+// Killed, its arms come apart once: each spiked tip bursts in seven puffs over its circles,
+// each plate in three, the roots and segments just vanish; and every piece is gone after.
+TEST_F(Stage7FourthBossShotsTest, KilledItsTipsAndPlatesBurstOnceOverTheirCirclesAndTheArmsGo)
+{
+    Enemy* boss = PlaceFighting(S7B4_RIGHT);
+    ASSERT_NE(boss, nullptr);
+    for (int i = 0; i < 30; ++i) Step();
+    boss->collisionMode = 2;
+    boss->hitPoints = 1;
+    DamageEnemy(boss, 1);
+    ASSERT_EQ(boss->state, ENEMY_DYING);
+    InitAllEffects();
+    struct Piece {
+        int slot, frame;
+        int puffs;
+    };
+    std::vector<Piece> pieces;
+    for (int slot = 0; slot < PART_POOL_SIZE; ++slot) {
+        const Part& p = gParts[slot];
+        if (p.typeId == 29 && p.owner == boss && p.frame != 14 && p.frame >= 0) pieces.push_back({slot, p.frame, 0});
+    }
+    ASSERT_EQ(pieces.size(), 16u) << "eight pieces an arm";
+    for (int frame = 0; frame < 4; ++frame) {
+        std::vector<Part> before(gParts, gParts + PART_POOL_SIZE);
+        std::vector<uint32_t> held(EFFECT_POOL_SIZE);
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) held[i] = gEffects[i].state;
+        Step();
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+            const Effect& fx = gEffects[i];
+            if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE) continue;
+            for (Piece& piece : pieces) {
+                const Part& p = before[piece.slot];
+                for (int c = 0; c < 7; ++c) {
+                    if (fx.mapX == RotateOffsetX(p.mapX, p.hitOffsetX[c], p.hitOffsetY[c], p.drawAngle) &&
+                        fx.mapY == RotateOffsetY(p.mapY, p.hitOffsetX[c], p.hitOffsetY[c], p.drawAngle)) {
+                        ++piece.puffs;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    for (const Piece& piece : pieces) {
+        SCOPED_TRACE(testing::Message() << "piece of cell " << piece.frame);
+        const int want = piece.frame == 6 || piece.frame == 7 ? 7 : piece.frame >= 8 ? 3 : 0;
+        EXPECT_EQ(piece.puffs, want);
+        const Part& p = gParts[piece.slot];
+        EXPECT_TRUE(p.typeId != 29 || p.owner != boss || p.state == PART_REMOVE) << "gone";
+    }
+}
+
 // A charge shot charges at the cannon and, launched, already flies in that frame.
 TEST_F(Stage7FourthBossShotsTest, AChargeShotFliesInTheFrameItLaunches)
 {
