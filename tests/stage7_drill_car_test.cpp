@@ -166,7 +166,7 @@ TEST_F(Stage7DrillCarTest, OnlyASwingingUpperClawSmashesTheCarWithFiveFlashesPer
     }
 }
 
-// Drilling, the car keeps the view shaking, four frames at a time renewed each frame, and
+// Drilling, its pieces in their places, the car keeps the view shaking, four frames at a time renewed each frame, and
 // the flare at its drill's tip runs through its five cells, one every other frame, glowing
 // up by 16; knocked up, its drill winds down to a stand.
 TEST_F(Stage7DrillCarTest, DrillingItShakesAndFlaresKnockedUpItsDrillWindsDown)
@@ -180,6 +180,16 @@ TEST_F(Stage7DrillCarTest, DrillingItShakesAndFlaresKnockedUpItsDrillWindsDown)
     const Part* flare = PieceA(car, 5);
     ASSERT_NE(head, nullptr);
     ASSERT_NE(flare, nullptr);
+    // Its drill head and three jets stand at their places on it, turned with it.
+    struct Place { int index; double dx, dy; };
+    for (const Place pl : {Place{0, 288, 16}, Place{1, -189, -23}, Place{2, -96, 68}, Place{3, 0, 68}, Place{4, 96, 68}}) {
+        SCOPED_TRACE(testing::Message() << "piece " << pl.index);
+        const Part* piece = PieceA(car, pl.index);
+        ASSERT_NE(piece, nullptr);
+        const int a = car->angle & 1023;
+        EXPECT_NEAR(piece->viewX, car->viewX + pl.dx * gCosTable[a] - pl.dy * gSinTable[a], 1e-9);
+        EXPECT_NEAR(piece->viewY, car->viewY + pl.dx * gSinTable[a] + pl.dy * gCosTable[a], 1e-9);
+    }
     std::vector<int> cells;
     uint16_t alpha = flare->alpha;
     for (int f = 0; f < 40; ++f) {
