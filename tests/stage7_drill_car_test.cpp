@@ -14,6 +14,7 @@
 #include "playfield/enemy_update.h"
 #include "playfield/screen_shake.h"
 #include "playfield/map_scroll.h"
+#include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/allocated_enemy.h"
 #include "tests/objects_fixture.h"
 
@@ -163,6 +164,61 @@ TEST_F(Stage7DrillCarTest, OnlyASwingingUpperClawSmashesTheCarWithFiveFlashesPer
             from = k + 5;
         }
     }
+}
+
+// Drilling, its pieces in their places, the car keeps the view shaking, four frames at a time renewed each frame, and
+// the flare at its drill's tip runs through its five cells, one every other frame, glowing
+// up by 16; knocked up, its drill winds down to a stand.
+TEST_F(Stage7DrillCarTest, DrillingItShakesAndFlaresKnockedUpItsDrillWindsDown)
+{
+    Field();
+    Enemy* car = AllocateEnemyAt(DRILL_CAR_CODE, 0, 384.0, 192.0);
+    ASSERT_NE(car, nullptr);
+    for (int f = 0; f < 400 && car->phase < 2; ++f) UpdateEnemy(car, car->slotIndex);
+    ASSERT_EQ(car->phase, 2) << "it drills";
+    const Part* head = PieceA(car, 0);
+    const Part* flare = PieceA(car, 5);
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(flare, nullptr);
+    // Its drill head and three jets stand at their places on it, turned with it.
+    struct Place { int index; double dx, dy; };
+    for (const Place pl : {Place{0, 288, 16}, Place{1, -189, -23}, Place{2, -96, 68}, Place{3, 0, 68}, Place{4, 96, 68}}) {
+        SCOPED_TRACE(testing::Message() << "piece " << pl.index);
+        const Part* piece = PieceA(car, pl.index);
+        ASSERT_NE(piece, nullptr);
+        const int a = car->angle & 1023;
+        EXPECT_NEAR(piece->viewX, car->viewX + pl.dx * gCosTable[a] - pl.dy * gSinTable[a], 1e-9);
+        EXPECT_NEAR(piece->viewY, car->viewY + pl.dx * gSinTable[a] + pl.dy * gCosTable[a], 1e-9);
+    }
+    std::vector<int> cells;
+    uint16_t alpha = flare->alpha;
+    for (int f = 0; f < 40; ++f) {
+        gShakeOn = 0;
+        gShakeDuration = 0;
+        UpdateEnemy(car, car->slotIndex);
+        ASSERT_EQ(car->phase, 2);
+        EXPECT_EQ(gShakeOn, 1) << "frame " << f;
+        EXPECT_EQ(gShakeDuration, 4) << "frame " << f;
+        EXPECT_EQ(flare->alpha, std::min(alpha + 16, 255)) << "frame " << f;
+        alpha = flare->alpha;
+        cells.push_back(flare->frame);
+    }
+    for (size_t f = 2; f < cells.size(); ++f) {
+        EXPECT_TRUE(cells[f] >= 10 && cells[f] <= 14) << "frame " << f;
+        EXPECT_EQ(cells[f], cells[f - 2] == 14 ? 10 : cells[f - 2] + 1) << "frame " << f;
+    }
+
+    ClawBeside(lower, car, car->angle, 0.0);
+    UpdateEnemy(car, car->slotIndex);
+    ASSERT_EQ(car->phase, 3) << "knocked up";
+    lower->viewX = lower->viewY = 5000.0;
+    int stillFrames = 0, lastCell = head->frame;
+    for (int f = 0; f < 200 && car->state == ENEMY_ACTIVE; ++f) {
+        UpdateEnemy(car, car->slotIndex);
+        stillFrames = head->frame == lastCell ? stillFrames + 1 : 0;
+        lastCell = head->frame;
+    }
+    EXPECT_GE(stillFrames, 60) << "the drill has stopped";
 }
 
 // Once the first boss's record has ended a drilling car only drifts down turning, its steps

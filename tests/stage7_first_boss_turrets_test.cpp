@@ -57,25 +57,46 @@ TEST_F(Stage7FirstBossTurretsTest, EachBigTurretBurstLaunchesFourDronesOneAnInte
         InitAllEnemies();
         InitAllParts();
         gDifficulty = difficulty;
-        ASSERT_NE(Boss(), nullptr);
+        const Enemy* boss = Boss();
+        ASSERT_NE(boss, nullptr);
         std::vector<bool> seen(ENEMY_POOL_SIZE, false);
         std::map<double, std::vector<int>> launches;   // by launch height (turret): the frames
+        std::map<int, int> byTurret;                     // by the turret's cell: drones launched
         for (int f = 0; f < 1400; ++f) {
             Frame();
             for (int slot = 0; slot < ENEMY_POOL_SIZE; ++slot) {
                 const Enemy& e = gEnemies[slot];
                 const bool drone = e.typeId == RING_DRONE || e.typeId == RING_DRONE_LARGE;
                 // A drone moved to another band keeps its age: only a fresh one is a launch.
-                if (drone && !seen[slot] && e.age <= 1) launches[e.mapY].push_back(f);
+                if (drone && !seen[slot] && e.age <= 1) {
+                    launches[e.mapY].push_back(f);
+                    // It leaves 32 ahead of a big turret turned to its launch angle: the
+                    // upper one's 24 below it, the lower one's 24 above.
+                    int from = -1;
+                    for (const Part& p : gParts) {
+                        if (p.typeId != 28 || p.owner != boss || (p.frame != 0 && p.frame != 1)) continue;
+                        if (e.mapX == p.mapX + 32 && e.mapY == p.mapY + (p.frame == 0 ? 24 : -24)) {
+                            EXPECT_EQ(p.drawAngle, p.frame == 0 ? 640 : 384) << "frame " << f;
+                            from = p.frame;
+                        }
+                    }
+                    EXPECT_NE(from, -1) << "launched from a big turret, frame " << f;
+                    ++byTurret[from];
+                }
                 seen[slot] = drone;
             }
         }
+        EXPECT_EQ(launches.size(), 2u) << "both big turrets launch";
+        EXPECT_GE(byTurret[0], 4);
+        EXPECT_GE(byTurret[1], 4);
         ASSERT_FALSE(launches.empty());
         const int interval = BalancedInterval(2, 6, 0);
         for (const auto& [y, frames] : launches) {
             SCOPED_TRACE(y);
             // The first burst: launches no further apart than the interval.
             size_t n = 1;
+            // A turret waits out its first 480 frames at rest before any burst.
+            EXPECT_GT(frames.front(), 480);
             while (n < frames.size() && frames[n] - frames[n - 1] <= interval) ++n;
             EXPECT_EQ(n, 4u);
             for (size_t i = 1; i < n; ++i) EXPECT_EQ(frames[i] - frames[i - 1], interval);

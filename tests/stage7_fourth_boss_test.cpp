@@ -260,22 +260,36 @@ TEST_F(Stage7FourthBossShotsTest, EachGunsSalvoShotByShot)
 }
 
 // The cannon's burst: one charge shot straight ahead, then a pair 96 to each side, then three
-// at 0 and 192 to each side, each volley slower, a balanced 12 frames apart.
+// at 0 and 192 to each side, each volley slower, a balanced 12 frames apart, the first that
+// far after its firing phase.
 TEST_F(Stage7FourthBossShotsTest, TheCannonsBurstIsOneThenTwoThenThreeChargeShots)
 {
-    ASSERT_NE(PlaceFighting(S7B4_RIGHT), nullptr);
+    const Enemy* boss = PlaceFighting(S7B4_RIGHT);
+    ASSERT_NE(boss, nullptr);
+    const Part* cannon = nullptr;
+    for (const Part& p : gParts)
+        if (p.typeId == 29 && p.owner == boss && p.frame == 14) cannon = &p;
+    ASSERT_NE(cannon, nullptr);
     struct Volley { std::vector<int16_t> angles; double base; };
     const Volley expected[] = {{{0}, 2.8}, {{928, 96}, 2.7}, {{0, 832, 192}, 2.6}};
     std::vector<std::vector<Bullet>> volleys;
     std::vector<int> frames;
+    int fireTime = -1;   // the frame the cannon's clock came to its firing phase
+    const int32_t period = BalancedInterval(1, 160, 0), phase = BalancedInterval(1, 20, 0);
     for (int i = 0; i < 600 && volleys.size() < 4; ++i) {
         std::vector<Bullet> volley;
         for (const Bullet& b : StepMaking())
             if (b.typeId == CHARGE) volley.push_back(b);
+        if (fireTime < 0 && (cannon->fireClock - 1) % period == phase) fireTime = i;
         if (volley.empty()) continue;
         volleys.push_back(volley);
         frames.push_back(i);
     }
+    ASSERT_GE(fireTime, 0);
+    ASSERT_FALSE(frames.empty());
+    // The burst counts from 1 and already steps on in the frame it starts; the first volley
+    // comes when it reaches the interval.
+    EXPECT_EQ(frames[0] - fireTime, BalancedInterval(2, 12, 0) - 2);
     ASSERT_GE(volleys.size(), 3u);
     for (size_t v = 0; v < 3; ++v) {
         SCOPED_TRACE(testing::Message() << "volley " << v + 1);
@@ -292,6 +306,57 @@ TEST_F(Stage7FourthBossShotsTest, TheCannonsBurstIsOneThenTwoThenThreeChargeShot
     }
     if (volleys.size() > 3) {
         EXPECT_GT(frames[3] - frames[2], BalancedInterval(2, 12, 0)) << "three volleys a burst";
+    }
+}
+
+// Killed, its arms come apart once: each spiked tip bursts in seven puffs over its circles,
+// each plate in three, the roots and segments just vanish; and every piece is gone after.
+TEST_F(Stage7FourthBossShotsTest, KilledItsTipsAndPlatesBurstOnceOverTheirCirclesAndTheArmsGo)
+{
+    Enemy* boss = PlaceFighting(S7B4_RIGHT);
+    ASSERT_NE(boss, nullptr);
+    for (int i = 0; i < 30; ++i) Step();
+    boss->collisionMode = 2;
+    boss->hitPoints = 1;
+    DamageEnemy(boss, 1);
+    ASSERT_EQ(boss->state, ENEMY_DYING);
+    InitAllEffects();
+    struct Piece {
+        int slot, frame;
+        int puffs;
+    };
+    std::vector<Piece> pieces;
+    for (int slot = 0; slot < PART_POOL_SIZE; ++slot) {
+        const Part& p = gParts[slot];
+        if (p.typeId == 29 && p.owner == boss && p.frame != 14 && p.frame >= 0) pieces.push_back({slot, p.frame, 0});
+    }
+    ASSERT_EQ(pieces.size(), 16u) << "eight pieces an arm";
+    for (int frame = 0; frame < 4; ++frame) {
+        std::vector<Part> before(gParts, gParts + PART_POOL_SIZE);
+        std::vector<uint32_t> held(EFFECT_POOL_SIZE);
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) held[i] = gEffects[i].state;
+        Step();
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+            const Effect& fx = gEffects[i];
+            if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE) continue;
+            for (Piece& piece : pieces) {
+                const Part& p = before[piece.slot];
+                for (int c = 0; c < 7; ++c) {
+                    if (fx.mapX == RotateOffsetX(p.mapX, p.hitOffsetX[c], p.hitOffsetY[c], p.drawAngle) &&
+                        fx.mapY == RotateOffsetY(p.mapY, p.hitOffsetX[c], p.hitOffsetY[c], p.drawAngle)) {
+                        ++piece.puffs;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    for (const Piece& piece : pieces) {
+        SCOPED_TRACE(testing::Message() << "piece of cell " << piece.frame);
+        const int want = piece.frame == 6 || piece.frame == 7 ? 7 : piece.frame >= 8 ? 3 : 0;
+        EXPECT_EQ(piece.puffs, want);
+        const Part& p = gParts[piece.slot];
+        EXPECT_TRUE(p.typeId != 29 || p.owner != boss || p.state == PART_REMOVE) << "gone";
     }
 }
 

@@ -43,6 +43,35 @@ TEST_F(Stage7ThirdBossStepsTest, ItsScrollAndGaugeRunFromItsSetUpFrame)
     EXPECT_EQ(gBossGauge, 1) << "1 hit point of 9600";
 }
 
+// While it arrives the scroll eases by 0.05 a frame toward a speed set by how far right it
+// still is: 2.0 beyond 384, 1.0 beyond 256, and nearer in the scroll stays stopped.
+TEST_F(Stage7ThirdBossStepsTest, ArrivingItEasesTheScrollTowardASpeedByHowFarRightItIs)
+{
+    struct Case {
+        double x;
+        double target;
+    };
+    for (const Case c : {Case{0.0, 0.0}, Case{200.0, 0.0}, Case{300.0, 1.0}, Case{420.0, 2.0}}) {
+        SCOPED_TRACE(testing::Message() << "placed at " << c.x);
+        InitAllEnemies();
+        gScrollSpeed = 0.0;
+        Enemy* e = Place(CODE_THIRD_BOSS, 0, c.x, 0.0);
+        double want = 0.0;
+        int frames = 0;
+        for (; frames < 60; ++frames) {
+            const double x = e->viewX;
+            const bool arriving = e->phase == S7B3_ARRIVING || e->state == ENEMY_NEW;
+            Step();
+            if (!arriving || e->phase != S7B3_ARRIVING) break;
+            const double target = x < 256 ? 0.0 : x < 384 ? 1.0 : 2.0;
+            if (target != c.target) break;
+            want = std::min(want + 0.05, c.target);
+            ASSERT_NEAR(gScrollSpeed, want, 1e-9) << "frame " << frames;
+        }
+        EXPECT_GE(frames, 10) << "arriving within its band";
+    }
+}
+
 TEST_F(Stage7ThirdBossStepsTest, ItsTimeLimitStandsStillWhileItCannotBeHit)
 {
     Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
@@ -134,6 +163,39 @@ TEST_F(Stage7ThirdBossStepsTest, TheChargeThatEndsItStillTiltsItAndTheWreckFalls
     }
     gPlayerX = shipX;
     gPlayerY = shipY;
+}
+
+// A charge ends in a blast that stands where the boss stopped: it does not fly on.
+TEST_F(Stage7ThirdBossStepsTest, AChargeEndsInABlastThatStandsWhereTheBossStopped)
+{
+    Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
+    const double shipX = gPlayerX, shipY = gPlayerY;
+    gPlayerX = -250.0;
+    gPlayerY = 0.0;
+    gPlayerMapX = ViewToMapX(gPlayerX);
+    gPlayerMapY = ViewToMapY(gPlayerY);
+    Step();
+    const Bullet* blast = nullptr;
+    double atX = 0.0, atY = 0.0;
+    for (int i = 0; i < 6000 && blast == nullptr && e->state == ENEMY_ACTIVE; ++i) {
+        const bool charging = e->phase == S7B3_CHARGE;
+        Step();
+        if (!charging || e->phase == S7B3_CHARGE) continue;
+        for (const Bullet& b : gBullets)
+            if (b.typeId == 16) blast = &b;
+        atX = e->mapX;
+        atY = e->mapY;
+    }
+    gPlayerX = shipX;
+    gPlayerY = shipY;
+    ASSERT_NE(blast, nullptr) << "a charge ran to its end";
+    EXPECT_EQ(blast->speed, 0.0);
+    for (int frame = 0; frame < 8 && blast->typeId == 16; ++frame) {
+        Step();
+        if (blast->typeId != 16) break;
+        EXPECT_DOUBLE_EQ(blast->mapX, atX) << "frame " << frame;
+        EXPECT_DOUBLE_EQ(blast->mapY, atY) << "frame " << frame;
+    }
 }
 
 // Both wind-ups ease the speed down by 0.05 a frame to a stand; the charge's comes at the

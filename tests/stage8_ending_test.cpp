@@ -4,6 +4,7 @@
 // the stage ends, and the GAME END that follows.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/music.h"
 #include "playfield/aim_point.h"
 #include "playfield/angles.h"
+#include "playfield/effect_pool.h"
 #include "playfield/part_lists.h"
 #include "stages/stage5-8/stage8_ending.h"
 #include "store/steam_api.h"
@@ -178,6 +180,63 @@ TEST_F(Stage8EndingTest, TheFatalShotLeavesTheGunEightPastTheShipAt9_6)
     EXPECT_EQ(fatalShots, 1);
 }
 
+// The returning boss's pieces as they settle: the arm's three segments and the gun are
+// never hit, the gun held above the body, the core glows additively at 192; and every fifth frame of its age it leaves
+// a puff of smoke where it is that drifts off at 3.2.
+TEST_F(Stage8EndingTest, TheReturningBossShowsItsPiecesAndTrailsSmokeAt3_2)
+{
+    ASSERT_TRUE(StartEnding(PLAYMODE_NORMAL, 0));
+    const Enemy* boss = nullptr;
+    for (int pass = 0; pass < PASS_LIMIT && boss == nullptr; ++pass) {
+        ASSERT_TRUE(Pass());
+        boss = FindEnemy(RETURNING_BOSS);
+    }
+    ASSERT_NE(boss, nullptr);
+    ASSERT_TRUE(Pass());
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(testing::Message() << "arm segment " << index);
+        const Part* segment = OwnedPart(boss, false, index);
+        ASSERT_NE(segment, nullptr);
+        EXPECT_EQ(segment->state, PART_ACTIVE);
+        EXPECT_EQ(segment->radius, 32.0);
+        EXPECT_EQ(segment->collisionMode, 0);
+    }
+    const Part* gun = OwnedPart(boss, false, 3);
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->state, PART_ACTIVE);
+    EXPECT_EQ(gun->radius, 48.0);
+    // Not yet fired, so no recoil: the gun only sits lifted 2.0, which counts twice upward.
+    ASSERT_TRUE(Pass());
+    EXPECT_NEAR(gun->mapX, boss->mapX, 1e-9);
+    EXPECT_NEAR(gun->mapY, boss->mapY + boss->drawOffsetY - 4.0, 1e-9);
+    const Part* core = OwnedPart(boss, false, 4);
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(core->state, PART_ACTIVE);
+    EXPECT_EQ(core->radius, 128.0);
+    EXPECT_EQ(core->collisionMode, 0);
+    EXPECT_EQ(core->blendMode, DRAWBLEND_ADD);
+    EXPECT_EQ(core->alpha, 192);
+
+    int puffs = 0;
+    std::vector<uint32_t> before(EFFECT_POOL_SIZE);
+    for (int pass = 0; pass < 200 && FindEnemy(RETURNING_BOSS) == boss && boss->state == ENEMY_ACTIVE; ++pass) {
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) before[i] = gEffects[i].state;
+        ASSERT_TRUE(Pass());
+        if (boss->state != ENEMY_ACTIVE) break;
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+            const Effect& fx = gEffects[i];
+            if (before[i] != EFFECT_FREE || fx.state == EFFECT_FREE || fx.kind != 3) continue;
+            if (std::hypot(fx.mapX - boss->mapX, fx.mapY - boss->mapY) > 8.0) continue;
+            SCOPED_TRACE(testing::Message() << "boss age " << boss->age);
+            EXPECT_EQ((boss->age - 1) % 5, 0) << "its age rises after its step";
+            EXPECT_EQ(fx.speed, 3.2);
+            EXPECT_NEAR(std::hypot(fx.velX, fx.velY), 3.2, 1e-9);
+            ++puffs;
+        }
+    }
+    EXPECT_GE(puffs, 20);
+}
+
 // The roll starts at the controller's age 1400 and a roll of N lines has passed 404 +
 // 30 (N - 1) frames later; the controller ends the stage in the frame after. A missing or
 // empty file still ends the stage, in the time of a one-line roll; so does a file whose
@@ -218,6 +277,8 @@ TEST_F(Stage8EndingTest, TheStageEndsWhenTheRollHasPassed)
 struct FlashFrame {
     uint16_t alpha = 0;
     double shipVelX = 0.0;
+    int16_t musicSlot = -1;
+    int planets = 0;
 };
 
 std::vector<FlashFrame> PlayFlashOut(int frames)
@@ -227,13 +288,15 @@ std::vector<FlashFrame> PlayFlashOut(int frames)
     for (int pass = 0; pass < PASS_LIMIT && static_cast<int>(seen.size()) < frames; ++pass) {
         if (!Pass()) break;
         if (flash == nullptr) flash = FindEnemy(FLASH);
-        if (flash != nullptr && (flash->phase == 1 || !seen.empty())) seen.push_back({flash->alpha, gPlayerVelX});
+        if (flash != nullptr && (flash->phase == 1 || !seen.empty())) {
+            seen.push_back({flash->alpha, gPlayerVelX, gMusicSlot, CountEnemies(PLANET)});
+        }
     }
     return seen;
 }
 
-// After the white, the flash holds until the ending's tune starts and then fades by 2 a
-// frame to nothing; in the good ending the ship comes back at 1.6 and speeds up by 0.05 a
+// After the white, the flash holds until the ending's tune starts, 120 frames on, with the
+// planet coming in once in that same frame, and then fades by 2 a frame to nothing; in the good ending the ship comes back at 1.6 and speeds up by 0.05 a
 // frame from the frame after. In the bad ending nothing touches the ship's speed.
 TEST_F(Stage8EndingTest, TheFlashFadesAndTheSavedShipReturnsByTheFlashsCount)
 {
@@ -256,6 +319,13 @@ TEST_F(Stage8EndingTest, TheFlashFadesAndTheSavedShipReturnsByTheFlashsCount)
         for (const AlphaCase& c : alphas) {
             EXPECT_EQ(seen[c.counter].alpha, c.alpha) << "counter " << c.counter;
         }
+        const int16_t tune = saved ? 1 : 0;
+        EXPECT_NE(seen[119].musicSlot, tune) << "the ending's tune waits for counter 120";
+        EXPECT_EQ(seen[120].musicSlot, tune);
+        EXPECT_EQ(seen[400].musicSlot, tune);
+        EXPECT_EQ(seen[119].planets, 0);
+        EXPECT_EQ(seen[120].planets, 1);
+        EXPECT_EQ(seen[400].planets, 1) << "one planet, brought in once";
         if (saved) {
             EXPECT_NE(seen[239].shipVelX, 1.6) << "the ship was elsewhere before it returned";
             for (const SpeedCase& c : speeds) {
