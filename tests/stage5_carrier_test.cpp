@@ -74,6 +74,35 @@ protected:
     }
 };
 
+// The hull over the deck rides the carrier from its first frame, turns its four cells every
+// tenth frame, and its two end circles stop shots without ever taking harm.
+TEST_F(Stage5CarrierTest, HullRidesTheCarrierAndStopsShotsAtBothEnds)
+{
+    Enemy* c = Carrier(0.0);
+    Part* hull = PieceA(c, 0);
+    ASSERT_NE(hull, nullptr);
+    ASSERT_EQ(hull->typeId, 31);
+    std::vector<int32_t> cells;
+    for (int f = 0; f < 45; ++f) {
+        UpdatePart(hull);
+        ASSERT_EQ(hull->state, PART_ACTIVE) << "frame " << f;
+        if (f > 0) {
+            EXPECT_EQ(hull->mapX, c->mapX) << "frame " << f;
+            EXPECT_EQ(hull->mapY, c->mapY - 41.0) << "frame " << f;
+        }
+        if (cells.empty() || cells.back() != hull->frame) cells.push_back(hull->frame);
+    }
+    EXPECT_EQ(cells, (std::vector<int32_t>{0, 1, 2, 3, 0}));
+    EXPECT_EQ(hull->collisionMode, 2);
+    EXPECT_EQ(hull->hitRadius[0], 27);
+    EXPECT_EQ(hull->hitOffsetX[0], -114);
+    EXPECT_EQ(hull->hitOffsetY[0], 19);
+    EXPECT_EQ(hull->hitRadius[1], 27);
+    EXPECT_EQ(hull->hitOffsetX[1], 114);
+    EXPECT_EQ(hull->hitOffsetY[1], 19);
+    EXPECT_EQ(hull->hitPoints, -1) << "shots stop on it without harm";
+}
+
 TEST_F(Stage5CarrierTest, CarrierHoldsTheSlotUntilItDiesOrLeaves)
 {
     Enemy* c = Carrier(300.0);

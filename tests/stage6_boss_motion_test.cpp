@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 
 #include "playfield/angles.h"
 #include "playfield/view_coordinates.h"
@@ -60,6 +62,31 @@ TEST_F(Stage6BossMotionTest, ItsFirstFrameHangsEveryPieceWhereTheLayoutPutsIt)
         if (c.type != 32) {
             EXPECT_EQ(p->frame, c.cell) << "A" << c.index;
         }
+    }
+}
+
+// Eighty frames into the wreck's glide its jointed arms break off and fly apart, each
+// segment its own way at 3.2 across (the end holding the ship leaves with the carrier).
+TEST_F(Stage6BossMotionTest, ItsArmSegmentsBreakOffAndFlyApartEachItsOwnWay)
+{
+    Enemy* boss = Spawn(CODE_BOSS, 0.0);
+    ASSERT_GT(RunUntil(boss, [&] { return boss->phase == 0; }, 1000), 0);
+    PieceA(boss, S6B_CANNON)->state = PART_DYING;
+    ASSERT_GT(RunUntil(boss, [&] { return boss->state == ENEMY_DESTROYED && boss->age > 84; }, 2000), 0);
+    // List A index -> the heading it flies off on.
+    struct Segment { int index; int32_t heading; };
+    const Segment segments[] = {{1, 576}, {5, 960}, {2, 512}, {6, 0}, {3, 448}, {7, 64}};
+    std::vector<double> x;
+    for (const Segment& c : segments) {
+        const Part* p = PieceA(boss, c.index);
+        ASSERT_NE(p, nullptr) << c.index;
+        ASSERT_EQ(p->state, PART_DESTROYED) << c.index;
+        x.push_back(p->mapX);
+    }
+    Frame(boss);
+    for (size_t k = 0; k < std::size(segments); ++k) {
+        const Part* p = PieceA(boss, segments[k].index);
+        EXPECT_NEAR(p->mapX - x[k], 3.2 * std::cos(segments[k].heading * M_PI / 512.0), 1e-6) << "A" << segments[k].index;
     }
 }
 

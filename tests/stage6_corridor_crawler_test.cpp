@@ -2,11 +2,13 @@
 // napalm by difficulty, and the launcher's launches by difficulty and crossing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "playfield/balance_access.h"
 #include "playfield/bullet_update.h"
 #include "playfield/enemy_update.h"
+#include "playfield/part_update.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
 #include "stages/stage5-8/stage6.h"
@@ -66,6 +68,26 @@ TEST_F(Stage6CrawlerTest, RouteCodeAndHeadingChooseTheTurns)
             if (e->phase >= 1 && e->phase <= 8 && (turns.empty() || turns.back() != e->phase)) turns.push_back(e->phase);
         }
         EXPECT_EQ(turns, c.turns) << c.code << " " << c.heading;
+    }
+}
+
+// The body follows the head's trail from the start: before the head has laid a trail the
+// segments wait where the head began, none jumping off to a corner of the map.
+TEST_F(Stage6CrawlerTest, ItsBodyFollowsTheHeadsTrailFromItsFirstFrames)
+{
+    Enemy* e = Crawler(0, 0);
+    ASSERT_EQ(e->state, ENEMY_ACTIVE);
+    const double startX = e->mapX, startY = e->mapY;
+    for (int f = 0; f < 40; ++f) {
+        UpdateEnemy(e, e->slotIndex);
+        for (int i = 0; i < e->partCountA; ++i)
+            if (Part* p = PieceA(e, i)) UpdatePart(p);
+        for (int i = 0; i < e->partCountA; ++i) {
+            const Part* p = PieceA(e, i);
+            ASSERT_NE(p, nullptr);
+            EXPECT_LE(std::fabs(p->mapX - startX), std::fabs(e->mapX - startX) + 1.0) << "segment " << i << ", frame " << f;
+            EXPECT_LE(std::fabs(p->mapY - startY), std::fabs(e->mapY - startY) + 1.0) << "segment " << i << ", frame " << f;
+        }
     }
 }
 
