@@ -613,7 +613,7 @@ TEST_F(Stage3ObjectsTest, MazeChildrenSitAtTheCentrePlusTheirOffsetTurnedWithThe
 
 // A half stands on two legs of three segments: each chained to the one before it, on its
 // offsets and cells.
-TEST_F(Stage3ObjectsTest, HalfLegsAreChainedOnTheirOffsetsAndCells)
+TEST_F(Stage3ObjectsTest, HalfLegsAreChainedOnTheirOffsetsAndCellsAndATipBurstsWhereItStands)
 {
     struct Leg {
         int index, dx, dy, parent, frame;
@@ -632,6 +632,21 @@ TEST_F(Stage3ObjectsTest, HalfLegsAreChainedOnTheirOffsetsAndCells)
         EXPECT_EQ(p->offsetY, l.dy);
         EXPECT_EQ(p->frame, l.frame);
     }
+    // A dying tip bursts where it stands and 80 px out along it.
+    Part* tip = PieceA(h, 2);
+    tip->state = PART_DYING;   // as the half's end leaves its pieces
+    const double x = tip->mapX, y = tip->mapY;
+    const double endX = RotateOffsetX(x, 80.0, 0.0, tip->drawAngle), endY = RotateOffsetY(y, 80.0, 0.0, tip->drawAngle);
+    InitAllEffects();
+    Step();
+    bool atTip = false, atEnd = false;
+    for (const Effect& e : gEffects) {
+        if (e.state == EFFECT_FREE) continue;
+        atTip = atTip || (e.mapX == x && e.mapY == y);
+        atEnd = atEnd || (e.mapX == endX && e.mapY == endY);
+    }
+    EXPECT_TRUE(atTip);
+    EXPECT_TRUE(atEnd);
 }
 
 // A maze a single row tall or a single column wide is a maze like any other.
