@@ -191,6 +191,28 @@ TEST_F(Stage4ObjectsTest, MidBossArmChainsStandAtTheirPlacesOnEveryDifficulty)
     }
 }
 
+// A dying body piece of cells 4 to 7 bursts 96 px above where it stands.
+TEST_F(Stage4ObjectsTest, MidBossLowerBodyPiecesBurstAboveThemselves)
+{
+    Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+    Step();
+    ASSERT_EQ(m->state, ENEMY_ACTIVE);
+    for (const int index : {6, 7}) {
+        SCOPED_TRACE(index);
+        Part* piece = PieceB(m, index);
+        ASSERT_NE(piece, nullptr);
+        ASSERT_GE(piece->frame, 4);
+        ASSERT_LE(piece->frame, 7);
+        piece->state = PART_DYING;   // as the mid-boss's end leaves its pieces
+        const double x = piece->mapX, y = piece->mapY - 96.0;
+        InitAllEffects();
+        Step();
+        bool found = false;
+        for (const Effect& e : gEffects) found = found || (e.state != EFFECT_FREE && e.mapX == x && e.mapY == y);
+        EXPECT_TRUE(found);
+    }
+}
+
 // ---- the arms ----
 
 TEST_F(Stage4ObjectsTest, ArmGaitAdvancesBySpeedAndTipsPlantOnTheSideLinesWithinTheirStride)
