@@ -550,7 +550,27 @@ TEST_F(Stage4ObjectsTest, EggWobblesBySixteenEitherWayThenHatches)
         angles.push_back(egg->angle);
     }
     EXPECT_EQ(angles, (std::vector<int>{512, 520, 528, 520, 512, 504, 496, 504, 512}));
-    for (int i = 0; i < 130 && egg->typeId == 25; ++i) Step();
+    // It breaks into a still burst where it stood and four flung at 4.8, 96 and 192 either
+    // side of the way it faces.
+    std::multiset<std::pair<double, int>> pieces;
+    int facing = -1;
+    for (int i = 0; i < 130 && egg->typeId == 25; ++i) {
+        const bool breaking = egg->state == ENEMY_DYING;
+        if (breaking) {
+            InitAllEffects();
+            facing = egg->angle;
+        }
+        Step();
+        if (!breaking) continue;
+        for (const Effect& e : gEffects)
+            if (e.state != EFFECT_FREE && e.kind == 30) pieces.insert({e.speed, e.speed == 0.0 ? 0 : e.moveAngle});
+    }
+    ASSERT_GE(facing, 0);
+    EXPECT_EQ(pieces, (std::multiset<std::pair<double, int>>{{0.0, 0},
+                                                            {4.8, WrapAngleInt(facing - 192)},
+                                                            {4.8, WrapAngleInt(facing - 96)},
+                                                            {4.8, WrapAngleInt(facing + 96)},
+                                                            {4.8, WrapAngleInt(facing + 192)}}));
     EXPECT_EQ(egg->typeId, -1);
     EXPECT_EQ(CountType(26), 1) << "the hatchling";
 }
