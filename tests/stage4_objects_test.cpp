@@ -935,6 +935,30 @@ TEST_F(Stage4ObjectsTest, BossCoreSitsOnItsCentreAndTheWreckKeepsItsHeightAndEas
     EXPECT_LE(frames, 66);
 }
 
+// The boss's two arms are chains: each link after the first is turned by its joint from
+// the link before it, frame after frame as the boss moves.
+TEST_F(Stage4ObjectsTest, BossArmLinksTurnByTheirJointsFromTheLinkBefore)
+{
+    Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+    Step();
+    ASSERT_EQ(b->state, ENEMY_ACTIVE);
+    b->timeLimit = 1000000;
+    int checked = 0;
+    for (int f = 0; f < 300; ++f) {
+        Step();
+        for (int index = 38; index <= 47; ++index) {
+            const Part* link = PieceA(b, index);
+            ASSERT_NE(link, nullptr) << index;
+            if (!link->parentPart) continue;
+            // Placed before its joint turns this frame: within that turn of the sum.
+            const double off = std::remainder(link->drawAngle - (link->jointAngle + link->parentPart->drawAngle), 1024.0);
+            EXPECT_LE(std::fabs(off), 4.0) << "link " << index << " frame " << f;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
 // With every bullet slot taken when a charge begins, no shot is made and the counter is
 // cleared that frame, so the pattern timer runs on; the next fire time charges again.
 TEST_F(Stage4ObjectsTest, BossChargeWithNoFreeBulletSlotIsDroppedAndTheNextFireTimeTriesAgain)
