@@ -10,6 +10,7 @@
 #include <cmath>
 #include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "core/achievements.h"
@@ -453,6 +454,46 @@ TEST_F(Stage4ObjectsTest, PodWaitsForRoomForItsSixPetalsAndCore)
     Step();
     EXPECT_EQ(pod->state, ENEMY_ACTIVE);
     EXPECT_EQ(pod->partCountB, 7);
+}
+
+// Lunging and holding, the pod's second and fifth petals keep their angle whichever way it
+// faces and whichever side the ship is on; the others fan out.
+TEST_F(Stage4ObjectsTest, PodsSecondAndFifthPetalsHoldTheirAngleThroughTheLunge)
+{
+    for (const auto& [facing, side] : {std::pair<int, double>{768, -300.0}, {768, 300.0}, {256, -300.0}, {256, 300.0}}) {
+        SCOPED_TRACE(testing::Message() << "facing " << facing << ", ship at " << side);
+        SetUp();
+        Enemy* pod = Place(CODE_POD, 0, 0.0, facing == 768 ? 100.0 : -100.0, facing);
+        Step();
+        ASSERT_EQ(pod->state, ENEMY_ACTIVE);
+        double held[2] = {-1.0, -1.0};
+        const int turning[4] = {0, 2, 3, 5};
+        bool fanned = false;
+        int lunging = 0;
+        for (int f = 0; f < 2000 && pod->typeId >= 0; ++f) {
+            gPlayerMapX = pod->mapX + side;
+            gPlayerMapY = pod->mapY + (facing == 768 ? -100.0 : 100.0);
+            double others[4];
+            for (int k = 0; k < 4; ++k) others[k] = PieceB(pod, turning[k])->drawAngle;
+            Step();
+            if (pod->phase != 1 && pod->phase != 2) {
+                held[0] = held[1] = -1.0;
+                continue;
+            }
+            ++lunging;
+            for (int k = 0; k < 4; ++k) fanned = fanned || PieceB(pod, turning[k])->drawAngle != others[k];
+            for (int k = 0; k < 2; ++k) {
+                const Part* petal = PieceB(pod, k == 0 ? 1 : 4);
+                ASSERT_NE(petal, nullptr);
+                if (held[k] < 0.0) held[k] = petal->drawAngle;
+                EXPECT_EQ(petal->drawAngle, held[k]) << "petal " << (k == 0 ? 1 : 4) << " frame " << f;
+            }
+        }
+        EXPECT_GT(lunging, 0);
+        EXPECT_TRUE(fanned);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
 }
 
 // The core shot down takes the pod with it: two frames later, as the pod goes, each of the
