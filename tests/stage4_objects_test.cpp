@@ -192,6 +192,34 @@ TEST_F(Stage4ObjectsTest, MidBossArmChainsStandAtTheirPlacesOnEveryDifficulty)
     }
 }
 
+// The mid-boss's body pieces hang on their parents at their places, on their cells.
+TEST_F(Stage4ObjectsTest, MidBossBodyPiecesHangAtTheirPlaces)
+{
+    struct Piece {
+        int index, parent;
+        double dx, dy;
+        int cell;
+    };
+    const Piece pieces[] = {
+        {5, -1, 0, 0, 0},     {3, 5, -128, -85, 0}, {4, 5, 128, -85, 0},  {2, 5, 0, -144, 1},
+        {0, 2, -48, -33, 2},  {1, 2, 48, -33, 3},   {6, 5, -96, 216, 4},  {7, 5, 96, 216, 4},
+        {8, 5, -74, -104, 8}, {9, 5, 74, -104, 8},  {10, 5, -112, -56, 8}, {11, 5, 112, -56, 8},
+        {12, 5, -98, 3, 8},   {13, 5, 98, 3, 8},    {14, 5, 0, -32, 12},
+    };
+    Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+    Step();
+    ASSERT_EQ(m->state, ENEMY_ACTIVE);
+    for (const Piece& p : pieces) {
+        SCOPED_TRACE(p.index);
+        const Part* piece = PieceB(m, p.index);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->parentPart, p.parent < 0 ? nullptr : PieceB(m, p.parent));
+        EXPECT_EQ(piece->offsetX, p.dx);
+        EXPECT_EQ(piece->offsetY, p.dy);
+        EXPECT_EQ(piece->frame, p.cell);
+    }
+}
+
 // A dying body piece of cells 4 to 7 bursts 96 px above where it stands.
 TEST_F(Stage4ObjectsTest, MidBossLowerBodyPiecesBurstAboveThemselves)
 {
