@@ -1225,8 +1225,11 @@ TEST_F(Stage4ObjectsTest, SmallGunnerMovesToBand4FiresExactlySixAndDiesWhenBand4
     gDecoyY = MapToViewY(gDecoyMapY);
     int fired = 0;
     bool inBand4 = false;
+    std::vector<int> cells;   // the band 4 gunner's picture, frame by frame
     for (int i = 0; i < 600; ++i) {
         Step();
+        for (int s = ENEMY_BAND_START[4]; s < ENEMY_BAND_LIMIT[4]; ++s)
+            if (gEnemies[s].typeId == 30 && gEnemies[s].state == ENEMY_ACTIVE && cells.size() < 40) cells.push_back(gEnemies[s].frame);
         int now = 0;   // shots made this frame have had their first update
         for (const Bullet& b : gBullets) now += b.typeId == 2 && b.age == 1 ? 1 : 0;
         if (now > 0) {
@@ -1236,6 +1239,23 @@ TEST_F(Stage4ObjectsTest, SmallGunnerMovesToBand4FiresExactlySixAndDiesWhenBand4
     }
     EXPECT_EQ(fired, 6);
     EXPECT_TRUE(inBand4) << "it fires from band 4";
+    // It turns its cells 0 to 3 round, four frames each.
+    ASSERT_EQ(cells.size(), 40u);
+    int run = 0;
+    bool stepped = false;
+    for (size_t i = 1; i < cells.size(); ++i) {
+        if (cells[i] == cells[i - 1]) {
+            ++run;
+            continue;
+        }
+        EXPECT_EQ(cells[i], (cells[i - 1] + 1) % 4) << "frame " << i;
+        if (stepped) {
+            EXPECT_EQ(run, 3) << "frame " << i;
+        }
+        stepped = true;
+        run = 0;
+    }
+    EXPECT_TRUE(stepped);
 
     SetUp();
     for (int s = ENEMY_BAND_START[4]; s < ENEMY_BAND_LIMIT[4]; ++s) {
