@@ -318,8 +318,22 @@ TEST_F(Stage2MidBoss1, OnlyOtherWeaponsHurtItAndOnlyWhileOpenBeforeItsTimeRunsOu
     Frame(mid);
     EXPECT_EQ(mid->state, ENEMY_FINISHED);
     EXPECT_EQ(gScore, 50000);
+    // Each arm bursts along itself: blasts 20, 60 and 100 px out, tiny ones on the fast arm.
+    std::vector<std::pair<double, double>> blasts;
+    for (const Part& p : gParts) {
+        if (p.owner != mid || p.frame > 1 || p.state != PART_DYING) continue;
+        for (const double along : {20.0, 60.0, 100.0})
+            blasts.push_back({RotateOffsetX(p.mapX, along, 0, p.drawAngle), RotateOffsetY(p.mapY, along, 0, p.drawAngle)});
+    }
+    EXPECT_EQ(blasts.size(), 6u);
+    InitAllEffects();
     Frame(mid);
     EXPECT_EQ(arms(), 0) << "the arms burst once and are gone";
+    for (const auto& [x, y] : blasts) {
+        bool found = false;
+        for (const Effect& e : gEffects) found = found || (e.state != EFFECT_FREE && e.mapX == x && e.mapY == y);
+        EXPECT_TRUE(found) << "a blast at " << x << ", " << y;
+    }
     EXPECT_TRUE(Unlocked(KILLBOSS_2_1));
     EXPECT_DOUBLE_EQ(gScrollSpeed, 1.0);
     EXPECT_EQ(gFrontTilesBeforeBand5, 1);

@@ -663,6 +663,44 @@ TEST_F(Stage3ObjectsTest, MazeChildrenSitAtTheCentrePlusTheirOffsetTurnedWithThe
     }
 }
 
+// A half stands on two legs of three segments: each chained to the one before it, on its
+// offsets and cells.
+TEST_F(Stage3ObjectsTest, HalfLegsAreChainedOnTheirOffsetsAndCellsAndATipBurstsWhereItStands)
+{
+    struct Leg {
+        int index, dx, dy, parent, frame;
+    };
+    const Leg legs[] = {{0, 0, -38, -1, 0}, {1, 52, 0, 0, 2}, {2, 44, 0, 1, 4},
+                        {3, 0, 38, -1, 1},  {4, 52, 0, 3, 3}, {5, 44, 0, 4, 5}};
+    Enemy* h = Place(CODE_HALF, 0, -40.0, 0.0, 0);
+    Step();
+    ASSERT_EQ(h->state, ENEMY_ACTIVE);
+    for (const Leg& l : legs) {
+        SCOPED_TRACE(l.index);
+        const Part* p = PieceA(h, l.index);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->parentPart, l.parent < 0 ? nullptr : PieceA(h, l.parent));
+        EXPECT_EQ(p->offsetX, l.dx);
+        EXPECT_EQ(p->offsetY, l.dy);
+        EXPECT_EQ(p->frame, l.frame);
+    }
+    // A dying tip bursts where it stands and 80 px out along it.
+    Part* tip = PieceA(h, 2);
+    tip->state = PART_DYING;   // as the half's end leaves its pieces
+    const double x = tip->mapX, y = tip->mapY;
+    const double endX = RotateOffsetX(x, 80.0, 0.0, tip->drawAngle), endY = RotateOffsetY(y, 80.0, 0.0, tip->drawAngle);
+    InitAllEffects();
+    Step();
+    bool atTip = false, atEnd = false;
+    for (const Effect& e : gEffects) {
+        if (e.state == EFFECT_FREE) continue;
+        atTip = atTip || (e.mapX == x && e.mapY == y);
+        atEnd = atEnd || (e.mapX == endX && e.mapY == endY);
+    }
+    EXPECT_TRUE(atTip);
+    EXPECT_TRUE(atEnd);
+}
+
 // A maze a single row tall or a single column wide is a maze like any other.
 TEST_F(Stage3ObjectsTest, AMazeOfOneRowOrOneColumnBuilds)
 {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "core/achievements.h"
@@ -188,6 +189,56 @@ TEST_F(Stage4ObjectsTest, MidBossArmChainsStandAtTheirPlacesOnEveryDifficulty)
                 parent = p;
             }
         }
+    }
+}
+
+// The mid-boss's body pieces hang on their parents at their places, on their cells.
+TEST_F(Stage4ObjectsTest, MidBossBodyPiecesHangAtTheirPlaces)
+{
+    struct Piece {
+        int index, parent;
+        double dx, dy;
+        int cell;
+    };
+    const Piece pieces[] = {
+        {5, -1, 0, 0, 0},     {3, 5, -128, -85, 0}, {4, 5, 128, -85, 0},  {2, 5, 0, -144, 1},
+        {0, 2, -48, -33, 2},  {1, 2, 48, -33, 3},   {6, 5, -96, 216, 4},  {7, 5, 96, 216, 4},
+        {8, 5, -74, -104, 8}, {9, 5, 74, -104, 8},  {10, 5, -112, -56, 8}, {11, 5, 112, -56, 8},
+        {12, 5, -98, 3, 8},   {13, 5, 98, 3, 8},    {14, 5, 0, -32, 12},
+    };
+    Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+    Step();
+    ASSERT_EQ(m->state, ENEMY_ACTIVE);
+    for (const Piece& p : pieces) {
+        SCOPED_TRACE(p.index);
+        const Part* piece = PieceB(m, p.index);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->parentPart, p.parent < 0 ? nullptr : PieceB(m, p.parent));
+        EXPECT_EQ(piece->offsetX, p.dx);
+        EXPECT_EQ(piece->offsetY, p.dy);
+        EXPECT_EQ(piece->frame, p.cell);
+    }
+}
+
+// A dying body piece of cells 4 to 7 bursts 96 px above where it stands.
+TEST_F(Stage4ObjectsTest, MidBossLowerBodyPiecesBurstAboveThemselves)
+{
+    Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+    Step();
+    ASSERT_EQ(m->state, ENEMY_ACTIVE);
+    for (const int index : {6, 7}) {
+        SCOPED_TRACE(index);
+        Part* piece = PieceB(m, index);
+        ASSERT_NE(piece, nullptr);
+        ASSERT_GE(piece->frame, 4);
+        ASSERT_LE(piece->frame, 7);
+        piece->state = PART_DYING;   // as the mid-boss's end leaves its pieces
+        const double x = piece->mapX, y = piece->mapY - 96.0;
+        InitAllEffects();
+        Step();
+        bool found = false;
+        for (const Effect& e : gEffects) found = found || (e.state != EFFECT_FREE && e.mapX == x && e.mapY == y);
+        EXPECT_TRUE(found);
     }
 }
 
@@ -433,6 +484,46 @@ TEST_F(Stage4ObjectsTest, PodWaitsForRoomForItsSixPetalsAndCore)
     EXPECT_EQ(pod->partCountB, 7);
 }
 
+// Lunging and holding, the pod's second and fifth petals keep their angle whichever way it
+// faces and whichever side the ship is on; the others fan out.
+TEST_F(Stage4ObjectsTest, PodsSecondAndFifthPetalsHoldTheirAngleThroughTheLunge)
+{
+    for (const auto& [facing, side] : {std::pair<int, double>{768, -300.0}, {768, 300.0}, {256, -300.0}, {256, 300.0}}) {
+        SCOPED_TRACE(testing::Message() << "facing " << facing << ", ship at " << side);
+        SetUp();
+        Enemy* pod = Place(CODE_POD, 0, 0.0, facing == 768 ? 100.0 : -100.0, facing);
+        Step();
+        ASSERT_EQ(pod->state, ENEMY_ACTIVE);
+        double held[2] = {-1.0, -1.0};
+        const int turning[4] = {0, 2, 3, 5};
+        bool fanned = false;
+        int lunging = 0;
+        for (int f = 0; f < 2000 && pod->typeId >= 0; ++f) {
+            gPlayerMapX = pod->mapX + side;
+            gPlayerMapY = pod->mapY + (facing == 768 ? -100.0 : 100.0);
+            double others[4];
+            for (int k = 0; k < 4; ++k) others[k] = PieceB(pod, turning[k])->drawAngle;
+            Step();
+            if (pod->phase != 1 && pod->phase != 2) {
+                held[0] = held[1] = -1.0;
+                continue;
+            }
+            ++lunging;
+            for (int k = 0; k < 4; ++k) fanned = fanned || PieceB(pod, turning[k])->drawAngle != others[k];
+            for (int k = 0; k < 2; ++k) {
+                const Part* petal = PieceB(pod, k == 0 ? 1 : 4);
+                ASSERT_NE(petal, nullptr);
+                if (held[k] < 0.0) held[k] = petal->drawAngle;
+                EXPECT_EQ(petal->drawAngle, held[k]) << "petal " << (k == 0 ? 1 : 4) << " frame " << f;
+            }
+        }
+        EXPECT_GT(lunging, 0);
+        EXPECT_TRUE(fanned);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
 // The core shot down takes the pod with it: two frames later, as the pod goes, each of the
 // six petals bursts where it stands in a tiny blast of the second set's look (its flash
 // there, no debris shots) and is gone; nothing scores.
@@ -528,7 +619,27 @@ TEST_F(Stage4ObjectsTest, EggWobblesBySixteenEitherWayThenHatches)
         angles.push_back(egg->angle);
     }
     EXPECT_EQ(angles, (std::vector<int>{512, 520, 528, 520, 512, 504, 496, 504, 512}));
-    for (int i = 0; i < 130 && egg->typeId == 25; ++i) Step();
+    // It breaks into a still burst where it stood and four flung at 4.8, 96 and 192 either
+    // side of the way it faces.
+    std::multiset<std::pair<double, int>> pieces;
+    int facing = -1;
+    for (int i = 0; i < 130 && egg->typeId == 25; ++i) {
+        const bool breaking = egg->state == ENEMY_DYING;
+        if (breaking) {
+            InitAllEffects();
+            facing = egg->angle;
+        }
+        Step();
+        if (!breaking) continue;
+        for (const Effect& e : gEffects)
+            if (e.state != EFFECT_FREE && e.kind == 30) pieces.insert({e.speed, e.speed == 0.0 ? 0 : e.moveAngle});
+    }
+    ASSERT_GE(facing, 0);
+    EXPECT_EQ(pieces, (std::multiset<std::pair<double, int>>{{0.0, 0},
+                                                            {4.8, WrapAngleInt(facing - 192)},
+                                                            {4.8, WrapAngleInt(facing - 96)},
+                                                            {4.8, WrapAngleInt(facing + 96)},
+                                                            {4.8, WrapAngleInt(facing + 192)}}));
     EXPECT_EQ(egg->typeId, -1);
     EXPECT_EQ(CountType(26), 1) << "the hatchling";
 }
@@ -893,6 +1004,30 @@ TEST_F(Stage4ObjectsTest, BossCoreSitsOnItsCentreAndTheWreckKeepsItsHeightAndEas
     EXPECT_LE(frames, 66);
 }
 
+// The boss's two arms are chains: each link after the first is turned by its joint from
+// the link before it, frame after frame as the boss moves.
+TEST_F(Stage4ObjectsTest, BossArmLinksTurnByTheirJointsFromTheLinkBefore)
+{
+    Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+    Step();
+    ASSERT_EQ(b->state, ENEMY_ACTIVE);
+    b->timeLimit = 1000000;
+    int checked = 0;
+    for (int f = 0; f < 300; ++f) {
+        Step();
+        for (int index = 38; index <= 47; ++index) {
+            const Part* link = PieceA(b, index);
+            ASSERT_NE(link, nullptr) << index;
+            if (!link->parentPart) continue;
+            // Placed before its joint turns this frame: within that turn of the sum.
+            const double off = std::remainder(link->drawAngle - (link->jointAngle + link->parentPart->drawAngle), 1024.0);
+            EXPECT_LE(std::fabs(off), 4.0) << "link " << index << " frame " << f;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
 // With every bullet slot taken when a charge begins, no shot is made and the counter is
 // cleared that frame, so the pattern timer runs on; the next fire time charges again.
 TEST_F(Stage4ObjectsTest, BossChargeWithNoFreeBulletSlotIsDroppedAndTheNextFireTimeTriesAgain)
@@ -1090,6 +1225,7 @@ TEST_F(Stage4ObjectsTest, SmallGunnerMovesToBand4FiresExactlySixAndDiesWhenBand4
     gDecoyY = MapToViewY(gDecoyMapY);
     int fired = 0;
     bool inBand4 = false;
+    std::vector<int> cells;   // the band 4 gunner's picture, frame by frame
     for (int i = 0; i < 600; ++i) {
         int now = 0;
         for (const Bullet& b : StepMaking()) {   // as they were made
@@ -1106,6 +1242,8 @@ TEST_F(Stage4ObjectsTest, SmallGunnerMovesToBand4FiresExactlySixAndDiesWhenBand4
             EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 2.8));
             EXPECT_EQ(b.baseSpeed, 2.8);
         }
+        for (int s = ENEMY_BAND_START[4]; s < ENEMY_BAND_LIMIT[4]; ++s)
+            if (gEnemies[s].typeId == 30 && gEnemies[s].state == ENEMY_ACTIVE && cells.size() < 40) cells.push_back(gEnemies[s].frame);
         if (now > 0) {
             fired += now;
             for (int s = ENEMY_BAND_START[4]; s < ENEMY_BAND_LIMIT[4]; ++s) inBand4 = inBand4 || gEnemies[s].typeId == 30;
@@ -1113,6 +1251,23 @@ TEST_F(Stage4ObjectsTest, SmallGunnerMovesToBand4FiresExactlySixAndDiesWhenBand4
     }
     EXPECT_EQ(fired, 6);
     EXPECT_TRUE(inBand4) << "it fires from band 4";
+    // It turns its cells 0 to 3 round, four frames each.
+    ASSERT_EQ(cells.size(), 40u);
+    int run = 0;
+    bool stepped = false;
+    for (size_t i = 1; i < cells.size(); ++i) {
+        if (cells[i] == cells[i - 1]) {
+            ++run;
+            continue;
+        }
+        EXPECT_EQ(cells[i], (cells[i - 1] + 1) % 4) << "frame " << i;
+        if (stepped) {
+            EXPECT_EQ(run, 3) << "frame " << i;
+        }
+        stepped = true;
+        run = 0;
+    }
+    EXPECT_TRUE(stepped);
 
     SetUp();
     for (int s = ENEMY_BAND_START[4]; s < ENEMY_BAND_LIMIT[4]; ++s) {
