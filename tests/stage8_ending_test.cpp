@@ -209,6 +209,13 @@ TEST_F(Stage8EndingTest, TheReturningBossShowsItsPiecesAndTrailsSmokeAt3_2)
     ASSERT_TRUE(Pass());
     EXPECT_NEAR(gun->mapX, boss->mapX, 1e-9);
     EXPECT_NEAR(gun->mapY, boss->mapY + boss->drawOffsetY - 4.0, 1e-9);
+    // Each segment of the arm hangs 10 along the one before it.
+    for (int index = 1; index < 3; ++index) {
+        const Part* segment = OwnedPart(boss, false, index);
+        const Part* before = OwnedPart(boss, false, index - 1);
+        EXPECT_NEAR(std::hypot(segment->mapX - before->mapX, segment->mapY - before->mapY), 10.0, 1e-9)
+            << "segment " << index;
+    }
     const Part* core = OwnedPart(boss, false, 4);
     ASSERT_NE(core, nullptr);
     EXPECT_EQ(core->state, PART_ACTIVE);
