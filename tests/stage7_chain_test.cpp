@@ -139,4 +139,30 @@ TEST_F(Stage7SpawnerTest, AFullPartPoolLeavesPiecesOutNeverHangingOneOnAMissingO
     for (int i = 5; i < PART_POOL_SIZE; ++i) gParts[i].typeId = -1;
 }
 
+// The boss that ends the stage hands over nothing: the chain keeps its phase and no boss
+// comes after it.
+TEST_F(Stage7SpawnerTest, TheLastBossOfTheChainLeavesItsPhaseAndBringsNoOneIn)
+{
+    struct Case {
+        uint16_t difficulty;
+        int32_t last;
+        int16_t phase;
+    };
+    for (const Case c : {Case{DIFF_EASY, S7_THIRD_BOSS, 4}, Case{DIFF_NORMAL, S7_THIRD_BOSS, 4},
+                         Case{DIFF_HARD, S7_THIRD_BOSS, 4}, Case{DIFF_INSANE, S7_FOURTH_BOSS, 5},
+                         Case{DIFF_ULTRA, S7_FOURTH_BOSS, 5}}) {
+        SCOPED_TRACE(c.difficulty);
+        InitAllEnemies();
+        gDifficulty = c.difficulty;
+        gStage7BossPhase = c.phase;
+        Enemy ending{};
+        ending.typeId = c.last;
+        ending.mapX = 500.0;
+        ending.mapY = 200.0;
+        HandOverChain(&ending);
+        EXPECT_EQ(gStage7BossPhase, c.phase);
+        for (const Enemy& e : gEnemies) EXPECT_LT(e.typeId, 0) << "no boss after the last";
+    }
+}
+
 }  // namespace

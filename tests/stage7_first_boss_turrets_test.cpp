@@ -13,6 +13,7 @@
 #include "playfield/spawn_interface.h"
 #include "playfield/truncation.h"
 #include "playfield/view_coordinates.h"
+#include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage7_chain.h"
 #include "tests/objects_fixture.h"
 
@@ -49,6 +50,47 @@ protected:
     // Only the enemies move: drones launched stay where they are counted.
     static void Frame() { UpdateEnemyRange(0, ENEMY_POOL_SIZE, gPlayerMapX, gPlayerMapY); }
 };
+
+// The boss's body and turrets where they hang, each with the circles it can be hit on: the
+// wing halves off the body, the big turrets off their wings, each arm's first segment above
+// or below it; the shield hangs in the middle.
+TEST_F(Stage7FirstBossTurretsTest, ItsPiecesHangAtTheirPlacesWithTheirCircles)
+{
+    const Enemy* boss = Boss();
+    ASSERT_NE(boss, nullptr);
+    for (int f = 0; f < 6; ++f) Frame();
+    struct Circle { uint16_t r; int16_t x, y; };
+    struct Piece {
+        const char* name;
+        bool listA;
+        int index;
+        double dx, dy;   // from the boss
+        std::vector<Circle> circles;
+    };
+    const Piece pieces[] = {
+        {"core", false, 0, 2, 0, {{80, 0, 0}}},
+        {"plate", false, 1, -31, 0, {{92, 0, 0}, {86, 96, 0}, {78, 112, 0}}},
+        {"upper wing", false, 4, -109, -112, {{145, 59, -104}, {94, 183, -58}, {69, -88, -88}}},
+        {"lower wing", false, 5, -109, 112, {{145, 59, 104}, {94, 183, 58}, {69, -88, 88}}},
+        {"upper big turret", false, 2, -109 - 145, -112 - 80, {{23, -12, 22}}},
+        {"lower big turret", false, 3, -109 - 145, 112 + 80, {{23, -12, -22}}},
+        {"upper arm", true, 0, 48, -176, {}},
+        {"lower arm", true, 8, 48, 176, {}},
+    };
+    for (const Piece& piece : pieces) {
+        SCOPED_TRACE(piece.name);
+        const Part* p = piece.listA ? PieceA(boss, piece.index) : PieceB(boss, piece.index);
+        ASSERT_NE(p, nullptr);
+        EXPECT_NEAR(p->mapX, boss->mapX + piece.dx, 1e-9);
+        EXPECT_NEAR(p->mapY, boss->mapY + piece.dy, 1e-9);
+        for (size_t i = 0; i < piece.circles.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(p->hitRadius[i], piece.circles[i].r);
+            EXPECT_EQ(p->hitOffsetX[i], piece.circles[i].x);
+            EXPECT_EQ(p->hitOffsetY[i], piece.circles[i].y);
+        }
+    }
+}
 
 TEST_F(Stage7FirstBossTurretsTest, EachBigTurretBurstLaunchesFourDronesOneAnIntervalApart)
 {

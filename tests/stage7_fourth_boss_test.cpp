@@ -311,6 +311,7 @@ TEST_F(Stage7FourthBossShotsTest, TheCannonsBurstIsOneThenTwoThenThreeChargeShot
 
 // Killed, its arms come apart once: each spiked tip bursts in seven puffs over its circles,
 // each plate in three, the roots and segments just vanish; and every piece is gone after.
+// The falling wreck throws its own full-size bursts around itself.
 TEST_F(Stage7FourthBossShotsTest, KilledItsTipsAndPlatesBurstOnceOverTheirCirclesAndTheArmsGo)
 {
     Enemy* boss = PlaceFighting(S7B4_RIGHT);
@@ -331,6 +332,7 @@ TEST_F(Stage7FourthBossShotsTest, KilledItsTipsAndPlatesBurstOnceOverTheirCircle
         if (p.typeId == 29 && p.owner == boss && p.frame != 14 && p.frame >= 0) pieces.push_back({slot, p.frame, 0});
     }
     ASSERT_EQ(pieces.size(), 16u) << "eight pieces an arm";
+    int wreckBursts = 0;
     for (int frame = 0; frame < 4; ++frame) {
         std::vector<Part> before(gParts, gParts + PART_POOL_SIZE);
         std::vector<uint32_t> held(EFFECT_POOL_SIZE);
@@ -339,6 +341,11 @@ TEST_F(Stage7FourthBossShotsTest, KilledItsTipsAndPlatesBurstOnceOverTheirCircle
         for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
             const Effect& fx = gEffects[i];
             if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE) continue;
+            if (fx.kind == 17 || fx.kind == 27) {   // the falling wreck's own bursts, at full size
+                EXPECT_EQ(fx.scale, 1.0);
+                EXPECT_LE(std::fabs(fx.mapX - boss->mapX), 48.0 + 8.0);
+                ++wreckBursts;
+            }
             for (Piece& piece : pieces) {
                 const Part& p = before[piece.slot];
                 for (int c = 0; c < 7; ++c) {
@@ -351,6 +358,7 @@ TEST_F(Stage7FourthBossShotsTest, KilledItsTipsAndPlatesBurstOnceOverTheirCircle
             }
         }
     }
+    EXPECT_GE(wreckBursts, 1);
     for (const Piece& piece : pieces) {
         SCOPED_TRACE(testing::Message() << "piece of cell " << piece.frame);
         const int want = piece.frame == 6 || piece.frame == 7 ? 7 : piece.frame >= 8 ? 3 : 0;

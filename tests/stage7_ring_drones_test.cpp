@@ -131,9 +131,14 @@ TEST_F(Stage7RingDronesTest, EachPelletLeavesAlongTheOpenGun)
     gShieldGrace = 1000;   // the pellets may reach the ship; it must not die
     ASSERT_NE(Place(DRONE_CODE, 0, 200.0, 0.0, 2), nullptr);
     int pellets = 0;
+    int opened = -1;            // the frame the gun came fully open
+    std::vector<int> frames;    // the frames of the pellets
     for (int i = 0; i < 900 && FindDrone() != nullptr; ++i) {
         const Enemy* drone = FindDrone();
-        for (const Bullet& b : StepMaking()) {
+        const std::vector<Bullet> made = StepMaking();
+        for (const Part& p : gParts)
+            if (opened < 0 && p.typeId >= 0 && p.owner == drone && p.frame == 9) opened = i;
+        for (const Bullet& b : made) {
             if (b.typeId != PELLET) continue;   // a spark, not a shot
             const Part* gun = nullptr;
             for (const Part& p : gParts) {
@@ -147,9 +152,19 @@ TEST_F(Stage7RingDronesTest, EachPelletLeavesAlongTheOpenGun)
             EXPECT_EQ(b.baseSpeed, 0.9);
             EXPECT_EQ(b.speed, 2 * BalancedBulletSpeed(0, 0.9));
             ++pellets;
+            frames.push_back(i);
         }
     }
     EXPECT_EQ(pellets, 5);
+    ASSERT_GE(opened, 0);
+    ASSERT_FALSE(frames.empty());
+    // Once open the gun waits past 16 frames, then fires at its rhythm's phase (2 of every
+    // 4, both scaled), a pellet a period.
+    const int period = BalancedInterval(2, 4, 0), phase = BalancedInterval(2, 2, 0);
+    int first = 17;
+    while (first % period != phase) ++first;
+    EXPECT_EQ(frames[0] - opened, first);
+    for (size_t k = 1; k < frames.size(); ++k) EXPECT_EQ(frames[k] - frames[k - 1], period) << "pellet " << k;
 }
 
 TEST_F(Stage7RingDronesTest, TheBeamGrowsByTheDifficultysStep)

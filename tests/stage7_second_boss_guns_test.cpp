@@ -13,6 +13,7 @@
 #include "playfield/rotated_offsets.h"
 #include "playfield/truncation.h"
 #include "playfield/view_coordinates.h"
+#include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage7_chain.h"
 #include "tests/stage34_objects_fixture.h"
 
@@ -152,6 +153,45 @@ TEST_F(Stage7SecondBossGunsTest, TheNormalFormsGunsShotByShot)
     while (192.0 - (2 * pairs + 2) * r >= 0.0) ++pairs;
     ASSERT_GE(firstBurst.size(), 2u);
     for (const auto& [gun, shots] : firstBurst) EXPECT_EQ(shots, 2 * (pairs + 1));
+}
+
+// The HARD form's satellites carry their core gun at their own centre; each core
+// gun waits 800 frames, then opens a cell every fourth frame of its age up to its last.
+TEST_F(Stage7SecondBossGunsTest, TheHardFormsSatellitesCarryTheirGunsWhichOpenAfter800Frames)
+{
+    gDifficulty = DIFF_HARD;
+    Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_HARD, 0, 0, nullptr, 0, 0, 0, ViewToMapX(200.0), ViewToMapY(0.0));
+    ASSERT_NE(boss, nullptr);
+    std::map<int, std::vector<int>> opening;   // by satellite: the ages at which its gun's cell rose
+    std::map<int, int> lastCell;
+    int placedChecks = 0;
+    for (int f = 0; f < 1000 && boss->typeId == S7_SECOND_BOSS_HARD; ++f) {
+        gShieldGrace = 2;
+        Step();
+        for (int k = 0; k < 3; ++k) {
+            const Part* satellite = PieceA(boss, 5 * k);
+            if (satellite == nullptr || satellite->age < 3) continue;
+            // The spokes recoil when they fire; the core gun does not.
+            for (int i = 4; i <= 4; ++i) {
+                const Part* piece = PieceA(boss, 5 * k + i);
+                ASSERT_NE(piece, nullptr);
+                if (boss->phase < 2) continue;   // hung on once it orbits
+                ASSERT_NEAR(piece->mapX, satellite->mapX, 1e-9) << "satellite " << k << " piece " << i << ", frame " << f;
+                ASSERT_NEAR(piece->mapY, satellite->mapY, 1e-9) << "satellite " << k << " piece " << i << ", frame " << f;
+                ++placedChecks;
+            }
+            const Part* gun = PieceA(boss, 5 * k + 4);
+            if (lastCell.count(k) && gun->frame != lastCell[k]) opening[k].push_back(gun->age - 1);
+            lastCell[k] = gun->frame;
+        }
+    }
+    EXPECT_GT(placedChecks, 300);
+    ASSERT_EQ(opening.size(), 3u);
+    for (const auto& [k, ages] : opening) {
+        SCOPED_TRACE(testing::Message() << "satellite " << k);
+        EXPECT_EQ(ages, (std::vector<int>{804, 808, 812})) << "its age rises after its step";
+        EXPECT_EQ(lastCell[k], 5);
+    }
 }
 
 // The HARD form's satellites: each spoke's straight shot along it from 67 px out at 2.4, the

@@ -15,6 +15,7 @@
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/ship_position.h"
+#include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage7_chain.h"
 #include "stages/stage5-8/stage7_third_boss.h"
@@ -427,6 +428,57 @@ TEST_F(Stage7ThirdBossStepsTest, BothBlastsSoundAndDrawAtTheirRadiusGrowingFromT
     std::memset(gSeRequest, 0, sizeof gSeRequest);
     std::memset(gSeCooldown, 0, sizeof gSeCooldown);
     gSeVolume = volume;
+}
+
+// The first boss's big shot: the enemy shot's sound of the loaded standard set, one circle
+// of 8 at its centre, and a loop through its four cells, five frames each.
+TEST_F(Stage7ThirdBossStepsTest, TheBigShotSoundsByTheStandardSetAndHitsOnOneCircle)
+{
+    struct Case {
+        uint16_t set;
+        int sound;
+    };
+    const int16_t volume = gSeVolume;
+    const uint16_t set = gStandardSet;
+    gSeVolume = 100;
+    for (const Case c : {Case{STDSET_1, 24}, Case{STDSET_2, 40}}) {
+        SCOPED_TRACE(testing::Message() << "standard set " << c.set);
+        InitAllBullets();
+        for (int32_t& h : gSeHandles) h = 1;
+        std::memset(gSeRequest, 0, sizeof gSeRequest);
+        std::memset(gSeCooldown, 0, sizeof gSeCooldown);
+        gStandardSet = c.set;
+        Bullet* b = SpawnBullet(24, 0, 0, 0, 0, ViewToMapX(0.0), ViewToMapY(0.0), 1.0, 512, 16.0);
+        ASSERT_NE(b, nullptr);
+        b->hitOffsetX[0] = b->hitOffsetY[0] = 5;   // whatever was left in the record
+        Step();
+        EXPECT_EQ(gSeRequest[c.sound], 1);
+        EXPECT_EQ(gSeRequest[c.sound == 24 ? 40 : 24], 0);
+        EXPECT_EQ(b->hitRadius[0], 8);
+        EXPECT_EQ(b->hitOffsetX[0], 0);
+        EXPECT_EQ(b->hitOffsetY[0], 0);
+        std::vector<int> cells;
+        for (int f = 0; f < 45; ++f) {
+            // The view drifts down and right: the tail's map place is drawn from its view place.
+            gScrollX += 1.0;
+            gScrollY += 0.5;
+            Step();
+            cells.push_back(b->animFrame);
+            EXPECT_EQ(b->tailMapX, ViewToMapX(b->tailViewX)) << "frame " << f;
+            EXPECT_EQ(b->tailMapY, ViewToMapY(b->tailViewY)) << "frame " << f;
+        }
+        for (size_t f = 0; f < cells.size(); ++f) {
+            EXPECT_TRUE(cells[f] >= 4 && cells[f] <= 7) << "frame " << f;
+            if (f >= 5) {
+                EXPECT_EQ(cells[f], cells[f - 5] == 7 ? 4 : cells[f - 5] + 1) << "frame " << f;
+            }
+        }
+    }
+    for (int32_t& h : gSeHandles) h = 0;
+    std::memset(gSeRequest, 0, sizeof gSeRequest);
+    std::memset(gSeCooldown, 0, sizeof gSeCooldown);
+    gSeVolume = volume;
+    gStandardSet = set;
 }
 
 // With its shield up the boss takes damage until it has lost a quarter of its full hit

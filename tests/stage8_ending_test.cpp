@@ -209,6 +209,13 @@ TEST_F(Stage8EndingTest, TheReturningBossShowsItsPiecesAndTrailsSmokeAt3_2)
     ASSERT_TRUE(Pass());
     EXPECT_NEAR(gun->mapX, boss->mapX, 1e-9);
     EXPECT_NEAR(gun->mapY, boss->mapY + boss->drawOffsetY - 4.0, 1e-9);
+    // Each segment of the arm hangs 10 along the one before it.
+    for (int index = 1; index < 3; ++index) {
+        const Part* segment = OwnedPart(boss, false, index);
+        const Part* before = OwnedPart(boss, false, index - 1);
+        EXPECT_NEAR(std::hypot(segment->mapX - before->mapX, segment->mapY - before->mapY), 10.0, 1e-9)
+            << "segment " << index;
+    }
     const Part* core = OwnedPart(boss, false, 4);
     ASSERT_NE(core, nullptr);
     EXPECT_EQ(core->state, PART_ACTIVE);
@@ -235,6 +242,35 @@ TEST_F(Stage8EndingTest, TheReturningBossShowsItsPiecesAndTrailsSmokeAt3_2)
         }
     }
     EXPECT_GE(puffs, 20);
+}
+
+// The fatal shot blows the ship up where it was, with the small explosion's shower of four
+// falling pieces, before it is put out of the view.
+TEST_F(Stage8EndingTest, TheFatalShotBlowsTheShipUpWithAShowerOfFourPieces)
+{
+    ASSERT_TRUE(StartEnding(PLAYMODE_NORMAL, 0));
+    std::vector<uint32_t> held(EFFECT_POOL_SIZE);
+    for (int pass = 0; pass < PASS_LIMIT; ++pass) {
+        const double shipX = gPlayerMapX, shipY = gPlayerMapY, viewX = gPlayerX;
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) held[i] = gEffects[i].state;
+        ASSERT_TRUE(Pass());
+        if (!(gPlayerX >= 512.0 && gPlayerX - viewX > 64.0)) continue;
+        int pieces = 0;
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+            const Effect& fx = gEffects[i];
+            if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE || fx.variant != 1) continue;
+            if (fx.kind != 6 && fx.kind != 7 && fx.kind != 14 && fx.kind != 15) continue;   // falling pieces
+            SCOPED_TRACE(testing::Message() << "piece in slot " << i);
+            // Within 20 of the ship, plus the one step a piece has flown this frame.
+            EXPECT_LE(std::fabs(fx.mapX - shipX), 20.0 + 4.5);
+            EXPECT_LE(std::fabs(fx.mapY - shipY), 20.0 + 4.5);
+            EXPECT_TRUE(fx.moveAngle >= 640 && fx.moveAngle <= 896) << "thrown upward, " << fx.moveAngle;
+            ++pieces;
+        }
+        EXPECT_EQ(pieces, 4);
+        return;
+    }
+    FAIL() << "the ship was never hit";
 }
 
 // The roll starts at the controller's age 1400 and a roll of N lines has passed 404 +
