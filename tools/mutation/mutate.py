@@ -724,6 +724,7 @@ def main():
             before = json.load(f)
         results = [r for r in before["results"] if r["id"] not in again] + results
         elapsed, jobs = before.get("elapsed", elapsed), before.get("jobs", args.jobs)
+        pool = faults
     else:
         jobs = args.jobs
     report(results, pool, elapsed, jobs, out)
