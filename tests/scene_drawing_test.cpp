@@ -22,6 +22,25 @@ constexpr Rgba kRed{200, 0, 0, 255}, kBlue{0, 0, 200, 255}, kGreen{0, 200, 0, 25
 
 class SceneDrawing : public DrawFixture {
 protected:
+    // Effect 5: a 20x20 grey (200) cell of kind 4 at map (100, 100), tinted by the colour.
+    Effect& GreyEffectAt100(uint16_t r, uint16_t g, uint16_t b)
+    {
+        gEffectImages[4][2] = MakeSolid(20, 20, Rgba{200, 200, 200, 255});
+        Effect& fx = gEffects[5];
+        fx.state = EFFECT_ACTIVE;
+        fx.kind = 4;
+        fx.animFrame = 2;
+        fx.mapX = 100;
+        fx.mapY = 100;
+        fx.scale = 1.0;
+        fx.radius = 10;
+        fx.colorR = r;
+        fx.colorG = g;
+        fx.colorB = b;
+        return fx;
+    }
+
+protected:
     // An active enemy of type 1 at (x, y) whose body is a 40x40 red square.
     Enemy* PlaceEnemy(double x, double y)
     {
@@ -200,19 +219,8 @@ TEST_F(SceneDrawing, TheShipShowsThePictureOfItsBankFrameOverFive)
 
 TEST_F(SceneDrawing, AnEffectIsTintedAndBlendedAsItsRecordSays)
 {
-    gEffectImages[4][2] = MakeSolid(20, 20, Rgba{200, 200, 200, 255});
     DrawRectangle(0, 0, 768, 384, PackColor(0, 0, 100), 1);
-    Effect& fx = gEffects[5];
-    fx.state = EFFECT_ACTIVE;
-    fx.kind = 4;
-    fx.animFrame = 2;
-    fx.mapX = 100;
-    fx.mapY = 100;
-    fx.scale = 1.0;
-    fx.radius = 10;
-    fx.colorR = 255;
-    fx.colorG = 0;
-    fx.colorB = 0;
+    Effect& fx = GreyEffectAt100(255, 0, 0);
     fx.blendMode = DRAWBLEND_ADD;
     fx.alpha = 255;
     DrawEffect(5);
@@ -675,18 +683,7 @@ TEST_F(SceneDrawing, AnEffectIsTintedByAnyOneChannel)
     } cases[] = {{100, 255, 255}, {255, 100, 255}, {255, 255, 100}, {255, 255, 255}};
     for (const auto& c : cases) {
         SetUp();
-        gEffectImages[4][2] = MakeSolid(20, 20, Rgba{200, 200, 200, 255});
-        Effect& fx = gEffects[5];
-        fx.state = EFFECT_ACTIVE;
-        fx.kind = 4;
-        fx.animFrame = 2;
-        fx.mapX = 100;
-        fx.mapY = 100;
-        fx.scale = 1.0;
-        fx.radius = 10;
-        fx.colorR = c.r;
-        fx.colorG = c.g;
-        fx.colorB = c.b;
+        GreyEffectAt100(c.r, c.g, c.b);
         DrawEffect(5);
         const std::string name = std::to_string(c.r) + "/" + std::to_string(c.g) + "/" + std::to_string(c.b);
         ExpectColour(Pixel(100, 100), 200 * c.r / 255, 200 * c.g / 255, 200 * c.b / 255, name);
