@@ -55,6 +55,8 @@ LISTENER = r'''// Written by tools/mutate: the sites each test reached, one line
 #include "tools/mutation/mutant_switch.h"
 namespace {
 class MutantTraceListener : public testing::EmptyTestEventListener {
+    // What start-up reached (tables built before main) every test of the process leans on.
+    void OnTestProgramStart(const testing::UnitTest&) override { korvane_mutant::WriteTrace("startup"); }
     void OnTestEnd(const testing::TestInfo& t) override
     {
         korvane_mutant::WriteTrace((std::string("test ") + t.test_suite_name() + "." + t.name()).c_str());
@@ -354,7 +356,9 @@ def run_process(cmd, cwd, env, timeout):
 
 
 def read_traces(folder):
-    per_test, rest = {}, set()
+    """The sites each test reached (start-up's counted for every test of its process), and
+    the sites reached outside any test."""
+    per_test, rest, startup = {}, set(), set()
     for n in os.listdir(folder):
         with open(os.path.join(folder, n)) as f:
             for line in f:
@@ -365,9 +369,11 @@ def read_traces(folder):
                 ids = map(int, parts[k:])
                 if parts and parts[0] == "test" and k >= 2:
                     per_test.setdefault(" ".join(parts[1:k]), set()).update(ids)
+                elif parts and parts[0] == "startup":
+                    startup.update(ids)
                 else:
                     rest.update(ids)
-    return per_test, rest
+    return per_test, rest, startup
 
 
 def trace(units, jobs, work):
@@ -392,7 +398,7 @@ def trace(units, jobs, work):
             jsonf = os.path.join(folder, "gtest.json")
             status, secs, _ = run_process([units.tests_bin, "--gtest_filter=%s.*" % name,
                                            "--gtest_output=json:" + jsonf], units.bld, env, 3600)
-            per_test, rest = read_traces(folder)
+            per_test, rest, startup = read_traces(folder)
             times, ok = {}, {}
             if os.path.exists(jsonf):
                 with open(jsonf) as f:
@@ -404,12 +410,14 @@ def trace(units, jobs, work):
                         ok[full] = not t.get("failures") and t.get("result", "COMPLETED") == "COMPLETED"
             out = {}
             for t in suites[name]:
-                out[t] = {"ids": sorted(per_test.get(t, ())), "time": times.get(t, secs), "ok": ok.get(t, status == 0)}
+                out[t] = {"ids": sorted(per_test.get(t, set()) | startup), "time": times.get(t, secs),
+                          "ok": ok.get(t, status == 0)}
         else:
             c = units.ctest[name]
             env.update(dict(e.split("=", 1) for e in c["env"]))
             status, secs, _ = run_process(c["command"], c["cwd"], env, 3600)
-            per_test, rest = read_traces(folder)
+            per_test, rest, startup = read_traces(folder)
+            rest |= startup
             for ids in per_test.values():
                 rest |= ids
             out = {"ctest:" + name: {"ids": sorted(rest), "time": secs, "ok": status == 0}}
