@@ -185,12 +185,13 @@ TEST_F(Stage6MidBossTest, TheFirstTurnEndsOnItsGridPointAndRunsOnOneCell)
 // that run aims one cell further on.
 TEST_F(Stage6MidBossTest, EachQuarterTurnEndsOnItsGridPointFacingItsRun)
 {
-    // Turn, heading it starts on -> grid step, heading and run it ends on.
-    struct Case { int16_t turn; double from, gx, gy, end; int16_t run; };
+    // Turn, heading it starts on -> pivot, grid step, heading and run it ends on.
+    struct Case { int16_t turn; double from, px, py, gx, gy, end; int16_t run; };
     const Case cases[] = {
-        {0, 768, 96, -96, 0, 10},   {1, 0, 96, 96, 256, 11},   {2, 256, -96, 96, 512, 12},
-        {3, 512, -96, -96, 768, 13}, {4, 256, 96, 96, 0, 10},   {5, 512, -96, 96, 256, 11},
-        {6, 768, -96, -96, 512, 12}, {7, 0, 96, -96, 768, 13},
+        {0, 768, 96, 0, 96, -96, 0, 10},    {1, 0, 0, 96, 96, 96, 256, 11},
+        {2, 256, -96, 0, -96, 96, 512, 12}, {3, 512, 0, -96, -96, -96, 768, 13},
+        {4, 256, 96, 0, 96, 96, 0, 10},     {5, 512, 0, 96, -96, 96, 256, 11},
+        {6, 768, -96, 0, -96, -96, 512, 12}, {7, 0, 0, -96, 96, -96, 768, 13},
     };
     for (const Case& c : cases) {
         InitAllEnemies();
@@ -205,7 +206,13 @@ TEST_F(Stage6MidBossTest, EachQuarterTurnEndsOnItsGridPointFacingItsRun)
         e->angle = static_cast<int16_t>(c.from);
         e->phase = c.turn;
         e->childCount = 0;
-        for (int f = 0; f < 200 && e->phase == c.turn; ++f) UpdateEnemy(e, e->slotIndex);
+        // The swing keeps the head close to a cell from its pivot all the way round.
+        double farthest = 0.0;
+        for (int f = 0; f < 200 && e->phase == c.turn; ++f) {
+            UpdateEnemy(e, e->slotIndex);
+            farthest = std::max(farthest, std::abs(std::hypot(e->viewX - c.px, e->viewY - c.py) - 96.0));
+        }
+        EXPECT_LT(farthest, 8.0) << "turn " << c.turn;
         ASSERT_EQ(e->phase, c.run) << "turn " << c.turn;
         EXPECT_EQ(e->angleF, c.end) << "turn " << c.turn;
         const double ux = std::cos(c.end * M_PI / 512.0), uy = std::sin(c.end * M_PI / 512.0);
