@@ -252,6 +252,25 @@ TEST_F(Stage6CrusherTest, SmallFormsGunsFireTogetherFromTheirPlacesOnTheHalfRing
     }
 }
 
+TEST_F(Stage6CrusherTest, EachGunTakesHitsOnASmallCircleRightOnItsCentre)
+{
+    Enemy* e = Crusher(0, 0.0, 0.0);
+    ASSERT_EQ(e->state, ENEMY_ACTIVE);
+    int guns = 0;
+    for (int i = 0; i < e->partCountA; ++i) {
+        Part* p = PieceA(e, i);
+        if (p == nullptr || p->frame != 1 || p->state != PART_NEW) continue;
+        // A reused record may carry another part's circle: the gun must set its own.
+        p->hitOffsetX[0] = p->hitOffsetY[0] = 5;
+        PartS6_BeamTurret(p);
+        EXPECT_EQ(p->hitRadius[0], 6) << i;
+        EXPECT_EQ(p->hitOffsetX[0], 0) << i;
+        EXPECT_EQ(p->hitOffsetY[0], 0) << i;
+        ++guns;
+    }
+    EXPECT_EQ(guns, 13);
+}
+
 TEST_F(Stage6CrusherTest, LosingItsTurretOrCentreEndsIt)
 {
     for (int form : {1, 0}) {

@@ -153,6 +153,7 @@ TEST_F(Stage8SceneryTest, TheBombardmentQuickensAndTheDamageFadesIn)
     EXPECT_EQ(ages, expected);
     const Part* damage = &gParts[planet->partsB[0]];
     while (planet->age <= 80 + 254) Frame();
+    EXPECT_EQ(damage->blendMode, DRAWBLEND_ALPHA) << "it fades in over the planet, not lighting it up";
     EXPECT_EQ(damage->alpha, 254);
     Frame();
     EXPECT_EQ(damage->alpha, 255);
