@@ -18,6 +18,21 @@ namespace {
 
 class Stage4GunsTest : public Stage34ObjectsTest {
 protected:
+    // The guns aim at a decoy held still at view (0, 100); its view place is taken from the
+    // map again each frame, as the scroll moves under it.
+    static void HoldDecoyAt0_100()
+    {
+        gDecoyOut = 1;
+        gDecoyMapX = ViewToMapX(0.0);
+        gDecoyMapY = ViewToMapY(100.0);
+        KeepDecoyInView();
+    }
+    static void KeepDecoyInView()
+    {
+        gDecoyX = MapToViewX(gDecoyMapX);
+        gDecoyY = MapToViewY(gDecoyMapY);
+    }
+
     static constexpr int32_t BOSS = 64 + 24, MINE = 64 + 27, POD = 64 + 28, MIDBOSS = 64 + 29, GUNNER = 64 + 30;
 
     void SetUp() override
@@ -104,8 +119,7 @@ TEST_F(Stage4GunsTest, FirstVolleyKindSpeedFanAndPeriodByDifficulty)
         std::vector<Bullet> first;
         std::multiset<int> aimed;
         for (int frame = 0; frame < 6000 && fired.size() < 2; ++frame) {
-            gDecoyX = MapToViewX(gDecoyMapX);
-            gDecoyY = MapToViewY(gDecoyMapY);
+            KeepDecoyInView();
             if (r.code == MIDBOSS || r.code == BOSS) e->timeLimit = 3600;   // the first volleys, not the exit
             std::vector<Bullet> made;
             for (const Bullet& b : StepMaking())
@@ -243,14 +257,11 @@ TEST_F(Stage4GunsTest, BossSmallGunsFireAlongThemselvesOddAndEvenInTurn)
         SetUp();
         gDifficulty = difficulty;
         Enemy* boss = Place(BOSS, 0, 0.0, 0.0, 512);
-        gDecoyOut = 1;
-        gDecoyMapX = ViewToMapX(0.0);
-        gDecoyMapY = ViewToMapY(100.0);
+        HoldDecoyAt0_100();
         std::map<const Part*, std::vector<int>> shotsOf;
         int shots = 0;
         for (int frame = 0; frame < 1500; ++frame) {
-            gDecoyX = MapToViewX(gDecoyMapX);
-            gDecoyY = MapToViewY(gDecoyMapY);
+            KeepDecoyInView();
             boss->timeLimit = 3600;
             for (const Bullet& b : StepMaking()) {
                 if (b.typeId != 20) continue;
@@ -302,11 +313,7 @@ TEST_F(Stage4GunsTest, PodFiresOneVolleyALunge)
         SetUp();
         gDifficulty = difficulty;
         const Enemy* pod = Place(POD, 0, 0.0, 200.0, 768);
-        gDecoyOut = 1;
-        gDecoyMapX = ViewToMapX(0.0);
-        gDecoyMapY = ViewToMapY(100.0);
-        gDecoyX = MapToViewX(gDecoyMapX);
-        gDecoyY = MapToViewY(gDecoyMapY);
+        HoldDecoyAt0_100();
         std::vector<int> volleys;
         for (int frame = 0; frame < 6000 && volleys.size() < 3; ++frame) {
             std::vector<int> fan;
@@ -341,13 +348,10 @@ TEST_F(Stage4GunsTest, BossGunHeadsFanEachPatternShotByShot)
         SetUp();
         gDifficulty = difficulty;
         Enemy* boss = Place(BOSS, 0, 0.0, 0.0, 512);
-        gDecoyOut = 1;
-        gDecoyMapX = ViewToMapX(0.0);
-        gDecoyMapY = ViewToMapY(100.0);
+        HoldDecoyAt0_100();
         std::set<size_t> seen;
         for (int frame = 0; frame < 40000 && seen.size() < patterns.size(); ++frame) {
-            gDecoyX = MapToViewX(gDecoyMapX);
-            gDecoyY = MapToViewY(gDecoyMapY);
+            KeepDecoyInView();
             boss->timeLimit = 3600;
             const std::vector<Bullet> made = StepMaking();
             for (const int index : {42, 47}) {
@@ -388,13 +392,10 @@ TEST_F(Stage4GunsTest, MidBossHeadThrowsFiveThenFourGrenadesByTurns)
         SetUp();
         gDifficulty = difficulty;
         Enemy* e = Place(MIDBOSS, 0, 0.0, 0.0, 512);
-        gDecoyOut = 1;
-        gDecoyMapX = ViewToMapX(0.0);
-        gDecoyMapY = ViewToMapY(100.0);
+        HoldDecoyAt0_100();
         std::vector<std::vector<int>> volleys;
         for (int frame = 0; frame < 6000 && volleys.size() < 3; ++frame) {
-            gDecoyX = MapToViewX(gDecoyMapX);
-            gDecoyY = MapToViewY(gDecoyMapY);
+            KeepDecoyInView();
             e->timeLimit = 3600;
             std::vector<int> volley;
             const std::vector<Bullet> made = StepMaking();
