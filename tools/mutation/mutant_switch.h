@@ -3,7 +3,8 @@
 // when the process starts, so one build serves every fault.
 //   KORVANE_MUTANT=N        take fault N's branch wherever it was planted
 //   KORVANE_MUTANT_TRACE=D  write the faults' sites this process reached to D/PID.trace
-//                           (one line a test when the test program's listener is linked in)
+//                           (one line a test when the test program's listener is linked in;
+//                           at exit, a line of the sites reached only once in the process)
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@ inline bool gTracing = false;
 struct Trace {
     std::string dir;
     std::vector<uint8_t> seen;
+    std::vector<uint8_t> hits;  // how often each site ran in the process, up to 2
     std::vector<uint32_t> order;
 };
 
@@ -47,9 +49,25 @@ inline void WriteTrace(const char* label)
     t.order.clear();
 }
 
+// A site that runs once in a whole process is most often a function's static table, built
+// by whichever test calls the function first and read by every test after it.
+inline void WriteOnceSites()
+{
+    Trace& t = GetTrace();
+    const std::string path = t.dir + "/" + std::to_string(getpid()) + ".trace";
+    if (FILE* f = std::fopen(path.c_str(), "a")) {
+        std::fprintf(f, "once");
+        for (uint32_t id = 0; id < t.hits.size(); ++id)
+            if (t.hits[id] == 1) std::fprintf(f, " %u", id);
+        std::fprintf(f, "\n");
+        std::fclose(f);
+    }
+}
+
 [[gnu::noinline]] inline void Mark(uint32_t id)
 {
     Trace& t = GetTrace();
+    if (id < t.hits.size() && t.hits[id] < 2) ++t.hits[id];
     if (id < t.seen.size() && !t.seen[id]) {
         t.seen[id] = 1;
         t.order.push_back(id);
@@ -72,8 +90,12 @@ inline bool On(uint32_t id)
         Trace& t = GetTrace();
         t.dir = d;
         t.seen.assign(1u << 21, 0);
+        t.hits.assign(1u << 21, 0);
         gTracing = true;
-        std::atexit([] { WriteTrace("exit"); });
+        std::atexit([] {
+            WriteTrace("exit");
+            WriteOnceSites();
+        });
     }
 }
 

@@ -357,22 +357,33 @@ def run_process(cmd, cwd, env, timeout):
 
 def read_traces(folder):
     """The sites each test reached (start-up's counted for every test of its process), and
-    the sites reached outside any test."""
+    the sites reached outside any test. A site its process ran only once (a function's static
+    table, built by the first test that calls it) counts for every later test of the process
+    too: they read what it built."""
     per_test, rest, startup = {}, set(), set()
     for n in os.listdir(folder):
+        in_order, once = [], set()
         with open(os.path.join(folder, n)) as f:
             for line in f:
                 parts = line.split()
                 k = len(parts)
                 while k > 0 and parts[k - 1].isdigit():
                     k -= 1
-                ids = map(int, parts[k:])
+                ids = set(map(int, parts[k:]))
                 if parts and parts[0] == "test" and k >= 2:
-                    per_test.setdefault(" ".join(parts[1:k]), set()).update(ids)
+                    name = " ".join(parts[1:k])
+                    in_order.append(name)
+                    per_test.setdefault(name, set()).update(ids)
                 elif parts and parts[0] == "startup":
                     startup.update(ids)
+                elif parts and parts[0] == "once":
+                    once = ids
                 else:
                     rest.update(ids)
+        built = set()
+        for name in in_order:
+            per_test[name] |= built
+            built |= per_test[name] & once
     return per_test, rest, startup
 
 
