@@ -117,6 +117,37 @@ TEST_F(Stage5WaterTest, WaterfallPushesByGravityAndZeroPushesUp)
     }
 }
 
+// With no water on the field a falling piece never meets a line: it falls on until it
+// is 96 px beyond the view's far edge, and is removed in the frame it passes that.
+TEST_F(Stage5WaterTest, FallingPieceWithoutWaterEnds96PastTheView)
+{
+    struct Case { int angle; double startY, edge; };
+    for (const Case c : {Case{256, -224.0, 192.0 + 96.0}, Case{768, 224.0, -192.0 - 96.0}}) {
+        InitAllEnemies();
+        InitAllParts();
+        gWaterSide = 0;
+        Enemy* piece = Spawn(27, 2, 0.0, c.startY, c.angle);
+        ASSERT_NE(piece, nullptr);
+        double lastY = c.startY;
+        int frames = 0;
+        while (frames++ < 200) {
+            UpdateEnemy(piece, piece->slotIndex);
+            if (piece->state == ENEMY_REMOVE) break;
+            ASSERT_EQ(piece->state, ENEMY_ACTIVE);
+            lastY = piece->viewY;
+        }
+        ASSERT_EQ(piece->state, ENEMY_REMOVE) << c.angle;
+        // The last position it was kept at lies within the margin, the next beyond it.
+        if (c.angle == 256) {
+            EXPECT_LE(lastY, c.edge);
+            EXPECT_GT(lastY + 6.4, c.edge);
+        } else {
+            EXPECT_GE(lastY, c.edge);
+            EXPECT_LT(lastY - 6.4, c.edge);
+        }
+    }
+}
+
 TEST_F(Stage5WaterTest, SwimmerSwimsOnlyInWaterAboveTheLine)
 {
     // Water side -> whether it ever reaches the swimming phase.
