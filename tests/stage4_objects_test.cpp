@@ -684,6 +684,33 @@ TEST_F(Stage4ObjectsTest, PodShotStopsAtFrame50ThenHomesWithARateThatFadesAfter3
 
 // ---- eggs and hatchlings ----
 
+// Placed beyond the view's corner while the scroll runs at 512 or below, an egg is held
+// one margin outside each edge (the wider margin across its facing) and then pushed 16 px
+// further the way it faces, or back in from below for any other facing.
+TEST_F(Stage4ObjectsTest, EggPlacedOffTheViewIsHeldOutsideItsEdgesByItsSizeAndFacing)
+{
+    struct Row {
+        int16_t subType;
+        int32_t facing;
+        double x, y;
+    };
+    const Row rows[] = {
+        {1, 0, -448.0, -224.0}, {1, 256, -416.0, -256.0}, {1, 512, -416.0, -224.0}, {1, 768, -416.0, -224.0},
+        {0, 0, -496.0, -256.0}, {0, 256, -448.0, -304.0}, {0, 512, -464.0, -256.0}, {0, 768, -448.0, -272.0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << (r.subType == 1 ? "small" : "large") << " facing " << r.facing);
+        SetUp();
+        Enemy* egg = Place(CODE_EGG, r.subType, -600.0, -400.0, r.facing);
+        Step();
+        ASSERT_EQ(egg->state, ENEMY_ACTIVE);
+        EXPECT_DOUBLE_EQ(egg->viewX, r.x);
+        EXPECT_DOUBLE_EQ(egg->viewY, r.y);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
 TEST_F(Stage4ObjectsTest, EggStartsItsWobbleOnlyForATargetWithin240InFront)
 {
     struct Row {
