@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -192,6 +194,49 @@ TEST_F(Stage4ObjectsTest, MidBossArmChainsStandAtTheirPlacesOnEveryDifficulty)
     }
 }
 
+// The middle and tip segments of both kinds of arm carry their own circles, the
+// odd-numbered segment of each pair mirrored top to bottom; roots have none.
+TEST_F(Stage4ObjectsTest, MidBossArmSegmentsCarryTheirCircles)
+{
+    struct Circle {
+        int16_t x, y;
+        uint16_t r;
+    };
+    struct Row {
+        int type, segment;
+        std::vector<Circle> circles;
+    };
+    const Row rows[] = {
+        {26, 0, {}},
+        {26, 2, {{0, 0, 30}, {46, 8, 20}, {86, 8, 20}, {129, 0, 22}}},
+        {26, 4, {{0, 0, 23}, {41, 5, 24}, {82, 3, 17}, {115, 2, 14}, {143, 0, 13}, {163, -3, 8}}},
+        {27, 0, {}},
+        {27, 2, {{9, 0, 32}, {59, 5, 26}, {106, 2, 22}, {139, 1, 13}}},
+        {27, 4, {{20, 4, 25}, {63, 4, 23}, {101, 3, 20}, {132, -2, 16}, {156, -9, 9}}},
+    };
+    Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+    Step();
+    ASSERT_EQ(m->partCountA, 18);
+    int checked = 0;
+    for (int i = 0; i < m->partCountA; ++i) {
+        const Part* p = PieceA(m, i);
+        ASSERT_NE(p, nullptr);
+        SCOPED_TRACE(testing::Message() << "piece " << i << " type " << p->typeId << " segment " << p->frame);
+        const int sign = p->frame % 2 == 0 ? 1 : -1;
+        for (const Row& row : rows) {
+            if (row.type != p->typeId || row.segment != p->frame - p->frame % 2) continue;
+            ++checked;
+            for (size_t c = 0; c < row.circles.size(); ++c) {
+                EXPECT_EQ(p->hitOffsetX[c], row.circles[c].x) << "circle " << c;
+                EXPECT_EQ(p->hitOffsetY[c], sign * row.circles[c].y) << "circle " << c;
+                EXPECT_EQ(p->hitRadius[c], row.circles[c].r) << "circle " << c;
+            }
+            EXPECT_LT(static_cast<int16_t>(p->hitRadius[row.circles.size()]), 1) << "no circle after the last";
+        }
+    }
+    EXPECT_EQ(checked, 18);
+}
+
 // The mid-boss's body pieces hang on their parents at their places, on their cells.
 TEST_F(Stage4ObjectsTest, MidBossBodyPiecesHangAtTheirPlaces)
 {
@@ -260,13 +305,69 @@ TEST_F(Stage4ObjectsTest, ArmGaitAdvancesBySpeedAndTipsPlantOnTheSideLinesWithin
         Step();
         for (int i = 0; i < m->partCountA; ++i) {
             const Part* p = PieceA(m, i);
-            if (!p || p->frame < 4 || p->typeId != 26 || p->state != PART_ACTIVE || p->age < 2) continue;
+            // Tips of the upper and lower arms and of the middle arms alike.
+            if (!p || p->frame < 4 || p->state != PART_ACTIVE || p->age < 2) continue;
             const int32_t stride = p->workInts[1];
             ASSERT_GE(stride, 0);
             ASSERT_LE(stride, 128);
             EXPECT_DOUBLE_EQ(std::fabs(p->viewX), 192.0 - stride) << "frame " << frame << " part " << i;
         }
     }
+}
+
+// Each root swings between its chain's angles at gait 0 and 512 (the middle arms' left
+// root mirrored), and a lifted foot draws its chain in: the middle segment by three
+// quarters of the stride, the root by half, both toward the centre.
+TEST_F(Stage4ObjectsTest, ArmRootsSwingBetweenTheirChainAnglesAndTheChainBendsWithTheStride)
+{
+    struct RootRow {
+        int type, spawnCell;
+        int16_t at0, at512;
+        bool mirrored;
+    };
+    const RootRow rows[] = {
+        {26, 1, 192, 64, false}, {26, 0, 960, 832, false}, {26, 6, 448, 320, false},
+        {26, 7, 704, 576, false}, {27, 0, 560, 464, true}, {27, 1, 560, 464, false},
+    };
+    Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+    Step();
+    ASSERT_EQ(m->partCountA, 18);
+    int bentFrames = 0;
+    std::set<int> rootsSeen;
+    for (int frame = 0; frame < 1500; ++frame) {
+        int32_t swing[18];
+        for (int i = 0; i < 18; ++i) swing[i] = PieceA(m, i)->workInts[0];
+        Step();
+        for (int chain = 0; chain < 6; ++chain) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << " chain " << chain);
+            const Part* root = PieceA(m, 3 * chain);
+            const Part* middle = PieceA(m, 3 * chain + 1);
+            const Part* tip = PieceA(m, 3 * chain + 2);
+            const int cell = root->typeId == 26 ? root->workInts[3] : root->frame;
+            const RootRow* row = nullptr;
+            for (const RootRow& r : rows)
+                if (r.type == root->typeId && r.spawnCell == cell) row = &r;
+            ASSERT_NE(row, nullptr);
+            rootsSeen.insert(static_cast<int>(row - rows));
+            const int g = root->jointAngle;
+            const int folded = g <= 512 ? g : 1024 - g;
+            double a = row->at0 + static_cast<int>(folded * static_cast<double>(row->at512 - row->at0) / 512.0);
+            if (row->mirrored) a = 512 - a;
+            if (root->typeId == 26) a += root->frame % 2 == 0 ? swing[3 * chain] : -swing[3 * chain];
+            ASSERT_EQ(root->drawAngle, WrapAngle(a)) << "gait " << g;
+            if (root->typeId != 26) continue;
+            const int32_t stride = tip->workInts[1];
+            const double rootAt = m->viewX + root->offsetX;
+            const double rootIn = root->offsetX < 0 ? stride / 2 : -(stride / 2);
+            ASSERT_NEAR(root->viewX, rootAt + rootIn, 1e-9) << "stride " << stride;
+            const double middleAt = RotateOffsetX(rootAt, 136.0, 0.0, root->drawAngle);
+            const double middleIn = middleAt >= 0.0 ? -(3 * stride / 4) : 3 * stride / 4;
+            ASSERT_NEAR(middle->viewX, middleAt + middleIn, 1e-9) << "stride " << stride;
+            bentFrames += stride > 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(rootsSeen.size(), std::size(rows));
+    EXPECT_GT(bentFrames, 1000) << "feet are lifted often";
 }
 
 // ---- the body ----
@@ -583,6 +684,33 @@ TEST_F(Stage4ObjectsTest, PodShotStopsAtFrame50ThenHomesWithARateThatFadesAfter3
 
 // ---- eggs and hatchlings ----
 
+// Placed beyond the view's corner while the scroll runs at 512 or below, an egg is held
+// one margin outside each edge (the wider margin across its facing) and then pushed 16 px
+// further the way it faces, or back in from below for any other facing.
+TEST_F(Stage4ObjectsTest, EggPlacedOffTheViewIsHeldOutsideItsEdgesByItsSizeAndFacing)
+{
+    struct Row {
+        int16_t subType;
+        int32_t facing;
+        double x, y;
+    };
+    const Row rows[] = {
+        {1, 0, -448.0, -224.0}, {1, 256, -416.0, -256.0}, {1, 512, -416.0, -224.0}, {1, 768, -416.0, -224.0},
+        {0, 0, -496.0, -256.0}, {0, 256, -448.0, -304.0}, {0, 512, -464.0, -256.0}, {0, 768, -448.0, -272.0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << (r.subType == 1 ? "small" : "large") << " facing " << r.facing);
+        SetUp();
+        Enemy* egg = Place(CODE_EGG, r.subType, -600.0, -400.0, r.facing);
+        Step();
+        ASSERT_EQ(egg->state, ENEMY_ACTIVE);
+        EXPECT_DOUBLE_EQ(egg->viewX, r.x);
+        EXPECT_DOUBLE_EQ(egg->viewY, r.y);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
 TEST_F(Stage4ObjectsTest, EggStartsItsWobbleOnlyForATargetWithin240InFront)
 {
     struct Row {
@@ -828,6 +956,35 @@ TEST_F(Stage4ObjectsTest, BossChargeLateInAHoverWindsItsTimerBackToTheHoverHold)
             ++rest;
         }
         EXPECT_EQ(rest, c.end + 1 - c.hold) << "frames from the charge's end to the pattern's end";
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// The arms rest (their guns hold fire) for the first 40 frames of a hover pattern and
+// from frame 541 of the one facing left, 561 of the one facing the aim point.
+TEST_F(Stage4ObjectsTest, BossArmsRestOnlyNearTheStartAndTheEndOfAHover)
+{
+    struct Case {
+        int16_t phase;
+        int32_t lastBusy;
+    };
+    for (const Case c : {Case{0, 540}, Case{1, 560}}) {
+        SCOPED_TRACE(c.phase);
+        SetUp();
+        Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+        Step();
+        b->timeLimit = 1000000;
+        std::map<int32_t, uint32_t> restingAt;   // pattern timer -> the flag the arms read
+        for (int frame = 0; frame < 20000 && !restingAt.count(c.lastBusy + 1); ++frame) {
+            const int16_t before = b->phase;
+            Step();
+            if (before == c.phase && b->phase == c.phase) restingAt[b->childCount] = b->childrenDestroyed;
+        }
+        for (const int32_t timer : {1, 39, 40, 300, c.lastBusy, c.lastBusy + 1}) {
+            ASSERT_TRUE(restingAt.count(timer)) << "timer " << timer;
+            EXPECT_EQ(restingAt[timer], timer < 40 || timer > c.lastBusy ? 1u : 0u) << "timer " << timer;
+        }
         TearDown();
         StoreSetFolder(store.path().string());
     }

@@ -156,6 +156,32 @@ TEST_F(Stage5ArmTrapTest, SpringsInTheFrameItSeesTheShipAndRunsItsTimelineFromTh
     EXPECT_EQ(t->frame, 0);
 }
 
+// Every opening swings the arms out, holds them 12 frames and brings them back, however
+// often the trap has sprung before.
+TEST_F(Stage5ArmTrapTest, EachOpeningHoldsTheArmsOutAsLongAsTheFirst)
+{
+    gGravity = GRAVITY_DEFAULT;
+    Enemy* t = Trap(256);
+    ASSERT_EQ(t->state, ENEMY_ACTIVE);
+    std::vector<int> armsOutFor;   // frames in phase 2, one entry per opening
+    int16_t last = t->phase;
+    int frames = 0;
+    for (int f = 0; f < 1000 && armsOutFor.size() < 3; ++f) {
+        ShipAt(t, 0.0, 100.0);
+        UpdateEnemy(t, t->slotIndex);
+        ASSERT_EQ(t->state, ENEMY_ACTIVE);
+        if (t->phase == 2) ++frames;
+        if (last == 2 && t->phase != 2) {
+            armsOutFor.push_back(frames);
+            frames = 0;
+        }
+        last = t->phase;
+    }
+    // 16 frames of swing, the last of them the first of the 12 held, then 12 more: the
+    // span the single-opening timeline above measures from phase 2 to phase 3.
+    EXPECT_EQ(armsOutFor, (std::vector<int>{26, 26, 26}));
+}
+
 TEST_F(Stage5ArmTrapTest, ShotDownWhileOpenItPaysAndEachArmBreaksAtItsThreeCircles)
 {
     gGravity = GRAVITY_DEFAULT;

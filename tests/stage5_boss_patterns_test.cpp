@@ -13,7 +13,9 @@
 #include "playfield/balance_access.h"
 #include "playfield/bullet_update.h"
 #include "playfield/map_scroll.h"
+#include "playfield/part_lists.h"
 #include "playfield/rotated_offsets.h"
+#include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5_boss_layout.h"
 #include "tests/objects_fixture.h"
@@ -297,11 +299,29 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, Stage5BossDashSpeeds,
 
 struct LeaveCase { uint16_t difficulty; double leaveSpeed; };
 
-class Stage5BossLeaving : public Stage5BossPatternsTest, public testing::WithParamInterface<LeaveCase> {};
+class Stage5BossLeaving : public Stage5BossPatternsTest, public testing::WithParamInterface<LeaveCase> {
+protected:
+    // Every shown piece lies farther outside the view than its size: 64 for the chain
+    // segments, 80 for the armour quarters, 64 for the beam turrets, 32 for the core and
+    // the side guns.
+    static bool PiecesOutOfSight(Enemy* boss)
+    {
+        bool showing = false;
+        VisitListedParts(boss, [&showing](Part* p, uint16_t) {
+            if (!p->owner || p->state == PART_REMOVE || p->frame < 0 || p->alpha == 0) return false;
+            double size = 64.0;
+            if (p->typeId == 24) size = p->frame <= 3 ? 80.0 : p->frame == 8 ? 64.0 : 32.0;
+            showing = showing || !IsViewPointOutsideView(p->viewX, p->viewY, size, -1.0);
+            return false;
+        });
+        return !showing;
+    }
+};
 
 // Timed out mid-dash the boss brakes by 1.6 to a stop, then leaves: its speed climbs by 0.4
 // to the difficulty's leaving speed and holds there, and its heading turns from left (512)
-// down to 256 by 6 a frame and stays there, until it is out of view.
+// down to 256 by 6 a frame and stays there, until it and all its pieces are out of view,
+// and not a frame longer.
 TEST_P(Stage5BossLeaving, TimedOutItStopsThenLeavesDownwardAtTheDifficultysSpeed)
 {
     gDifficulty = GetParam().difficulty;
@@ -322,7 +342,15 @@ TEST_P(Stage5BossLeaving, TimedOutItStopsThenLeavesDownwardAtTheDifficultysSpeed
     double heading = 512.0;
     int atCap = 0, atHeading = 0;
     for (int f = 1; f <= 600 && boss->state == ENEMY_ACTIVE; ++f) {
+        // The boss looks for its pieces where the frame before placed them.
+        const bool piecesGone = PiecesOutOfSight(boss);
         Frame(boss);
+        if (boss->state == ENEMY_REMOVE) {
+            EXPECT_TRUE(piecesGone) << "gone while a piece still showed, frame " << f;
+        } else {
+            EXPECT_FALSE(piecesGone && IsViewPointOutsideView(boss->viewX, boss->viewY, 128.0, -1.0))
+                << "kept after it and every piece had left the view, frame " << f;
+        }
         EXPECT_LE(boss->speed, cap) << "frame " << f;
         EXPECT_NEAR(boss->speed, std::min(speed + 0.4, cap), 1e-9) << "frame " << f;
         EXPECT_NEAR(boss->angleF, std::max(heading - 6.0, 256.0), 1e-9) << "frame " << f;

@@ -444,6 +444,25 @@ TEST_F(Stage5GravityTest, MazeWithoutItsFileIsRemovedAndSpawnsNothing)
     EXPECT_EQ(others, 0);
 }
 
+// A maze laid out while gravity already points up starts its rise from rest: its first
+// frame leaves it in place, then it gathers 0.03 px per frame.
+TEST_F(Stage5GravityTest, MazeLaidOutUnderUpwardGravityRisesFromRest)
+{
+    FmfFixture maze(2, 2, 4, 16, EMPTY_VALUE);
+    MazeFolder folder(maze);
+    gScrollY = 192.0 - 1000.0;
+    gGravity = -S5_GRAVITY;
+    Enemy* m = Spawn(25, 2, 400.0, 1000.0);
+    EnemyS5_GravityBlock(m);
+    ASSERT_EQ(m->state, ENEMY_ACTIVE);
+    const double lower = m->mapY;
+    const double step = S5_GRAVITY * 0.125;
+    for (const int steps : {0, 1, 3, 6, 10}) {
+        EnemyS5_GravityBlock(m);
+        EXPECT_NEAR(lower - m->mapY, steps * step, 1e-9);
+    }
+}
+
 TEST_F(Stage5GravityTest, MazeRidesGravityAndShakesOnlyOnArrival)
 {
     FmfFixture maze(2, 2, 4, 16, EMPTY_VALUE);

@@ -1,6 +1,7 @@
 // Stage 5 water: the water body, drain and waterfall by sub-type and starting line, the
-// waterfall's push by gravity, and the swimmer that swims only in water above the line and
-// bounces off walls and, leaving, off the line.
+// waterfall's push by gravity, a falling piece that meets no water, the swimmer that swims
+// only in water above the line and bounces off walls and, leaving, off the line, and the
+// body's picture under the surface strips.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "playfield/view_coordinates.h"
 #include "stages/stage5-8/stage5.h"
 #include "stages/stage5-8/stage5_gravity.h"
+#include "tests/draw_fixture.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
 #include "tests/stage_run_fixture.h"
@@ -114,6 +116,37 @@ TEST_F(Stage5WaterTest, WaterfallPushesByGravityAndZeroPushesUp)
         gPlayerX = fall->viewX + 56.0;   // the area's edge is outside it
         EnemyS5_Water(fall);
         EXPECT_EQ(gPlayerPushY, 0.0);
+    }
+}
+
+// With no water on the field a falling piece never meets a line: it falls on until it
+// is 96 px beyond the view's far edge, and is removed in the frame it passes that.
+TEST_F(Stage5WaterTest, FallingPieceWithoutWaterEnds96PastTheView)
+{
+    struct Case { int angle; double startY, edge; };
+    for (const Case c : {Case{256, -224.0, 192.0 + 96.0}, Case{768, 224.0, -192.0 - 96.0}}) {
+        InitAllEnemies();
+        InitAllParts();
+        gWaterSide = 0;
+        Enemy* piece = Spawn(27, 2, 0.0, c.startY, c.angle);
+        ASSERT_NE(piece, nullptr);
+        double lastY = c.startY;
+        int frames = 0;
+        while (frames++ < 200) {
+            UpdateEnemy(piece, piece->slotIndex);
+            if (piece->state == ENEMY_REMOVE) break;
+            ASSERT_EQ(piece->state, ENEMY_ACTIVE);
+            lastY = piece->viewY;
+        }
+        ASSERT_EQ(piece->state, ENEMY_REMOVE) << c.angle;
+        // The last position it was kept at lies within the margin, the next beyond it.
+        if (c.angle == 256) {
+            EXPECT_LE(lastY, c.edge);
+            EXPECT_GT(lastY + 6.4, c.edge);
+        } else {
+            EXPECT_GE(lastY, c.edge);
+            EXPECT_LT(lastY - 6.4, c.edge);
+        }
     }
 }
 
@@ -428,6 +461,55 @@ TEST_F(Stage5WaterfallRunTest, WaterfallPoursPushesAndReleasesWhileTheFloodStays
     for (int i = 0; i < 60; ++i) Frame();
     EXPECT_EQ(Count(27, 2), 0) << "every piece ended at the line";
     EXPECT_EQ(PartsInUse(), mapParts);
+}
+
+// The water body's picture is drawn at 240 %, so a cell a little over 20 px across fills
+// 48 px about the line, and the surface strips, at 41.7 % of that, come out at their own
+// 128 px and tile the line without gaps.
+class Stage5WaterPictureTest : public DrawFixture {
+protected:
+    void SetUp() override
+    {
+        DrawFixture::SetUp();
+        gStage = 5;
+        gStandardSet = STDSET_2;
+        gDifficulty = DIFF_NORMAL;
+        gWaterLevel = -224.0;
+        gWaterSide = 0;
+    }
+    void TearDown() override
+    {
+        gWaterLevel = -224.0;
+        gWaterSide = 0;
+        DrawFixture::TearDown();
+    }
+};
+
+TEST_F(Stage5WaterPictureTest, WaterBodyIsDrawnLargeUnderStripsThatTileTheLine)
+{
+    constexpr Rgba kWater{0, 0, 200, 255}, kSurface{0, 200, 0, 255};
+    gEnemyImages[27][0] = MakeSolid(20, 20, kWater);
+    for (int cell = 0; cell < 4; ++cell) gPartImages[29][cell] = MakeSolid(128, 8, kSurface);
+    Enemy* body = SpawnEnemyOfType(64, 27, 4, nullptr, 0, 0, 0, 0, 384.0, 192.0);   // floods at once
+    ASSERT_NE(body, nullptr);
+    UpdateEnemy(body, body->slotIndex);
+    UpdateEnemy(body, body->slotIndex);
+    ASSERT_EQ(body->state, ENEMY_ACTIVE);
+    ASSERT_EQ(gWaterLevel, -16.0);
+    ClearTarget();
+    DrawEnemy(body);
+    const int line = 192 - 16;
+    // The body, faint (alpha 48), 24 px either side of its centre on the line, not 30.
+    for (const int d : {-20, 20}) {
+        const Rgba inside = Pixel(384 + d, line + 20);
+        EXPECT_EQ(inside[1], 0) << d;
+        EXPECT_GT(inside[2], 20) << d;
+        EXPECT_LT(inside[2], 60) << d;
+    }
+    ExpectColour(Pixel(384, line + 30), 0, 0, 0, "below the body");
+    // The strips, one every 128 px from the view's left edge, meet each other.
+    for (const int x : {2, 60, 70, 190, 250, 440, 700, 765}) ExpectColour(Pixel(x, line), 0, 200, 0, "surface");
+    ExpectColour(Pixel(60, line + 8), 0, 0, 0, "below the strips");
 }
 
 }  // namespace
