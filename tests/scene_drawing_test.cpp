@@ -1,6 +1,7 @@
 // The play field's pictures read back pixel by pixel: parts layered around their enemy,
 // mirroring, the hit flash, tints, the perspective background, the tile passes, the shake
-// bars, indices outside the tables drawing nothing, and the layers of the frozen frame.
+// bars, indices outside the tables drawing nothing, the layers of the frozen frame, and
+// objects left undrawn past their margins.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +13,8 @@
 #include "playfield/spawn_interface.h"
 #include "playfield/effect_pool.h"
 #include "playfield/bullet_update.h"
+#include "playfield/enemy_update.h"
+#include "playfield/obstacle_table.h"
 #include "core/play_state.h"
 #include "playfield/spawn_codes.h"
 #include "tests/draw_fixture.h"
@@ -589,6 +592,41 @@ TEST_F(SceneDrawing, StageShotsAndBlastsAreLeftUndrawnPastTheirOwnMargins)
             DrawEffect(slot);
         }
         EXPECT_EQ(Pixel(2, 200)[1], c.drawn ? 200 : 0);
+    }
+    ClearImageTables();
+}
+
+// Stage 6's gun emplacement and pipe are drawn only while their centre is no further off
+// the screen than their own radius (16, and 16 a section), though they live on a little
+// further out: a wide picture would show a body past that from the screen's edge.
+TEST_F(SceneDrawing, StageSixEmplacementsAndPipesAreLeftUndrawnPastTheirRadius)
+{
+    const int picture = MakeSolid(320, 64, kGreen);
+    // Type and sub-type (its picture's cell), how far its centre lies left of the screen,
+    // and whether it shows. A pipe is placed by its first section and set up 16 a further
+    // section to the right.
+    struct Case { int32_t type; int16_t subType; int offLeft; bool drawn; };
+    const Case cases[] = {{34, 0, 16, true}, {34, 0, 17, false}, {32, 3, 48, true}, {32, 3, 49, false},
+                          {32, 8, 128, true}, {32, 8, 129, false}};
+    gStage = 6;
+    gStandardSet = STDSET_2;
+    gDifficulty = DIFF_NORMAL;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " sub-type " << c.subType << ", " << c.offLeft
+                                        << " px off");
+        ClearTarget();
+        InitAllEnemies();
+        InitAllParts();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        gEnemyImages[c.type][c.subType] = picture;
+        const double shift = c.type == 32 ? 16.0 * ((c.subType == 3 ? 3 : 8) - 1) : 0.0;
+        Enemy* e = SpawnEnemyOfType(64, c.type, c.subType, nullptr, 0, 0, 0, 0, -c.offLeft - shift, 200.0);
+        ASSERT_NE(e, nullptr);
+        UpdateEnemy(e, e->slotIndex);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        ASSERT_EQ(e->mapX, -c.offLeft);
+        EXPECT_EQ(Pixel(2, 200)[1] > 0, c.drawn) << Pixel(2, 200)[1];
     }
     ClearImageTables();
 }

@@ -1,7 +1,8 @@
 // The stage 6 boss's body alone through the enemy update: its entry from above, step by
-// step at each step's rate, to where it stands; its tilt toward the ship's side; its glide
-// to the top centre after the cannon is lost and where that glide stops; and the carrier
-// that brings the saved ship into the view and takes it away.
+// step at each step's rate, to where it stands; its arms and rails waving; its tilt toward
+// the ship's side; its glide to the top centre after the cannon is lost and where that
+// glide stops; and the carrier that brings the saved ship into the view and takes it away
+// under its jet flame.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,6 +63,56 @@ TEST_F(Stage6BossMotionTest, ItsFirstFrameHangsEveryPieceWhereTheLayoutPutsIt)
         if (c.type != 32) {
             EXPECT_EQ(p->frame, c.cell) << "A" << c.index;
         }
+    }
+}
+
+// Every arm and rail segment bends against what it hangs on by its own wave: amplitude x
+// cos(wave angle) less the amplitude on its step's side, the wave angle moving on by the
+// step each frame from its start. An arm segment takes that bend at once and is drawn with
+// it; a rail segment is drawn first and then eases its bend toward the wave by 3.2 a frame
+// from straight. (The rail ends aim at the ship instead.) A piece is updated in the order
+// of its owner's list, so one listed before what it hangs on follows that as it was drawn
+// the frame before.
+TEST_F(Stage6BossMotionTest, EachArmAndRailSegmentBendsOnItsOwnWave)
+{
+    // List A index, the one it hangs on (-1: the body), its spawn angle; the wave's start
+    // angle, amplitude and step; how far its bend moves a frame at most.
+    struct Segment { int index, parent; double spawnAngle, wave, amplitude, step, rate; };
+    constexpr double AT_ONCE = 1e9;
+    const Segment segments[] = {
+        {1, 8, 448, 0, 32, 4, AT_ONCE},     {2, 1, 960, 256, 40, 5, AT_ONCE},  {3, 2, 960, 512, 48, 6, AT_ONCE},
+        {0, 3, 960, 768, 40, 5, AT_ONCE},   {5, 8, 64, 512, 32, -4, AT_ONCE},  {6, 5, 64, 256, 40, -5, AT_ONCE},
+        {7, 6, 64, 0, 48, -6, AT_ONCE},     {4, 7, 64, 256, 40, -5, AT_ONCE},  {12, -1, 512, 512, 32, 4, 3.2},
+        {13, 12, 896, 768, 40, 5, 3.2},     {14, 13, 896, 0, 48, 6, 3.2},      {16, -1, 0, 0, 32, -4, 3.2},
+        {17, 16, 128, 768, 40, -5, 3.2},    {18, 17, 128, 512, 48, -6, 3.2},
+    };
+    Enemy* boss = Spawn(CODE_BOSS, 0.0);
+    Frame(boss);   // the body's set-up, which hangs the pieces and sets them up
+    double drawn[S6B_PIECES] = {};
+    for (int i = 0; i < S6B_PIECES; ++i) drawn[i] = PieceA(boss, i)->drawAngle;
+    std::vector<double> bend(std::size(segments), 0.0);
+    // Through the entry, while the body hangs level and the arms and rails only wave.
+    for (int f = 1; f <= 240; ++f) {
+        Frame(boss);
+        ASSERT_EQ(boss->angle, 0);
+        ASSERT_LT(boss->phase, 0);
+        for (size_t k = 0; k < std::size(segments); ++k) {
+            const Segment& c = segments[k];
+            const Part* p = PieceA(boss, c.index);
+            ASSERT_NE(p, nullptr) << c.index;
+            const double wave = std::fmod(c.wave + f * c.step + 1024.0 * 8, 1024.0);
+            const double side = c.step > 0 ? 1.0 : -1.0;
+            const double natural = c.amplitude * gCosTable[static_cast<int>(wave)] - side * c.amplitude;
+            const bool arm = c.rate == AT_ONCE;
+            const double before = bend[k];
+            bend[k] = Toward(bend[k], c.rate, natural);
+            const double parentAngle = c.parent < 0            ? boss->angle
+                                       : c.parent > c.index ? drawn[c.parent]
+                                                               : PieceA(boss, c.parent)->drawAngle;
+            const double seen = std::remainder(p->drawAngle - parentAngle - c.spawnAngle, 1024.0);
+            EXPECT_NEAR(seen, arm ? bend[k] : before, 1e-6) << "A" << c.index << ", frame " << f;
+        }
+        for (int i = 0; i < S6B_PIECES; ++i) drawn[i] = PieceA(boss, i)->drawAngle;
     }
 }
 
@@ -340,6 +391,53 @@ TEST_F(Stage6BossMotionTest, TheCarrierSettlesIntoTheViewThenLeavesRightAtUpTo16
         EXPECT_EQ(carrier->state, ENEMY_REMOVE);
         EXPECT_GT(atTop, 5) << "it reaches 16 before it is gone";
         EXPECT_EQ(scale, 125.0);
+    }
+}
+
+// The jet flame the carrier lights as it leaves rides 27 behind and 17 above its centre,
+// grown with it, and runs through its cells 10 to 15 three frames each, then flickers
+// between 10 and 11.
+TEST_F(Stage6BossMotionTest, TheCarriersJetFlameRidesBehindItAndBurnsThroughItsCellsThenFlickers)
+{
+    Enemy* carrier = SpawnEnemy(64 + 24, 0, 0, nullptr, 0, 0, 4, ViewToMapX(-250.0), ViewToMapY(0.0));
+    ASSERT_NE(carrier, nullptr);
+    ASSERT_GT(RunUntil(carrier, [&] { return carrier->phase == 1; }, 200), 0);
+    Part* flame = PieceA(carrier, 0);
+    ASSERT_NE(flame, nullptr);
+    ASSERT_EQ(flame->typeId, 33);
+    std::vector<int16_t> cells;   // one entry a frame
+    for (int f = 1; f <= 60 && carrier->state == ENEMY_ACTIVE; ++f) {
+        Frame(carrier);
+        const double scale = carrier->scalePercent / 100.0;
+        EXPECT_EQ(flame->placed, 1) << "frame " << f;
+        EXPECT_NEAR(flame->viewX, carrier->viewX - 27.0 * scale, 1e-9) << "frame " << f;
+        EXPECT_NEAR(flame->viewY, carrier->viewY - 17.0 * scale, 1e-9) << "frame " << f;
+        EXPECT_EQ(flame->drawAngle, 512.0);
+        cells.push_back(flame->frame);
+    }
+    ASSERT_EQ(cells.size(), 60u);
+    // Runs of one cell: the order of the cells and how long each lasts.
+    std::vector<int16_t> order;
+    std::vector<int> lengths;
+    for (int16_t cell : cells) {
+        if (order.empty() || order.back() != cell) {
+            order.push_back(cell);
+            lengths.push_back(0);
+        }
+        ++lengths.back();
+    }
+    ASSERT_GE(order.size(), 12u);
+    const std::vector<int16_t> start = {10, 11, 12, 13, 14, 15, 10, 11, 10, 11, 10, 11};
+    EXPECT_EQ(std::vector<int16_t>(order.begin(), order.begin() + 12), start);
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k == 0) {
+            EXPECT_LE(lengths[k], 3);
+        } else if (k + 1 < order.size()) {
+            EXPECT_EQ(lengths[k], 3) << "run " << k << " of cell " << order[k];
+        }
+        if (k >= 6) {
+            EXPECT_EQ(order[k], k % 2 == 0 ? 10 : 11) << "run " << k;
+        }
     }
 }
 

@@ -1,6 +1,6 @@
-// Stage 6 chaser: direction chips steer it inside a wall, a full-block chip removes it,
-// leaving the wall starts the hunt, standing still on a still screen bursts it, and its
-// top speed after a re-aim follows the difficulty.
+// Stage 6 chaser: direction chips steer it inside a wall, a solid enemy's box hides it as a
+// wall does, a full-block chip removes it, leaving the wall starts the hunt, standing still
+// on a still screen bursts it, and its top speed after a re-aim follows the difficulty.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "playfield/spawn_interface.h"
 #include "stages/stage5-8/stage6.h"
 #include "tests/map_fixture.h"
+#include "tests/obstacle_enemy.h"
 #include "tests/objects_fixture.h"
 
 namespace {
@@ -67,6 +68,32 @@ TEST_F(Stage6ChaserTest, DirectionChipTurnsItAtTheTileCentreAndOpenSpaceStartsTh
     EXPECT_EQ(e->phase, 10);
     EXPECT_GE(e->mapY, 6 * 32 + 16 + 8.0);
     EXPECT_EQ(e->collisionMode, 2);
+}
+
+// Open tiles inside a solid enemy's box are wall too: the chaser runs through the whole box
+// hidden and unhittable, along its top edge or its bottom edge, and starts its hunt only on
+// the first tile line it passes once out of the box's far end.
+TEST_F(Stage6ChaserTest, TheBoxOfASolidEnemyHidesItLikeAWallCornerToCorner)
+{
+    // The box: x 320 to 480, y 48 to 112, over open tiles (rows 1 to 3).
+    AddObstacleEnemy(300, 400.0, 64.0, 80, 16, 48);
+    for (double y : {52.0, 108.0}) {
+        SCOPED_TRACE(y);
+        Enemy* e = ChaserAt(326.0, y, 0);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        double huntFrom = -1.0;
+        for (int f = 0; f < 60 && huntFrom < 0.0; ++f) {
+            EnemyS6_Chaser(e);
+            if (e->mapX < 480.0) {
+                EXPECT_EQ(e->collisionMode, 0) << "x " << e->mapX;
+            }
+            if (e->phase != 0) huntFrom = e->mapX;
+        }
+        EXPECT_EQ(huntFrom, 506.0) << "past the centre of column 15 and 8 on";
+        EXPECT_EQ(e->collisionMode, 2);
+        e->state = ENEMY_REMOVE;
+        UpdateEnemy(e, e->slotIndex);
+    }
 }
 
 TEST_F(Stage6ChaserTest, FullBlockChipRemovesItSilently)

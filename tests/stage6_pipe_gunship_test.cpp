@@ -2,6 +2,7 @@
 // the emplacement's absence on EASY, its slide-out, and its return after being shot down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -69,6 +70,50 @@ TEST_F(Stage6PipeGunshipTest, PipeLengthBarAndDebrisFollowItsSections)
         }
         EXPECT_LE(std::fabs(sum / c.debris), 6.0) << c.sub;
     }
+}
+
+// Every piece of a burst pipe flies off to the right, from 127 above level to 64 below it
+// (in 1024ths of a turn), at 1.0 to 1.8; over many bursts each end of both ranges turns up.
+TEST_F(Stage6PipeGunshipTest, DebrisFliesOffRightwardBetween127UpAnd64DownAtOneToOnePointEight)
+{
+    srand_game(11);
+    int lowest = 512, highest = -512;
+    double slowest = 99.0, fastest = 0.0;
+    int pieces = 0;
+    for (int burst = 0; burst < 100; ++burst) {
+        InitAllEnemies();
+        InitAllEffects();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        Enemy* pipe = SpawnEnemyOfType(64, 32, 8, nullptr, 0, 0, 0, 0, 300.0, 200.0);
+        UpdateEnemy(pipe, pipe->slotIndex);
+        ASSERT_EQ(pipe->state, ENEMY_ACTIVE);
+        DamageEnemy(pipe, 964);
+        UpdateEnemy(pipe, pipe->slotIndex);
+        ASSERT_EQ(pipe->state, ENEMY_FINISHED);
+        for (const Effect& fx : gEffects) {
+            if (fx.state == EFFECT_FREE) continue;
+            ++pieces;
+            const double speed = fx.speed;
+            const int index = fx.moveAngle;
+            ASSERT_LT(index, 1024);
+            const int heading = index >= 512 ? index - 1024 : index;
+            // It moves at that heading and speed from its first frame.
+            EXPECT_EQ(fx.velX, gCosTable[index] * speed) << heading;
+            EXPECT_EQ(fx.velY, gSinTable[index] * speed) << heading;
+            EXPECT_GE(heading, -127);
+            EXPECT_LE(heading, 64);
+            lowest = std::min(lowest, heading);
+            highest = std::max(highest, heading);
+            slowest = std::min(slowest, speed);
+            fastest = std::max(fastest, speed);
+        }
+    }
+    EXPECT_EQ(pieces, 100 * 24);
+    EXPECT_EQ(lowest, -127);
+    EXPECT_EQ(highest, 64);
+    EXPECT_NEAR(slowest, 1.0, 1e-9);
+    EXPECT_NEAR(fastest, 1.8, 1e-9);
 }
 
 // A burst pipe bursts once: the next frame it is gone, and with it the solid bar that
