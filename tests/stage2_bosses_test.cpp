@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "core/game_random.h"
+#include "core/trig_tables.h"
 #include "playfield/angles.h"
 #include "playfield/bullet_update.h"
 #include "playfield/enemy_update.h"
 #include "playfield/map_scroll.h"
 #include "playfield/object_damage.h"
+#include "playfield/obstacle_collision.h"
 #include "playfield/effect_pool.h"
 #include "core/sound_effects.h"
 #include "playfield/scroll_state.h"
@@ -260,6 +262,42 @@ TEST_P(Stage2MidBoss2Kill, TheCoreOpensAfterTheEntryAndItsDeathPaysFreesTheBossS
 INSTANTIATE_TEST_SUITE_P(PlayModes, Stage2MidBoss2Kill,
                          testing::Values(uint16_t{PLAYMODE_NORMAL}, uint16_t{PLAYMODE_REPLAY}, uint16_t{PLAYMODE_DEMO}));
 
+// When the second mid-boss ends, each pincer bursts where it stands, in six blasts 60, 80
+// ... 160 pixels out along its own drawing angle (slanted here: the relaxed claws hold the
+// pincers near 384 and 640).
+TEST_F(Stage2BossesTest, EachPincerOfTheSecondMidBossBurstsInSixBlastsAlongIt)
+{
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS2, 300.0);
+    Part* core = nullptr;
+    ASSERT_GT(RunUntil(mid, [&] {
+        core = PartOfEntry(mid->partsB[0]);
+        return core && core->hitPoints == 1280;
+    }, 600), 0);
+    const Part* pincers[2] = {PartOfEntry(mid->partsA[3]), PartOfEntry(mid->partsA[7])};
+    ASSERT_NE(pincers[0], nullptr);
+    ASSERT_NE(pincers[1], nullptr);
+    DamagePart(core, 2000);
+    ASSERT_GT(RunUntil(mid, [&] { return pincers[0]->state == PART_DYING && pincers[1]->state == PART_DYING; }, 5), 0);
+    std::vector<std::pair<double, double>> blasts;
+    for (const Part* p : pincers) {
+        const int a = static_cast<int>(p->drawAngle) & 1023;
+        ASSERT_GT(std::abs(gSinTable[a]), 0.5) << "a pincer slanted, not level";
+        for (int k = 1; k <= 6; ++k) {
+            const double along = 40.0 + 20.0 * k;
+            blasts.push_back({p->mapX + along * gCosTable[a], p->mapY + along * gSinTable[a]});
+        }
+    }
+    InitAllEffects();
+    Frame(mid);
+    for (const auto& [x, y] : blasts) {
+        bool found = false;
+        for (const Effect& e : gEffects)
+            found = found || (e.state != EFFECT_FREE && e.kind == 2 && std::abs(e.mapX - x) < 1e-9 &&
+                              std::abs(e.mapY - y) < 1e-9);
+        EXPECT_TRUE(found) << "a blast at " << x << ", " << y;
+    }
+}
+
 class Stage2MidBoss1 : public Stage2BossesTest {
 protected:
     static std::vector<Enemy*> Pods()
@@ -370,6 +408,38 @@ TEST_F(Stage2MidBoss1, TheFrameItsTimeRunsOutAlreadyClosesItAndStopsTheArms)
     MakeShot(60, mid->mapX, mid->mapY, 8, 100);
     TestPlayerShotsOnEnemy(mid);
     EXPECT_EQ(mid->hitPoints, -1);
+}
+
+// A ring block is a solid box 64 deep and 128 across, standing on the ring. Probed as a
+// point, the first block (out along +x, square to the axes) is met half a pixel inside each
+// of its three outer sides and not half a pixel beyond them, near its outer corners, where
+// its neighbours do not reach.
+TEST_F(Stage2MidBoss1, ARingBlockIsASolidBox64DeepAnd128Across)
+{
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
+    Frame(mid);
+    Frame(mid);
+    ASSERT_EQ(mid->state, ENEMY_ACTIVE);
+    const Part* block = PartOfEntry(mid->partsB[0]);
+    ASSERT_NE(block, nullptr);
+    ASSERT_NEAR(block->mapX - mid->mapX, 224.0, 1e-9);
+    ASSERT_NEAR(block->mapY - mid->mapY, 0.0, 1e-9);
+    struct Probe {
+        const char* name;
+        double dx, dy;
+        int16_t surface;
+    };
+    const Probe probes[] = {
+        {"inside its upper side", 31.5, -63.5, 0},  {"above it", 31.5, -64.5, -1},
+        {"inside its lower side", 31.5, 63.5, 0},   {"below it", 31.5, 64.5, -1},
+        {"inside its outer side", 31.5, 0.0, 768},  {"beyond it", 32.5, 0.0, -1},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.name);
+        const double x = block->mapX + p.dx;
+        const double y = block->mapY + p.dy;
+        EXPECT_EQ(CollideSegmentWithObstacles(0, x, y, x, y), p.surface);
+    }
 }
 
 struct ShortPoolCase { int freeParts; uint16_t state; int ringBlocks; };
@@ -700,6 +770,52 @@ TEST_F(Stage2Boss, AMouthGunShowsTheRecoilOfItsLastShotAndReturnsFromTheFrameAft
     for (int f = 40; f <= 50; ++f) EXPECT_EQ(offsets[f], std::max(-86.0 - 3.0 * (f - 39), -118.0)) << "frame " << f;
     EXPECT_EQ(offsets[50], -118.0);
     EXPECT_EQ(offsets[51], -118.0);
+}
+
+// Right after its set-up, on its first pass (body level, jaws closed), each part of the head
+// stands at its place from the body: the head, the mouth guns 39 above and below, the jaws
+// 54 above and below; each jaw's eight teeth hang 32 apart along it.
+TEST_F(Stage2Boss, ItsHeadGunsAndJawsStandAtTheirPlacesAndTheTeethAlongTheJaws)
+{
+    Enemy* boss = Spawn(CODE_S2_BOSS, 300.0);
+    ASSERT_GT(RunUntil(boss, [&] { return boss->state == ENEMY_ACTIVE; }, 400), 0);
+    Frame(boss);
+    ASSERT_EQ(boss->phase, -1);
+    ASSERT_EQ(boss->angle, 0);
+    struct Place {
+        const char* name;
+        int index;
+        double dx, dy;
+    };
+    const Place places[] = {
+        {"head", 0, -116, 0},       {"upper gun", 1, -118, -39}, {"lower gun", 2, -118, 39},
+        {"upper jaw", 11, -64, -54}, {"lower jaw", 20, -64, 54},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        const Part* part = PartOfEntry(boss->partsA[p.index]);
+        ASSERT_NE(part, nullptr);
+        EXPECT_NEAR(part->viewX - boss->viewX, p.dx, 1e-9);
+        EXPECT_NEAR(part->viewY - boss->viewY, p.dy, 1e-9);
+    }
+    // Closed, the upper jaw points down (256) and the lower one up (768): their teeth stand
+    // 28 behind the jaw's line, from 267 out along it. The teeth run before their jaw in the
+    // part list, so they hang from where it stood as the frame began.
+    const Part* upperJaw = PartOfEntry(boss->partsA[11]);
+    const Part* lowerJaw = PartOfEntry(boss->partsA[20]);
+    ASSERT_NE(upperJaw, nullptr);
+    ASSERT_NE(lowerJaw, nullptr);
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE(k);
+        const Part* upper = PartOfEntry(boss->partsA[3 + k]);
+        const Part* lower = PartOfEntry(boss->partsA[12 + k]);
+        ASSERT_NE(upper, nullptr);
+        ASSERT_NE(lower, nullptr);
+        EXPECT_NEAR(upper->mapX - upperJaw->prevMapX, -28, 1e-9);
+        EXPECT_NEAR(upper->mapY - upperJaw->prevMapY, -267 + 32 * k, 1e-9);
+        EXPECT_NEAR(lower->mapX - lowerJaw->prevMapX, -28, 1e-9);
+        EXPECT_NEAR(lower->mapY - lowerJaw->prevMapY, 267 - 32 * k, 1e-9);
+    }
 }
 
 class Stage2BossKill : public Stage2Boss, public testing::WithParamInterface<uint16_t> {};

@@ -9,6 +9,7 @@
 #include "playfield/enemy_update.h"
 #include "playfield/map_grids.h"
 #include "playfield/object_damage.h"
+#include "playfield/obstacle_collision.h"
 #include "playfield/part_lists.h"
 #include "playfield/screen_shake.h"
 #include "playfield/spawn_interface.h"
@@ -145,6 +146,57 @@ TEST_F(Stage2WallTraps, ABrokenChainFallLandingSlowerThanTwoIsSilent)
     EXPECT_DOUBLE_EQ(ceiling->mapY + ceiling->sizeC, 384.0);
     EXPECT_EQ(gSeRequest[56], 0);
     EXPECT_EQ(gShakeOn, 0);
+}
+
+// A hanging ceiling stands square: its chain hangs straight up from the body a link every
+// 32 pixels, its blocks sit level either side, and its box answers a level underside (0)
+// and an upright side (768) to a shot flying into it.
+TEST_F(Stage2WallTraps, AHangingCeilingStandsSquareItsChainStraightUpAndItsBoxLevel)
+{
+    Enemy* ceiling = SpawnEnemy(CODE_CEILING, 0, 0, nullptr, 0, 0, 2, 300.0, 100.0);
+    gPlayerMapX = 1000.0;
+    Frame(ceiling);
+    Frame(ceiling);
+    ASSERT_EQ(ceiling->state, ENEMY_ACTIVE);
+    ASSERT_EQ(ceiling->phase, 0);
+    const double x = ceiling->mapX;
+    const double y = ceiling->mapY;
+    for (int k = 0; k < 12; ++k) {
+        const Part* link = PartOfEntry(ceiling->partsA[k]);
+        ASSERT_NE(link, nullptr) << "link " << k;
+        EXPECT_NEAR(link->mapX, x, 1e-9) << "link " << k;
+        EXPECT_NEAR(link->mapY, y - 32.0 * (k + 1), 1e-9) << "link " << k;
+    }
+    for (int i = 0; i < 2; ++i) {
+        const Part* block = PartOfEntry(ceiling->partsB[i]);
+        ASSERT_NE(block, nullptr) << "block " << i;
+        EXPECT_NEAR(block->mapX, x - 32.0 + 64.0 * i, 1e-9) << "block " << i;
+        EXPECT_NEAR(block->mapY, y, 1e-9) << "block " << i;
+    }
+    EXPECT_EQ(CollideSegmentWithObstacles(4, x, y + 20, x, y + 40), 0);         // up into its underside
+    EXPECT_EQ(CollideSegmentWithObstacles(4, x - 61, y, x - 74, y), 768);      // into its left side
+}
+
+// The guillotine's blade hangs 128 from the body on the side it strikes toward, 8 off its
+// axis.
+TEST_F(Stage2WallTraps, AGuillotinesBladeHangsOnTheSideItStrikesToward)
+{
+    struct Case {
+        int32_t angle;
+        double x, dx, dy;
+    };
+    for (const Case& c : {Case{256, 300, 8, 128}, Case{768, 500, -8, -128}}) {
+        SCOPED_TRACE(c.angle);
+        Enemy* g = SpawnEnemy(CODE_GUILLOTINE, 0, c.angle, nullptr, 0, 0, 0, c.x, 200.0);
+        ASSERT_NE(g, nullptr);
+        Frame(g);
+        Frame(g);
+        ASSERT_EQ(g->state, ENEMY_ACTIVE);
+        const Part* blade = PartOfEntry(g->partsB[0]);
+        ASSERT_NE(blade, nullptr);
+        EXPECT_NEAR(blade->mapX - g->mapX, c.dx, 1e-9);
+        EXPECT_NEAR(blade->mapY - g->mapY, c.dy, 1e-9);
+    }
 }
 
 struct BladeCase { uint16_t difficulty; int strikeFrame; double strike; };

@@ -132,6 +132,40 @@ TEST_F(TileCollision, CirclesAndPointsMeetTheSurfacesOfTheTiles)
     }
 }
 
+// Each shaped tile alone in a 3 x 3 map, met by a point moving straight through the middle
+// of the tile across its sloped line: a floor piece's upper line from above, a ceiling
+// piece's lower line from below. The point stopping half a pixel short meets nothing, so
+// both the slope angle and the height of the line at the tile's middle are held.
+TEST_F(TileCollision, EveryShapedTileAnswersTheSlopeOfTheLineAPointCrosses)
+{
+    struct Case {
+        int value;
+        double left, right;   // the sloped line's y offsets at the tile's left and right edges
+        int16_t angle;
+    };
+    const Case cases[] = {
+        // floor pieces: the upper line is sloped
+        {2, 32, 0, 896},  {3, 0, 32, 128},  {4, 32, 16, 960}, {5, 16, 0, 960}, {6, 0, 16, 64},
+        {7, 16, 32, 64},  {8, 32, 24, 984}, {9, 24, 16, 984}, {10, 16, 8, 984}, {11, 8, 0, 984},
+        {12, 0, 8, 40},   {13, 8, 16, 40},  {14, 16, 24, 40}, {15, 24, 32, 40},
+        // ceiling pieces: the lower line is
+        {18, 0, 32, 128}, {19, 32, 0, 896}, {20, 0, 16, 64},  {21, 16, 32, 64}, {22, 32, 16, 960},
+        {23, 16, 0, 960}, {24, 0, 8, 40},   {25, 8, 16, 40},  {26, 16, 24, 40}, {27, 24, 32, 40},
+        {28, 32, 24, 984}, {29, 24, 16, 984}, {30, 16, 8, 984}, {31, 8, 0, 984},
+    };
+    const double x = 48;   // the middle of the tile at column 1, row 1
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        UseCollisionGrid({{0, 0, 0}, {0, c.value, 0}, {0, 0, 0}});
+        const bool fromAbove = c.value < 16;
+        const double line = 32 + (c.left + c.right) / 2;
+        const double startY = fromAbove ? 20 : 80;
+        const double past = fromAbove ? 0.5 : -0.5;
+        EXPECT_EQ(CollideCircleWithMap(0, x, line + past, x, startY), c.angle);
+        EXPECT_EQ(CollideCircleWithMap(0, x, line - past, x, startY), -1);
+    }
+}
+
 class RayTest : public GameStateTest {
 protected:
     void SetUp() override

@@ -28,6 +28,11 @@ const Grid SLOPE16 = {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}
 const Grid CEILING = {{1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0},
                       {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}};
 
+// A ceiling whose underside falls 8 a tile from y 64 (shapes 24 to 27 in row 2, under the
+// full blocks of rows 0 and 1), over a floor at y 128.
+const Grid CEILING8 = {{1, 1, 1, 1, 1, 1},   {1, 1, 1, 1, 1, 1}, {24, 25, 26, 27, 0, 0},
+                       {0, 0, 0, 0, 0, 0},   {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}};
+
 constexpr double STEP_UP = 16.0;
 constexpr double STEP_DOWN = 16.0;
 
@@ -60,6 +65,10 @@ TEST_F(WalkerMovement, GroundMovesAgainstTheTiles)
         {"on the ground into a full block: stopped", &SLOPE32, false, false, 60, 112, 97, 112, 60, 112, 1, -1, 0, 1.0},
         {"hanging under a ceiling, 5 into it: snaps to it", &CEILING, true, false, 47, 75, 48, 75, 48, 80, 1, 0, 0, 1.0},
         {"ceiling walker falling away meets the floor: head bump", &CEILING, true, true, 48, 76, 48, 82, 48, 80, -1, 0, 0, 1.0},
+        // Under shape 24 the underside is at y 68 at x 16: a walker hangs at 84, its top in
+        // the very row of that piece.
+        {"hanging under a sloped ceiling, 1 below it: snaps up, slowed", &CEILING8, true, false, 15, 85, 16, 85, 16, 84, 1, 0, 40, 0.96},
+        {"a ceiling walker jumping up onto a sloped ceiling", &CEILING8, true, true, 16, 90, 16, 82, 16, 84, 1, 0, 40, 1.0},
         {"beyond the map's left edge: nothing to stand on", &LEVEL, false, false, -40, 80, -41, 80, -41, 80, 0, 0, 0, 1.0},
     };
     for (const Case& c : cases) {
@@ -218,6 +227,33 @@ TEST_F(WalkerOnObstacles, RidesACarriesLandsAndBumps)
     EXPECT_EQ(r.result, 0);
     EXPECT_DOUBLE_EQ(r.y, 172);
     EXPECT_EQ(r.standing, -1);
+}
+
+// A walker standing on the very edge of a box that slides 2 from under it this frame: the
+// box it stood on last frame still counts (edges included), so it is carried along and stays
+// on the box's new edge.
+TEST_F(WalkerOnObstacles, AWalkerOnTheVeryEdgeOfASlidingBoxIsCarriedAlong)
+{
+    struct Case {
+        const char* name;
+        double edgeX, velX;
+    };
+    const Case cases[] = {
+        {"on the right edge, the box sliding left", 232, -2},
+        {"on the left edge, the box sliding right", 168, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Enemy* box = MakeBox(300, 0, 200 + c.velX, 200);
+        box->scratch5 = 200;
+        box->velX = c.velX;
+        const ObstacleRun r = RunOnObstacles(false, 300, c.edgeX, 168, c.edgeX, 168);
+        EXPECT_EQ(r.result, 1);
+        EXPECT_DOUBLE_EQ(r.x, c.edgeX + c.velX);
+        EXPECT_DOUBLE_EQ(r.y, 168);
+        EXPECT_EQ(r.carried, 1);
+        EXPECT_EQ(r.standing, 300);
+    }
 }
 
 TEST_F(WalkerOnObstacles, PushedFromBothSidesIsCrushed)
