@@ -435,4 +435,46 @@ TEST_F(Stage7SecondBossGunsTest, ASpreadGunsPairsLeaveAnIntervalApartCountedFrom
     }
 }
 
+
+// A shoulder gun's fire clock starts again at each of its shoulder's fire windows: placed
+// before the shoulder in the frame, a gun first sees the window in the frame after it opens,
+// with its clock at 1, so it fires the balanced phase of 2 frames after the opening and
+// then every balanced 4. A balance table whose window period is no multiple of the guns'
+// keeps the first shot there only if the clock restarts.
+TEST_F(Stage7SecondBossGunsTest, AShoulderGunsFirstShotOfEachWindowComesAtItsPhaseAfterTheOpening)
+{
+    gBalance[DIFF_ULTRA][2] = 1400;   // guns every 5 frames at phase 2; windows every 84 at 28
+    gDifficulty = DIFF_ULTRA;
+    const int32_t period = BalancedInterval(2, 4, 0), phase = BalancedInterval(2, 2, 0);
+    ASSERT_NE(BalancedInterval(2, 60, 0) % period, 0);
+    Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_ULTRA, 0, 0, nullptr, 0, 0, 0, ViewToMapX(200.0), ViewToMapY(0.0));
+    ASSERT_NE(boss, nullptr);
+    Step();
+    Part* shoulder = PieceB(boss, 18);
+    const Part* gun = PieceB(boss, 13);
+    ASSERT_NE(shoulder, nullptr);
+    ASSERT_NE(gun, nullptr);
+    std::vector<int> opened;                 // frames in which a window opened
+    std::vector<std::vector<int>> fired;     // per window, the frames the gun fired in
+    for (int f = 0; f < 1500 && opened.size() < 4; ++f) {
+        gShieldGrace = 2;
+        const int16_t before = shoulder->workPhase;
+        const std::vector<Bullet> made = StepMaking();
+        if (before <= 0 && shoulder->workPhase > 0) {
+            opened.push_back(f);
+            fired.emplace_back();
+        }
+        const double mx = RotateOffsetX(gun->mapX, 26, 0, gun->angle), my = RotateOffsetY(gun->mapY, 26, 0, gun->angle);
+        for (const Bullet& b : made)
+            if (b.typeId == LONG_SHOT && At(b, mx, my) && !fired.empty()) fired.back().push_back(f);
+    }
+    ASSERT_GE(opened.size(), 3u);
+    for (size_t w = 0; w + 1 < opened.size(); ++w) {
+        SCOPED_TRACE(testing::Message() << "window " << w << " opened at frame " << opened[w]);
+        ASSERT_GE(fired[w].size(), 2u);
+        EXPECT_EQ(fired[w][0] - opened[w], phase);
+        for (size_t k = 1; k < fired[w].size(); ++k) EXPECT_EQ(fired[w][k] - fired[w][k - 1], period);
+    }
+}
+
 }  // namespace
