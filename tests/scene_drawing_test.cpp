@@ -16,7 +16,9 @@
 #include "playfield/enemy_update.h"
 #include "playfield/obstacle_table.h"
 #include "core/play_state.h"
+#include "playfield/part_update.h"
 #include "playfield/spawn_codes.h"
+#include "stages/stage1-4/stage34_pieces.h"
 #include "tests/draw_fixture.h"
 
 namespace {
@@ -551,45 +553,71 @@ TEST_F(SceneDrawing, TheFrozenFrameStacksItsLayersInOrder)
     for (int band = 0; band < 6; ++band) gEnemyBandEnd[band] = ENEMY_BAND_START[band];
 }
 
-// A stage's shot or effect is left undrawn only once it is past its own margin beyond the
-// screen's edge: the stage 3 homing shot keeps 24 px, the stage 2 chain-link blast 16. A
-// wide picture just past the left edge still shows at x 2 while it is drawn.
-TEST_F(SceneDrawing, StageShotsAndBlastsAreLeftUndrawnPastTheirOwnMargins)
+// A stage's shot, effect or piece is left undrawn only once it is past its own margin
+// beyond the screen's edge: the stage 3 homing shot keeps 24 px, the stage 7 fourth boss's
+// aimed shot 32, the stage 2 chain-link blast 16; the stage 7 second boss's pillars 96, the
+// gun pieces on them 32, the connectors 64. A wide picture just past the left edge still
+// shows at x 2 while it is drawn.
+TEST_F(SceneDrawing, StageShotsBlastsAndPiecesAreLeftUndrawnPastTheirOwnMargins)
 {
-    const int picture = MakeSolid(64, 64, kGreen);
+    const int picture = MakeSolid(200, 64, kGreen);
+    enum What { BULLET, EFFECT, PART };
     struct Case {
         uint16_t stage;
-        bool bullet;
+        What what;
         int kind;
+        int cell;
         int offLeft;
         bool drawn;
     };
     const Case cases[] = {
-        {3, true, 16, 20, true},  {3, true, 16, 24, true},  {3, true, 16, 25, false},
-        {2, false, 30, 16, true}, {2, false, 30, 17, false},
+        {3, BULLET, 16, 0, 20, true},  {3, BULLET, 16, 0, 24, true},  {3, BULLET, 16, 0, 25, false},
+        {7, BULLET, 21, 0, 32, true},  {7, BULLET, 21, 0, 33, false},
+        {2, EFFECT, 30, 0, 16, true},  {2, EFFECT, 30, 0, 17, false},
+        {7, PART, 31, 0, 96, true},    {7, PART, 31, 0, 97, false},   {7, PART, 31, 2, 32, true},
+        {7, PART, 31, 2, 33, false},   {7, PART, 31, 3, 32, true},    {7, PART, 31, 3, 33, false},
+        {7, PART, 32, 10, 64, true},   {7, PART, 32, 10, 65, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " kind " << c.kind << " " << c.offLeft << " px off");
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " kind " << c.kind << " cell " << c.cell << ", "
+                                        << c.offLeft << " px off");
         ClearTarget();
         gStage = c.stage;
         gStandardSet = STDSET_1;
+        InitAllEnemies();
+        InitAllParts();
         InitAllBullets();
         std::memset(gEffects, 0, sizeof gEffects);
         const double x = -c.offLeft;
-        if (c.bullet) {
+        if (c.what == BULLET) {
             for (int cell = 0; cell < ANIM_IMAGE_CELLS; ++cell) gBulletImages[c.kind][cell] = picture;
             Bullet* b = SpawnBullet(c.kind, 1, 1, 0, 0, x, 200.0, 0.0, 0, -1.0);
             ASSERT_NE(b, nullptr);
             UpdateBulletRange(0, BULLET_POOL_SIZE);   // its set-up frame: it stays put
             ASSERT_EQ(b->mapX, x);
             DrawBullet(b);
-        } else {
+        } else if (c.what == EFFECT) {
             for (int cell = 0; cell < ANIM_IMAGE_CELLS; ++cell) gEffectImages[c.kind][cell] = picture;
             const int16_t slot = SpawnEffect(static_cast<int16_t>(c.kind), 0, 0, 0, x, 200.0, 0.0, 1.0);
             ASSERT_GE(slot, 0);
             UpdateEffectLayer(0);
             ASSERT_EQ(gEffects[slot].state, EFFECT_ACTIVE);
             DrawEffect(slot);
+        } else {
+            gPartImages[c.kind][c.cell] = picture;
+            Enemy* owner = &gEnemies[200];
+            owner->typeId = 1;
+            owner->state = ENEMY_ACTIVE;
+            owner->frame = -1;
+            Part* p = AttachPieceB(owner, 0, c.kind, 0.0, 0.0, 0, nullptr, c.cell);
+            ASSERT_NE(p, nullptr);
+            UpdatePart(p);   // its set-up frame
+            ASSERT_EQ(p->state, PART_ACTIVE);
+            p->placed = 1;
+            p->mapX = x;
+            p->mapY = 200.0;
+            p->brightness = 255;
+            DrawPart(p, owner);
         }
         EXPECT_EQ(Pixel(2, 200)[1], c.drawn ? 200 : 0);
     }

@@ -566,4 +566,48 @@ TEST_F(Stage7FourthBossShotsTest, TimedOutItStopsWithinSixtyFramesThenLeavesRigh
     EXPECT_GT(atTop, 0);
 }
 
+
+// The two arms mirror each other across the boss's own axis: every root, segment, plate and
+// tip of the upper arm is turned as far one way from the boss's angle as its twin of the
+// lower arm is the other way, through the flight in, the arrival and the shuttle, whatever
+// the boss's angle and wherever the ship is; so is every gun, which takes its angle from its
+// segment before the segment turns in the frame. (Their places are mirrored only as far as
+// the sine tables' exact 2:1 entries allow.)
+TEST_F(Stage7FourthBossShotsTest, ItsTwoArmsAreTurnedAsMirrorImagesOfEachOther)
+{
+    UseStage(7);
+    gDifficulty = DIFF_INSANE;
+    gCeaseFire = 1;   // no shots: only the arms are looked at
+    gPlayerMapX = ViewToMapX(-300.0);
+    gPlayerMapY = ViewToMapY(-90.0);   // off the centre line, so that the boss turns and climbs
+    Enemy* boss = SpawnEnemy(137, 0, 0, nullptr, 0, 0, 0, 0.0, 0.0);
+    ASSERT_NE(boss, nullptr);
+    std::vector<std::pair<int, int>> twins;   // list B indexes: upper arm, lower arm
+    for (int i = 0; i < 10; ++i) twins.emplace_back(i, i + 10);
+    for (int i = 20; i < 24; ++i) twins.emplace_back(i, i + 4);
+    int checked = 0;
+    bool arrived = false, shuttled = false;
+    for (int f = 0; f < 1600 && boss->phase < S7B4_TIMED_OUT; ++f) {
+        const int16_t angleBefore = boss->angle;
+        Step();
+        if (f == 0) continue;   // the set-up frame
+        arrived = arrived || boss->phase == S7B4_ARRIVING;
+        shuttled = shuttled || boss->phase == S7B4_LEFT;
+        for (const auto& [u, l] : twins) {
+            const Part* upper = PieceB(boss, u);
+            const Part* lower = PieceB(boss, l);
+            ASSERT_NE(upper, nullptr);
+            ASSERT_NE(lower, nullptr);
+            const double axis = upper->typeId == 30 ? angleBefore : boss->angle;
+            ASSERT_EQ(std::remainder(upper->drawAngle + lower->drawAngle - 2.0 * axis, 1024.0), 0.0)
+                << "B" << u << " at " << upper->drawAngle << " and B" << l << " at " << lower->drawAngle << ", the boss at "
+                << axis << ", frame " << f << ", phase " << boss->phase;
+            ++checked;
+        }
+    }
+    EXPECT_TRUE(arrived);
+    EXPECT_TRUE(shuttled);
+    EXPECT_GT(checked, 1000);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // shoulder guns.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <vector>
@@ -252,6 +253,227 @@ TEST_F(Stage7SecondBossGunsTest, TheHardAndUltraFormsGunsShotByShot)
         } else {
             EXPECT_GE(shoulders, 12);
         }
+    }
+}
+
+
+// Each gun piece of the pillars fires from its own place on its pillar, in every form: the
+// piece's offset from the pillar, turned with it, then 28 px (the triple piece) or 25 px on
+// along the pillar's angle plus 512, less the recoil still pulling the piece back; its
+// shots fly along that angle. The pieces are placed on their pillar before it moves in the
+// frame, so the pillar is taken as the frame found it.
+TEST_F(Stage7SecondBossGunsTest, EachPillarGunPieceFiresFromItsOwnPlaceOnThePillar)
+{
+    struct Row { int index, pillar; double dx, dy; int cell; };
+    static const std::vector<Row> normalRows = {
+        {0, 5, -80, 17, 2},   {1, 5, -76, -2, 3},  {2, 5, -69, -16, 3},  {3, 5, -62, -30, 3},
+        {6, 11, -80, -17, 2}, {7, 11, -76, 2, 3},  {8, 11, -69, 16, 3},  {9, 11, -62, 30, 3},
+    };
+    static const std::vector<Row> hardRows = {
+        {0, 4, -80, 17, 2},  {1, 4, -76, -2, 3}, {2, 4, -69, -16, 3}, {3, 4, -62, -30, 3},
+        {5, 9, -80, -17, 2}, {6, 9, -76, 2, 3},  {7, 9, -69, 16, 3},  {8, 9, -62, 30, 3},
+    };
+    // Played only until the form's other guns that fire medium or long shots would start.
+    struct Case { int32_t type; uint16_t difficulty; const std::vector<Row>* rows; int frames; };
+    const Case cases[] = {
+        {S7_SECOND_BOSS_NORMAL, DIFF_NORMAL, &normalRows, 600},
+        {S7_SECOND_BOSS_HARD, DIFF_HARD, &hardRows, 780},
+        {S7_SECOND_BOSS_ULTRA, DIFF_ULTRA, &normalRows, 390},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gDifficulty = c.difficulty;
+        Enemy* boss = SpawnEnemy(112 + c.type, 0, 0, nullptr, 0, 0, 0, ViewToMapX(200.0), ViewToMapY(0.0));
+        ASSERT_NE(boss, nullptr);
+        std::map<int, int> volleys;   // by list index
+        for (int f = 0; f < c.frames; ++f) {
+            gShieldGrace = 2;
+            struct Muzzle { double x, y; int angle; };
+            std::map<int, Muzzle> muzzles;
+            for (const Row& r : *c.rows) {
+                const Part* pillar = PieceB(boss, r.pillar);
+                const Part* piece = PieceB(boss, r.index);
+                if (pillar == nullptr || piece == nullptr) continue;
+                const double a = WrapAngle(pillar->drawAngle + 512);
+                const double reach = (r.cell == 2 ? 28.0 : 25.0) - piece->recoil;
+                const double x = RotateOffsetX(pillar->mapX, r.dx, r.dy, pillar->drawAngle);
+                const double y = RotateOffsetY(pillar->mapY, r.dx, r.dy, pillar->drawAngle);
+                muzzles[r.index] = {RotateOffsetX(x, reach, 0, a), RotateOffsetY(y, reach, 0, a), TruncToInt32(a)};
+            }
+            const std::vector<Bullet> made = StepMaking();
+            std::map<int, std::vector<Bullet>> byPiece;
+            for (const Bullet& b : made) {
+                if (b.typeId != MEDIUM && b.typeId != LONG_SHOT) continue;
+                int from = -1;
+                for (const auto& [index, m] : muzzles)
+                    if (std::abs(b.mapX - m.x) < 1e-6 && std::abs(b.mapY - m.y) < 1e-6) from = index;
+                if (from < 0) {
+                    ADD_FAILURE() << "frame " << f << ": a shot at (" << b.mapX << ", " << b.mapY
+                                  << ") from no gun piece's muzzle";
+                    continue;
+                }
+                byPiece[from].push_back(b);
+            }
+            for (const Row& r : *c.rows) {
+                if (byPiece.count(r.index) == 0) continue;
+                SCOPED_TRACE(testing::Message() << "piece B" << r.index << ", frame " << f);
+                const std::vector<Bullet>& volley = byPiece[r.index];
+                const int along = muzzles[r.index].angle;
+                if (r.cell == 2) {
+                    ASSERT_EQ(volley.size(), 3u);
+                    ExpectShot(volley[0], MEDIUM, 3.2, along);
+                    ExpectShot(volley[1], MEDIUM, 2.8, along);
+                    ExpectShot(volley[2], MEDIUM, 2.4, along);
+                } else {
+                    ASSERT_EQ(volley.size(), 1u);
+                    ExpectShot(volley[0], LONG_SHOT, 2.4, along);
+                }
+                ++volleys[r.index];
+            }
+        }
+        for (const Row& r : *c.rows) EXPECT_GE(volleys[r.index], 1) << "piece B" << r.index << " fired";
+    }
+}
+
+// The ULTRA form's two shoulders each carry six guns, three on either side, turned 748, 768
+// and 788 or 276, 256 and 236 from the shoulder: in each of the shoulders' fire windows every
+// gun fires long shots along its angle from 26 px ahead of its place on the shoulder. The
+// guns are placed before their shoulder turns in the frame, and are pulled back along the
+// angle they had by what is left of their recoil.
+TEST_F(Stage7SecondBossGunsTest, BothUltraShouldersSixGunsFireFromTheirPlaces)
+{
+    constexpr int UPPER_SHOULDER = 18, LOWER_SHOULDER = 27;
+    struct Gun { int offsetIndex; double dx, dy; int angle; };
+    const Gun guns[6] = {{0, 14, -21, 748}, {1, 29, -21, 768}, {2, 44, -21, 788},
+                         {3, 14, 21, 276},  {4, 29, 21, 256},  {5, 44, 21, 236}};
+    gDifficulty = DIFF_ULTRA;
+    Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_ULTRA, 0, 0, nullptr, 0, 0, 0, ViewToMapX(200.0), ViewToMapY(0.0));
+    ASSERT_NE(boss, nullptr);
+    std::map<int, int> shots;   // by list index
+    for (int f = 0; f < 1200 && boss->typeId == S7_SECOND_BOSS_ULTRA; ++f) {
+        gShieldGrace = 2;
+        struct Muzzle { double x, y; int angle; };
+        std::map<int, Muzzle> muzzles;
+        for (const int shoulderIndex : {UPPER_SHOULDER, LOWER_SHOULDER}) {
+            const Part* shoulder = PieceB(boss, shoulderIndex);
+            if (shoulder == nullptr) continue;   // made in the boss's first frame
+            for (const Gun& g : guns) {
+                const int index = shoulderIndex == UPPER_SHOULDER ? 12 + g.offsetIndex : 21 + g.offsetIndex;
+                const Part* gun = PieceB(boss, index);
+                if (gun == nullptr) continue;
+                const double a = WrapAngle(g.angle + shoulder->drawAngle);
+                double x = RotateOffsetX(shoulder->mapX, g.dx, g.dy, shoulder->drawAngle);
+                double y = RotateOffsetY(shoulder->mapY, g.dx, g.dy, shoulder->drawAngle);
+                x -= RotateOffsetX(0.0, gun->recoil, 0, gun->angle);
+                y -= RotateOffsetY(0.0, gun->recoil, 0, gun->angle);
+                muzzles[index] = {RotateOffsetX(x, 26, 0, a), RotateOffsetY(y, 26, 0, a), TruncToInt32(a)};
+            }
+        }
+        const std::vector<Bullet> made = StepMaking();
+        for (const Bullet& b : made) {
+            if (b.typeId != LONG_SHOT) continue;
+            for (const auto& [index, m] : muzzles) {
+                if (std::abs(b.mapX - m.x) >= 1e-6 || std::abs(b.mapY - m.y) >= 1e-6) continue;
+                SCOPED_TRACE(testing::Message() << "gun B" << index << ", frame " << f);
+                ExpectShot(b, LONG_SHOT, 3.0, m.angle);
+                ++shots[index];
+            }
+        }
+    }
+    for (const int first : {12, 21})
+        for (int k = 0; k < 6; ++k) EXPECT_GE(shots[first + k], 4) << "gun B" << first + k;
+}
+
+
+// The NORMAL form's spread guns open to their last cell, count that frame as the first at
+// it, and let each pair go when the count reaches a multiple of the balanced interval: the
+// first pair an interval less one frame after the gun has opened, the next ones an
+// interval apart.
+TEST_F(Stage7SecondBossGunsTest, ASpreadGunsPairsLeaveAnIntervalApartCountedFromItsOpening)
+{
+    for (const uint16_t difficulty : {DIFF_EASY, DIFF_NORMAL, DIFF_HARD}) {
+        SCOPED_TRACE(difficulty);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gDifficulty = difficulty;
+        const int32_t interval = BalancedInterval(2, 3, 1);
+        Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_NORMAL, 0, 0, nullptr, 0, 0, 0, ViewToMapX(200.0), ViewToMapY(0.0));
+        ASSERT_NE(boss, nullptr);
+        std::map<const Part*, int> opened;               // the frame its first burst opened it
+        std::map<const Part*, std::vector<int>> pairs;   // the frames its pairs left
+        std::map<const Part*, int> lastCell;
+        const auto enough = [&pairs] {
+            if (pairs.size() < 2) return false;
+            for (const auto& [gun, frames] : pairs)
+                if (frames.size() < 3) return false;
+            return true;
+        };
+        for (int f = 0; f < 1200 && !enough(); ++f) {
+            gShieldGrace = 2;
+            const std::vector<Bullet> made = StepMaking();
+            for (const Part& p : gParts) {
+                if (p.owner != boss || p.typeId != NORMAL_PART || p.frame < 6 || p.frame > 9) continue;
+                if (lastCell.count(&p) && lastCell[&p] != 9 && p.frame == 9 && !opened.count(&p)) opened[&p] = f;
+                lastCell[&p] = p.frame;
+                for (const Bullet& b : made)
+                    if (b.typeId == STRAIGHT && At(b, RotateOffsetX(p.mapX, 9, 5, p.angle), RotateOffsetY(p.mapY, 9, 5, p.angle)))
+                        pairs[&p].push_back(f);
+            }
+        }
+        ASSERT_EQ(pairs.size(), 2u) << "both spread guns fired";
+        for (const auto& [gun, frames] : pairs) {
+            ASSERT_EQ(opened.count(gun), 1u);
+            ASSERT_GE(frames.size(), 3u);
+            EXPECT_EQ(frames[0] - opened[gun], interval - 1);
+            EXPECT_EQ(frames[1] - frames[0], interval);
+            EXPECT_EQ(frames[2] - frames[1], interval);
+        }
+    }
+}
+
+
+// A shoulder gun's fire clock starts again at each of its shoulder's fire windows: placed
+// before the shoulder in the frame, a gun first sees the window in the frame after it opens,
+// with its clock at 1, so it fires the balanced phase of 2 frames after the opening and
+// then every balanced 4. A balance table whose window period is no multiple of the guns'
+// keeps the first shot there only if the clock restarts.
+TEST_F(Stage7SecondBossGunsTest, AShoulderGunsFirstShotOfEachWindowComesAtItsPhaseAfterTheOpening)
+{
+    gBalance[DIFF_ULTRA][2] = 1400;   // guns every 5 frames at phase 2; windows every 84 at 28
+    gDifficulty = DIFF_ULTRA;
+    const int32_t period = BalancedInterval(2, 4, 0), phase = BalancedInterval(2, 2, 0);
+    ASSERT_NE(BalancedInterval(2, 60, 0) % period, 0);
+    Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_ULTRA, 0, 0, nullptr, 0, 0, 0, ViewToMapX(200.0), ViewToMapY(0.0));
+    ASSERT_NE(boss, nullptr);
+    Step();
+    Part* shoulder = PieceB(boss, 18);
+    const Part* gun = PieceB(boss, 13);
+    ASSERT_NE(shoulder, nullptr);
+    ASSERT_NE(gun, nullptr);
+    std::vector<int> opened;                 // frames in which a window opened
+    std::vector<std::vector<int>> fired;     // per window, the frames the gun fired in
+    for (int f = 0; f < 1500 && opened.size() < 4; ++f) {
+        gShieldGrace = 2;
+        const int16_t before = shoulder->workPhase;
+        const std::vector<Bullet> made = StepMaking();
+        if (before <= 0 && shoulder->workPhase > 0) {
+            opened.push_back(f);
+            fired.emplace_back();
+        }
+        const double mx = RotateOffsetX(gun->mapX, 26, 0, gun->angle), my = RotateOffsetY(gun->mapY, 26, 0, gun->angle);
+        for (const Bullet& b : made)
+            if (b.typeId == LONG_SHOT && At(b, mx, my) && !fired.empty()) fired.back().push_back(f);
+    }
+    ASSERT_GE(opened.size(), 3u);
+    for (size_t w = 0; w + 1 < opened.size(); ++w) {
+        SCOPED_TRACE(testing::Message() << "window " << w << " opened at frame " << opened[w]);
+        ASSERT_GE(fired[w].size(), 2u);
+        EXPECT_EQ(fired[w][0] - opened[w], phase);
+        for (size_t k = 1; k < fired[w].size(); ++k) EXPECT_EQ(fired[w][k] - fired[w][k - 1], period);
     }
 }
 
