@@ -6,7 +6,8 @@
 // over the planet becomes opaque 255 frames after the planet's age 80; the rescued ship's
 // eight shots leave at ages 40 to 96; the returning boss, once stopped, drifts back with the
 // scroll from the 96th frame after the one it stopped in; its arm turns toward the angles
-// of its motion and facing by 3.0, 4.5 and 6.0 a frame, and by 1.0 near them.
+// of its motion and facing by 3.0, 4.5 and 6.0 a frame, and by 1.0 near them, and trails
+// backward only when it drifts back faster than 0.8.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -343,6 +344,44 @@ TEST_F(Stage8SceneryTest, TheReturningBossArmTurnsByThreeFourPointFiveAndSixThen
             EXPECT_GT(near[k], 5) << "segment " << k;
             EXPECT_EQ(arm[k]->drawAngle, target(k, -2.0, facing)) << "segment " << k << " at rest on its goal";
         }
+    }
+    gShipSaved = 0;
+    gScrollSpeed = 0.0;
+}
+
+// Facing right and drifting back with the scroll, the boss trails its arm backward (448,
+// 256, 64, mirrored) only while it goes faster than 0.8 a frame; at exactly 0.8, or
+// slower, the arm hangs as when the boss stands (416, 320, 32, mirrored).
+TEST_F(Stage8SceneryTest, TheReturningBossArmTrailsBackOnlyWhenItDriftsFasterThanPointEight)
+{
+    struct Case {
+        double scroll;
+        double rest[3];   // root, middle, tip
+    };
+    const Case cases[] = {{0.5, {608, 704, 992}}, {0.8, {608, 704, 992}}, {1.0, {576, 768, 960}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scroll);
+        InitAllEnemies();
+        InitAllParts();
+        gShipSaved = 1;
+        gBossSlot = 0;
+        gScrollSpeed = c.scroll;
+        Enemy* boss = AllocateEnemyAt(RETURNING_BOSS_CODE, 0, ViewToMapX(-480.0), ViewToMapY(88.0));
+        ASSERT_NE(boss, nullptr);
+        Frame();
+        const Part* arm[3] = {PieceB(boss, 0), PieceB(boss, 1), PieceB(boss, 2)};
+        for (const Part* p : arm) ASSERT_NE(p, nullptr);
+        int drifting = 0;
+        double angles[3] = {-1.0, -1.0, -1.0};
+        for (int f = 0; f < 2000 && boss->state == ENEMY_ACTIVE; ++f) {
+            Frame();
+            if (boss->state != ENEMY_ACTIVE || boss->velX != -c.scroll) continue;
+            ASSERT_EQ(boss->turnFrame, 3);
+            ++drifting;
+            for (int k = 0; k < 3; ++k) angles[k] = arm[k]->drawAngle;
+        }
+        EXPECT_GT(drifting, 60) << "long enough at the scroll's speed for the arm to settle";
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(angles[k], c.rest[k]) << "segment " << k;
     }
     gShipSaved = 0;
     gScrollSpeed = 0.0;
