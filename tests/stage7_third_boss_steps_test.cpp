@@ -1,8 +1,9 @@
 // Steps of the stage 7 third boss stepped through the dispatchers on a quiet play field: its
 // scroll and gauge run from its set-up frame, its time limit stands still while it cannot be
-// hit, a charge called off still takes its heading, the charge that ends it still tilts it,
-// a trail piece burns from its next frame on, both blasts draw at their growing radius, the
-// wind-ups ease to a stand and the side dash stops on its corner before the crossing.
+// hit, its tail swings down to rest while it arrives, a charge called off still takes its
+// heading, the charge that ends it still tilts it, a trail piece burns from its next frame
+// on, both blasts draw at their growing radius, the wind-ups ease to a stand and the side
+// dash stops on its corner before the crossing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,6 +111,38 @@ TEST_F(Stage7ThirdBossStepsTest, ATrailPieceBurnsOutFromTheFrameAfterItsSetUp)
     EXPECT_EQ(cells, (std::vector<int16_t>{4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9}));
     EXPECT_EQ(burning, 8);
     EXPECT_EQ(goneAtAge, 12);
+}
+
+// Standing still facing left while it arrives, the boss lets its tail swing down from the
+// angles it was hung at (512, 384, 64 from root to tip) to those of no motion (416, 320,
+// 32): by 3.0, 4.5 and 6.0 a frame, and by 1.0 once within 16 of them.
+TEST_F(Stage7ThirdBossStepsTest, ArrivingItsTailSwingsFromItsHangingAnglesToRest)
+{
+    struct Case {
+        int index;
+        double first;   // after the first swing
+        double rest;
+        int frames;     // swings until it is there
+    };
+    const Case cases[] = {{0, 509.0, 416.0, 42}, {1, 379.5, 320.0, 26}, {2, 58.0, 32.0, 17}};
+    Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0, 0);
+    Step();   // its set-up hangs the pieces
+    const Part* tail[3] = {PieceB(e, 0), PieceB(e, 1), PieceB(e, 2)};
+    for (const Part* p : tail) ASSERT_NE(p, nullptr);
+    std::vector<double> swung[3];
+    for (int f = 0; f < 50; ++f) {
+        Step();
+        ASSERT_EQ(e->phase, S7B3_ARRIVING) << "frame " << f;
+        for (int k = 0; k < 3; ++k) swung[k].push_back(tail[k]->drawAngle);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tail piece " << c.index);
+        const std::vector<double>& a = swung[c.index];
+        EXPECT_EQ(a.front(), c.first);
+        const auto there = std::find(a.begin(), a.end(), c.rest);
+        EXPECT_EQ(there - a.begin() + 1, c.frames);
+        EXPECT_TRUE(std::all_of(there, a.end(), [&](double v) { return v == c.rest; })) << "and stays";
+    }
 }
 
 TEST_F(Stage7ThirdBossStepsTest, AChargeCalledOffStillTakesTheHeldHeadingBeforeItRests)

@@ -4,6 +4,7 @@
 // the stage ends, and the GAME END that follows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -245,10 +246,13 @@ TEST_F(Stage8EndingTest, TheReturningBossShowsItsPiecesAndTrailsSmokeAt3_2)
 }
 
 // The fatal shot blows the ship up where it was, with the small explosion's shower of four
-// falling pieces, before it is put out of the view.
+// falling pieces, before it is put out of the view. The explosion has the look of the
+// ending's own standard set (the first): its flash and its pieces are that set's, not the
+// other's.
 TEST_F(Stage8EndingTest, TheFatalShotBlowsTheShipUpWithAShowerOfFourPieces)
 {
     ASSERT_TRUE(StartEnding(PLAYMODE_NORMAL, 0));
+    ASSERT_EQ(gStandardSet, STDSET_1);
     std::vector<uint32_t> held(EFFECT_POOL_SIZE);
     for (int pass = 0; pass < PASS_LIMIT; ++pass) {
         const double shipX = gPlayerMapX, shipY = gPlayerMapY, viewX = gPlayerX;
@@ -256,11 +260,15 @@ TEST_F(Stage8EndingTest, TheFatalShotBlowsTheShipUpWithAShowerOfFourPieces)
         ASSERT_TRUE(Pass());
         if (!(gPlayerX >= 512.0 && gPlayerX - viewX > 64.0)) continue;
         int pieces = 0;
+        std::vector<const Effect*> plain;   // the effects made this pass that are not variants
         for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
             const Effect& fx = gEffects[i];
-            if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE || fx.variant != 1) continue;
+            if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE) continue;
+            if (fx.variant == 0) plain.push_back(&fx);
+            if (fx.variant != 1) continue;
             if (fx.kind != 6 && fx.kind != 7 && fx.kind != 14 && fx.kind != 15) continue;   // falling pieces
             SCOPED_TRACE(testing::Message() << "piece in slot " << i);
+            EXPECT_TRUE(fx.kind == 6 || fx.kind == 7) << "the first set's pieces, not " << fx.kind;
             // Within 20 of the ship, plus the one step a piece has flown this frame.
             EXPECT_LE(std::fabs(fx.mapX - shipX), 20.0 + 4.5);
             EXPECT_LE(std::fabs(fx.mapY - shipY), 20.0 + 4.5);
@@ -268,6 +276,14 @@ TEST_F(Stage8EndingTest, TheFatalShotBlowsTheShipUpWithAShowerOfFourPieces)
             ++pieces;
         }
         EXPECT_EQ(pieces, 4);
+        // The ship's death burst (kind 8) and the explosion's flash stand on the same point.
+        const auto burst = std::find_if(plain.begin(), plain.end(), [](const Effect* fx) { return fx->kind == 8; });
+        ASSERT_NE(burst, plain.end());
+        std::vector<int> there;
+        for (const Effect* fx : plain)
+            if (fx->mapX == (*burst)->mapX && fx->mapY == (*burst)->mapY) there.push_back(fx->kind);
+        std::sort(there.begin(), there.end());
+        EXPECT_EQ(there, (std::vector<int>{2, 8})) << "the first set's flash beside the burst";
         return;
     }
     FAIL() << "the ship was never hit";

@@ -5,10 +5,13 @@
 // it goes at once), each explosion lives 42 frames, and the damage
 // over the planet becomes opaque 255 frames after the planet's age 80; the rescued ship's
 // eight shots leave at ages 40 to 96; the returning boss, once stopped, drifts back with the
-// scroll from the 96th frame after the one it stopped in; its arm turns toward the angles
-// of its motion and facing by 3.0, 4.5 and 6.0 a frame, and by 1.0 near them.
+// scroll from the 96th frame after the one it stopped in and blows up with the first set's
+// flash and pieces; its arm turns toward the angles
+// of its motion and facing by 3.0, 4.5 and 6.0 a frame, and by 1.0 near them, and trails
+// backward only when it drifts back faster than 0.8.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -343,6 +346,80 @@ TEST_F(Stage8SceneryTest, TheReturningBossArmTurnsByThreeFourPointFiveAndSixThen
             EXPECT_GT(near[k], 5) << "segment " << k;
             EXPECT_EQ(arm[k]->drawAngle, target(k, -2.0, facing)) << "segment " << k << " at rest on its goal";
         }
+    }
+    gShipSaved = 0;
+    gScrollSpeed = 0.0;
+}
+
+// The returning boss blows up with the look of the ending's own standard set (the first):
+// the large explosion's flash (kind 1) where it was and its eight falling pieces of kinds
+// 5 to 7, beside the boss's own blast 32 to the right (kind 4).
+TEST_F(Stage8SceneryTest, TheReturningBossBlowsUpWithTheFirstSetsFlashAndPieces)
+{
+    gStandardSet = STDSET_1;
+    gShipSaved = 1;
+    gBossSlot = 0;
+    gScrollSpeed = 2.0;
+    Enemy* boss = AllocateEnemyAt(RETURNING_BOSS_CODE, 0, ViewToMapX(-480.0), ViewToMapY(88.0));
+    ASSERT_NE(boss, nullptr);
+    Frame();
+    for (int f = 0; f < 1000 && boss->state == ENEMY_ACTIVE; ++f) Frame();
+    ASSERT_EQ(boss->state, ENEMY_DYING) << "it drifted back off to the left";
+    const double x = boss->mapX, y = boss->mapY;
+    std::vector<uint32_t> held(EFFECT_POOL_SIZE);
+    for (int i = 0; i < EFFECT_POOL_SIZE; ++i) held[i] = gEffects[i].state;
+    Frame();
+    std::vector<std::pair<int, double>> plain;   // kind and x offset of the plain effects made
+    std::vector<int> pieces;
+    for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+        const Effect& fx = gEffects[i];
+        if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE) continue;
+        if (fx.variant == 0 && fx.mapY == y) plain.push_back({fx.kind, fx.mapX - x});
+        if (fx.variant == 1 && fx.speed < 6.0 && fx.moveAngle >= 640 && fx.moveAngle <= 896 &&
+            fx.kind != 1 && fx.kind != 2 && fx.kind != 17 && fx.kind != 27)
+            pieces.push_back(fx.kind);   // falling pieces, not sparks
+    }
+    std::sort(plain.begin(), plain.end());
+    EXPECT_EQ(plain, (std::vector<std::pair<int, double>>{{1, 0.0}, {4, 32.0}}));
+    EXPECT_EQ(pieces.size(), 8u);
+    for (int kind : pieces) EXPECT_TRUE(kind >= 5 && kind <= 7) << "the first set's pieces, not " << kind;
+    gShipSaved = 0;
+    gScrollSpeed = 0.0;
+}
+
+// Facing right and drifting back with the scroll, the boss trails its arm backward (448,
+// 256, 64, mirrored) only while it goes faster than 0.8 a frame; at exactly 0.8, or
+// slower, the arm hangs as when the boss stands (416, 320, 32, mirrored).
+TEST_F(Stage8SceneryTest, TheReturningBossArmTrailsBackOnlyWhenItDriftsFasterThanPointEight)
+{
+    struct Case {
+        double scroll;
+        double rest[3];   // root, middle, tip
+    };
+    const Case cases[] = {{0.5, {608, 704, 992}}, {0.8, {608, 704, 992}}, {1.0, {576, 768, 960}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scroll);
+        InitAllEnemies();
+        InitAllParts();
+        gShipSaved = 1;
+        gBossSlot = 0;
+        gScrollSpeed = c.scroll;
+        Enemy* boss = AllocateEnemyAt(RETURNING_BOSS_CODE, 0, ViewToMapX(-480.0), ViewToMapY(88.0));
+        ASSERT_NE(boss, nullptr);
+        Frame();
+        const Part* arm[3] = {PieceB(boss, 0), PieceB(boss, 1), PieceB(boss, 2)};
+        for (const Part* p : arm) ASSERT_NE(p, nullptr);
+        int drifting = 0;
+        double angles[3] = {-1.0, -1.0, -1.0};
+        for (int f = 0; f < 2000 && boss->state == ENEMY_ACTIVE; ++f) {
+            Frame();
+            if (boss->state != ENEMY_ACTIVE || boss->velX != -c.scroll) continue;
+            ASSERT_EQ(boss->turnFrame, 3);
+            ++drifting;
+            for (int k = 0; k < 3; ++k) angles[k] = arm[k]->drawAngle;
+        }
+        EXPECT_GT(drifting, 60) << "long enough at the scroll's speed for the arm to settle";
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(angles[k], c.rest[k]) << "segment " << k;
     }
     gShipSaved = 0;
     gScrollSpeed = 0.0;
