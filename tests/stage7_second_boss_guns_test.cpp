@@ -1,7 +1,7 @@
 // The stage 7 second boss's forms on a quiet field, their guns shot by shot: the pillars' gun
 // pieces (three medium shots along the piece, fast to slow, or one long shot); the NORMAL
 // form's aimed gun and spread gun; the HARD form's spokes and core guns; the ULTRA form's
-// shoulder guns.
+// shoulder guns; and where every piece of a form hangs once its pillars have docked.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -335,6 +335,64 @@ TEST_F(Stage7SecondBossGunsTest, EachPillarGunPieceFiresFromItsOwnPlaceOnThePill
             }
         }
         for (const Row& r : *c.rows) EXPECT_GE(volleys[r.index], 1) << "piece B" << r.index << " fired";
+    }
+}
+
+// Docked and standing still, every piece of a form's list B hangs where its chain of offsets
+// puts it, each offset turned by the angle of the piece it hangs on, and faces its own angle
+// plus that piece's. The pillars stand 48 out; the connectors point up (768) and down (256),
+// so a beam's offset (64, 32) or (64, -32) comes out turned a quarter and the beams lie
+// level, their emitters and spread guns facing left and their aimed guns up or down. Angle
+// -1: not looked at (the shield, and the ULTRA shoulders, which turn by themselves).
+TEST_F(Stage7SecondBossGunsTest, EachFormsPiecesHangAtTheirPlacesOnceDocked)
+{
+    struct Row { int index; double x, y; int angle; };   // from the core
+    const std::vector<Row> pillars = {
+        {5, 0, -48, 0},    {0, -80, -31, 512}, {1, -76, -50, 512}, {2, -69, -64, 512},
+        {3, -62, -78, 512}, {4, 0, -78, 768},   {11, 0, 48, 0},     {6, -80, 31, 512},
+        {7, -76, 50, 512},  {8, -69, 64, 512},  {9, -62, 78, 512},  {10, 0, 78, 256},
+    };
+    std::vector<Row> normalRows = pillars;
+    normalRows.insert(normalRows.end(), {
+        {13, 32, -142, 0}, {12, -122, -142, 512}, {14, 0, -158, 768}, {15, 51, -158, 768}, {16, -48, -142, 512},
+        {18, 32, 142, 0},  {17, -122, 142, 512},  {19, 0, 158, 256},  {20, 51, 158, 256},  {21, -48, 142, 512},
+        {22, 0, 0, -1},
+    });
+    std::vector<Row> ultraRows = pillars;
+    ultraRows.insert(ultraRows.end(), {{18, 0, -126, -1}, {27, 0, 126, -1}, {30, 0, 0, -1}});
+    struct Case { int32_t type; uint16_t difficulty; const std::vector<Row>* rows; };
+    const Case cases[] = {
+        {S7_SECOND_BOSS_NORMAL, DIFF_NORMAL, &normalRows},
+        {S7_SECOND_BOSS_ULTRA, DIFF_ULTRA, &ultraRows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gDifficulty = c.difficulty;
+        // On the centre line at view x 192, where neither form glides or slides at first.
+        Enemy* boss = SpawnEnemy(112 + c.type, 0, 0, nullptr, 0, 0, 0, ViewToMapX(192.0), ViewToMapY(0.0));
+        ASSERT_NE(boss, nullptr);
+        // Pieces are placed on the piece they hang on as the frame found it: look only once
+        // the core has stood still for two frames.
+        int still = 0;
+        for (int f = 0; f < 400 && still < 2; ++f) {
+            const double x = boss->mapX, y = boss->mapY;
+            Step();
+            still = boss->phase >= 0 && boss->mapX == x && boss->mapY == y ? still + 1 : 0;
+        }
+        ASSERT_EQ(still, 2) << "docked and standing";
+        for (const Row& r : *c.rows) {
+            SCOPED_TRACE(testing::Message() << "piece B" << r.index);
+            const Part* p = PieceB(boss, r.index);
+            ASSERT_NE(p, nullptr);
+            EXPECT_NEAR(p->mapX - boss->mapX, r.x, 1e-9);
+            EXPECT_NEAR(p->mapY - boss->mapY, r.y, 1e-9);
+            if (r.angle >= 0) {
+                EXPECT_EQ(p->drawAngle, r.angle);
+            }
+        }
     }
 }
 
