@@ -1,10 +1,12 @@
 // The stage 7 first boss's turrets on a quiet field, the boss brought in by its placement
 // at the chain's start: each big turret launches four ring drones a burst, one every balanced
-// interval; each small turret fires its fan of five or of seven, shot by shot.
+// interval, some of them large by its own count; each small turret fires its fan of five or
+// of seven, shot by shot, once a balanced period.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "playfield/angles.h"
@@ -104,6 +106,7 @@ TEST_F(Stage7FirstBossTurretsTest, EachBigTurretBurstLaunchesFourDronesOneAnInte
         std::vector<bool> seen(ENEMY_POOL_SIZE, false);
         std::map<double, std::vector<int>> launches;   // by launch height (turret): the frames
         std::map<int, int> byTurret;                     // by the turret's cell: drones launched
+        std::map<int, std::string> kinds;                // by the turret's cell: s small, L large
         for (int f = 0; f < 1400; ++f) {
             Frame();
             for (int slot = 0; slot < ENEMY_POOL_SIZE; ++slot) {
@@ -124,13 +127,21 @@ TEST_F(Stage7FirstBossTurretsTest, EachBigTurretBurstLaunchesFourDronesOneAnInte
                     }
                     EXPECT_NE(from, -1) << "launched from a big turret, frame " << f;
                     ++byTurret[from];
+                    kinds[from] += e.typeId == RING_DRONE_LARGE ? 'L' : 's';
                 }
                 seen[slot] = drone;
             }
         }
         EXPECT_EQ(launches.size(), 2u) << "both big turrets launch";
-        EXPECT_GE(byTurret[0], 4);
-        EXPECT_GE(byTurret[1], 4);
+        EXPECT_GE(byTurret[0], 8);
+        EXPECT_GE(byTurret[1], 8);
+        // A turret counts its drones, and the lower one also each burst it starts: the upper
+        // one's every seventh drone is a large one, the lower one's every drone counted to 5
+        // past a multiple of 7, so its fourth and then the first of its third burst.
+        const std::string upperKinds = "ssssssLssssssLssssssLssssssL";
+        const std::string lowerKinds = "sssLssssLsssssLssssssssssLss";
+        EXPECT_EQ(kinds[0], upperKinds.substr(0, kinds[0].size())) << "upper big turret";
+        EXPECT_EQ(kinds[1], lowerKinds.substr(0, kinds[1].size())) << "lower big turret";
         ASSERT_FALSE(launches.empty());
         const int interval = BalancedInterval(2, 6, 0);
         for (const auto& [y, frames] : launches) {
@@ -147,7 +158,8 @@ TEST_F(Stage7FirstBossTurretsTest, EachBigTurretBurstLaunchesFourDronesOneAnInte
 }
 
 // The small turrets' fans, shot by shot in the order they leave: the five-way fan of long
-// shots 30 apart, and the seven-way fan of medium shots 6 apart, slower the further out.
+// shots 30 apart, and the seven-way fan of medium shots 6 apart, slower the further out;
+// each turret's fans a balanced 80 or 60 frames apart.
 TEST_F(Stage7FirstBossTurretsTest, EachSmallTurretFiresItsFanShotByShot)
 {
     struct Shot { int32_t type; int offset; double base; };
@@ -160,11 +172,18 @@ TEST_F(Stage7FirstBossTurretsTest, EachSmallTurretFiresItsFanShotByShot)
     // The ship above and to the left: every fan turns up-left, its muzzle in the view.
     gPlayerMapX = boss->mapX - 300.0;
     gPlayerMapY = boss->mapY - 40.0;
-    std::map<int, int> fans;   // by the turret's first cell: the fans checked
-    for (int f = 0; f < 1200 && (fans[2] < 2 || fans[6] < 2); ++f) {
+    std::map<int, int> fans;                        // by the turret's first cell: the fans checked
+    std::map<const Part*, std::vector<int>> fired;  // by turret: the frames of its fans
+    const auto enough = [&fired] {
+        if (fired.size() < 4) return false;
+        for (const auto& [turret, frames] : fired)
+            if (frames.size() < 3) return false;
+        return true;
+    };
+    for (int f = 0; f < 1500 && !enough(); ++f) {
         Frame();
         for (const Part& p : gParts) {
-            if (p.typeId != 28 || p.owner != boss || p.auxA[0] < 2 || p.workPhase == 0 || p.workInts[1] != 4) continue;
+            if (p.typeId != 28 || p.owner != boss || p.frame < 2 || p.workPhase == 0 || p.workInts[1] != 4) continue;
             const bool isSeven = p.auxA[0] == 6;
             const int32_t a = TruncToInt32(p.angle);
             const double mx = RotateOffsetX(p.mapX, isSeven ? 8 : 12, 0, a), my = RotateOffsetY(p.mapY, isSeven ? 8 : 12, 0, a);
@@ -182,11 +201,20 @@ TEST_F(Stage7FirstBossTurretsTest, EachSmallTurretFiresItsFanShotByShot)
                 EXPECT_EQ(fan[k]->speed, 2 * BalancedBulletSpeed(0, expected[k].base));
             }
             ++fans[p.auxA[0]];
+            fired[&p].push_back(f);
         }
         InitAllBullets();
     }
     EXPECT_GE(fans[2], 2) << "both five-way turrets";
     EXPECT_GE(fans[6], 2) << "both seven-way turrets";
+    // Each turret fires once a balanced period, 80 frames for the fives and 60 for the sevens.
+    ASSERT_EQ(fired.size(), 4u);
+    for (const auto& [turret, frames] : fired) {
+        SCOPED_TRACE(testing::Message() << "turret at cell " << turret->frame);
+        const int32_t period = BalancedInterval(2, turret->frame >= 6 ? 60 : 80, 0);
+        ASSERT_GE(frames.size(), 3u);
+        for (size_t k = 1; k < frames.size(); ++k) EXPECT_EQ(frames[k] - frames[k - 1], period) << "fan " << k;
+    }
 }
 
 }  // namespace
