@@ -2,14 +2,17 @@
 // a restart at the last checkpoint with the chain at its phase (5): it flies in untouchable
 // with the drill car's wreck, turns about through 1023 to 0 and can then be hit; killed, it
 // clears the stage at once and pays 50000 more when it has fallen out of the view; timed
-// out, it leaves to the right and clears the stage as ended, not destroyed. Its guns fire
-// aimed shots and fans; its charge shot flies from the frame it launches, unless its cannon
-// goes in that frame; an aimed shot stops and restarts three times, then flies straight.
+// out, it leaves to the right and clears the stage as ended, not destroyed. Its guns open on
+// the beat of their age and fire aimed shots and fans; its charge shot flies from the frame
+// it launches, unless its cannon goes in that frame, and turns toward the ship at its
+// balanced rate; an aimed shot stops and restarts three times, then flies straight.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <vector>
 
+#include "core/balance_table.h"
 #include "playfield/effect_pool.h"
 #include "playfield/object_damage.h"
 #include "playfield/angles.h"
@@ -256,6 +259,80 @@ TEST_F(Stage7FourthBossShotsTest, EachGunsSalvoShotByShot)
             }
         }
         EXPECT_GE(salvos, 4);
+    }
+}
+
+// A gun opens and closes on the beat of its own age, a cell in every third frame of it, and
+// fires in the fourth frame that it stands fully open, the next beat, starting to close.
+TEST_F(Stage7FourthBossShotsTest, AGunOpensOnTheBeatOfItsAgeAndFiresInItsFourthFrameFullyOpen)
+{
+    Enemy* boss = PlaceFighting(S7B4_RIGHT);
+    ASSERT_NE(boss, nullptr);
+    std::map<const Part*, int16_t> cell;       // as the last frame left it
+    std::map<const Part*, int> fullyOpen;      // frames it has ended at its last cell
+    int changes = 0, salvos = 0;
+    for (int i = 0; i < 330; ++i) {
+        gShieldGrace = 2;   // a ship hit would hold the guns' clocks
+        const std::vector<Bullet> made = StepMaking();
+        ASSERT_EQ(boss->phase, S7B4_RIGHT) << "aimed shots only: cells 0 to 3";
+        for (const Part& gun : gParts) {
+            if (gun.typeId != 30 || gun.owner != boss || gun.frame > 7 || gun.state != PART_ACTIVE) continue;
+            // Its age counts on after its step: the step saw it one lower.
+            const int32_t age = gun.age - 1;
+            SCOPED_TRACE(testing::Message() << "gun B" << gun.listIndex << ", frame " << i << ", its age " << age);
+            if (cell.count(&gun) != 0 && cell[&gun] != gun.frame) {
+                EXPECT_EQ(age % 3, 0) << "cell " << cell[&gun] << " to " << gun.frame;
+                EXPECT_EQ(std::abs(gun.frame - cell[&gun]), 1);
+                ++changes;
+            }
+            cell[&gun] = gun.frame;
+            const int stoodOpen = fullyOpen[&gun];
+            fullyOpen[&gun] = gun.frame == 3 ? stoodOpen + 1 : 0;
+            const double mx = RotateOffsetX(gun.mapX, 12, 0, gun.angle), my = RotateOffsetY(gun.mapY, 12, 0, gun.angle);
+            for (const Bullet& b : made) {
+                if (b.typeId != AIMED || b.mapX != mx || b.mapY != my) continue;
+                // The fourth frame open is a beat again: it fires and closes a cell in it.
+                EXPECT_EQ(stoodOpen, 3) << "fired after standing open";
+                EXPECT_EQ(gun.frame, 2);
+                ++salvos;
+            }
+        }
+    }
+    EXPECT_GE(salvos, 6) << "the guns with their muzzles in the view fired";
+    EXPECT_GE(changes, 6 * salvos) << "each opened and closed";
+}
+
+// Launched, a charge shot turns toward the aim point by 1600 over column 2 of its
+// difficulty's balance row a frame: 1600 / 1900 on INSANE, 1600 / 1500 on ULTRA. With the
+// ship moved far off its line, it turns at that rate all the way, each frame flying along
+// the heading it had when the frame began.
+TEST_F(Stage7FourthBossShotsTest, ALaunchedChargeShotTurnsTowardTheShipAtItsBalancedRate)
+{
+    for (const uint16_t difficulty : {DIFF_INSANE, DIFF_ULTRA}) {
+        SCOPED_TRACE(difficulty);
+        Enemy* boss = PlaceFighting(S7B4_RIGHT);
+        ASSERT_NE(boss, nullptr);
+        gDifficulty = difficulty;
+        gDeathTimer = 0;
+        Bullet* shot = StepUntilAChargeShotCharges();
+        ASSERT_NE(shot, nullptr);
+        for (int i = 0; i < 100 && shot->mode == 0; ++i) Step();
+        ASSERT_EQ(shot->mode, 1) << "launched";
+        // Straight below where it was launched, near the view's bottom edge.
+        gPlayerMapX = shot->mapX;
+        gPlayerMapY = ViewToMapY(180.0);
+        constexpr int FRAMES = 40;
+        std::vector<double> headings;   // of each frame's flight, in 1024ths of a turn
+        for (int i = 0; i <= FRAMES; ++i) {
+            gShieldGrace = 2;   // the guns' shots at the ship must not end the run
+            const double x = shot->viewX, y = shot->viewY;
+            Step();
+            ASSERT_EQ(shot->typeId, CHARGE);
+            headings.push_back(std::atan2(shot->viewY - y, shot->viewX - x) * 512.0 / std::acos(-1.0));
+        }
+        const double rate = 1600.0 / gBalance[difficulty][2];
+        const double turned = std::remainder(headings.front() - headings.back(), 1024.0);
+        EXPECT_NEAR(turned, FRAMES * rate, 1.0) << "toward the ship, down from its heading to the left";
     }
 }
 
