@@ -180,16 +180,22 @@ TEST_F(Stage7DrillCarTest, DrillingItShakesAndFlaresKnockedUpItsDrillWindsDown)
     const Part* flare = PieceA(car, 5);
     ASSERT_NE(head, nullptr);
     ASSERT_NE(flare, nullptr);
-    // Its drill head and three jets stand at their places on it, turned with it.
-    struct Place { int index; double dx, dy; };
-    for (const Place pl : {Place{0, 288, 16}, Place{1, -189, -23}, Place{2, -96, 68}, Place{3, 0, 68}, Place{4, 96, 68}}) {
-        SCOPED_TRACE(testing::Message() << "piece " << pl.index);
-        const Part* piece = PieceA(car, pl.index);
-        ASSERT_NE(piece, nullptr);
-        const int a = car->angle & 1023;
-        EXPECT_NEAR(piece->viewX, car->viewX + pl.dx * gCosTable[a] - pl.dy * gSinTable[a], 1e-9);
-        EXPECT_NEAR(piece->viewY, car->viewY + pl.dx * gSinTable[a] + pl.dy * gCosTable[a], 1e-9);
-    }
+    // Its drill head and three jets stand at their places on it, turned with it: the head
+    // along the car, the rear jet backward (512) and the lower jets downward (256) from it.
+    struct Place { int index; double dx, dy; int angle; };
+    const Place places[] = {{0, 288, 16, 0}, {1, -189, -23, 512}, {2, -96, 68, 256}, {3, 0, 68, 256}, {4, 96, 68, 256}};
+    const auto expectPlaces = [&](const char* when) {
+        for (const Place& pl : places) {
+            SCOPED_TRACE(testing::Message() << when << ", piece " << pl.index << ", the car at " << car->angle);
+            const Part* piece = PieceA(car, pl.index);
+            ASSERT_NE(piece, nullptr);
+            const int a = car->angle & 1023;
+            EXPECT_NEAR(piece->viewX, car->viewX + pl.dx * gCosTable[a] - pl.dy * gSinTable[a], 1e-9);
+            EXPECT_NEAR(piece->viewY, car->viewY + pl.dx * gSinTable[a] + pl.dy * gCosTable[a], 1e-9);
+            EXPECT_EQ(piece->drawAngle, (a + pl.angle) & 1023);
+        }
+    };
+    expectPlaces("drilling");
     std::vector<int> cells;
     uint16_t alpha = flare->alpha;
     for (int f = 0; f < 40; ++f) {
@@ -217,6 +223,7 @@ TEST_F(Stage7DrillCarTest, DrillingItShakesAndFlaresKnockedUpItsDrillWindsDown)
         UpdateEnemy(car, car->slotIndex);
         stillFrames = head->frame == lastCell ? stillFrames + 1 : 0;
         lastCell = head->frame;
+        if (f == 40) expectPlaces("knocked up and turning");
     }
     EXPECT_GE(stillFrames, 60) << "the drill has stopped";
 }
