@@ -1,8 +1,9 @@
 // Steps of the stage 7 third boss stepped through the dispatchers on a quiet play field: its
 // scroll and gauge run from its set-up frame, its time limit stands still while it cannot be
 // hit, its tail swings down to rest while it arrives, a charge called off still takes its
-// heading, the charge that ends it still tilts it, a trail piece burns from its next frame
-// on, both blasts draw at their growing radius, the wind-ups ease to a stand and the side
+// heading, the charge that ends it still tilts it, in flight it tips toward where it goes,
+// its wreck ends its fall below view y 288, a trail piece burns from its next frame on, both
+// blasts draw and hurt at their growing radius, the wind-ups ease to a stand and the side
 // dash stops on its corner before the crossing.
 #include <gtest/gtest.h>
 
@@ -197,6 +198,76 @@ TEST_F(Stage7ThirdBossStepsTest, TheChargeThatEndsItStillTiltsItAndTheWreckFalls
     }
     gPlayerX = shipX;
     gPlayerY = shipY;
+}
+
+// In flight the boss tips by 2 a frame toward where it goes: facing left (turn frame 0) nose
+// down to 960 while it moves left, facing right (3) to 64 while it moves right, else back to
+// level; in the middle of a turn (frames 1 and 2) it is level at once. Its shield faces the
+// way the boss faces, the left (512) also in the turn's first half.
+TEST_F(Stage7ThirdBossStepsTest, InFlightItTipsTowardWhereItGoesAndItsShieldFacesItsWay)
+{
+    struct Case {
+        int16_t turnFrame;
+        double heading;
+        int16_t from, afterOne, afterTen;
+        double shield;
+    };
+    const Case cases[] = {
+        {0, 512.0, 0, 1022, 1004, 512.0},   {0, 0.0, 20, 18, 0, 512.0},    {3, 0.0, 0, 2, 20, 0.0},
+        {3, 512.0, 1004, 1006, 0, 0.0},     {1, 512.0, 20, 0, 0, 512.0},   {2, 0.0, 20, 0, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "turn frame " << c.turnFrame << ", heading " << c.heading);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
+        Step();   // set up; it arrives, which leaves its facing and its flight to the test
+        const Part* shield = PieceB(e, S7B3_SHIELD);
+        ASSERT_NE(shield, nullptr);
+        e->turnFrame = c.turnFrame;
+        e->angleF = c.heading;
+        e->speed = 1.0;
+        e->angle = c.from;
+        Step();
+        ASSERT_EQ(e->phase, S7B3_ARRIVING);
+        EXPECT_EQ(e->angle, c.afterOne);
+        EXPECT_EQ(shield->drawAngle, c.shield);
+        for (int f = 0; f < 9; ++f) Step();
+        EXPECT_EQ(e->angle, c.afterTen);
+    }
+}
+
+// Its wreck falls until it is below view y 288: it is destroyed in the frame it passes that
+// line, and on EASY to HARD it is counted as a destroyed boss of the stage's quota then.
+TEST_F(Stage7ThirdBossStepsTest, ItsWreckIsDestroyedInTheFrameItFallsPastViewY288)
+{
+    for (const uint16_t difficulty : {DIFF_HARD, DIFF_INSANE}) {
+        SCOPED_TRACE(difficulty);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gDifficulty = difficulty;
+        gKillCount = gDestroyCount = 0;
+        Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
+        Step();
+        e->state = ENEMY_DYING;
+        double y = e->viewY;
+        int frames = 0;
+        for (; frames < 600 && e->state != ENEMY_DESTROYED; ++frames) {
+            y = e->viewY;
+            Step();
+            if (e->state == ENEMY_FINISHED) {
+                ASSERT_LE(e->viewY, 288.0) << "still falling, frame " << frames;
+            }
+        }
+        ASSERT_EQ(e->state, ENEMY_DESTROYED);
+        EXPECT_LE(y, 288.0);
+        EXPECT_GT(e->viewY, 288.0);
+        EXPECT_EQ(gKillCount, difficulty <= DIFF_HARD ? 1 : 0);
+        EXPECT_EQ(gDestroyCount, difficulty <= DIFF_HARD ? 1 : 0);
+    }
+    gDifficulty = DIFF_NORMAL;
 }
 
 // A charge ends in a blast that stands where the boss stopped: it does not fly on.
@@ -461,6 +532,45 @@ TEST_F(Stage7ThirdBossStepsTest, BothBlastsSoundAndDrawAtTheirRadiusGrowingFromT
     std::memset(gSeRequest, 0, sizeof gSeRequest);
     std::memset(gSeCooldown, 0, sizeof gSeCooldown);
     gSeVolume = volume;
+}
+
+// Each blast hurts on one circle at its centre that grows with it: the charge's blast, which
+// starts at cell 0, 130 % of its own radius at cell 0 and 144 % at cells 1 and 2, stepping a
+// cell every third frame of its age once past half grown, harmless from cell 3 and gone past
+// cell 5; the shield's blast, which keeps the cell 4 every shot is made with and flickers
+// between cells 3 and 4, 80 % from the start. On NORMAL they grow to 90 and 140.
+TEST_F(Stage7ThirdBossStepsTest, EachBlastHurtsOnACircleGrowingWithItCellByCell)
+{
+    struct Case {
+        int32_t type;
+        std::vector<int> radii;   // after each frame from the first
+        int harmless, gone;       // the frame (counted from 1) it stops hurting and goes; 0: later
+    };
+    const Case cases[] = {
+        {16, {3, 22, 32, 42, 52, 61, 79, 90, 100, 111, 122, 129, 0}, 13, 22},
+        {17, {0, 16, 24, 33, 41, 50, 58, 66, 75, 83, 92, 100, 108, 112, 112}, 0, 0},
+    };
+    gDifficulty = DIFF_NORMAL;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type);
+        InitAllBullets();
+        Bullet* b = SpawnBullet(c.type, 0, 0, 0, 0, ViewToMapX(0.0), ViewToMapY(0.0), 0.0, 0, 16.0);
+        ASSERT_NE(b, nullptr);
+        std::vector<int> radii;
+        int harmless = 0, gone = 0;
+        for (int frame = 1; frame <= 40 && gone == 0; ++frame) {
+            Step();
+            if (b->typeId != c.type || b->state == BULLET_REMOVE) {
+                gone = frame;
+                break;
+            }
+            if (radii.size() < c.radii.size()) radii.push_back(b->hitRadius[0]);
+            if (harmless == 0 && b->hurtsPlayer == 0) harmless = frame;
+        }
+        EXPECT_EQ(radii, c.radii);
+        EXPECT_EQ(harmless, c.harmless);
+        EXPECT_EQ(gone, c.gone);
+    }
 }
 
 // The first boss's big shot: the enemy shot's sound of the loaded standard set, one circle
