@@ -21,6 +21,8 @@
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage7_chain.h"
 #include "stages/stage5-8/stage7_third_boss.h"
+#include "playfield/draw_helpers.h"
+#include "tests/draw_fixture.h"
 #include "tests/stage34_objects_fixture.h"
 
 namespace {
@@ -792,6 +794,86 @@ TEST_F(Stage7ThirdBossStepsTest, CrossingTheViewItsGunStreamsVolleysWideAndNarro
         const int spread = k % 2 == 0 ? 64 : 32;
         EXPECT_EQ(volleys[k], (std::vector<std::pair<int, double>>{{-spread, 4.0}, {spread, 4.0}})) << "volley " << k;
     }
+}
+
+// The boss on a quiet field drawn into a picture in the kit's renderer, only the shield's
+// blast having a picture.
+class Stage7ThirdBossDrawing : public DrawFixture {
+protected:
+    void SetUp() override
+    {
+        DrawFixture::SetUp();
+        BuildTrigTables();
+        gBalance = kBuiltInBalance;
+        gStage = 7;
+        gStandardSet = STDSET_1;
+        gDifficulty = DIFF_NORMAL;
+        gScrollSpeed = 0.0;
+        gViewMoved = 0;
+        gBossSlot = -1;
+        gCeaseFire = 0;
+        gStageCleared = 0;
+        gDeathTimer = 0;
+        gDecoyOut = 0;
+        gPlayerMapX = gPlayerMapY = -5000.0;
+        gPlayerX = gPlayerY = 0.0;
+        for (int band = 0; band < ENEMY_BAND_COUNT; ++band) gEnemyBandEnd[band] = ENEMY_BAND_LIMIT[band];
+        srand_game(1);
+    }
+
+    static void Frame()
+    {
+        UpdateEnemyRange(0, ENEMY_POOL_SIZE, gPlayerMapX, gPlayerMapY);
+        UpdateBulletRange(0, 128);
+        UpdateBulletRange(128, BULLET_POOL_SIZE);
+    }
+};
+
+// The blast the shield bursts into is drawn unturned already in the frame it is made in. Its
+// picture, a strip 6000 by 20, is drawn at a tenth then, 600 by 2: turned by even one step
+// of the 1024 its ends would sit nearly 2 pixels higher and lower.
+TEST_F(Stage7ThirdBossDrawing, TheShieldsBlastIsDrawnUnturnedInItsFirstFrame)
+{
+    constexpr Rgba kRed{200, 0, 0, 255};
+    gBulletImages[17][4] = MakeSolid(6000, 20, kRed);
+    Enemy* e = SpawnEnemy(CODE_THIRD_BOSS, 0, 512, nullptr, 0, 0, 0, ViewToMapX(0.0), ViewToMapY(0.0));
+    ASSERT_NE(e, nullptr);
+    Part* shield = nullptr;
+    for (int i = 0; i < 1000 && !(shield && shield->collisionMode == 3); ++i) {
+        Frame();
+        shield = PieceB(e, S7B3_SHIELD);
+    }
+    ASSERT_NE(shield, nullptr);
+    ASSERT_EQ(shield->collisionMode, 3) << "the shield is up";
+    // It stays up until the boss is hurt: wait for the boss to fly well inside the view.
+    const auto inside = [e] {
+        const int x = MapPixelX(e->mapX), y = MapPixelY(e->mapY);
+        return x > 300 && x < 468 && y > 40 && y < 340;
+    };
+    for (int i = 0; i < 2000 && !inside(); ++i) Frame();
+    ASSERT_TRUE(inside());
+    ASSERT_EQ(shield->collisionMode, 3) << "the shield is still up";
+    e->hitPoints -= 2400;
+    ClearTarget();
+    Frame();
+    const Bullet* blast = nullptr;
+    for (const Bullet& b : gBullets)
+        if (b.typeId == 17) blast = &b;
+    ASSERT_NE(blast, nullptr);
+    ASSERT_EQ(blast->scalePercent, 10.0) << "made in this frame";
+    const int x = MapPixelX(blast->mapX), y = MapPixelY(blast->mapY);
+    int looked = 0;
+    for (const int side : {-1, 1}) {
+        const int column = x + side * 250;
+        if (column < 0 || column >= 768 || y < 4 || y >= 380) continue;
+        SCOPED_TRACE(testing::Message() << "column " << column << ", the blast at (" << x << ", " << y << ")");
+        ExpectColour(Pixel(column, y - 1), 200, 0, 0, "the strip's upper row");
+        ExpectColour(Pixel(column, y), 200, 0, 0, "the strip's lower row");
+        ExpectColour(Pixel(column, y - 3), 0, 0, 0, "above it");
+        ExpectColour(Pixel(column, y + 2), 0, 0, 0, "below it");
+        ++looked;
+    }
+    EXPECT_GE(looked, 1) << "the blast at (" << x << ", " << y << ")";
 }
 
 }  // namespace
