@@ -80,6 +80,48 @@ TEST_F(Stage1BossesTest, BossCoresAreClosedDuringTheEntryAndOpenToFullStrengthWi
     EXPECT_EQ(gBossGaugeVisible, 1);
 }
 
+// Once the fight begins each armoured core opens a frame at a time, only on the frames
+// where its age is a multiple of three, and gets its hit points as the last frame opens.
+TEST_F(Stage1BossesTest, ArmouredCoresOpenOneFrameOnEveryThirdFrameOfTheirAge)
+{
+    struct Row {
+        const char* name;
+        int32_t code;
+        bool listA;
+        std::vector<int> cores;
+    };
+    const Row rows[] = {{"boss", CODE_S1_BOSS, true, {0, 1, 2}}, {"mid-boss", CODE_S1_MIDBOSS, false, {0}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        Enemy* e = Spawn(row.code, 300.0);
+        Frame(e);
+        auto core = [&](int i) { return row.listA ? A(e, i) : B(e, i); };
+        for (int i : row.cores) ASSERT_NE(core(i), nullptr);
+        std::vector<int> steps(row.cores.size(), 0);
+        for (int f = 0; f < 700 && *std::min_element(steps.begin(), steps.end()) < 3; ++f) {
+            ASSERT_LT(e->phase, 100);
+            std::vector<int32_t> ages, frames;
+            for (int i : row.cores) {
+                ages.push_back(core(i)->age);
+                frames.push_back(core(i)->frame);
+            }
+            Frame(e);
+            for (size_t k = 0; k < row.cores.size(); ++k) {
+                const Part* p = core(row.cores[k]);
+                if (p->frame == frames[k]) continue;
+                EXPECT_EQ(p->frame, frames[k] + 1) << "core " << k << " frame " << f;
+                EXPECT_EQ(ages[k] % 3, 0) << "core " << k << " stepped at age " << ages[k];
+                ++steps[k];
+                EXPECT_EQ(p->hitPoints > 0, steps[k] == 3) << "core " << k << " after step " << steps[k];
+            }
+        }
+        for (size_t k = 0; k < row.cores.size(); ++k) EXPECT_EQ(steps[k], 3) << "core " << k;
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
 class Stage1BossKill : public Stage1BossesTest, public testing::WithParamInterface<uint16_t> {};
 
 TEST_P(Stage1BossKill, AllCoresDownClearsTheStageAtOnceAndTheWreckPaysOnceSettled)
