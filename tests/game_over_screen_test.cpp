@@ -247,4 +247,25 @@ TEST_F(GameOverScreen, ContinueRestartsTheStageAsAResumedRun)
     EXPECT_EQ(gReplayPos, 1);
 }
 
+// The end-reason step itself shows GAME OVER; CONTINUE chosen there goes straight on to
+// the restart of the lost stage, as a resumed run with a fresh replay log.
+TEST_F(GameOverScreen, ContinueChosenAtTheStageEndRestartsTheLostStage)
+{
+    gPlayMode = PLAYMODE_RESUMED;
+    gRunning = 1;
+    gRetry = 0;
+    gLastClearedStage = 2;
+    script_ = KeyScript{}.Press(20, CONFIRM);
+    script_.Install(clock_);
+    HandleStageEnd(3);
+    EXPECT_EQ(gRunning, 1);
+    EXPECT_EQ(gContinues, 1);
+    EXPECT_EQ(gStage, 3);
+    EXPECT_EQ(gRetry, 1);
+    EXPECT_EQ(gPlayMode, PLAYMODE_RESUMED);
+    EXPECT_EQ(gEndReason, END_NONE);
+    EXPECT_EQ(gReplayLog, (std::vector<int32_t>{DIFF_HARD}));
+    EXPECT_EQ(gReplayPos, 1);
+}
+
 }  // namespace

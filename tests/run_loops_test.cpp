@@ -94,7 +94,29 @@ struct RunRecord {
     // them, and at each stage visit whether every one of them still names an image.
     std::vector<int32_t> keptImages;
     std::vector<bool> keptImagesAlive;
+    // The map chips the first stage visit found loaded, and at each later title visit
+    // whether any of them still names an image.
+    std::vector<int32_t> mapChips;
+    std::vector<bool> mapChipsAliveAtTitle;
 };
+
+std::vector<int32_t> LoadedMapChips()
+{
+    std::vector<int32_t> images;
+    const ImageTableShape shape = ImageTableOf(IMAGES_MAP_CHIPS);
+    for (int i = 0; i < shape.rows * shape.cellsPerRow; ++i)
+        if (shape.cells[i] > 0) images.push_back(shape.cells[i]);
+    return images;
+}
+
+bool AnyImageAlive(const std::vector<int32_t>& images)
+{
+    for (int32_t image : images) {
+        int width = 0, height = 0;
+        if (GetImageSize(image, &width, &height) == 0) return true;
+    }
+    return false;
+}
 
 // The game screens and every cell of the common image tables that holds an image.
 std::vector<int32_t> ImagesKeptForTheSession()
@@ -140,6 +162,7 @@ bool ScriptedTitleMenu()
     gRecord.sleepsAtTitle.push_back(gClock->Sleeps());
     gRecord.softRestartAtTitle.push_back(gSoftRestart);
     gRecord.seVolumeAtTitle.push_back(gSeVolume);
+    if (!gRecord.mapChips.empty()) gRecord.mapChipsAliveAtTitle.push_back(AnyImageAlive(gRecord.mapChips));
     if (gScript.softRestart && gRecord.titleVisits == 1) {
         gSeVolume = 500;   // written at shut-down, refused when read back
         gSoftRestart = 1;
@@ -254,7 +277,10 @@ int RunProgram(const RunScript& script)
         }
         gRecord.visits.push_back({static_cast<int16_t>(gStage), gPlayMode, std::filesystem::exists(AUTOSAVE_FILE),
                                   gReplayLog.size()});
-        if (gRecord.visits.size() == 1) gRecord.keptImages = ImagesKeptForTheSession();
+        if (gRecord.visits.size() == 1) {
+            gRecord.keptImages = ImagesKeptForTheSession();
+            gRecord.mapChips = LoadedMapChips();
+        }
         bool alive = true;
         for (int32_t image : gRecord.keptImages) {
             int width = 0, height = 0;
@@ -383,6 +409,18 @@ TEST_F(RunLoops, TheResultPictureIsLetGoWhenItsStageEnds)
     ASSERT_GT(gRecord.resultImage, 0) << "the result screen began";
     const std::vector<std::pair<int32_t, bool>> expected = {{0, false}};
     EXPECT_EQ(gRecord.resultImageAfter, expected) << "in stage 2: neither held nor loaded";
+}
+
+// Back at the title the last stage's map chips are let go: the title holds no stage.
+TEST_F(RunLoops, TheTitleLetsTheLastStagesMapChipsGo)
+{
+    ASSERT_TRUE(WriteSolidPng("data/map/stage01/chikei.png", 512, 512, Rgba{90, 120, 30, 255}));
+    RunScript script;
+    script.ends = {StageEnd::RETURN};
+    EXPECT_EQ(RunProgram(script), 0);
+    ASSERT_EQ(gRecord.visits.size(), 1u);
+    ASSERT_FALSE(gRecord.mapChips.empty()) << "the stage's chips were loaded";
+    EXPECT_EQ(gRecord.mapChipsAliveAtTitle, std::vector<bool>{false});
 }
 
 // Three stage passes from the program's start; says on stderr what it saw.

@@ -62,6 +62,13 @@ TEST_F(ScreenShotTest, SavesTheGamePictureUnderTheNextNumber)
     auto pixel = [&](int x, int y) { return static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4; };
     EXPECT_EQ(pixel(15, 25)[0], 255);
     EXPECT_EQ(pixel(5, 5)[0], 0);
+    // The picture lands on the file's own pixels: the red box keeps its exact edges.
+    EXPECT_EQ(pixel(10, 20)[0], 255);
+    EXPECT_EQ(pixel(29, 39)[0], 255);
+    EXPECT_EQ(pixel(9, 20)[0], 0);
+    EXPECT_EQ(pixel(30, 39)[0], 0);
+    EXPECT_EQ(pixel(10, 19)[0], 0);
+    EXPECT_EQ(pixel(29, 40)[0], 0);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(picture);
 

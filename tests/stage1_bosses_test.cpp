@@ -14,6 +14,7 @@
 #include "playfield/angles.h"
 #include "playfield/bullet_update.h"
 #include "playfield/enemy_update.h"
+#include "playfield/hit_detection.h"
 #include "playfield/object_damage.h"
 #include "playfield/part_lists.h"
 #include "playfield/rotated_offsets.h"
@@ -77,6 +78,48 @@ TEST_F(Stage1BossesTest, BossCoresAreClosedDuringTheEntryAndOpenToFullStrengthWi
     Frame(boss);
     EXPECT_EQ(gBossGauge, 150);
     EXPECT_EQ(gBossGaugeVisible, 1);
+}
+
+// Once the fight begins each armoured core opens a frame at a time, only on the frames
+// where its age is a multiple of three, and gets its hit points as the last frame opens.
+TEST_F(Stage1BossesTest, ArmouredCoresOpenOneFrameOnEveryThirdFrameOfTheirAge)
+{
+    struct Row {
+        const char* name;
+        int32_t code;
+        bool listA;
+        std::vector<int> cores;
+    };
+    const Row rows[] = {{"boss", CODE_S1_BOSS, true, {0, 1, 2}}, {"mid-boss", CODE_S1_MIDBOSS, false, {0}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        Enemy* e = Spawn(row.code, 300.0);
+        Frame(e);
+        auto core = [&](int i) { return row.listA ? A(e, i) : B(e, i); };
+        for (int i : row.cores) ASSERT_NE(core(i), nullptr);
+        std::vector<int> steps(row.cores.size(), 0);
+        for (int f = 0; f < 700 && *std::min_element(steps.begin(), steps.end()) < 3; ++f) {
+            ASSERT_LT(e->phase, 100);
+            std::vector<int32_t> ages, frames;
+            for (int i : row.cores) {
+                ages.push_back(core(i)->age);
+                frames.push_back(core(i)->frame);
+            }
+            Frame(e);
+            for (size_t k = 0; k < row.cores.size(); ++k) {
+                const Part* p = core(row.cores[k]);
+                if (p->frame == frames[k]) continue;
+                EXPECT_EQ(p->frame, frames[k] + 1) << "core " << k << " frame " << f;
+                EXPECT_EQ(ages[k] % 3, 0) << "core " << k << " stepped at age " << ages[k];
+                ++steps[k];
+                EXPECT_EQ(p->hitPoints > 0, steps[k] == 3) << "core " << k << " after step " << steps[k];
+            }
+        }
+        for (size_t k = 0; k < row.cores.size(); ++k) EXPECT_EQ(steps[k], 3) << "core " << k;
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
 }
 
 class Stage1BossKill : public Stage1BossesTest, public testing::WithParamInterface<uint16_t> {};
@@ -372,15 +415,17 @@ TEST_F(Stage1BossesTest, MidBossHoversTowardAPointBesideTheShipOnTheCentresSide)
         {-100.0, -40.0, 224.0, -40.0, +1},
         {-300.0, -150.0, 100.0, -64.0, +1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.shipViewY);
+    // The frame's number is the one the run draws, and a few others put in its place.
+    for (const Case& c : cases) for (const uint32_t pick : {0u, 1000u, 31337u}) {
+        SCOPED_TRACE(testing::Message() << c.shipViewY << ", seed " << pick);
         SetUp();
         gPlayerMapX = c.shipViewX + 384.0;
         gPlayerMapY = c.shipViewY + 192.0;
         Enemy* mid = Spawn(CODE_S1_MIDBOSS, 300.0);
         ASSERT_GT(RunUntil(mid, [&] { return mid->phase == 0; }, 600), 0);
         ASSERT_EQ(mid->scratch3, 0.0);
-        const uint32_t seed = GameRandomSeed();
+        const uint32_t seed = pick == 0 ? GameRandomSeed() : pick;
+        srand_game(seed);
         const int r = rand_game();
         srand_game(seed);
         Frame(mid);
@@ -390,6 +435,59 @@ TEST_F(Stage1BossesTest, MidBossHoversTowardAPointBesideTheShipOnTheCentresSide)
         EXPECT_DOUBLE_EQ(mid->speed, 2.4);
         TearDown();
         StoreSetFolder(store.path().string());
+    }
+}
+
+// A body is touched and stopped exactly where its circles lie: probed all round each
+// circle just inside and just outside its edge, the body answers as the union of its
+// circles does, in the place and facing the set-up gave it.
+TEST_F(Stage1BossesTest, EachBodyMeetsAProbeExactlyWithinItsCircles)
+{
+    struct Circle { int dx, dy, radius; };
+    struct Row {
+        const char* name;
+        int32_t code;
+        std::vector<Circle> circles;
+    };
+    const Row rows[] = {
+        {"boss", CODE_S1_BOSS,
+         {{-57, -121, 40}, {-57, 121, 40}, {15, -121, 40}, {15, 121, 40}, {74, -128, 23}, {74, 128, 23},
+          {17, -28, 54}, {17, 28, 54}, {101, 0, 24}}},
+        {"mid-boss", CODE_S1_MIDBOSS,
+         {{-33, -48, 10}, {-33, 48, 10}, {1, -74, 36}, {1, 74, 36}, {53, -51, 44}, {53, 51, 44}, {88, 0, 32}}},
+    };
+    constexpr int16_t PROBE = 1;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        InitAllEnemies();
+        InitAllParts();
+        Enemy* e = Spawn(row.code, -100.0);
+        Frame(e);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        const bool mirrored = e->turnFrame >= 2;
+        const double x = e->mapX, y = e->mapY + e->drawOffsetY, angle = e->angle;
+        std::vector<std::pair<double, double>> centres;
+        for (const Circle& c : row.circles) {
+            const double dx = mirrored ? -c.dx : c.dx;
+            centres.push_back({RotateOffsetX(x, dx, c.dy, angle), RotateOffsetY(y, dx, c.dy, angle)});
+        }
+        for (size_t i = 0; i < row.circles.size(); ++i) {
+            for (int k = 0; k < 16; ++k) {
+                for (const double out : {-0.5, 0.5}) {
+                    const double reach = row.circles[i].radius + PROBE + out;
+                    const double px = centres[i].first + reach * std::cos(k * M_PI / 8);
+                    const double py = centres[i].second + reach * std::sin(k * M_PI / 8);
+                    bool inside = false;
+                    for (size_t j = 0; j < row.circles.size(); ++j) {
+                        const double sum = row.circles[j].radius + PROBE;
+                        const double ddx = px - centres[j].first, ddy = py - centres[j].second;
+                        inside = inside || ddx * ddx + ddy * ddy < sum * sum;
+                    }
+                    EXPECT_EQ(HitTestEnemyCircles(e, PROBE, px, py, nullptr, nullptr, nullptr), inside)
+                        << "circle " << i << ", direction " << k << (out < 0 ? ", just inside" : ", just outside");
+                }
+            }
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // block and its row, and which blocks the car breaks.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <set>
 #include <string>
@@ -205,6 +206,80 @@ TEST_F(Stage1DrillCar, ABrokenBlockFlingsTheDebrisOfItsKind)
         EXPECT_EQ(count[11], c.pieces11);
         EXPECT_EQ(count[23], c.pieces23);
         EXPECT_EQ(count[24], c.pieces24);
+    }
+}
+
+// Every flung piece of a broken block, in the order the block throws them: its kind, its
+// place, its heading and its speed all follow from the five numbers drawn for it, and each
+// kind of piece has its own speed rule.
+TEST_F(Stage1DrillCar, EachPieceOfABrokenBlockFliesAtItsOwnSpeed)
+{
+    struct Piece {
+        int16_t kind;
+        int spanY, centreY;
+        std::function<double(int)> speed;
+    };
+    const auto fifth = [](int s) { return s / 5.0; };
+    const std::vector<Piece> front = {{12, 33, 16, fifth}, {12, 33, 16, fifth}, {12, 33, 16, fifth}, {11, 33, 16, fifth}};
+    std::vector<Piece> small, head;
+    for (int round = 0; round < 2; ++round) {
+        for (int16_t kind : {23, 24, 23, 24}) small.push_back({kind, 80, 40, fifth});
+        head.push_back({23, 80, 40, [](int s) { return static_cast<double>(s); }});
+        head.push_back({24, 80, 40, [](int s) { return s / 0.8; }});
+        head.push_back({23, 80, 40, [](int s) { return s / 0.4; }});
+        head.push_back({24, 80, 40, [](int s) { return s / 0.6; }});
+        head.push_back({11, 64, 32, [](int s) { return s / 0.6; }});
+        head.push_back({11, 64, 32, [](int s) { return s * 2.0; }});
+        head.push_back({11, 64, 32, [](int s) { return s / 0.4; }});
+    }
+    for (const int16_t subType : {2, 4}) {
+        SCOPED_TRACE(subType);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllEffects();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        gBossSlot = -1;
+        Enemy* block = SpawnEnemy(CODE_DRILL_CAR, 0, 0, nullptr, 0, 0, subType, 600.0, 200.0);
+        UpdateEnemy(block, block->slotIndex);
+        Enemy* car = SpawnEnemy(CODE_DRILL_CAR, 0, 0, nullptr, 0, 0, 0, 400.0, 300.0);
+        UpdateEnemy(car, car->slotIndex);
+        car->mapX = block->mapX - 300.0;
+        UpdateEnemy(block, block->slotIndex);
+        ASSERT_EQ(block->state, ENEMY_DYING);
+        InitAllEffects();
+        srand_game(977);
+        UpdateEnemy(block, block->slotIndex);
+        ASSERT_EQ(block->state, ENEMY_REMOVE);
+
+        // The same numbers again, handed out piece by piece.
+        srand_game(977);
+        auto expectPiece = [&](const Effect& e, const Piece& p, const std::string& what) {
+            const int move = ((1088 - rand_game() % 192) % 1024 + 1024) % 1024;
+            const int s = rand_game() % 5 + 5;
+            const int dy = rand_game() % p.spanY - p.centreY;
+            const int dx = rand_game() % 65 - 32;
+            const int draw = rand_game() % 1024;
+            EXPECT_EQ(e.kind, p.kind) << what;
+            EXPECT_EQ(e.moveAngle, move) << what;
+            EXPECT_EQ(e.drawAngle, draw) << what;
+            EXPECT_DOUBLE_EQ(e.mapX, block->mapX + dx) << what;
+            EXPECT_DOUBLE_EQ(e.mapY, block->mapY + dy) << what;
+            EXPECT_DOUBLE_EQ(e.speed, p.speed(s)) << what;
+        };
+        for (size_t i = 0; i < front.size(); ++i)
+            expectPiece(gEffects[EFFECT_LAYER1_FIRST + i], front[i], "front piece " + std::to_string(i));
+        for (int i = 0; i < 2; ++i) {
+            const Effect& still = gEffects[i];
+            EXPECT_EQ(still.kind, 10);
+            EXPECT_EQ(still.drawAngle, rand_game() % 1024);
+            EXPECT_DOUBLE_EQ(still.mapX, block->mapX + (i == 0 ? -32.0 : 32.0));
+            EXPECT_DOUBLE_EQ(still.speed, 0.0);
+        }
+        const std::vector<Piece>& rest = subType == 4 ? head : small;
+        for (size_t i = 0; i < rest.size(); ++i)
+            expectPiece(gEffects[2 + i], rest[i], "piece " + std::to_string(i));
+        EXPECT_EQ(gEffects[2 + rest.size()].state, EFFECT_FREE) << "no piece beyond these";
     }
 }
 

@@ -290,6 +290,11 @@ TEST_P(Stage1Ceiling, CarriesTheDifficultysTurretsWaitsForTheLeftEdgeAndLandsAt2
     EXPECT_EQ(Count(26, leader), 12);
     EXPECT_EQ(Count(TYPE_TURRET, leader), GetParam().turrets);
     EXPECT_EQ(Count(TYPE_LAUNCHER, leader), 2);
+    std::set<std::tuple<double, double, int>> turrets = {{384.0, -64.0, 768}, {512.0, -64.0, 768}, {640.0, -64.0, 768}};
+    if (GetParam().turrets == 5) turrets.insert({{128.0, -64.0, 768}, {256.0, -64.0, 768}});
+    EXPECT_EQ(ChildOffsets(TYPE_TURRET, leader), turrets);
+    EXPECT_EQ(ChildOffsets(TYPE_LAUNCHER, leader),
+              (std::set<std::tuple<double, double, int>>{{416.0, -64.0, 768}, {544.0, -64.0, 768}}));
 
     const double startY = leader->mapY;
     for (int f = 0; f < 100; ++f) Frame(leader);
@@ -305,6 +310,23 @@ TEST_P(Stage1Ceiling, CarriesTheDifficultysTurretsWaitsForTheLeftEdgeAndLandsAt2
     EXPECT_DOUBLE_EQ(leader->mapY, 288.0);
     EXPECT_EQ(gShakeOn, 1);
     EXPECT_EQ(gShakeDuration, 16);
+}
+
+// Once the slab has scrolled far out of view it goes, and takes its blocks, turrets and
+// launchers with it: nothing of it stays in the pools or the obstacle table.
+TEST_F(Stage1MachineryTest, AFallingCeilingFarOutOfViewGoesWithEverythingOnIt)
+{
+    Enemy* leader = Spawn(CODE_S1_CEILING, 0, 0.0, -180.0);
+    Frame(leader);
+    ASSERT_EQ(leader->state, ENEMY_ACTIVE);
+    ASSERT_GT(gObstacleCount, 0);
+    leader->mapX = ConvertX(COORD_VIEW_TO_MAP, -384.0 - 800.0);
+    for (int f = 0; f < 4; ++f) {
+        for (int slot = 0; slot < ENEMY_POOL_SIZE; ++slot)
+            if (gEnemies[slot].typeId >= 0) UpdateEnemy(&gEnemies[slot], static_cast<uint16_t>(slot));
+    }
+    for (const Enemy& e : gEnemies) EXPECT_LT(e.typeId, 0) << "slot " << (&e - gEnemies) << " type " << e.typeId;
+    for (uint16_t entry : gObstacleTable) EXPECT_EQ(entry, OBSTACLE_ENTRY_FREE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, Stage1Ceiling,

@@ -26,6 +26,7 @@
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
 #include "tests/objects_fixture.h"
+#include "tests/pool_census.h"
 #include "tests/random_draws.h"
 
 namespace {
@@ -983,4 +984,42 @@ TEST_F(Stage2BossesTest, AMidBossShortOfPartsClaimsNoBossSlot)
     for (int i = 0; i < 4; ++i) EXPECT_EQ(gParts[i].typeId, -1);
 }
 
-} // namespace
+} // namespace// An object that holds parts in both of its lists gives every one of them back when it
+// goes: none is left behind in the pool, whichever list it was in.
+TEST_F(Stage2Boss, AnObjectWithPartsInBothListsFreesThemAllWhenItGoes)
+{
+    struct Row {
+        const char* name;
+        int32_t code;
+        double viewX;
+        int16_t subType;
+    };
+    const Row rows[] = {
+        {"first mid-boss", CODE_S2_MIDBOSS1, -250.0, 0},
+        {"second mid-boss", CODE_S2_MIDBOSS2, 300.0, 0},
+        {"boss", CODE_S2_BOSS, 300.0, 0},
+        {"hanging ceiling, two blocks wide", 64 + 25, -84.0, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        InitAllEnemies();
+        InitAllParts();
+        gBossSlot = -1;
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        Enemy* e = Spawn(row.code, row.viewX, row.subType);
+        ASSERT_NE(e, nullptr);
+        for (int f = 0; f < 8 && (e->partCountA == 0 || e->partCountB == 0); ++f) Frame(e);
+        ASSERT_GT(e->partCountA, 0);
+        ASSERT_GT(e->partCountB, 0);
+        ASSERT_GT(Count().parts, 0);
+        e->state = ENEMY_REMOVE;
+        Frame(e);
+        EXPECT_LT(e->typeId, 0) << "the object itself is freed";
+        EXPECT_EQ(Count().parts, 0) << "parts left in the pool";
+    }
+    gBossSlot = -1;
+    gScrollSpeed = 0.0;
+}
+
+

@@ -285,6 +285,28 @@ TEST_F(StageLoading, LoadsTheFixtureAndShowsNowLoadingOnce)
     EXPECT_EQ(gMusicFadingSlot, -1);
 }
 
+// The stage needs as many quota kills as its map places quota chips, and one kill when it
+// places none.
+TEST_F(StageLoading, TheKillQuotaCountsTheMapsQuotaChips)
+{
+    struct Case {
+        int chips;
+        uint16_t quota;
+    };
+    for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{3, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.chips << " quota chips");
+        FmfFixture map = play_fixture::StageMap();
+        for (int k = 0; k < c.chips; ++k) map.At(MAP_LAYER_MARKERS, 40 + 3 * k, 12) = ChipValue(MARKER_QUOTA);
+        stage_files::WriteBackgroundMap(1);
+        PutFile(StageMapPath(1, DIFF_EASY), stage_files::Bytes(map));
+        gStage = 1;
+        gDifficulty = DIFF_NORMAL;
+        gKillQuota = 7;
+        ASSERT_TRUE(LoadStage());
+        EXPECT_EQ(gKillQuota, c.quota);
+    }
+}
+
 // Whether each of the stage's own image cells was loaded: a missing file leaves -1 in it,
 // a cell never loaded stays 0.
 void ExpectStageImageCells(int stage, bool loaded)

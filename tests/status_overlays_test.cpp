@@ -336,4 +336,22 @@ TEST_F(StatusOverlays, TheStaffRollRisesAPixelAFrameAndEndsWhenTheLastLineHasLef
     ClearStaffRoll();
 }
 
+// Each line of the roll stands 30 pixels below the one before it, all rising together.
+TEST_F(StatusOverlays, EachStaffLineStandsThirtyPixelsBelowTheOneBefore)
+{
+    ClearStaffRoll();
+    const std::vector<std::string> lines = {"STAFF", "THANKS", "KORVANE", "END"};
+    for (const std::string& line : lines) AddStaffLine(line.c_str());
+    for (int frame = 0; frame < 120; ++frame) DrawStatusAndOverlays();
+    ASSERT_EQ(gStaffRollOffset, 120);
+    DrawRectangle(0, 0, 768, 432, PackColor(0, 0, 0), 1);
+    DrawStatusAndOverlays();
+    const Picture shot = Shot();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int y = 384 + 30 * static_cast<int>(i) - 120;
+        EXPECT_EQ(shot.BigText(32, y, 8), Shown(lines[i], 8)) << "line " << i << " at y " << y;
+    }
+    ClearStaffRoll();
+}
+
 }  // namespace
