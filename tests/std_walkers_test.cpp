@@ -679,6 +679,50 @@ TEST_F(StdWalkersTest, StridersAreHitOnTheirBodyCirclesOnly)
     }
 }
 
+// The heavy walker's body, shut, is three circles of radius 22: two beside each other on
+// the legs' side of its centre and one on the other side. A shot of radius 1 meets each of
+// them up to 22.5 out from its centre, and no further.
+TEST_F(StdWalkersTest, HeavyWalkersShutBodyIsHitOnItsThreeCirclesAndNoFurther)
+{
+    gStandardSet = STDSET_2;
+    struct Circle {
+        double x, y;      // from the body's centre
+        double outX, outY;   // away from the other two
+    };
+    const struct Case {
+        const char* form;
+        int16_t subType;
+        double y;
+        int16_t shut;
+        std::vector<Circle> circles;
+    } cases[] = {
+        {"floor", 3, FLOOR_TOP - 64.0, 0, {{-15, 5, -1, 0}, {15, 5, 1, 0}, {0, -4, 0, -1}}},
+        {"ceiling", 7, 32.0 + 64.0, 4, {{-15, -5, -1, 0}, {15, -5, 1, 0}, {0, 4, 0, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        StartCaseAt(DIFF_NORMAL);
+        ShipAt(584.0, 200.0);
+        Enemy* walker = Spawn(TYPE_HEAVY_WALKER, c.subType, 584.0, c.y, 0);
+        RunFrames(25);
+        ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+        ASSERT_EQ(walker->frame, c.shut);
+        ASSERT_EQ(walker->angle, 0);
+        const double x0 = walker->mapX, y0 = walker->mapY + walker->drawOffsetY;
+        for (const Circle& k : c.circles) {
+            SCOPED_TRACE(testing::Message() << "circle at " << k.x << ", " << k.y);
+            for (const double out : {0.0, 21.0, 22.5}) {
+                EXPECT_TRUE(HitTestEnemyCircles(walker, 1, x0 + k.x + out * k.outX, y0 + k.y + out * k.outY, nullptr,
+                                                nullptr, nullptr))
+                    << out << " out";
+            }
+            EXPECT_FALSE(HitTestEnemyCircles(walker, 1, x0 + k.x + 23.5 * k.outX, y0 + k.y + 23.5 * k.outY, nullptr,
+                                             nullptr, nullptr));
+        }
+    }
+    gStandardSet = STDSET_1;
+}
+
 // Each of the heavy walker's chains shows its own pictures, the ceiling form's apart from
 // the floor form's; when the stage clears each foot breaks off in a plate and a scrap
 // thrown from its two ends, the outer foot's mirrored across the leg.
@@ -810,4 +854,139 @@ TEST_F(StdWalkersTest, MortarThrowsVolleysOfEightTowardTheSideItFacesAtItsBalanc
             else EXPECT_EQ(throws[i + 1] - throws[i], 8) << i;
         }
     }
+}
+
+// The heavy walker's spine walks with it: the first joint hangs 17 under its centre (over
+// it, on a ceiling) every frame of the walk, the second 27 along from the first, the third
+// within its reach of 48 from the second.
+TEST_F(StdWalkersTest, HeavyWalkerSpineFollowsTheBodyAsItWalks)
+{
+    gStandardSet = STDSET_2;
+    const struct {
+        const char* form;
+        int16_t subType;
+        double y, rootY;
+    } cases[] = {{"floor", 3, FLOOR_TOP - 64.0, 17.0}, {"ceiling", 7, 32.0 + 64.0, -17.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        StartCaseAt(DIFF_NORMAL);
+        ShipAt(100.0, 200.0);
+        Enemy* walker = Spawn(TYPE_HEAVY_WALKER, c.subType, 584.0, c.y, 0);
+        RunFrames(2);
+        ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+        const double startX = walker->mapX;
+        int checked = 0;
+        RunFrames(80, [&](int f) {
+            Part* spine[2][3] = {};
+            VisitListedParts(walker, [&](Part* p, uint16_t) {
+                if (p->typeId == 7) spine[p->inListA == 1 ? 0 : 1][p->frame % 3] = p;
+                return false;
+            });
+            for (auto& chain : spine) {
+                ASSERT_NE(chain[0], nullptr);
+                ASSERT_NE(chain[1], nullptr);
+                ASSERT_NE(chain[2], nullptr);
+                EXPECT_NEAR(chain[0]->mapX, walker->mapX, 1e-9) << "frame " << f;
+                EXPECT_NEAR(chain[0]->mapY, walker->mapY + c.rootY, 1e-9) << "frame " << f;
+                EXPECT_NEAR(std::hypot(chain[1]->mapX - chain[0]->mapX, chain[1]->mapY - chain[0]->mapY), 27.0, 1e-6)
+                    << "frame " << f;
+                EXPECT_LE(std::hypot(chain[2]->mapX - chain[1]->mapX, chain[2]->mapY - chain[1]->mapY), 48.0)
+                    << "frame " << f;
+                ++checked;
+            }
+        });
+        EXPECT_EQ(checked, 160);
+        EXPECT_LT(walker->mapX, startX - 150.0) << "it walked";
+    }
+    gStandardSet = STDSET_1;
+}
+
+// The leg walkers' gun rides on the body 4 ahead of its centre, 8 over it (under it for
+// the walker that hangs from the ceiling), at the body's drawn height: ahead to the left
+// while it faces the ship on its left, to the right while it faces one on its right.
+TEST_F(StdWalkersTest, LegWalkersGunRidesFourAheadAndEightOffTheBody)
+{
+    gStandardSet = STDSET_2;
+    const struct {
+        const char* name;
+        int32_t type;
+        double y, shipX;
+        double ahead, off;
+    } cases[] = {
+        {"floor walker, ship on the left", 16, GROUND_ROW_Y, 100.0, 4.0, -8.0},
+        {"floor walker, ship on the right", 16, GROUND_ROW_Y, 700.0, -4.0, -8.0},
+        {"ceiling walker, ship on the left", 17, 48.0, 100.0, 4.0, 8.0},
+        {"ceiling walker, ship on the right", 17, 48.0, 700.0, -4.0, 8.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCaseAt(DIFF_NORMAL);
+        ShipAt(c.shipX, 200.0);
+        Enemy* walker = Spawn(c.type, 0, 400.0, c.y, 0);
+        RunFrames(2);
+        ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+        int checked = 0;
+        double recoilBefore = 0.0;   // what the frame placed the gun with
+        RunFrames(200, [&](int f) {
+            const Part* gun = nullptr;
+            VisitListedParts(walker, [&](Part* p, uint16_t) {
+                if (p->frame == 6) gun = p;
+                return false;
+            });
+            ASSERT_NE(gun, nullptr);
+            const double recoil = recoilBefore;
+            recoilBefore = gun->recoil;
+            if (walker->turnFrame % 3 != 0) return;   // mid-turn
+            if (recoil != 0.0) return;                // pulled back by its last shot
+            EXPECT_NEAR(gun->mapX, walker->mapX + c.ahead, 1e-9) << "frame " << f;
+            EXPECT_NEAR(gun->mapY, walker->mapY + c.off + walker->drawOffsetY, 1e-9) << "frame " << f;
+            ++checked;
+        });
+        EXPECT_GT(checked, 150);
+    }
+    gStandardSet = STDSET_1;
+}
+
+// A leg walker's two feet are shot along their whole length: three circles of radius 7,
+// 4, 14 and 24 along the foot, so a shot of radius 1 meets a foot up to 31.5 from its
+// joint and 7.5 to either side, and the hit counts as the walker's.
+TEST_F(StdWalkersTest, LegWalkersFeetAreHitAlongTheirWholeLength)
+{
+    gStandardSet = STDSET_2;
+    for (const int32_t type : {16, 17}) {
+        SCOPED_TRACE(type);
+        StartCaseAt(DIFF_NORMAL);
+        ShipAt(100.0, 200.0);
+        Enemy* walker = Spawn(type, 0, 400.0, type == 16 ? GROUND_ROW_Y : 48.0, 0);
+        RunFrames(60);
+        ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+        std::vector<Part*> feet;
+        VisitListedParts(walker, [&](Part* p, uint16_t) {
+            if (p->frame == 4 || p->frame == 5) feet.push_back(p);
+            return false;
+        });
+        ASSERT_EQ(feet.size(), 4u);
+        for (Part* foot : feet) {
+            SCOPED_TRACE(testing::Message() << "foot, frame " << foot->frame << ", angle " << foot->drawAngle);
+            ASSERT_EQ(foot->turnFrame, 0);
+            EXPECT_EQ(foot->collisionMode, 2);
+            EXPECT_EQ(foot->ownDamage, 0) << "its hits are the walker's";
+            const double x0 = foot->mapX, y0 = foot->mapY + foot->drawOffsetY;
+            const auto meets = [&](double along, double across) {
+                const double x = RotateOffsetX(x0, along, across, foot->drawAngle);
+                const double y = RotateOffsetY(y0, along, across, foot->drawAngle);
+                return HitTestPartCircles(foot, 1, x, y, nullptr, nullptr, nullptr) != NO_HIT;
+            };
+            for (const double along : {-3.5, 4.0, 9.0, 14.0, 19.0, 24.0, 28.0, 31.5}) EXPECT_TRUE(meets(along, 0.0)) << along;
+            for (const double along : {4.0, 14.0, 24.0}) {
+                EXPECT_TRUE(meets(along, 7.5)) << along;
+                EXPECT_TRUE(meets(along, -7.5)) << along;
+                EXPECT_FALSE(meets(along, 8.5)) << along;
+                EXPECT_FALSE(meets(along, -8.5)) << along;
+            }
+            EXPECT_FALSE(meets(32.5, 0.0));
+            EXPECT_FALSE(meets(-4.5, 0.0));
+        }
+    }
+    gStandardSet = STDSET_1;
 }
