@@ -947,45 +947,75 @@ TEST_F(StdWalkersTest, LegWalkersGunRidesFourAheadAndEightOffTheBody)
     gStandardSet = STDSET_1;
 }
 
-// A leg walker's two feet are shot along their whole length: three circles of radius 7,
-// 4, 14 and 24 along the foot, so a shot of radius 1 meets a foot up to 31.5 from its
-// joint and 7.5 to either side, and the hit counts as the walker's.
-TEST_F(StdWalkersTest, LegWalkersFeetAreHitAlongTheirWholeLength)
+// The feet of the jointed walkers are shot along their whole length, on their circles
+// (radius at along, across the foot, from its joint, by its drawn angle; the heavy
+// walker's outer floor foot and inner ceiling foot have theirs on the other side): around
+// every foot a shot of radius 1 meets it wherever it comes within 1 of a circle, and
+// nowhere else.
+TEST_F(StdWalkersTest, WalkersFeetAreShotOnTheirCircles)
 {
     gStandardSet = STDSET_2;
-    for (const int32_t type : {16, 17}) {
-        SCOPED_TRACE(type);
+    struct Circle {
+        double radius, along, across;
+    };
+    const std::vector<Circle> legWalkerFoot = {{7, 4, 0}, {7, 14, 0}, {7, 24, 0}};
+    const std::vector<Circle> heavyFoot = {{12, 7, 6}, {12, 27, 16}, {11, 44, 22}};
+    const struct Case {
+        const char* name;
+        int32_t type;
+        int16_t subType;
+        double y;
+        std::vector<int16_t> feet;   // the feet's frames, each once per side
+        int16_t otherSide;           // the foot frame whose circles lie across the other way
+        const std::vector<Circle>* circles;
+    } cases[] = {
+        {"leg walker A", 16, 0, GROUND_ROW_Y, {4, 5}, -1, &legWalkerFoot},
+        {"leg walker B", 17, 0, 48.0, {4, 5}, -1, &legWalkerFoot},
+        {"heavy walker, floor", TYPE_HEAVY_WALKER, 3, FLOOR_TOP - 64.0, {4, 5}, 5, &heavyFoot},
+        {"heavy walker, ceiling", TYPE_HEAVY_WALKER, 7, 32.0 + 64.0, {10, 11}, 10, &heavyFoot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         StartCaseAt(DIFF_NORMAL);
         ShipAt(100.0, 200.0);
-        Enemy* walker = Spawn(type, 0, 400.0, type == 16 ? GROUND_ROW_Y : 48.0, 0);
-        RunFrames(60);
+        Enemy* walker = Spawn(c.type, c.subType, 400.0, c.y, 0);
+        RunFrames(40);
         ASSERT_EQ(walker->state, ENEMY_ACTIVE);
         std::vector<Part*> feet;
+        std::vector<int16_t> frames;
         VisitListedParts(walker, [&](Part* p, uint16_t) {
-            if (p->frame == 4 || p->frame == 5) feet.push_back(p);
+            if (std::find(c.feet.begin(), c.feet.end(), p->frame) == c.feet.end()) return false;
+            feet.push_back(p);
+            frames.push_back(p->frame);
             return false;
         });
-        ASSERT_EQ(feet.size(), 4u);
+        std::sort(frames.begin(), frames.end());
+        EXPECT_EQ(frames, (std::vector<int16_t>{c.feet[0], c.feet[0], c.feet[1], c.feet[1]}));
         for (Part* foot : feet) {
             SCOPED_TRACE(testing::Message() << "foot, frame " << foot->frame << ", angle " << foot->drawAngle);
-            ASSERT_EQ(foot->turnFrame, 0);
+            ASSERT_EQ(foot->turnFrame % 3, 0) << "not mid-turn";
             EXPECT_EQ(foot->collisionMode, 2);
             EXPECT_EQ(foot->ownDamage, 0) << "its hits are the walker's";
+            const double side = foot->frame == c.otherSide ? -1.0 : 1.0;
+            const double mirror = foot->turnFrame >= 2 ? -1.0 : 1.0;
             const double x0 = foot->mapX, y0 = foot->mapY + foot->drawOffsetY;
-            const auto meets = [&](double along, double across) {
-                const double x = RotateOffsetX(x0, along, across, foot->drawAngle);
-                const double y = RotateOffsetY(y0, along, across, foot->drawAngle);
-                return HitTestPartCircles(foot, 1, x, y, nullptr, nullptr, nullptr) != NO_HIT;
-            };
-            for (const double along : {-3.5, 4.0, 9.0, 14.0, 19.0, 24.0, 28.0, 31.5}) EXPECT_TRUE(meets(along, 0.0)) << along;
-            for (const double along : {4.0, 14.0, 24.0}) {
-                EXPECT_TRUE(meets(along, 7.5)) << along;
-                EXPECT_TRUE(meets(along, -7.5)) << along;
-                EXPECT_FALSE(meets(along, 8.5)) << along;
-                EXPECT_FALSE(meets(along, -8.5)) << along;
+            int hits = 0;
+            for (double along = -20.25; along < 70.0; along += 1.5) {
+                for (double across = -40.25; across < 40.0; across += 1.5) {
+                    const double x = RotateOffsetX(x0, mirror * along, across, foot->drawAngle);
+                    const double y = RotateOffsetY(y0, mirror * along, across, foot->drawAngle);
+                    bool onFoot = false;
+                    for (const Circle& k : *c.circles) {
+                        const double cx = RotateOffsetX(x0, mirror * k.along, side * k.across, foot->drawAngle);
+                        const double cy = RotateOffsetY(y0, mirror * k.along, side * k.across, foot->drawAngle);
+                        onFoot = onFoot || std::hypot(x - cx, y - cy) < k.radius + 1.0;
+                    }
+                    hits += onFoot;
+                    EXPECT_EQ(HitTestPartCircles(foot, 1, x, y, nullptr, nullptr, nullptr) != NO_HIT, onFoot)
+                        << along << " along, " << across << " across";
+                }
             }
-            EXPECT_FALSE(meets(32.5, 0.0));
-            EXPECT_FALSE(meets(-4.5, 0.0));
+            EXPECT_GT(hits, 100);
         }
     }
     gStandardSet = STDSET_1;
