@@ -439,6 +439,41 @@ TEST_F(StdFliersTest, JetAndDroneShootFromThePodGunTheyCarry)
     gStandardSet = STDSET_1;
 }
 
+// The bouncer of both sets carries its own gun: kind 1 at the balanced 2.5, leaving the
+// gun's muzzle beside the bouncer (21 along it, 4 to the side, from a mount within a few
+// pixels of its centre), held to the arc the bouncer faces, a balanced period of 48 apart.
+TEST_F(StdFliersTest, BouncerShootsFromTheGunItCarries)
+{
+    for (const uint16_t set : {STDSET_1, STDSET_2}) {
+        SCOPED_TRACE(set == STDSET_1 ? "set 1" : "set 2");
+        StartCaseAt(DIFF_HARD);
+        gStandardSet = set;
+        gPlayerMapX = 300.0;
+        gPlayerMapY = 192.0;
+        Enemy* e = Spawn(TYPE_BOUNCER, 0, 700.0, 100.0, 512);
+        std::vector<int> shotFrames;
+        RunFrames(400, [&](int f) {
+            for (Bullet& b : gBullets) {
+                if (b.typeId < 0 || b.state != BULLET_NEW) continue;
+                shotFrames.push_back(f);
+                EXPECT_EQ(b.typeId, 1);
+                EXPECT_EQ(b.baseSpeed, 2.5);
+                EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 2.5));
+                EXPECT_LE(std::hypot(b.mapX - e->mapX, b.mapY - e->mapY), 21.5 + 6.0) << "shot " << shotFrames.size();
+                EXPECT_GE(std::hypot(b.mapX - e->mapX, b.mapY - e->mapY), 21.5 - 6.0) << "shot " << shotFrames.size();
+                if (e->turnFrame == 0) {
+                    EXPECT_GE(b.angle, 384);
+                    EXPECT_LE(b.angle, 640);
+                }
+                b.state = BULLET_ACTIVE;   // seen
+            }
+        });
+        ASSERT_GE(shotFrames.size(), 2u);
+        EXPECT_EQ(shotFrames[1] - shotFrames[0], BalancedInterval(0, 48, 0));
+    }
+    gStandardSet = STDSET_1;
+}
+
 // A second-set jet crossing the middle of the view loops once, bending toward the middle.
 TEST_F(StdFliersTest, Set2JetHeadingLeftLoopsAtNineAFrameAndHeading640NeverLoops)
 {
