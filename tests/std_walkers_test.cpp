@@ -856,10 +856,11 @@ TEST_F(StdWalkersTest, MortarThrowsVolleysOfEightTowardTheSideItFacesAtItsBalanc
     }
 }
 
-// The heavy walker's spine walks with it: the first joint hangs 17 under its centre (over
-// it, on a ceiling) every frame of the walk, the second 27 along from the first, the third
+// The heavy walker's chains walk with it: on each side the roots of its two legs and of its
+// spine hang 17 under its centre (over it, on a ceiling), the legs' 31 to either side of it,
+// every frame of the walk; the spine's second joint 27 along from the first, the third
 // within its reach of 48 from the second.
-TEST_F(StdWalkersTest, HeavyWalkerSpineFollowsTheBodyAsItWalks)
+TEST_F(StdWalkersTest, HeavyWalkerChainsFollowTheBodyAsItWalks)
 {
     gStandardSet = STDSET_2;
     const struct {
@@ -876,10 +877,19 @@ TEST_F(StdWalkersTest, HeavyWalkerSpineFollowsTheBodyAsItWalks)
         ASSERT_EQ(walker->state, ENEMY_ACTIVE);
         const double startX = walker->mapX;
         int checked = 0;
+        int legRoots = 0;
         RunFrames(80, [&](int f) {
+            const double mirror = walker->turnFrame >= 2 ? -1.0 : 1.0;
             Part* spine[2][3] = {};
             VisitListedParts(walker, [&](Part* p, uint16_t) {
                 if (p->typeId == 7) spine[p->inListA == 1 ? 0 : 1][p->frame % 3] = p;
+                // The legs' roots, the first of each leg's three segments.
+                if (p->typeId == 6 && p->frame % 6 < 2) {
+                    const double x = walker->mapX + (p->frame % 2 == 0 ? -31.0 : 31.0) * mirror;
+                    EXPECT_NEAR(p->mapX, x, 1e-9) << "frame " << f << ", leg " << p->frame;
+                    EXPECT_NEAR(p->mapY, walker->mapY + c.rootY, 1e-9) << "frame " << f << ", leg " << p->frame;
+                    ++legRoots;
+                }
                 return false;
             });
             for (auto& chain : spine) {
@@ -896,6 +906,7 @@ TEST_F(StdWalkersTest, HeavyWalkerSpineFollowsTheBodyAsItWalks)
             }
         });
         EXPECT_EQ(checked, 160);
+        EXPECT_EQ(legRoots, 4 * 80);
         EXPECT_LT(walker->mapX, startX - 150.0) << "it walked";
     }
     gStandardSet = STDSET_1;
