@@ -857,8 +857,8 @@ TEST_F(StdWalkersTest, MortarThrowsVolleysOfEightTowardTheSideItFacesAtItsBalanc
 }
 
 // The heavy walker's chains walk with it: on each side the roots of its two legs and of its
-// spine hang 17 under its centre (over it, on a ceiling), the legs' 31 to either side of it,
-// every frame of the walk; the spine's second joint 27 along from the first, the third
+// spine hang 17 under its centre (over it, on a ceiling), the legs' 31 to either side of it
+// (the first leg's on its left), every frame of the walk; the spine's second joint 27 along from the first, the third
 // within its reach of 48 from the second.
 TEST_F(StdWalkersTest, HeavyWalkerChainsFollowTheBodyAsItWalks)
 {
@@ -879,13 +879,12 @@ TEST_F(StdWalkersTest, HeavyWalkerChainsFollowTheBodyAsItWalks)
         int checked = 0;
         int legRoots = 0;
         RunFrames(80, [&](int f) {
-            const double mirror = walker->turnFrame >= 2 ? -1.0 : 1.0;
             Part* spine[2][3] = {};
             VisitListedParts(walker, [&](Part* p, uint16_t) {
                 if (p->typeId == 7) spine[p->inListA == 1 ? 0 : 1][p->frame % 3] = p;
                 // The legs' roots, the first of each leg's three segments.
                 if (p->typeId == 6 && p->frame % 6 < 2) {
-                    const double x = walker->mapX + (p->frame % 2 == 0 ? -31.0 : 31.0) * mirror;
+                    const double x = walker->mapX + (p->frame % 2 == 0 ? -31.0 : 31.0);
                     EXPECT_NEAR(p->mapX, x, 1e-9) << "frame " << f << ", leg " << p->frame;
                     EXPECT_NEAR(p->mapY, walker->mapY + c.rootY, 1e-9) << "frame " << f << ", leg " << p->frame;
                     ++legRoots;
@@ -914,8 +913,10 @@ TEST_F(StdWalkersTest, HeavyWalkerChainsFollowTheBodyAsItWalks)
 
 // The leg walkers' gun rides on the body 4 ahead of its centre, 8 over it (under it for
 // the walker that hangs from the ceiling), at the body's drawn height: ahead to the left
-// while it faces the ship on its left, to the right while it faces one on its right.
-TEST_F(StdWalkersTest, LegWalkersGunRidesFourAheadAndEightOffTheBody)
+// while it faces the ship on its left, to the right while it faces one on its right. Its
+// legs hang from the body 9 to either side of its centre, the first on its left whichever
+// way it faces, and 9 toward the ground it walks on.
+TEST_F(StdWalkersTest, LegWalkersGunAndLegsRideTheirPlacesOnTheBody)
 {
     gStandardSet = STDSET_2;
     const struct {
@@ -936,24 +937,33 @@ TEST_F(StdWalkersTest, LegWalkersGunRidesFourAheadAndEightOffTheBody)
         Enemy* walker = Spawn(c.type, 0, 400.0, c.y, 0);
         RunFrames(2);
         ASSERT_EQ(walker->state, ENEMY_ACTIVE);
-        int checked = 0;
+        int checked = 0, legRoots = 0;
         double recoilBefore = 0.0;   // what the frame placed the gun with
         RunFrames(200, [&](int f) {
             const Part* gun = nullptr;
+            std::vector<const Part*> roots;
             VisitListedParts(walker, [&](Part* p, uint16_t) {
                 if (p->frame == 6) gun = p;
+                if (p->frame == 0 || p->frame == 1) roots.push_back(p);
                 return false;
             });
             ASSERT_NE(gun, nullptr);
+            ASSERT_EQ(roots.size(), 4u);
             const double recoil = recoilBefore;
             recoilBefore = gun->recoil;
             if (walker->turnFrame % 3 != 0) return;   // mid-turn
-            if (recoil != 0.0) return;                // pulled back by its last shot
+            for (const Part* leg : roots) {
+                EXPECT_NEAR(leg->mapX, walker->mapX + (leg->frame == 0 ? -9.0 : 9.0), 1e-9) << "frame " << f;
+                EXPECT_NEAR(leg->mapY, walker->mapY + (c.type == 16 ? 9.0 : -9.0), 1e-9) << "frame " << f;
+                ++legRoots;
+            }
+            if (recoil != 0.0) return;   // pulled back by its last shot
             EXPECT_NEAR(gun->mapX, walker->mapX + c.ahead, 1e-9) << "frame " << f;
             EXPECT_NEAR(gun->mapY, walker->mapY + c.off + walker->drawOffsetY, 1e-9) << "frame " << f;
             ++checked;
         });
         EXPECT_GT(checked, 150);
+        EXPECT_GT(legRoots, 4 * 150);
     }
     gStandardSet = STDSET_1;
 }
