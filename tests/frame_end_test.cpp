@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <utility>
+
 #include "kit/kit.h"
+#include "kit/kit_internal.h"
 #include "shell/frame_end.h"
 #include "core/run_state.h"
 #include "tests/kept_game_state.h"
@@ -183,6 +189,59 @@ TEST_F(FrameEndTest, FrameRateCountsFramesPerSecond)
     }
     EXPECT_GE(gFps, 50);
     EXPECT_LE(gFps, 60);
+}
+
+// What the window itself shows: a pixel of its own image, which the picture is copied into
+// when a frame is presented.
+std::array<int, 3> WindowPixel(int x, int y)
+{
+    SDL_Surface* s = SDL_GetWindowSurface(kit::TheKit().window);
+    EXPECT_NE(s, nullptr);
+    if (s == nullptr || x >= s->w || y >= s->h) return {-1, -1, -1};
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    const Uint32 word = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(word, s->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+// The frame drawn into the game picture reaches the window, letterboxed, when the frame
+// ends; and the game picture is then black edge to edge for the next frame's drawing.
+TEST_F(FrameEndTest, TheFrameReachesTheWindowAndTheGamePictureStartsTheNextOneBlack)
+{
+    ASSERT_EQ(SetScreenMode(640, 480, 32, 60), 0);
+    gScreenSize = 0;
+    ASSERT_EQ(PresentFrame(), 0);   // the window black to begin with
+    ASSERT_EQ(WindowPixel(320, 240), (std::array<int, 3>{0, 0, 0}));
+    gGameScreen = CreateOffscreenImage(GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, 0);
+    ASSERT_GT(gGameScreen, 0);
+    SelectDrawTarget(gGameScreen);
+    DrawRectangle(0, 0, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, PackColor(255, 255, 255), 1);
+    gFramePending = 1;
+    gLastFrameMillis = 1000;
+    ScriptedClock clock(1000);
+    clock.Install();
+    EXPECT_TRUE(FinishFrame());
+
+    const std::array<int, 3> white{255, 255, 255}, black{0, 0, 0};
+    EXPECT_EQ(WindowPixel(320, 240), white) << "the picture's middle";
+    EXPECT_EQ(WindowPixel(2, 62), white) << "inside its top-left corner";
+    EXPECT_EQ(WindowPixel(637, 417), white) << "inside its bottom-right corner";
+    EXPECT_EQ(WindowPixel(320, 30), black) << "the bar above";
+    EXPECT_EQ(WindowPixel(320, 450), black) << "the bar below";
+
+    const auto gameSum = [](int x, int y) {
+        uint8_t rgba[4] = {1, 1, 1, 1};
+        EXPECT_EQ(KitReadPixel(gGameScreen, x, y, rgba), 0);
+        return static_cast<int>(rgba[0]) + rgba[1] + rgba[2];
+    };
+    const std::pair<int, int> spots[] = {{0, 0}, {0, 215}, {0, 431}, {1, 200}, {384, 216}, {767, 0}, {767, 431}, {383, 431}};
+    for (const auto& [x, y] : spots) {
+        EXPECT_EQ(gameSum(x, y), 0) << "game picture at " << x << ", " << y;
+    }
+    EXPECT_EQ(gFramePending, 1);
+    ReleaseImage(gGameScreen);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/input.h"
 #include "shell/logo_screen.h"
 #include "core/run_state.h"
+#include "kit/kit_internal.h"
 #include "tests/glyph_picture.h"
 #include "tests/image_fixture.h"
 #include "tests/kept_game_state.h"
@@ -116,7 +117,9 @@ TEST_F(LogoScreenClose, TheLogoStandsCentredUnderItsFadingCover)
         if (sleepIndex == 64) held = Picture(gGameScreen);
         if (sleepIndex == 144) fadingOut = Picture(gGameScreen);
     });
+    const size_t imagesBefore = kit::TheKit().images.size();
     EXPECT_TRUE(RunLogoScreen());
+    EXPECT_EQ(kit::TheKit().images.size(), imagesBefore) << "the logo is let go of with the screen";
     ASSERT_TRUE(fadingIn.Taken() && held.Taken() && fadingOut.Taken());
     const struct {
         int x, y;

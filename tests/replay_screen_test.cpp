@@ -9,6 +9,8 @@
 #include "shell/replay_files.h"
 #include "shell/replay_screen.h"
 #include "shell/stage_frame_step.h"
+#include "kit/kit_internal.h"
+#include "tests/image_fixture.h"
 #include "tests/menu_fixture.h"
 #include "tests/play_fixture.h"
 
@@ -143,6 +145,34 @@ TEST_F(ReplayScreen, ClosingTheWindowEndsTheScreenWithFalse)
     EXPECT_EQ(gStage, 0);
     EXPECT_EQ(gStageEnd, 1);
     EXPECT_EQ(gReplayLog, (std::vector<int32_t>{7, 7}));
+}
+
+// The arrows' two sheets of cells and the backdrop are the screen's own: it lets go of every
+// one of them when it ends, chosen or left, so that coming back to it again and again
+// holds no more images than before.
+TEST_F(ReplayScreen, LeavesNoImageItLoadedBehind)
+{
+    ASSERT_TRUE(WritePng("data/selectU.png", 64, 32, [](int x, int) { return Rgba{uint8_t(x < 32 ? 250 : 40), 220, 150, 255}; }));
+    ASSERT_TRUE(WritePng("data/selectD.png", 64, 32, [](int x, int) { return Rgba{uint8_t(x < 32 ? 250 : 220), 40, 150, 255}; }));
+    ASSERT_TRUE(WriteSolidPng("data/demo/demoback1.png", 768, 432, Rgba{20, 20, 60, 255}));
+    for (const char* file : {"data/selectU.png", "data/selectD.png", "data/demo/demoback1.png"}) {
+        const int h = LoadImageFile(file);
+        ASSERT_GT(h, 0) << file << " would not load: nothing to let go of";
+        ReleaseImage(h);
+    }
+    Put("replay/a.rpy", ReplayFileBytes(DIFF_EASY, "\x10"));
+    for (const SDL_Scancode key : {ESCAPE, OK}) {
+        SCOPED_TRACE(key == OK ? "chosen" : "left");
+        const size_t before = kit::TheKit().images.size();
+        ScriptedClock clock(1000);
+        MenuScript script;
+        script.Tap(key);
+        script.Install(clock, 40);
+        bool cancelled = key == OK;
+        ASSERT_TRUE(RunReplayScreen(&cancelled));
+        EXPECT_EQ(cancelled, key == ESCAPE);
+        EXPECT_EQ(kit::TheKit().images.size(), before);
+    }
 }
 
 TEST_F(ReplayScreen, AnEmptyListIsLeftCancelled)

@@ -9,6 +9,8 @@
 #include "shell/save_slot_file.h"
 #include "shell/save_slot_list.h"
 #include "shell/write_whole_file.h"
+#include "kit/kit_internal.h"
+#include "tests/image_fixture.h"
 #include "tests/menu_fixture.h"
 #include "tests/save_slot_fixture.h"
 
@@ -171,6 +173,34 @@ TEST_F(SaveLoadScreens, EscapeOrWarpLeavesTheSaveScreenWritingNothing)
     }
     EXPECT_FALSE(FileExists(Path("Option/sav").string()));
     EXPECT_EQ(CountOf(SE_CANCEL), 2);
+}
+
+// The list's arrows, its backdrop and the save screen's dialog are the screens' own: each
+// screen lets go of every one of them when it is left.
+TEST_F(SaveLoadScreens, BothScreensLeaveNoImageTheyLoadedBehind)
+{
+    ASSERT_TRUE(WritePng("data/selectU.png", 64, 32, [](int x, int) { return Rgba{uint8_t(x < 32 ? 250 : 40), 220, 150, 255}; }));
+    ASSERT_TRUE(WritePng("data/selectD.png", 64, 32, [](int x, int) { return Rgba{uint8_t(x < 32 ? 250 : 220), 40, 150, 255}; }));
+    ASSERT_TRUE(WriteSolidPng("data/demo/demoback1.png", 768, 432, Rgba{20, 20, 60, 255}));
+    ASSERT_TRUE(WriteSolidPng("data/dialog_sav.png", 30, 12, Rgba{90, 90, 200, 255}));
+    for (const char* file : {"data/selectU.png", "data/selectD.png", "data/demo/demoback1.png", "data/dialog_sav.png"}) {
+        const int h = LoadImageFile(file);
+        ASSERT_GT(h, 0) << file << " would not load: nothing to let go of";
+        ReleaseImage(h);
+    }
+    PutSlot(3, SampleSlot(4200));
+    SetRun();
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "save screen" : "load screen");
+        const size_t before = kit::TheKit().images.size();
+        MenuScript script;
+        script.Tap(ESCAPE);
+        script.Install(clock_);
+        bool cancelled = false;
+        EXPECT_TRUE(save ? RunSaveScreen() : RunLoadScreen(&cancelled));
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(kit::TheKit().images.size(), before);
+    }
 }
 
 TEST_F(SaveLoadScreens, UpFromTheAutosaveWrapsToSlotSixty)

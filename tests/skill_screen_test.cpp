@@ -15,6 +15,8 @@
 #include "tests/file_fixtures.h"
 #include "tests/kept_game_state.h"
 #include "tests/key_script.h"
+#include "kit/kit_internal.h"
+#include "tests/image_fixture.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -259,6 +261,20 @@ TEST_F(SkillScreen, SkillTextsAreFourLinesASkillBetweenSeparators)
             }
         }
     }
+}
+
+// The background is the screen's own: it is let go of when the points are spent and the
+// screen closes.
+TEST_F(SkillScreen, LeavesNoImageItLoadedBehind)
+{
+    ASSERT_TRUE(WriteSolidPng("data/skill/bg.png", 768, 432, Rgba{30, 60, 30, 255}));
+    const int h = LoadImageFile("data/skill/bg.png", 0);
+    ASSERT_GT(h, 0) << "nothing to let go of";
+    ReleaseImage(h);
+    const size_t before = kit::TheKit().images.size();
+    EXPECT_TRUE(Run(KeyScript{}.Press(0, SHOT).Press(2, SHOT).Press(4, SHOT)));
+    EXPECT_EQ(gUpgradePoints, 0);
+    EXPECT_EQ(kit::TheKit().images.size(), before);
 }
 
 TEST_F(SkillScreen, ClosingTheWindowStillLogsTheLevelsChosen)

@@ -392,6 +392,88 @@ TEST_F(StdFliersTest, ShootingFliersAimWithinTheirArcAtTheirPeriod)
     }
 }
 
+// The first set's jet and the drone of both sets carry a pod gun: with the ship straight
+// ahead on their row, it shoots kind 5 at the balanced 2.8 from 13 px ahead of their
+// centre, straight at the ship; the drone, still about, again a balanced period of 32
+// later.
+TEST_F(StdFliersTest, JetAndDroneShootFromThePodGunTheyCarry)
+{
+    const struct {
+        const char* name;
+        uint16_t set;
+        int32_t type;
+        uint16_t difficulty;
+    } cases[] = {
+        {"set 1 jet", STDSET_1, TYPE_JET, DIFF_NORMAL},
+        {"set 1 drone", STDSET_1, TYPE_FLIER_DRONE, DIFF_INSANE},
+        {"set 2 drone", STDSET_2, TYPE_FLIER_DRONE, DIFF_ULTRA},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCaseAt(c.difficulty);
+        gStandardSet = c.set;
+        gTotalSkillLevel = 12;
+        gPlayerMapX = -3000.0;
+        gPlayerMapY = 200.0;
+        Enemy* e = Spawn(c.type, 0, 740.0, 200.0, 512);
+        std::vector<int> shotFrames;
+        RunFrames(400, [&](int f) {
+            for (Bullet& b : gBullets) {
+                if (b.typeId < 0 || b.state != BULLET_NEW) continue;
+                shotFrames.push_back(f);
+                EXPECT_EQ(b.typeId, 5);
+                EXPECT_EQ(b.baseSpeed, 2.8);
+                EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 2.8));
+                EXPECT_EQ(b.angle, 512);
+                EXPECT_NEAR(b.mapX, e->mapX - 13.0, 1e-9) << "shot " << shotFrames.size();
+                EXPECT_NEAR(b.mapY, e->mapY, 1e-9);
+                b.state = BULLET_ACTIVE;   // seen
+            }
+        });
+        ASSERT_FALSE(shotFrames.empty());
+        if (c.type == TYPE_FLIER_DRONE) {
+            ASSERT_GE(shotFrames.size(), 2u);
+            EXPECT_EQ(shotFrames[1] - shotFrames[0], BalancedInterval(0, 32, 0));
+        }
+    }
+    gStandardSet = STDSET_1;
+}
+
+// The bouncer of both sets carries its own gun: kind 1 at the balanced 2.5, leaving the
+// gun's muzzle beside the bouncer (21 along it, 4 to the side, from a mount within a few
+// pixels of its centre), held to the arc the bouncer faces, a balanced period of 48 apart.
+TEST_F(StdFliersTest, BouncerShootsFromTheGunItCarries)
+{
+    for (const uint16_t set : {STDSET_1, STDSET_2}) {
+        SCOPED_TRACE(set == STDSET_1 ? "set 1" : "set 2");
+        StartCaseAt(DIFF_HARD);
+        gStandardSet = set;
+        gPlayerMapX = 300.0;
+        gPlayerMapY = 192.0;
+        Enemy* e = Spawn(TYPE_BOUNCER, 0, 700.0, 100.0, 512);
+        std::vector<int> shotFrames;
+        RunFrames(400, [&](int f) {
+            for (Bullet& b : gBullets) {
+                if (b.typeId < 0 || b.state != BULLET_NEW) continue;
+                shotFrames.push_back(f);
+                EXPECT_EQ(b.typeId, 1);
+                EXPECT_EQ(b.baseSpeed, 2.5);
+                EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 2.5));
+                EXPECT_LE(std::hypot(b.mapX - e->mapX, b.mapY - e->mapY), 21.5 + 6.0) << "shot " << shotFrames.size();
+                EXPECT_GE(std::hypot(b.mapX - e->mapX, b.mapY - e->mapY), 21.5 - 6.0) << "shot " << shotFrames.size();
+                if (e->turnFrame == 0) {
+                    EXPECT_GE(b.angle, 384);
+                    EXPECT_LE(b.angle, 640);
+                }
+                b.state = BULLET_ACTIVE;   // seen
+            }
+        });
+        ASSERT_GE(shotFrames.size(), 2u);
+        EXPECT_EQ(shotFrames[1] - shotFrames[0], BalancedInterval(0, 48, 0));
+    }
+    gStandardSet = STDSET_1;
+}
+
 // A second-set jet crossing the middle of the view loops once, bending toward the middle.
 TEST_F(StdFliersTest, Set2JetHeadingLeftLoopsAtNineAFrameAndHeading640NeverLoops)
 {
@@ -600,25 +682,33 @@ TEST_F(StdFliersTest, DroneChasesAtTheDifficultysSpeed)
     }
 }
 
-// The shooting flier crosses to the left at 2.4 (1.6 on EASY) on a zigzag: its vertical speed
-// swings between +4.8 and -4.8 by 0.1 a frame, 96 frames a swing, starting on the side of its
-// parameter (none with 0), and shows at a quarter on EASY and half on NORMAL.
+// The shooting fliers cross to the left on a zigzag: the vertical speed swings between
+// +A and -A by 0.1 a frame, starting on the side of the parameter (none with 0), A being
+// 4.8 for the first set (96 frames a swing) and 3.2 for the second (64), and shows at a
+// quarter on EASY and half on NORMAL. Across, the first set flies at 2.4 and the second at
+// its own changing speed, two thirds of it on EASY.
 TEST_F(StdFliersTest, ShootingFlierZigzagsBetweenItsVerticalSpeedsScaledByDifficulty)
 {
     const auto toward = [](double from, double step, double goal) {
         return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
     };
-    struct Case { uint16_t difficulty; int32_t param; double dx, dyScale; };
-    const Case cases[] = {{DIFF_EASY, 1, -1.6, 0.25}, {DIFF_NORMAL, -1, -2.4, 0.5}, {DIFF_HARD, 1, -2.4, 1.0},
-                          {DIFF_ULTRA, -1, -2.4, 1.0}, {DIFF_HARD, 0, -2.4, 1.0}};
+    struct Case { uint16_t set, difficulty; int32_t param; double dxScale, dyScale; };
+    const Case cases[] = {{STDSET_1, DIFF_EASY, 1, 2.0 / 3.0, 0.25}, {STDSET_1, DIFF_NORMAL, -1, 1.0, 0.5},
+                          {STDSET_1, DIFF_HARD, 1, 1.0, 1.0},        {STDSET_1, DIFF_ULTRA, -1, 1.0, 1.0},
+                          {STDSET_1, DIFF_HARD, 0, 1.0, 1.0},        {STDSET_2, DIFF_EASY, -1, 2.0 / 3.0, 0.25},
+                          {STDSET_2, DIFF_NORMAL, 1, 1.0, 0.5},      {STDSET_2, DIFF_INSANE, -1, 1.0, 1.0},
+                          {STDSET_2, DIFF_HARD, 0, 1.0, 1.0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << ", parameter " << c.param);
+        SCOPED_TRACE(testing::Message() << "set " << c.set + 1 << ", difficulty " << c.difficulty << ", parameter "
+                                        << c.param);
         StartCaseAt(c.difficulty);
+        gStandardSet = c.set;
         gTotalSkillLevel = 0;   // no shots: only the flight
+        const double reach = c.set == STDSET_1 ? 4.8 : 3.2;
         Enemy* flier = Spawn(TYPE_SHOOTING_FLIER, 0, 760.0, 192.0, 512, nullptr, c.param);
         RunFrames(1);
         ASSERT_EQ(flier->state, ENEMY_ACTIVE);
-        double v = c.param * 4.8, goal = -v;
+        double v = c.param * reach, goal = -v;
         int swings = 0, frames = 0, sinceSwing = 0;
         std::vector<int> lengths;
         while (flier->state == ENEMY_ACTIVE && frames < 400) {
@@ -626,7 +716,10 @@ TEST_F(StdFliersTest, ShootingFlierZigzagsBetweenItsVerticalSpeedsScaledByDiffic
             RunFrames(1);
             ++frames;
             if (flier->state != ENEMY_ACTIVE) break;
-            EXPECT_NEAR(flier->viewX - x, c.dx, 1e-9) << "frame " << frames;
+            if (c.set == STDSET_1) {
+                EXPECT_EQ(flier->speed, 2.4);
+            }
+            EXPECT_NEAR(flier->viewX - x, -flier->speed * c.dxScale, 1e-9) << "frame " << frames;
             EXPECT_NEAR(flier->viewY - y, v * c.dyScale, 1e-9) << "frame " << frames;
             v = toward(v, 0.1, goal);
             ++sinceSwing;
@@ -637,12 +730,13 @@ TEST_F(StdFliersTest, ShootingFlierZigzagsBetweenItsVerticalSpeedsScaledByDiffic
                 sinceSwing = 0;
             }
         }
-        EXPECT_GT(frames, 250);
+        EXPECT_GT(frames, c.set == STDSET_1 ? 250 : 150);
         if (c.param != 0) {
             ASSERT_GE(swings, 2);
-            for (int n : lengths) EXPECT_NEAR(n, 96, 1) << "a swing from one side to the other";
+            for (int n : lengths) EXPECT_NEAR(n, reach * 20.0, 1) << "a swing from one side to the other";
         }
     }
+    gStandardSet = STDSET_1;
     gTotalSkillLevel = 12;
 }
 

@@ -679,6 +679,50 @@ TEST_F(StdWalkersTest, StridersAreHitOnTheirBodyCirclesOnly)
     }
 }
 
+// The heavy walker's body, shut, is three circles of radius 22: two beside each other on
+// the legs' side of its centre and one on the other side. A shot of radius 1 meets each of
+// them up to 22.5 out from its centre, and no further.
+TEST_F(StdWalkersTest, HeavyWalkersShutBodyIsHitOnItsThreeCirclesAndNoFurther)
+{
+    gStandardSet = STDSET_2;
+    struct Circle {
+        double x, y;      // from the body's centre
+        double outX, outY;   // away from the other two
+    };
+    const struct Case {
+        const char* form;
+        int16_t subType;
+        double y;
+        int16_t shut;
+        std::vector<Circle> circles;
+    } cases[] = {
+        {"floor", 3, FLOOR_TOP - 64.0, 0, {{-15, 5, -1, 0}, {15, 5, 1, 0}, {0, -4, 0, -1}}},
+        {"ceiling", 7, 32.0 + 64.0, 4, {{-15, -5, -1, 0}, {15, -5, 1, 0}, {0, 4, 0, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        StartCaseAt(DIFF_NORMAL);
+        ShipAt(584.0, 200.0);
+        Enemy* walker = Spawn(TYPE_HEAVY_WALKER, c.subType, 584.0, c.y, 0);
+        RunFrames(25);
+        ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+        ASSERT_EQ(walker->frame, c.shut);
+        ASSERT_EQ(walker->angle, 0);
+        const double x0 = walker->mapX, y0 = walker->mapY + walker->drawOffsetY;
+        for (const Circle& k : c.circles) {
+            SCOPED_TRACE(testing::Message() << "circle at " << k.x << ", " << k.y);
+            for (const double out : {0.0, 21.0, 22.5}) {
+                EXPECT_TRUE(HitTestEnemyCircles(walker, 1, x0 + k.x + out * k.outX, y0 + k.y + out * k.outY, nullptr,
+                                                nullptr, nullptr))
+                    << out << " out";
+            }
+            EXPECT_FALSE(HitTestEnemyCircles(walker, 1, x0 + k.x + 23.5 * k.outX, y0 + k.y + 23.5 * k.outY, nullptr,
+                                             nullptr, nullptr));
+        }
+    }
+    gStandardSet = STDSET_1;
+}
+
 // Each of the heavy walker's chains shows its own pictures, the ceiling form's apart from
 // the floor form's; when the stage clears each foot breaks off in a plate and a scrap
 // thrown from its two ends, the outer foot's mirrored across the leg.
@@ -810,4 +854,190 @@ TEST_F(StdWalkersTest, MortarThrowsVolleysOfEightTowardTheSideItFacesAtItsBalanc
             else EXPECT_EQ(throws[i + 1] - throws[i], 8) << i;
         }
     }
+}
+
+// The heavy walker's chains walk with it: on each side the roots of its two legs and of its
+// spine hang 17 under its centre (over it, on a ceiling), the legs' 31 to either side of it
+// (the first leg's on its left), every frame of the walk; the spine's second joint 27 along from the first, the third
+// within its reach of 48 from the second.
+TEST_F(StdWalkersTest, HeavyWalkerChainsFollowTheBodyAsItWalks)
+{
+    gStandardSet = STDSET_2;
+    const struct {
+        const char* form;
+        int16_t subType;
+        double y, rootY;
+    } cases[] = {{"floor", 3, FLOOR_TOP - 64.0, 17.0}, {"ceiling", 7, 32.0 + 64.0, -17.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        StartCaseAt(DIFF_NORMAL);
+        ShipAt(100.0, 200.0);
+        Enemy* walker = Spawn(TYPE_HEAVY_WALKER, c.subType, 584.0, c.y, 0);
+        RunFrames(2);
+        ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+        const double startX = walker->mapX;
+        int checked = 0;
+        int legRoots = 0;
+        RunFrames(80, [&](int f) {
+            Part* spine[2][3] = {};
+            VisitListedParts(walker, [&](Part* p, uint16_t) {
+                if (p->typeId == 7) spine[p->inListA == 1 ? 0 : 1][p->frame % 3] = p;
+                // The legs' roots, the first of each leg's three segments.
+                if (p->typeId == 6 && p->frame % 6 < 2) {
+                    const double x = walker->mapX + (p->frame % 2 == 0 ? -31.0 : 31.0);
+                    EXPECT_NEAR(p->mapX, x, 1e-9) << "frame " << f << ", leg " << p->frame;
+                    EXPECT_NEAR(p->mapY, walker->mapY + c.rootY, 1e-9) << "frame " << f << ", leg " << p->frame;
+                    ++legRoots;
+                }
+                return false;
+            });
+            for (auto& chain : spine) {
+                ASSERT_NE(chain[0], nullptr);
+                ASSERT_NE(chain[1], nullptr);
+                ASSERT_NE(chain[2], nullptr);
+                EXPECT_NEAR(chain[0]->mapX, walker->mapX, 1e-9) << "frame " << f;
+                EXPECT_NEAR(chain[0]->mapY, walker->mapY + c.rootY, 1e-9) << "frame " << f;
+                EXPECT_NEAR(std::hypot(chain[1]->mapX - chain[0]->mapX, chain[1]->mapY - chain[0]->mapY), 27.0, 1e-6)
+                    << "frame " << f;
+                EXPECT_LE(std::hypot(chain[2]->mapX - chain[1]->mapX, chain[2]->mapY - chain[1]->mapY), 48.0)
+                    << "frame " << f;
+                ++checked;
+            }
+        });
+        EXPECT_EQ(checked, 160);
+        EXPECT_EQ(legRoots, 4 * 80);
+        EXPECT_LT(walker->mapX, startX - 150.0) << "it walked";
+    }
+    gStandardSet = STDSET_1;
+}
+
+// The leg walkers' gun rides on the body 4 ahead of its centre, 8 over it (under it for
+// the walker that hangs from the ceiling), at the body's drawn height: ahead to the left
+// while it faces the ship on its left, to the right while it faces one on its right. Its
+// legs hang from the body 9 to either side of its centre, the first on its left whichever
+// way it faces, and 9 toward the ground it walks on.
+TEST_F(StdWalkersTest, LegWalkersGunAndLegsRideTheirPlacesOnTheBody)
+{
+    gStandardSet = STDSET_2;
+    const struct {
+        const char* name;
+        int32_t type;
+        double y, shipX;
+        double ahead, off;
+    } cases[] = {
+        {"floor walker, ship on the left", 16, GROUND_ROW_Y, 100.0, 4.0, -8.0},
+        {"floor walker, ship on the right", 16, GROUND_ROW_Y, 700.0, -4.0, -8.0},
+        {"ceiling walker, ship on the left", 17, 48.0, 100.0, 4.0, 8.0},
+        {"ceiling walker, ship on the right", 17, 48.0, 700.0, -4.0, 8.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCaseAt(DIFF_NORMAL);
+        ShipAt(c.shipX, 200.0);
+        Enemy* walker = Spawn(c.type, 0, 400.0, c.y, 0);
+        RunFrames(2);
+        ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+        int checked = 0, legRoots = 0;
+        double recoilBefore = 0.0;   // what the frame placed the gun with
+        RunFrames(200, [&](int f) {
+            const Part* gun = nullptr;
+            std::vector<const Part*> roots;
+            VisitListedParts(walker, [&](Part* p, uint16_t) {
+                if (p->frame == 6) gun = p;
+                if (p->frame == 0 || p->frame == 1) roots.push_back(p);
+                return false;
+            });
+            ASSERT_NE(gun, nullptr);
+            ASSERT_EQ(roots.size(), 4u);
+            const double recoil = recoilBefore;
+            recoilBefore = gun->recoil;
+            if (walker->turnFrame % 3 != 0) return;   // mid-turn
+            for (const Part* leg : roots) {
+                EXPECT_NEAR(leg->mapX, walker->mapX + (leg->frame == 0 ? -9.0 : 9.0), 1e-9) << "frame " << f;
+                EXPECT_NEAR(leg->mapY, walker->mapY + (c.type == 16 ? 9.0 : -9.0), 1e-9) << "frame " << f;
+                ++legRoots;
+            }
+            if (recoil != 0.0) return;   // pulled back by its last shot
+            EXPECT_NEAR(gun->mapX, walker->mapX + c.ahead, 1e-9) << "frame " << f;
+            EXPECT_NEAR(gun->mapY, walker->mapY + c.off + walker->drawOffsetY, 1e-9) << "frame " << f;
+            ++checked;
+        });
+        EXPECT_GT(checked, 150);
+        EXPECT_GT(legRoots, 4 * 150);
+    }
+    gStandardSet = STDSET_1;
+}
+
+// The feet of the jointed walkers are shot along their whole length, on their circles
+// (radius at along, across the foot, from its joint, by its drawn angle; the heavy
+// walker's outer floor foot and inner ceiling foot have theirs on the other side): around
+// every foot a shot of radius 1 meets it wherever it comes within 1 of a circle, and
+// nowhere else.
+TEST_F(StdWalkersTest, WalkersFeetAreShotOnTheirCircles)
+{
+    gStandardSet = STDSET_2;
+    struct Circle {
+        double radius, along, across;
+    };
+    const std::vector<Circle> legWalkerFoot = {{7, 4, 0}, {7, 14, 0}, {7, 24, 0}};
+    const std::vector<Circle> heavyFoot = {{12, 7, 6}, {12, 27, 16}, {11, 44, 22}};
+    const struct Case {
+        const char* name;
+        int32_t type;
+        int16_t subType;
+        double y;
+        std::vector<int16_t> feet;   // the feet's frames, each once per side
+        int16_t otherSide;           // the foot frame whose circles lie across the other way
+        const std::vector<Circle>* circles;
+    } cases[] = {
+        {"leg walker A", 16, 0, GROUND_ROW_Y, {4, 5}, -1, &legWalkerFoot},
+        {"leg walker B", 17, 0, 48.0, {4, 5}, -1, &legWalkerFoot},
+        {"heavy walker, floor", TYPE_HEAVY_WALKER, 3, FLOOR_TOP - 64.0, {4, 5}, 5, &heavyFoot},
+        {"heavy walker, ceiling", TYPE_HEAVY_WALKER, 7, 32.0 + 64.0, {10, 11}, 10, &heavyFoot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCaseAt(DIFF_NORMAL);
+        ShipAt(100.0, 200.0);
+        Enemy* walker = Spawn(c.type, c.subType, 400.0, c.y, 0);
+        RunFrames(40);
+        ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+        std::vector<Part*> feet;
+        std::vector<int16_t> frames;
+        VisitListedParts(walker, [&](Part* p, uint16_t) {
+            if (std::find(c.feet.begin(), c.feet.end(), p->frame) == c.feet.end()) return false;
+            feet.push_back(p);
+            frames.push_back(p->frame);
+            return false;
+        });
+        std::sort(frames.begin(), frames.end());
+        EXPECT_EQ(frames, (std::vector<int16_t>{c.feet[0], c.feet[0], c.feet[1], c.feet[1]}));
+        for (Part* foot : feet) {
+            SCOPED_TRACE(testing::Message() << "foot, frame " << foot->frame << ", angle " << foot->drawAngle);
+            ASSERT_EQ(foot->turnFrame % 3, 0) << "not mid-turn";
+            EXPECT_EQ(foot->collisionMode, 2);
+            EXPECT_EQ(foot->ownDamage, 0) << "its hits are the walker's";
+            const double side = foot->frame == c.otherSide ? -1.0 : 1.0;
+            const double mirror = foot->turnFrame >= 2 ? -1.0 : 1.0;
+            const double x0 = foot->mapX, y0 = foot->mapY + foot->drawOffsetY;
+            int hits = 0;
+            for (double along = -20.25; along < 70.0; along += 1.5) {
+                for (double across = -40.25; across < 40.0; across += 1.5) {
+                    const double x = RotateOffsetX(x0, mirror * along, across, foot->drawAngle);
+                    const double y = RotateOffsetY(y0, mirror * along, across, foot->drawAngle);
+                    bool onFoot = false;
+                    for (const Circle& k : *c.circles) {
+                        const double cx = RotateOffsetX(x0, mirror * k.along, side * k.across, foot->drawAngle);
+                        const double cy = RotateOffsetY(y0, mirror * k.along, side * k.across, foot->drawAngle);
+                        onFoot = onFoot || std::hypot(x - cx, y - cy) < k.radius + 1.0;
+                    }
+                    hits += onFoot;
+                    EXPECT_EQ(HitTestPartCircles(foot, 1, x, y, nullptr, nullptr, nullptr) != NO_HIT, onFoot)
+                        << along << " along, " << across << " across";
+                }
+            }
+            EXPECT_GT(hits, 100);
+        }
+    }
+    gStandardSet = STDSET_1;
 }

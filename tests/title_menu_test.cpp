@@ -9,6 +9,7 @@
 
 #include "core/input.h"
 #include "kit/kit.h"
+#include "kit/kit_internal.h"
 #include "core/play_state.h"
 #include "core/replay_log.h"
 #include "core/run_state.h"
@@ -557,6 +558,34 @@ INSTANTIATE_TEST_SUITE_P(Screens, TitleSubScreenClosed, testing::Values(1, 2),
                          [](const testing::TestParamInfo<int>& info) {
                              return std::string(info.param == 1 ? "Load" : "Replay");
                          });
+
+// The menu's bars, backdrops, logos, noise, dialog and arrows are the title's own: it lets
+// go of every one of them when it is left.
+TEST_F(Title, LeavesNoImageItLoadedBehind)
+{
+    const Rgba grey{120, 120, 120, 255};
+    for (const char* file : {"data/menu_bg.png", "data/menu_bg_.png", "data/titlelogo.png", "data/titlelogo_b.png",
+                             "data/ast.png", "data/dialog_sav.png"})
+        ASSERT_TRUE(WriteSolidPng(file, 64, 32, grey));
+    ASSERT_TRUE(WriteSolidPng("data/demo/demoback1.png", 768, 432, grey));
+    ASSERT_TRUE(WriteSolidPng("data/titleback.png", 768, 432, grey));
+    ASSERT_TRUE(WriteSolidPng("data/noise.png", 320, 160, grey));
+    ASSERT_TRUE(WriteSolidPng("data/select.png", 64, 32, grey));
+    ASSERT_TRUE(WriteSolidPng("data/selectR.png", 64, 32, grey));
+    script_.Wait(10).Close(0);
+    script_.Install(clock_);
+    const size_t before = kit::TheKit().images.size();
+    EXPECT_FALSE(RunTitleMenu());
+    EXPECT_EQ(kit::TheKit().images.size(), before);
+    // Every one of them was there to be loaded.
+    for (const char* file : {"data/menu_bg.png", "data/menu_bg_.png", "data/titlelogo.png", "data/titlelogo_b.png",
+                             "data/ast.png", "data/dialog_sav.png", "data/demo/demoback1.png", "data/titleback.png",
+                             "data/noise.png", "data/select.png", "data/selectR.png"}) {
+        const int h = LoadImageFile(file);
+        EXPECT_GT(h, 0) << file;
+        ReleaseImage(h);
+    }
+}
 
 // The intro after the logo: the logo zooms down to its own size, then the flash starts
 // over it. In the frame the zoom ends both are drawn: the zoomed logo, then the noise

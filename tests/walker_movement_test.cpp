@@ -213,10 +213,20 @@ TEST_F(WalkerOnObstacles, RidesACarriesLandsAndBumps)
     EXPECT_EQ(r.carried, 1);
 
     box->velX = 0;
-    r = RunOnObstacles(true, -1, 200, 160, 200, 172);   // falling onto it
+    r = RunOnObstacles(true, -1, 200, 160, 200, 172);   // falling onto it, 4 into its top
     EXPECT_EQ(r.result, 1);
     EXPECT_DOUBLE_EQ(r.y, 168);
     EXPECT_EQ(r.standing, 300);
+    EXPECT_DOUBLE_EQ(r.x, 200);
+    EXPECT_EQ(r.push, 0) << "a landing is no side contact";
+    EXPECT_EQ(r.crush, 0) << "a landing is no side contact";
+
+    r = RunOnObstacles(true, -1, 164, 160, 170, 172);   // falling onto it across its left edge
+    EXPECT_EQ(r.result, 1);
+    EXPECT_DOUBLE_EQ(r.x, 170) << "not pushed back out";
+    EXPECT_DOUBLE_EQ(r.y, 168);
+    EXPECT_EQ(r.push, 0);
+    EXPECT_EQ(r.crush, 0);
 
     r = RunOnObstacles(true, -1, 200, 240, 200, 228);   // jumping into its underside
     EXPECT_EQ(r.result, -1);
@@ -256,25 +266,66 @@ TEST_F(WalkerOnObstacles, AWalkerOnTheVeryEdgeOfASlidingBoxIsCarriedAlong)
     }
 }
 
+// Two boxes closing in on a walker at x 100 push it out to either side in the same frame:
+// crushed, whichever of them the table holds first.
 TEST_F(WalkerOnObstacles, PushedFromBothSidesIsCrushed)
 {
-    Enemy* right = MakeBox(300, 0, 131, 168);
-    right->scratch5 = 133;   // its left edge moved from 101 to 99 this frame
-    right->velX = -2;
-    Enemy* left = MakeBox(301, 1, 66, 168);
-    left->scratch5 = 64;     // its right edge moved from 96 to 98
-    left->velX = 2;
+    struct Case {
+        const char* name;
+        int leftEntry, rightEntry;
+        double leftX, leftVelX;   // the left box's right edge moves from 96 by its velocity
+        int16_t push;
+        double x;
+    };
+    const Case cases[] = {
+        {"pushed left, then right", 1, 0, 66, 2, 1, 100},
+        {"pushed right, then left", 0, 1, 69, 5, -1, 97},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitAllEnemies();
+        Enemy* right = MakeBox(300, c.rightEntry, 131, 168);
+        right->scratch5 = 133;   // its left edge moved from 101 to 99 this frame
+        right->velX = -2;
+        Enemy* left = MakeBox(301, c.leftEntry, c.leftX, 168);
+        left->scratch5 = 64;
+        left->velX = c.leftVelX;
 
-    const ObstacleRun r = RunOnObstacles(false, -1, 100, 168, 100, 168);
-    EXPECT_EQ(r.push, 1);
-    EXPECT_EQ(r.crush, 1);
-    EXPECT_DOUBLE_EQ(r.x, 100);
+        const ObstacleRun r = RunOnObstacles(false, -1, 100, 168, 100, 168);
+        EXPECT_EQ(r.push, c.push);
+        EXPECT_EQ(r.crush, 1);
+        EXPECT_DOUBLE_EQ(r.x, c.x);
 
-    left->state = ENEMY_DYING;   // only active boxes push
-    const ObstacleRun single = RunOnObstacles(false, -1, 100, 168, 100, 168);
-    EXPECT_EQ(single.push, -1);
-    EXPECT_EQ(single.crush, 0);
-    EXPECT_DOUBLE_EQ(single.x, 97);
+        left->state = ENEMY_DYING;   // only active boxes push
+        const ObstacleRun single = RunOnObstacles(false, -1, 100, 168, 100, 168);
+        EXPECT_EQ(single.push, -1);
+        EXPECT_EQ(single.crush, 0);
+        EXPECT_DOUBLE_EQ(single.x, 97);
+    }
+}
+
+// A walker on the ground walking into a box's left side is pushed back out onto its edge
+// only when it lies more than one pixel into the box's height: feet half a pixel below the
+// box's top pass into it untouched, two pixels below they do not.
+TEST_F(WalkerOnObstacles, ASideContactNeedsMoreThanOnePixelOfTheBoxsHeight)
+{
+    MakeBox(300, 0, 200, 200);   // left edge 168; a walker's feet at its top stand at y 168
+    struct Case {
+        double feetBelowTop;
+        double x;
+        int16_t push;
+    };
+    const Case cases[] = {{0.5, 172, 0}, {1.0, 172, 0}, {2.0, 168, -1}, {20.0, 168, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.feetBelowTop);
+        const double y = 168 + c.feetBelowTop;
+        const ObstacleRun r = RunOnObstacles(false, -1, 160, y, 172, y);
+        EXPECT_DOUBLE_EQ(r.x, c.x);
+        EXPECT_EQ(r.push, c.push);
+        EXPECT_EQ(r.crush, 0);
+        EXPECT_EQ(r.result, 0) << "not standing on it";
+        EXPECT_DOUBLE_EQ(r.y, y);
+    }
 }
 
 TEST_F(WalkerOnObstacles, NoObstaclesLeavesTheWalkerStandingOnNothing)
