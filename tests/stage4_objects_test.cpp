@@ -12,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -1252,6 +1253,142 @@ TEST_F(Stage4ObjectsTest, BossWaitsForRoomForItsFiftyPiecesSoTheQuotaBossIsNever
 }
 
 // ---- the boss's arms ----
+
+// The core stops shots over its eight circles, and each arm's end section over its five
+// (the two ends mirror each other): a probe at a circle's centre meets that very circle,
+// first of the piece's list, at its offset turned with the piece.
+TEST_F(Stage4ObjectsTest, BossCoreAndArmEndsMeetShotsOverTheirOwnCircles)
+{
+    struct Circle {
+        int r, x, y;
+        int probeX;   // from the centre, where the circle before would touch at its centre
+    };
+    const std::vector<Circle> core = {{39, 52, -27, 0}, {39, 52, 27, 0}, {13, -74, -37, 0}, {13, -74, 37, 0},
+                                      {17, -46, -37, 0}, {17, -46, 37, 0}, {31, -27, 0, 0}, {57, 5, 0, 10}};
+    const std::vector<Circle> upperEnd = {{38, 34, -13, 0}, {33, 83, -19, 0}, {29, 123, -18, 0}, {22, 160, -8, 0},
+                                          {13, 194, -4, 0}};
+    std::vector<Circle> lowerEnd;
+    for (const Circle& c : upperEnd) lowerEnd.push_back({c.r, c.x, -c.y, 0});
+    Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+    Step();
+    b->timeLimit = 1000000;
+    const struct {
+        const char* name;
+        bool listA;
+        int index;
+        const std::vector<Circle>* circles;
+    } pieces[] = {{"core", false, 1, &core}, {"upper end", true, 18, &upperEnd}, {"lower end", true, 37, &lowerEnd}};
+    std::set<std::pair<std::string, size_t>> probed;
+    for (int frame = 0; frame < 4000; ++frame) {
+        Step();
+        for (const auto& piece : pieces) {
+            Part* p = OwnedPart(b, piece.listA, piece.index);
+            ASSERT_NE(p, nullptr) << piece.name;
+            for (size_t k = 0; k < piece.circles->size(); ++k) {
+                const Circle& c = (*piece.circles)[k];
+                const double cx = RotateOffsetX(p->mapX, c.x, c.y, p->drawAngle);
+                const double cy = RotateOffsetY(p->mapY, c.x, c.y, p->drawAngle);
+                if (IsOutsideView(cx, cy, 0.0, 0.0)) continue;   // off-view circles are skipped
+                const double px = RotateOffsetX(p->mapX, c.x + c.probeX, c.y, p->drawAngle);
+                const double py = RotateOffsetY(p->mapY, c.x + c.probeX, c.y, p->drawAngle);
+                double hx = 0.0, hy = 0.0;
+                uint16_t hr = 0;
+                ASSERT_NE(HitTestPartCircles(p, 1, px, py, &hx, &hy, &hr), NO_HIT)
+                    << piece.name << " circle " << k << " frame " << frame;
+                EXPECT_EQ(hr, c.r) << piece.name << " circle " << k;
+                EXPECT_NEAR(hx, cx, 1e-9) << piece.name << " circle " << k;
+                EXPECT_NEAR(hy, cy, 1e-9) << piece.name << " circle " << k;
+                probed.insert({piece.name, k});
+                if (HasFailure()) return;
+            }
+        }
+    }
+    EXPECT_EQ(probed.size(), 18u) << "every circle probed in the view";
+}
+
+// The two gun arms are mirror images of each other across the body's axis, root to head,
+// frame after frame: they hang at (76, -51) and (76, 51), fold and stretch in step.
+TEST_F(Stage4ObjectsTest, BossGunArmsMirrorEachOtherAcrossTheBodysAxis)
+{
+    Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+    Step();
+    b->timeLimit = 1000000;
+    const auto along = [b](const Part* p, bool across) {
+        const double a = b->angle * 2.0 * M_PI / 1024.0, dx = p->mapX - b->mapX, dy = p->mapY - b->mapY;
+        return across ? -dx * std::sin(a) + dy * std::cos(a) : dx * std::cos(a) + dy * std::sin(a);
+    };
+    int compared = 0;
+    for (int frame = 0; frame < 1500; ++frame) {
+        Step();
+        if (b->phase < 0) continue;
+        for (int k = 0; k < 5; ++k) {
+            const Part* upper = PieceA(b, 38 + k);
+            const Part* lower = PieceA(b, 43 + k);
+            ASSERT_TRUE(upper && lower);
+            EXPECT_NEAR(along(upper, false), along(lower, false), 0.5) << "piece " << k << " frame " << frame;
+            EXPECT_NEAR(along(upper, true), -along(lower, true), 0.5) << "piece " << k << " frame " << frame;
+            ++compared;
+            if (HasFailure()) return;
+        }
+    }
+    EXPECT_GT(compared, 1000);
+}
+
+// Through a dash the hull sections bend toward the dash's angles: up, the upper arm's root
+// to 896 and the rest to 16, the lower root to 320 and the rest to 1016; down, 704, 8, 128
+// and 1008. The lower arm turns by 1 a frame, the upper by the body's timer: 1, then 2, 3
+// and 4 from the blended intervals 14, 19 and 24.
+TEST_F(Stage4ObjectsTest, BossHullSectionsBendThroughTheDashesByTheirSteps)
+{
+    for (uint16_t difficulty : {uint16_t{DIFF_NORMAL}, uint16_t{DIFF_HARD}}) {
+        SCOPED_TRACE(difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+        Step();
+        b->timeLimit = 1000000;
+        const auto upperStep = [](int32_t timer) {
+            if (timer >= BalancedInterval(2, 24, 1)) return 4;
+            if (timer >= BalancedInterval(2, 19, 1)) return 3;
+            if (timer >= BalancedInterval(2, 14, 1)) return 2;
+            return 1;
+        };
+        const int upperArm[6] = {2, 5, 8, 11, 14, 17}, lowerArm[6] = {21, 24, 27, 30, 33, 36};
+        std::set<int> stepsSeen, reached;
+        for (int frame = 0; frame < 6000; ++frame) {
+            int16_t before[48] = {};
+            for (int i = 0; i < 48; ++i)
+                if (const Part* p = PieceA(b, i)) before[i] = p->jointAngle;
+            Step();
+            if (b->phase != 11 && b->phase != 12) continue;
+            const bool up = b->phase == 11;
+            for (int upper = 0; upper < 2; ++upper) {
+                for (int s = 0; s < 6; ++s) {
+                    const int i = upper ? upperArm[s] : lowerArm[s];
+                    const bool root = s == 0;
+                    const int target = up ? (upper ? (root ? 896 : 16) : (root ? 320 : 1016))
+                                          : (upper ? (root ? 704 : 8) : (root ? 128 : 1008));
+                    const int step = upper ? upperStep(static_cast<int32_t>(b->childCount)) : 1;
+                    const int left = static_cast<int>(std::fabs(AngleDiff(target, before[i])));
+                    const int turned = static_cast<int>(std::fabs(AngleDiff(PieceA(b, i)->jointAngle, before[i])));
+                    EXPECT_EQ(turned, std::min(left, step))
+                        << (up ? "up" : "down") << " section " << i << " timer " << b->childCount;
+                    if (turned > 0 && upper) stepsSeen.insert(turned);
+                    if (PieceA(b, i)->jointAngle == target) reached.insert(target);
+                    if (HasFailure()) return;
+                }
+            }
+        }
+        EXPECT_TRUE(stepsSeen.count(3)) << "the upper arm turned by 3";
+        // Every dash target, but the lower root's 128, which a dash down on NORMAL ends too
+        // soon to reach from the hover's 256.
+        const std::set<int> targets{8, 16, 320, 704, 896, 1008, 1016};
+        EXPECT_TRUE(std::includes(reached.begin(), reached.end(), targets.begin(), targets.end()));
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
 
 TEST_F(Stage4ObjectsTest, GunHeadsFireSixSinglesBetweenRandomVolleysAndNothingOnEasy)
 {
