@@ -838,6 +838,87 @@ TEST_F(Stage4ObjectsTest, HatchlingTurnsAboutAtItsSecondQuickBounce)
     }
 }
 
+// Every move of a hatchling toward the aim point is its distance at the start plus 16: it
+// keeps its dash speed (large 16.0, small 6.0) for as many frames as that length holds
+// whole, the large one leaving an afterimage in each, then brakes. So for the small one's
+// first move from its set-up and for both kinds' dashes after re-aiming.
+TEST_F(Stage4ObjectsTest, HatchlingMovesTheDistanceToTheAimPointPlus16AtItsDashSpeed)
+{
+    struct Row {
+        int16_t subType;
+        double speed;
+        double dx, dy;   // the aim point from where the hatchling is placed
+    };
+    const Row rows[] = {{0, 16.0, 200.0, 0.0}, {0, 16.0, -150.0, 90.0}, {10, 6.0, 100.0, 0.0}, {10, 6.0, -45.0, -70.0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "sub-type " << r.subType << " aim " << r.dx << "," << r.dy);
+        SetUp();
+        gDifficulty = DIFF_ULTRA;   // the large one dashes as soon as it has aimed
+        Enemy* h = Place(64 + 26, r.subType, 0.0, 0.0, 0);
+        gPlayerMapX = h->mapX + r.dx;
+        gPlayerMapY = h->mapY + r.dy;
+        double start = std::hypot(r.dx, r.dy);
+        std::vector<std::pair<double, int>> moves;   // distance at the start, frames at full speed
+        int full = 0, trail = 0;
+        for (int frame = 0; frame < 600 && moves.size() < 2; ++frame) {
+            const int16_t phase = h->phase;
+            const bool moving = h->state == ENEMY_ACTIVE && phase == 0;
+            const double distance = std::hypot(gPlayerMapX - h->mapX, gPlayerMapY - h->mapY);
+            std::vector<bool> held(ENEMY_POOL_SIZE);
+            for (int s = 0; s < ENEMY_POOL_SIZE; ++s) held[s] = gEnemies[s].typeId >= 0;
+            Step();
+            if (h->state != ENEMY_ACTIVE) continue;
+            if (h->phase == 0 && phase != 0) start = distance;   // a dash starts
+            if (moving && h->phase == 0 && h->speed == r.speed) {
+                ++full;
+                for (int s = 0; s < ENEMY_POOL_SIZE; ++s) trail += !held[s] && gEnemies[s].typeId == 26 ? 1 : 0;
+            }
+            if (h->phase == 0 || full == 0) continue;
+            moves.push_back({start, full});
+            EXPECT_EQ(trail, r.subType == 0 ? full : 0) << "one afterimage a frame of a large dash";
+            full = trail = 0;
+        }
+        ASSERT_EQ(moves.size(), 2u);
+        for (const auto& [distance, frames] : moves)
+            EXPECT_EQ(frames, static_cast<int>(std::floor((distance + 16.0) / r.speed))) << "from " << distance;
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// A hatchling that meets a wall stands at its map position of the frame before, along both
+// axes, and is drawn there: where the view has scrolled meanwhile, not carried along with it.
+TEST_F(Stage4ObjectsTest, HatchlingThatMeetsAWallStandsWhereItWasOnTheMapTheFrameBefore)
+{
+    const struct {
+        int16_t heading;
+        double scrollX, scrollY;   // how far the view moves on the map before the frame of the contact
+    } rows[] = {{0, 0.0, 0.0}, {0, 2.0, 0.0}, {64, 2.0, 1.5}, {960, 1.5, -1.0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "heading " << r.heading << " scroll " << r.scrollX << "," << r.scrollY);
+        SetUp();
+        Enemy* h = Place(64 + 26, 10, 0.0, 0.0, 0);
+        Step();
+        ASSERT_EQ(h->state, ENEMY_ACTIVE);
+        HatchlingAtAWall wall(h);
+        wall.Heading(3, 0);
+        h->angle = r.heading;
+        const double x = h->mapX, y = h->mapY;
+        // The view moves on the map (right and down for positive values), taking the moving
+        // hatchling with it: to the right, nearer the wall.
+        gScrollX -= r.scrollX;
+        gScrollY -= r.scrollY;
+        Step();
+        ASSERT_EQ(h->phase, 1) << "stopped at the wall";
+        EXPECT_DOUBLE_EQ(h->mapX, x);
+        EXPECT_DOUBLE_EQ(h->mapY, y);
+        EXPECT_DOUBLE_EQ(h->viewX, MapToViewX(x));
+        EXPECT_DOUBLE_EQ(h->viewY, MapToViewY(y));
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
 // Past 1280 frames of life a hatchling stops hunting: it flies straight on and the first
 // wall it meets destroys it.
 TEST_F(Stage4ObjectsTest, OldHatchlingFliesStraightAndDiesAgainstTheFirstWall)
