@@ -683,6 +683,27 @@ TEST_F(Stage4ObjectsTest, PodShotStopsAtFrame50ThenHomesWithARateThatFadesAfter3
     EXPECT_EQ(stopped, 50) << "a frame of set-up, then 50 braking frames";
 }
 
+// A pod's shot moves each frame by its heading and the speed it had as the frame began,
+// across and down alike: braking to a stand on its own line, then homing.
+TEST_F(Stage4ObjectsTest, PodShotMovesEachFrameAlongItsHeadingAtItsSpeed)
+{
+    gPlayerMapX = 100.0;
+    gPlayerMapY = 40.0;
+    Bullet* b = SpawnBullet(17, 1, 0, 0, 0, 384.0, 192.0, 2.4, 200, -1.0);
+    ASSERT_NE(b, nullptr);
+    Step();   // set-up only
+    int moving = 0;
+    for (int frame = 0; frame < 100 && b->state == BULLET_ACTIVE; ++frame) {
+        const double x = b->viewX, y = b->viewY, speed = b->speed;
+        const int angle = b->angle;
+        Step();
+        EXPECT_NEAR(b->viewX - x, gCosTable[angle] * speed, 1e-9) << "frame " << frame;
+        EXPECT_NEAR(b->viewY - y, gSinTable[angle] * speed, 1e-9) << "frame " << frame;
+        moving += speed > 0.0 ? 1 : 0;
+    }
+    EXPECT_GT(moving, 80) << "it brakes and homes within the frames followed";
+}
+
 // ---- eggs and hatchlings ----
 
 // Placed beyond the view's corner while the scroll runs at 512 or below, an egg is held
