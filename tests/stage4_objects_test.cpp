@@ -267,6 +267,80 @@ TEST_F(Stage4ObjectsTest, MidBossBodyPiecesHangAtTheirPlaces)
 }
 
 // A dying body piece of cells 4 to 7 bursts 96 px above where it stands.
+// The controller itself touches the ship over its three circles: 12 at (18, -36) and
+// (18, 36), 35 at (7, 0); and each weak point stops shots over its big circle, 33 at
+// (28, 0), turned by its own spawn angle (608 left, 928 right) on the hull's.
+TEST_F(Stage4ObjectsTest, MidBossBodyAndWeakPointsMeetOverTheirOwnCircles)
+{
+    Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+    Step();
+    for (int i = 0; i < 400 && !(m->viewY > -60.0 && m->viewY < 60.0); ++i) Step();
+    ASSERT_LT(std::fabs(m->viewY), 60.0) << "the entry pass brings it through the view";
+    const struct { double dx, dy; } inside[] = {{18, -36 - 11}, {18, 36 + 11}, {7 - 34, 0}};
+    for (const auto& at : inside) {
+        SCOPED_TRACE(testing::Message() << at.dx << ", " << at.dy);
+        uint16_t slot = 0;
+        const double x = RotateOffsetX(m->mapX, at.dx, at.dy, m->angle);
+        const double y = RotateOffsetY(m->mapY + m->drawOffsetY, at.dx, at.dy, m->angle);
+        EXPECT_NE(HitTestEnemyAndParts(m, HITTEST_CONTACT, 1, &slot, 0, nullptr, nullptr, nullptr, x, y), NO_HIT);
+        EXPECT_EQ(slot, NO_SLOT) << "the controller itself";
+    }
+    const Part* hull = PieceB(m, 5);
+    ASSERT_NE(hull, nullptr);
+    for (const auto& [index, spawnAngle] : {std::pair{3, 608}, std::pair{4, 928}}) {
+        SCOPED_TRACE(testing::Message() << "weak point " << index);
+        Part* weak = PieceB(m, index);
+        ASSERT_NE(weak, nullptr);
+        const double turn = WrapAngle(spawnAngle + hull->drawAngle);
+        const double y = weak->mapY + weak->drawOffsetY;
+        double cx = 0.0, cy = 0.0;
+        uint16_t r = 0;
+        EXPECT_NE(HitTestPartCircles(weak, 1, RotateOffsetX(weak->mapX, 60.0, 0.0, turn), RotateOffsetY(y, 60.0, 0.0, turn),
+                                     &cx, &cy, &r),
+                  NO_HIT);
+        EXPECT_EQ(r, 33);
+        EXPECT_NEAR(cx, RotateOffsetX(weak->mapX, 28.0, 0.0, turn), 1e-9);
+        EXPECT_NEAR(cy, RotateOffsetY(y, 28.0, 0.0, turn), 1e-9);
+    }
+}
+
+// A middle arm's tip is planted while its gait angle is 512 or more and neither it nor
+// the middle segment swings: it keeps its height on the map and its stride shrinks by 8 to
+// 0; at any other time the stride grows by 8 to 128.
+TEST_F(Stage4ObjectsTest, MiddleArmTipsKeepTheirHeightOnlyWhilePlanted)
+{
+    Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+    Step();
+    std::vector<Part*> tips;
+    for (int i = 0; i < m->partCountA; ++i)
+        if (Part* p = PieceA(m, i); p && p->typeId == 27 && p->frame >= 4) tips.push_back(p);
+    ASSERT_EQ(tips.size(), 2u);
+    int planted = 0, lifted = 0;
+    for (int frame = 0; frame < 1500; ++frame) {
+        std::vector<std::pair<double, int32_t>> before;
+        for (const Part* tip : tips) before.push_back({tip->mapY, tip->workInts[1]});
+        Step();
+        for (size_t k = 0; k < tips.size(); ++k) {
+            const Part* tip = tips[k];
+            if (tip->state != PART_ACTIVE || tip->age < 3) continue;
+            SCOPED_TRACE(testing::Message() << "frame " << frame << " tip " << k);
+            const auto [y, stride] = before[k];
+            const bool down = tip->jointAngle >= 512 && tip->workInts[0] == 0 && tip->parentPart->workInts[0] == 0;
+            if (down) {
+                EXPECT_EQ(tip->mapY, y);
+                EXPECT_EQ(tip->workInts[1], std::max(0, stride - 8));
+                ++planted;
+            } else {
+                EXPECT_EQ(tip->workInts[1], std::min(128, stride + 8));
+                ++lifted;
+            }
+            if (HasFailure()) return;
+        }
+    }
+    EXPECT_GT(planted, 100);
+    EXPECT_GT(lifted, 100);
+}
+
 TEST_F(Stage4ObjectsTest, MidBossLowerBodyPiecesBurstAboveThemselves)
 {
     Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
