@@ -314,6 +314,96 @@ TEST_F(Stage3ObjectsTest, WheelSplitWaitsForTwoBand2SlotsSoNoQuotaHalfIsLost)
     EXPECT_EQ(gScore, 50000);
 }
 
+// Every one of the four arms blocks the ship along its length past the body's own circle,
+// as itself: 85 from the hub (37 out on the arm) is inside the arm's middle circle (30 at
+// 23) and clear of the body (67) and of the guns at its end (8 at 96).
+TEST_F(Stage3ObjectsTest, EveryArmMeetsTheShipAlongItsLengthPastTheBody)
+{
+    Enemy* w = WheelReady();
+    for (int i = 0; i < 37; ++i) Step();   // the hub well away from its start
+    ASSERT_EQ(w->phase, 0);
+    const Part* hub = PieceA(w, 0);
+    ASSERT_NE(hub, nullptr);
+    std::set<int> turns;
+    for (Part& arm : gParts) {
+        if (arm.typeId != 25 || arm.owner != w || arm.frame != 0) continue;
+        const int turn = WrapAngleInt(static_cast<int32_t>(arm.drawAngle - hub->drawAngle));
+        turns.insert(turn);
+        SCOPED_TRACE(testing::Message() << "arm at " << turn);
+        const double x = RotateOffsetX(arm.mapX, 37.0, 0.0, arm.drawAngle);
+        const double y = RotateOffsetY(arm.mapY, 37.0, 0.0, arm.drawAngle);
+        EXPECT_NEAR(std::hypot(x - hub->mapX, y - hub->mapY), 85.0, 1.0);
+        uint16_t slot = NO_SLOT;
+        EXPECT_NE(HitTestEnemyAndParts(w, HITTEST_CONTACT, 1, &slot, 0, nullptr, nullptr, nullptr, x, y), NO_HIT);
+        EXPECT_EQ(slot, static_cast<uint16_t>(&arm - gParts)) << "the arm itself";
+    }
+    EXPECT_EQ(turns, (std::set<int>{0, 256, 512, 768}));
+}
+
+// A volley's three pairs of guns start firing B = BalancedInterval(1, 16) frames apart, the
+// first pair B - 2 frames after the volley starts (the clock is 2 once gun 1 has raised it in
+// that frame).
+TEST_F(Stage3ObjectsTest, WheelVolleyStartsItsThreeGunPairsBFramesApart)
+{
+    const struct {
+        uint16_t difficulty;
+        int b;
+    } rows[] = {{DIFF_EASY, 115}, {DIFF_NORMAL, 90}, {DIFF_HARD, 65}, {DIFF_ULTRA, 31}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.difficulty);
+        SetUp();
+        gDifficulty = row.difficulty;
+        Enemy* w = WheelReady();
+        w->timeLimit = 1000000;
+        const int32_t volley = static_cast<int32_t>(w->childrenDestroyed);
+        int start = -1;
+        std::vector<std::pair<int, int>> starts;   // frame after the volley's start, gun
+        for (int frame = 0; frame < 2000 && starts.size() < 6; ++frame) {
+            uint16_t before[21] = {};
+            for (int g = 9; g <= 20; ++g) before[g] = PieceA(w, g)->workPhase;
+            Step();
+            if (start < 0 && static_cast<int32_t>(w->childrenDestroyed) != volley) start = frame;
+            if (start < 0) continue;
+            for (int g = 9; g <= 20; ++g)
+                if (before[g] == 0 && PieceA(w, g)->workPhase > 0) starts.push_back({frame - start, g - 8});
+        }
+        ASSERT_GE(start, 0);
+        const int a = w->childCount == 1 ? 3 : 0;   // side 1 opens with gun 4, side 0 with gun 1
+        const int b = row.b;
+        EXPECT_EQ(starts, (std::vector<std::pair<int, int>>{{b - 2, a + 1}, {b - 2, a + 7}, {2 * b - 2, a + 2},
+                                                             {2 * b - 2, a + 8}, {3 * b - 2, a + 3},
+                                                             {3 * b - 2, a + 9}}));
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// A pod shot to pieces bursts where it was with the small explosion in the wheel's own
+// (first) set's look: the flash of kind 2, not the second set's 27, and falling pieces of
+// kinds 6 and 7, not 14 and 15.
+TEST_F(Stage3ObjectsTest, ABrokenPodBurstsWithTheFirstSetsFlashAndPieces)
+{
+    Enemy* w = WheelReady();
+    Part* pod = PieceA(w, 2);
+    ASSERT_EQ(pod->hitPoints, 2400);
+    DamagePart(pod, 2400);
+    const double x = pod->mapX, y = pod->mapY;
+    std::vector<uint32_t> held(EFFECT_POOL_SIZE);
+    for (int i = 0; i < EFFECT_POOL_SIZE; ++i) held[i] = gEffects[i].state;
+    Step();
+    EXPECT_EQ(pod->state, PART_DESTROYED);
+    std::vector<int> flashes, pieces;
+    for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+        const Effect& fx = gEffects[i];
+        if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE) continue;
+        if (fx.variant == 0 && fx.mapX == x && fx.mapY == y) flashes.push_back(fx.kind);
+        if (fx.variant == 1 && fx.kind != 3 && fx.kind != 2 && fx.kind != 27) pieces.push_back(fx.kind);
+    }
+    EXPECT_EQ(flashes, std::vector<int>{2});
+    EXPECT_EQ(pieces.size(), 4u);
+    for (int kind : pieces) EXPECT_TRUE(kind == 6 || kind == 7) << "the first set's pieces, not " << kind;
+}
+
 TEST_F(Stage3ObjectsTest, HomingShotTurnsAtAge16AndStopsHomingOnceBossSlotIsSet)
 {
     gPlayerMapX = 600.0;

@@ -336,6 +336,42 @@ TEST_F(Stage4GunsTest, PodFiresOneVolleyALunge)
     }
 }
 
+// Each lunge fires one volley, BalancedInterval(1, 16) frames after the pod has stopped
+// for its trigger and fourteen more while the core opens a cell every third frame and
+// counts to 8 - the first lunge as well as every later one; through it all the core shows
+// one of its four cells, closed 0 to open 3.
+TEST_F(Stage4GunsTest, PodCoreFiresItsVolleyAFixedTimeAfterThePodStopsInEveryLunge)
+{
+    for (const uint16_t difficulty : {DIFF_EASY, DIFF_NORMAL, DIFF_ULTRA}) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        const Enemy* pod = Place(POD, 0, 0.0, 200.0, 768);
+        HoldDecoyAt0_100();
+        std::vector<int> stops, volleys;
+        int16_t phase = -1;
+        for (int frame = 0; frame < 6000 && volleys.size() < 3; ++frame) {
+            bool fired = false;
+            for (const Bullet& b : StepMaking()) fired = fired || b.typeId == 17;
+            if (fired) volleys.push_back(frame);
+            if (pod->phase == 2 && phase != 2) stops.push_back(frame);
+            phase = pod->phase;
+            if (const Part* core = OwnedPart(pod, false, 6)) {
+                ASSERT_GE(core->frame, 0) << "frame " << frame;
+                ASSERT_LE(core->frame, 3) << "frame " << frame;
+            }
+        }
+        gDecoyOut = 0;
+        ASSERT_EQ(volleys.size(), 3u);
+        ASSERT_EQ(stops.size(), 3u);
+        std::vector<int> expected;
+        for (int stop : stops) expected.push_back(stop + BalancedInterval(1, 16, 0) + 14);
+        EXPECT_EQ(volleys, expected);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
 // The boss's gun heads fan their random volleys shot by shot, in firing order about the
 // head's direction: two at -10, +10; three at -20, +20, 0; four at -30, +10, -10, +30; five
 // at -40, +40, -20, +20, 0 - each from 21 px out along the head at the scaled 2.0.

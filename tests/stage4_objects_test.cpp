@@ -12,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -266,6 +267,80 @@ TEST_F(Stage4ObjectsTest, MidBossBodyPiecesHangAtTheirPlaces)
 }
 
 // A dying body piece of cells 4 to 7 bursts 96 px above where it stands.
+// The controller itself touches the ship over its three circles: 12 at (18, -36) and
+// (18, 36), 35 at (7, 0); and each weak point stops shots over its big circle, 33 at
+// (28, 0), turned by its own spawn angle (608 left, 928 right) on the hull's.
+TEST_F(Stage4ObjectsTest, MidBossBodyAndWeakPointsMeetOverTheirOwnCircles)
+{
+    Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+    Step();
+    for (int i = 0; i < 400 && !(m->viewY > -60.0 && m->viewY < 60.0); ++i) Step();
+    ASSERT_LT(std::fabs(m->viewY), 60.0) << "the entry pass brings it through the view";
+    const struct { double dx, dy; } inside[] = {{18, -36 - 11}, {18, 36 + 11}, {7 - 34, 0}};
+    for (const auto& at : inside) {
+        SCOPED_TRACE(testing::Message() << at.dx << ", " << at.dy);
+        uint16_t slot = 0;
+        const double x = RotateOffsetX(m->mapX, at.dx, at.dy, m->angle);
+        const double y = RotateOffsetY(m->mapY + m->drawOffsetY, at.dx, at.dy, m->angle);
+        EXPECT_NE(HitTestEnemyAndParts(m, HITTEST_CONTACT, 1, &slot, 0, nullptr, nullptr, nullptr, x, y), NO_HIT);
+        EXPECT_EQ(slot, NO_SLOT) << "the controller itself";
+    }
+    const Part* hull = PieceB(m, 5);
+    ASSERT_NE(hull, nullptr);
+    for (const auto& [index, spawnAngle] : {std::pair{3, 608}, std::pair{4, 928}}) {
+        SCOPED_TRACE(testing::Message() << "weak point " << index);
+        Part* weak = PieceB(m, index);
+        ASSERT_NE(weak, nullptr);
+        const double turn = WrapAngle(spawnAngle + hull->drawAngle);
+        const double y = weak->mapY + weak->drawOffsetY;
+        double cx = 0.0, cy = 0.0;
+        uint16_t r = 0;
+        EXPECT_NE(HitTestPartCircles(weak, 1, RotateOffsetX(weak->mapX, 60.0, 0.0, turn), RotateOffsetY(y, 60.0, 0.0, turn),
+                                     &cx, &cy, &r),
+                  NO_HIT);
+        EXPECT_EQ(r, 33);
+        EXPECT_NEAR(cx, RotateOffsetX(weak->mapX, 28.0, 0.0, turn), 1e-9);
+        EXPECT_NEAR(cy, RotateOffsetY(y, 28.0, 0.0, turn), 1e-9);
+    }
+}
+
+// A middle arm's tip is planted while its gait angle is 512 or more and neither it nor
+// the middle segment swings: it keeps its height on the map and its stride shrinks by 8 to
+// 0; at any other time the stride grows by 8 to 128.
+TEST_F(Stage4ObjectsTest, MiddleArmTipsKeepTheirHeightOnlyWhilePlanted)
+{
+    Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+    Step();
+    std::vector<Part*> tips;
+    for (int i = 0; i < m->partCountA; ++i)
+        if (Part* p = PieceA(m, i); p && p->typeId == 27 && p->frame >= 4) tips.push_back(p);
+    ASSERT_EQ(tips.size(), 2u);
+    int planted = 0, lifted = 0;
+    for (int frame = 0; frame < 1500; ++frame) {
+        std::vector<std::pair<double, int32_t>> before;
+        for (const Part* tip : tips) before.push_back({tip->mapY, tip->workInts[1]});
+        Step();
+        for (size_t k = 0; k < tips.size(); ++k) {
+            const Part* tip = tips[k];
+            if (tip->state != PART_ACTIVE || tip->age < 3) continue;
+            SCOPED_TRACE(testing::Message() << "frame " << frame << " tip " << k);
+            const auto [y, stride] = before[k];
+            const bool down = tip->jointAngle >= 512 && tip->workInts[0] == 0 && tip->parentPart->workInts[0] == 0;
+            if (down) {
+                EXPECT_EQ(tip->mapY, y);
+                EXPECT_EQ(tip->workInts[1], std::max(0, stride - 8));
+                ++planted;
+            } else {
+                EXPECT_EQ(tip->workInts[1], std::min(128, stride + 8));
+                ++lifted;
+            }
+            if (HasFailure()) return;
+        }
+    }
+    EXPECT_GT(planted, 100);
+    EXPECT_GT(lifted, 100);
+}
+
 TEST_F(Stage4ObjectsTest, MidBossLowerBodyPiecesBurstAboveThemselves)
 {
     Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
@@ -682,6 +757,27 @@ TEST_F(Stage4ObjectsTest, PodShotStopsAtFrame50ThenHomesWithARateThatFadesAfter3
     EXPECT_EQ(stopped, 50) << "a frame of set-up, then 50 braking frames";
 }
 
+// A pod's shot moves each frame by its heading and the speed it had as the frame began,
+// across and down alike: braking to a stand on its own line, then homing.
+TEST_F(Stage4ObjectsTest, PodShotMovesEachFrameAlongItsHeadingAtItsSpeed)
+{
+    gPlayerMapX = 100.0;
+    gPlayerMapY = 40.0;
+    Bullet* b = SpawnBullet(17, 1, 0, 0, 0, 384.0, 192.0, 2.4, 200, -1.0);
+    ASSERT_NE(b, nullptr);
+    Step();   // set-up only
+    int moving = 0;
+    for (int frame = 0; frame < 100 && b->state == BULLET_ACTIVE; ++frame) {
+        const double x = b->viewX, y = b->viewY, speed = b->speed;
+        const int angle = b->angle;
+        Step();
+        EXPECT_NEAR(b->viewX - x, gCosTable[angle] * speed, 1e-9) << "frame " << frame;
+        EXPECT_NEAR(b->viewY - y, gSinTable[angle] * speed, 1e-9) << "frame " << frame;
+        moving += speed > 0.0 ? 1 : 0;
+    }
+    EXPECT_GT(moving, 80) << "it brakes and homes within the frames followed";
+}
+
 // ---- eggs and hatchlings ----
 
 // Placed beyond the view's corner while the scroll runs at 512 or below, an egg is held
@@ -832,6 +928,87 @@ TEST_F(Stage4ObjectsTest, HatchlingTurnsAboutAtItsSecondQuickBounce)
         EXPECT_EQ(h->phase, 1) << "stopped at the wall";
         EXPECT_EQ(h->childCount, r.heading);
         EXPECT_EQ(h->childrenDestroyed, r.bouncesAfter);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// Every move of a hatchling toward the aim point is its distance at the start plus 16: it
+// keeps its dash speed (large 16.0, small 6.0) for as many frames as that length holds
+// whole, the large one leaving an afterimage in each, then brakes. So for the small one's
+// first move from its set-up and for both kinds' dashes after re-aiming.
+TEST_F(Stage4ObjectsTest, HatchlingMovesTheDistanceToTheAimPointPlus16AtItsDashSpeed)
+{
+    struct Row {
+        int16_t subType;
+        double speed;
+        double dx, dy;   // the aim point from where the hatchling is placed
+    };
+    const Row rows[] = {{0, 16.0, 200.0, 0.0}, {0, 16.0, -150.0, 90.0}, {10, 6.0, 100.0, 0.0}, {10, 6.0, -45.0, -70.0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "sub-type " << r.subType << " aim " << r.dx << "," << r.dy);
+        SetUp();
+        gDifficulty = DIFF_ULTRA;   // the large one dashes as soon as it has aimed
+        Enemy* h = Place(64 + 26, r.subType, 0.0, 0.0, 0);
+        gPlayerMapX = h->mapX + r.dx;
+        gPlayerMapY = h->mapY + r.dy;
+        double start = std::hypot(r.dx, r.dy);
+        std::vector<std::pair<double, int>> moves;   // distance at the start, frames at full speed
+        int full = 0, trail = 0;
+        for (int frame = 0; frame < 600 && moves.size() < 2; ++frame) {
+            const int16_t phase = h->phase;
+            const bool moving = h->state == ENEMY_ACTIVE && phase == 0;
+            const double distance = std::hypot(gPlayerMapX - h->mapX, gPlayerMapY - h->mapY);
+            std::vector<bool> held(ENEMY_POOL_SIZE);
+            for (int s = 0; s < ENEMY_POOL_SIZE; ++s) held[s] = gEnemies[s].typeId >= 0;
+            Step();
+            if (h->state != ENEMY_ACTIVE) continue;
+            if (h->phase == 0 && phase != 0) start = distance;   // a dash starts
+            if (moving && h->phase == 0 && h->speed == r.speed) {
+                ++full;
+                for (int s = 0; s < ENEMY_POOL_SIZE; ++s) trail += !held[s] && gEnemies[s].typeId == 26 ? 1 : 0;
+            }
+            if (h->phase == 0 || full == 0) continue;
+            moves.push_back({start, full});
+            EXPECT_EQ(trail, r.subType == 0 ? full : 0) << "one afterimage a frame of a large dash";
+            full = trail = 0;
+        }
+        ASSERT_EQ(moves.size(), 2u);
+        for (const auto& [distance, frames] : moves)
+            EXPECT_EQ(frames, static_cast<int>(std::floor((distance + 16.0) / r.speed))) << "from " << distance;
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// A hatchling that meets a wall stands at its map position of the frame before, along both
+// axes, and is drawn there: where the view has scrolled meanwhile, not carried along with it.
+TEST_F(Stage4ObjectsTest, HatchlingThatMeetsAWallStandsWhereItWasOnTheMapTheFrameBefore)
+{
+    const struct {
+        int16_t heading;
+        double scrollX, scrollY;   // how far the view moves on the map before the frame of the contact
+    } rows[] = {{0, 0.0, 0.0}, {0, 2.0, 0.0}, {64, 2.0, 1.5}, {960, 1.5, -1.0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "heading " << r.heading << " scroll " << r.scrollX << "," << r.scrollY);
+        SetUp();
+        Enemy* h = Place(64 + 26, 10, 0.0, 0.0, 0);
+        Step();
+        ASSERT_EQ(h->state, ENEMY_ACTIVE);
+        HatchlingAtAWall wall(h);
+        wall.Heading(3, 0);
+        h->angle = r.heading;
+        const double x = h->mapX, y = h->mapY;
+        // The view moves on the map (right and down for positive values), taking the moving
+        // hatchling with it: to the right, nearer the wall.
+        gScrollX -= r.scrollX;
+        gScrollY -= r.scrollY;
+        Step();
+        ASSERT_EQ(h->phase, 1) << "stopped at the wall";
+        EXPECT_DOUBLE_EQ(h->mapX, x);
+        EXPECT_DOUBLE_EQ(h->mapY, y);
+        EXPECT_DOUBLE_EQ(h->viewX, MapToViewX(x));
+        EXPECT_DOUBLE_EQ(h->viewY, MapToViewY(y));
         TearDown();
         StoreSetFolder(store.path().string());
     }
@@ -1252,6 +1429,142 @@ TEST_F(Stage4ObjectsTest, BossWaitsForRoomForItsFiftyPiecesSoTheQuotaBossIsNever
 }
 
 // ---- the boss's arms ----
+
+// The core stops shots over its eight circles, and each arm's end section over its five
+// (the two ends mirror each other): a probe at a circle's centre meets that very circle,
+// first of the piece's list, at its offset turned with the piece.
+TEST_F(Stage4ObjectsTest, BossCoreAndArmEndsMeetShotsOverTheirOwnCircles)
+{
+    struct Circle {
+        int r, x, y;
+        int probeX;   // from the centre, where the circle before would touch at its centre
+    };
+    const std::vector<Circle> core = {{39, 52, -27, 0}, {39, 52, 27, 0}, {13, -74, -37, 0}, {13, -74, 37, 0},
+                                      {17, -46, -37, 0}, {17, -46, 37, 0}, {31, -27, 0, 0}, {57, 5, 0, 10}};
+    const std::vector<Circle> upperEnd = {{38, 34, -13, 0}, {33, 83, -19, 0}, {29, 123, -18, 0}, {22, 160, -8, 0},
+                                          {13, 194, -4, 0}};
+    std::vector<Circle> lowerEnd;
+    for (const Circle& c : upperEnd) lowerEnd.push_back({c.r, c.x, -c.y, 0});
+    Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+    Step();
+    b->timeLimit = 1000000;
+    const struct {
+        const char* name;
+        bool listA;
+        int index;
+        const std::vector<Circle>* circles;
+    } pieces[] = {{"core", false, 1, &core}, {"upper end", true, 18, &upperEnd}, {"lower end", true, 37, &lowerEnd}};
+    std::set<std::pair<std::string, size_t>> probed;
+    for (int frame = 0; frame < 4000; ++frame) {
+        Step();
+        for (const auto& piece : pieces) {
+            Part* p = OwnedPart(b, piece.listA, piece.index);
+            ASSERT_NE(p, nullptr) << piece.name;
+            for (size_t k = 0; k < piece.circles->size(); ++k) {
+                const Circle& c = (*piece.circles)[k];
+                const double cx = RotateOffsetX(p->mapX, c.x, c.y, p->drawAngle);
+                const double cy = RotateOffsetY(p->mapY, c.x, c.y, p->drawAngle);
+                if (IsOutsideView(cx, cy, 0.0, 0.0)) continue;   // off-view circles are skipped
+                const double px = RotateOffsetX(p->mapX, c.x + c.probeX, c.y, p->drawAngle);
+                const double py = RotateOffsetY(p->mapY, c.x + c.probeX, c.y, p->drawAngle);
+                double hx = 0.0, hy = 0.0;
+                uint16_t hr = 0;
+                ASSERT_NE(HitTestPartCircles(p, 1, px, py, &hx, &hy, &hr), NO_HIT)
+                    << piece.name << " circle " << k << " frame " << frame;
+                EXPECT_EQ(hr, c.r) << piece.name << " circle " << k;
+                EXPECT_NEAR(hx, cx, 1e-9) << piece.name << " circle " << k;
+                EXPECT_NEAR(hy, cy, 1e-9) << piece.name << " circle " << k;
+                probed.insert({piece.name, k});
+                if (HasFailure()) return;
+            }
+        }
+    }
+    EXPECT_EQ(probed.size(), 18u) << "every circle probed in the view";
+}
+
+// The two gun arms are mirror images of each other across the body's axis, root to head,
+// frame after frame: they hang at (76, -51) and (76, 51), fold and stretch in step.
+TEST_F(Stage4ObjectsTest, BossGunArmsMirrorEachOtherAcrossTheBodysAxis)
+{
+    Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+    Step();
+    b->timeLimit = 1000000;
+    const auto along = [b](const Part* p, bool across) {
+        const double a = b->angle * 2.0 * M_PI / 1024.0, dx = p->mapX - b->mapX, dy = p->mapY - b->mapY;
+        return across ? -dx * std::sin(a) + dy * std::cos(a) : dx * std::cos(a) + dy * std::sin(a);
+    };
+    int compared = 0;
+    for (int frame = 0; frame < 1500; ++frame) {
+        Step();
+        if (b->phase < 0) continue;
+        for (int k = 0; k < 5; ++k) {
+            const Part* upper = PieceA(b, 38 + k);
+            const Part* lower = PieceA(b, 43 + k);
+            ASSERT_TRUE(upper && lower);
+            EXPECT_NEAR(along(upper, false), along(lower, false), 0.5) << "piece " << k << " frame " << frame;
+            EXPECT_NEAR(along(upper, true), -along(lower, true), 0.5) << "piece " << k << " frame " << frame;
+            ++compared;
+            if (HasFailure()) return;
+        }
+    }
+    EXPECT_GT(compared, 1000);
+}
+
+// Through a dash the hull sections bend toward the dash's angles: up, the upper arm's root
+// to 896 and the rest to 16, the lower root to 320 and the rest to 1016; down, 704, 8, 128
+// and 1008. The lower arm turns by 1 a frame, the upper by the body's timer: 1, then 2, 3
+// and 4 from the blended intervals 14, 19 and 24.
+TEST_F(Stage4ObjectsTest, BossHullSectionsBendThroughTheDashesByTheirSteps)
+{
+    for (uint16_t difficulty : {uint16_t{DIFF_NORMAL}, uint16_t{DIFF_HARD}}) {
+        SCOPED_TRACE(difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+        Step();
+        b->timeLimit = 1000000;
+        const auto upperStep = [](int32_t timer) {
+            if (timer >= BalancedInterval(2, 24, 1)) return 4;
+            if (timer >= BalancedInterval(2, 19, 1)) return 3;
+            if (timer >= BalancedInterval(2, 14, 1)) return 2;
+            return 1;
+        };
+        const int upperArm[6] = {2, 5, 8, 11, 14, 17}, lowerArm[6] = {21, 24, 27, 30, 33, 36};
+        std::set<int> stepsSeen, reached;
+        for (int frame = 0; frame < 6000; ++frame) {
+            int16_t before[48] = {};
+            for (int i = 0; i < 48; ++i)
+                if (const Part* p = PieceA(b, i)) before[i] = p->jointAngle;
+            Step();
+            if (b->phase != 11 && b->phase != 12) continue;
+            const bool up = b->phase == 11;
+            for (int upper = 0; upper < 2; ++upper) {
+                for (int s = 0; s < 6; ++s) {
+                    const int i = upper ? upperArm[s] : lowerArm[s];
+                    const bool root = s == 0;
+                    const int target = up ? (upper ? (root ? 896 : 16) : (root ? 320 : 1016))
+                                          : (upper ? (root ? 704 : 8) : (root ? 128 : 1008));
+                    const int step = upper ? upperStep(static_cast<int32_t>(b->childCount)) : 1;
+                    const int left = static_cast<int>(std::fabs(AngleDiff(target, before[i])));
+                    const int turned = static_cast<int>(std::fabs(AngleDiff(PieceA(b, i)->jointAngle, before[i])));
+                    EXPECT_EQ(turned, std::min(left, step))
+                        << (up ? "up" : "down") << " section " << i << " timer " << b->childCount;
+                    if (turned > 0 && upper) stepsSeen.insert(turned);
+                    if (PieceA(b, i)->jointAngle == target) reached.insert(target);
+                    if (HasFailure()) return;
+                }
+            }
+        }
+        EXPECT_TRUE(stepsSeen.count(3)) << "the upper arm turned by 3";
+        // Every dash target, but the lower root's 128, which a dash down on NORMAL ends too
+        // soon to reach from the hover's 256.
+        const std::set<int> targets{8, 16, 320, 704, 896, 1008, 1016};
+        EXPECT_TRUE(std::includes(reached.begin(), reached.end(), targets.begin(), targets.end()));
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
 
 TEST_F(Stage4ObjectsTest, GunHeadsFireSixSinglesBetweenRandomVolleysAndNothingOnEasy)
 {

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "core/game_random.h"
 #include "playfield/effect_pool.h"
 #include "playfield/object_damage.h"
 #include "playfield/rotated_offsets.h"
+#include "playfield/view_coordinates.h"
 #include "tests/stage34_objects_fixture.h"
 
 namespace {
@@ -78,6 +80,57 @@ TEST_F(Stage4RandomDrawsTest, BossWreckDrawsTheYOffsetBeforeTheX)
     Step();
     EXPECT_TRUE(EffectAt(b->mapX + d[1] % 121 - 60, b->mapY + d[0] % 121 - 60))
         << "the first small burst: y offset from draw 1, x offset from draw 2";
+}
+
+// A hull section bursts in three blasts along itself (cells 1 and 2: kind 1 at 10, kind 0 at
+// 45, kind 1 at 80; the end sections: kind 0 at 20 and 90, kind 1 at 150), each turned by a
+// draw of its own over the whole turn.
+TEST_F(Stage4RandomDrawsTest, HullSectionsBurstAlongThemselvesEachBlastTurnedByItsOwnDraw)
+{
+    Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+    for (int i = 0; i < 400 && b->hitPoints <= 0; ++i) Step();
+    ASSERT_GT(b->hitPoints, 0);
+    DamageEnemy(b, b->hitPoints);
+    std::vector<Part*> sections;
+    for (int i = 0; i <= 37; ++i) {
+        Part* p = OwnedPart(b, true, i);
+        if (p && p->frame >= 1) sections.push_back(p);
+    }
+    ASSERT_EQ(sections.size(), 14u);
+    for (int i = 0; i < 5 && sections[0]->state != PART_FINISHED; ++i) Step();
+    for (int i = 0; i < 80 && sections[0]->age <= 60; ++i) Step();
+    ASSERT_EQ(sections[0]->state, PART_FINISHED) << "the frame before the burst";
+    struct Where {
+        double x, y, angle;
+        int frame;
+    };
+    std::vector<Where> before;
+    for (const Part* p : sections) before.push_back({p->mapX, p->mapY, p->drawAngle, p->frame});
+    std::memset(gEffects, 0, sizeof gEffects);
+    Step();
+    std::set<int> angles;
+    int blasts = 0;
+
+    for (const Where& w : before) {
+        if (IsOutsideView(w.x, w.y, 48.0, 48.0)) continue;
+        const bool end = w.frame >= 3;
+        const struct {
+            int kind;
+            double at;
+        } expected[3] = {{end ? 0 : 1, end ? 20.0 : 10.0}, {0, end ? 90.0 : 45.0}, {1, end ? 150.0 : 80.0}};
+        for (const auto& e : expected) {
+            const double x = RotateOffsetX(w.x, e.at, 0.0, w.angle), y = RotateOffsetY(w.y, e.at, 0.0, w.angle);
+            const Effect* found = nullptr;
+            for (const Effect& fx : gEffects)
+                if (fx.state != EFFECT_FREE && fx.kind == e.kind && fx.mapX == x && fx.mapY == y) found = &fx;
+            ASSERT_NE(found, nullptr) << "kind " << e.kind << " at " << e.at << " of cell " << w.frame;
+            EXPECT_LT(found->drawAngle, 1024);
+            angles.insert(found->drawAngle);
+            ++blasts;
+        }
+    }
+    ASSERT_GE(blasts, 9) << "three sections or more burst in the view";
+    EXPECT_GT(angles.size(), static_cast<size_t>(blasts / 2)) << "a turn drawn afresh for every blast";
 }
 
 TEST_F(Stage4RandomDrawsTest, EggBurstDrawsOneDrawAngleForEachFragmentInOrder)
