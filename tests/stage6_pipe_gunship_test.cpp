@@ -1,5 +1,6 @@
 // Stage 6 pipe and gun emplacement: a pipe's length, solid bar and debris by sub-type, the
-// bar still where walkers meet it after the view jumps at a loop's end, and the emplacement's absence on EASY, its slide-out, and its return after being shot down.
+// bar still where walkers meet it after the view jumps at a loop's end, and the
+// emplacement's absence on EASY, its slide-out, and its return after being shot down.
 #include <gtest/gtest.h>
 
 #include <algorithm>
