@@ -1,7 +1,7 @@
 // The big shot of the stage 7 first boss's arms, through the bullet update: it flies straight
 // on the velocity it was made with, looping cells 4 to 7; a wall ends it in cells 8 to 11 and
 // it is gone; and in the picture it is left out only once its centre is more than 64 px
-// beyond the view's edge.
+// beyond the view's edge (the aimed shot of the fourth boss at 32).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -136,26 +136,30 @@ protected:
     }
 };
 
-// A picture 200 wide and 8 high for its flight cells: centred 60 or 70 px left of the view it
-// would reach 40 or 30 px in; it is drawn only while its centre is within 64 px.
-TEST_F(Stage7BigShotDrawing, ItIsLeftOutOnceItsCentreIsMoreThan64PixelsOutside)
+// A picture reaching 16 px into the view from 4 px past its bound: the big shot (64) is drawn
+// only while its centre is within its bound of the view, and so is the fourth boss's aimed
+// shot (32), made the same way.
+TEST_F(Stage7BigShotDrawing, EachShotIsLeftOutOnceItsCentreIsFurtherOutsideThanItsBound)
 {
-    struct Case { double mapX; bool drawn; };
-    const Case cases[] = {{-60.0, true}, {-70.0, false}};
+    struct Case { const char* name; int32_t type; double bound; };
+    const Case cases[] = {{"big shot", BIG_SHOT_BULLET, 64.0}, {"aimed shot", 21, 32.0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mapX);
-        SetUp();
-        gBulletImages[BIG_SHOT_BULLET][4] = MakeSolid(200, 8, kBigShotRed);
-        Bullet* b = SpawnBullet(BIG_SHOT_BULLET, 1, 0, 0, 0, c.mapX, 200.0, 2.4, 512, -1.0);
-        ASSERT_NE(b, nullptr);
-        UpdateBulletRange(0, BULLET_POOL_SIZE);   // its first frame: it stands where it was made
-        ASSERT_EQ(b->state, BULLET_ACTIVE);
-        if (c.drawn) {
-            ExpectColour(Pixel(10, 200), 200, 0, 0, "its right end");
-        } else {
-            ExpectColour(Pixel(10, 200), 0, 0, 0, "where its right end would be");
+        for (double beyond : {-4.0, 4.0}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", centre " << beyond << " past its bound");
+            SetUp();
+            const int width = static_cast<int>(2 * (c.bound + 4.0 + 16.0));
+            gBulletImages[c.type][4] = MakeSolid(width, 8, kBigShotRed);
+            Bullet* b = SpawnBullet(c.type, 1, 0, 0, 0, -(c.bound + beyond), 200.0, 2.4, 512, -1.0);
+            ASSERT_NE(b, nullptr);
+            UpdateBulletRange(0, BULLET_POOL_SIZE);   // its first frame: it stands where it was made
+            ASSERT_EQ(b->state, BULLET_ACTIVE);
+            if (beyond < 0.0) {
+                ExpectColour(Pixel(6, 200), 200, 0, 0, "its right end");
+            } else {
+                ExpectColour(Pixel(6, 200), 0, 0, 0, "where its right end would be");
+            }
+            ExpectColour(Pixel(60, 200), 0, 0, 0, "past its right end");
         }
-        ExpectColour(Pixel(50, 200), 0, 0, 0, "past its right end");
     }
 }
 
