@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "playfield/angles.h"
+#include "playfield/effect_pool.h"
+#include "playfield/object_damage.h"
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6_boss_layout.h"
@@ -141,6 +143,51 @@ TEST_F(Stage6BossMotionTest, ItsArmSegmentsBreakOffAndFlyApartEachItsOwnWay)
     }
 }
 
+// Its rails go with it too: every segment flies off on its own heading at 3.2 across, falling
+// by half the gravity a frame more, and trails smoke while it is in the view.
+TEST_F(Stage6BossMotionTest, ItsRailSegmentsFlyOffEachItsOwnWayAndFall)
+{
+    Enemy* boss = Spawn(CODE_BOSS, 0.0);
+    ASSERT_GT(RunUntil(boss, [&] { return boss->phase == 0; }, 1000), 0);
+    PieceA(boss, S6B_CANNON)->state = PART_DYING;
+    // List A index (the left rail's cells 0, 2, 4, 6, the right's 1, 3, 5, 7) -> heading.
+    struct Segment { int index; int32_t heading; };
+    const Segment segments[] = {{12, 576}, {13, 512}, {14, 448}, {15, 384},
+                                {16, 960}, {17, 0},   {18, 64},  {19, 128}};
+    ASSERT_GT(RunUntil(boss, [&] {
+        for (const Segment& c : segments)
+            if (PieceA(boss, c.index)->state != PART_DESTROYED) return false;
+        return true;
+    }, 20), 0);
+    std::vector<double> x, y, dy;
+    for (const Segment& c : segments) {
+        x.push_back(PieceA(boss, c.index)->mapX);
+        y.push_back(PieceA(boss, c.index)->mapY);
+    }
+    int smoke = 0;
+    std::vector<bool> had(EFFECT_POOL_SIZE);
+    for (int f = 1; f <= 8; ++f) {
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) had[i] = gEffects[i].state != EFFECT_FREE;
+        Frame(boss);
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) smoke += !had[i] && gEffects[i].state != EFFECT_FREE && gEffects[i].kind == 17;
+        for (size_t k = 0; k < std::size(segments); ++k) {
+            const Part* p = PieceA(boss, segments[k].index);
+            SCOPED_TRACE(testing::Message() << "A" << segments[k].index << ", frame " << f);
+            ASSERT_EQ(p->state, PART_DESTROYED);
+            EXPECT_NEAR(p->mapX - x[k], 3.2 * gCosTable[segments[k].heading], 1e-9);
+            const double fall = p->mapY - y[k];
+            if (f > 1) {
+                EXPECT_NEAR(fall - dy[k], gGravity * 0.5, 1e-9);
+            }
+            if (dy.size() < std::size(segments)) dy.push_back(fall);
+            else dy[k] = fall;
+            x[k] = p->mapX;
+            y[k] = p->mapY;
+        }
+    }
+    EXPECT_GT(smoke, 0) << "smoke behind them";
+}
+
 // Straight down all the way: at 6.4 until it is 400 below its start; braking by 0.4 to a
 // stand, where it waits 101 frames counting the one it stopped in; then closing in at a speed
 // climbing by 0.4 to 4.8 while the arm folds up by 2.5 a frame from 320 to 40, until it is
@@ -208,6 +255,34 @@ TEST_F(Stage6BossMotionTest, ItComesDownStandsForAHundredAndOneFramesClosesInAnd
         EXPECT_LE(inPhase[-1 + 4], 13);
         EXPECT_EQ(arm->offsetY, 40.0);
     }
+}
+
+// Once it hovers its cannon opens a cell every third frame; closed it cannot be hurt, and
+// the frame it stands open it has its full 7200 hit points, and what a hit takes stays taken.
+TEST_F(Stage6BossMotionTest, ItsCannonTakesHitsOnlyOnceOpenAndKeepsTheirDamage)
+{
+    Enemy* boss = Spawn(CODE_BOSS, 0.0);
+    Frame(boss);
+    Part* cannon = PieceA(boss, S6B_CANNON);
+    ASSERT_NE(cannon, nullptr);
+    ASSERT_GT(RunUntil(boss, [&] {
+        EXPECT_EQ(cannon->hitPoints, -1) << "closed through the entry";
+        return boss->phase == 0;
+    }, 1000), 0);
+    int frames = 0;
+    while (cannon->frame < 3 && frames < 20) {
+        EXPECT_EQ(cannon->hitPoints, -1) << "cell " << cannon->frame;
+        Frame(boss);
+        ++frames;
+    }
+    ASSERT_EQ(cannon->frame, 3);
+    EXPECT_LE(frames, 9);
+    EXPECT_EQ(cannon->hitPoints, 7200);
+    EXPECT_EQ(cannon->maxHitPoints, 7200);
+    DamagePart(cannon, 1000);
+    for (int f = 0; f < 30; ++f) Frame(boss);
+    EXPECT_EQ(cannon->hitPoints, 6200);
+    EXPECT_EQ(boss->state, ENEMY_ACTIVE);
 }
 
 // Hovering, the boss tilts toward the side the ship is on, by 1 on every second frame, and

@@ -187,7 +187,8 @@ TEST_F(Stage6BossTest, TheQuotaCountsAtGlideAge65AndTheEndPaysLater)
 }
 
 // Gliding down dead it bursts all over its hull, every other frame a puff somewhere within
-// 200 px of its centre across and 110 up or down, until the last blast.
+// 200 px of its centre across and 110 up or down, until the last blast; the puffs go behind
+// the enemy bullets.
 TEST_F(Stage6BossTest, ItsDeathGlideThrowsPuffsOverTheWholeHull)
 {
     Enemy* boss = PlayUntilPhase(0);
@@ -205,6 +206,7 @@ TEST_F(Stage6BossTest, ItsDeathGlideThrowsPuffsOverTheWholeHull)
             const Effect& fx = gEffects[i];
             if (had[i] || fx.state == EFFECT_FREE || fx.kind != 16 || fx.age > 1) continue;
             ++puffs;
+            EXPECT_LT(i, EFFECT_LAYER1_FIRST) << "in the back layer, frame " << f;
             const double dx = fx.mapX - boss->mapX, dy = fx.mapY - boss->mapY;
             EXPECT_LE(std::fabs(dx), 200.0) << "frame " << f;
             EXPECT_LE(std::fabs(dy), 110.0) << "frame " << f;
@@ -215,6 +217,46 @@ TEST_F(Stage6BossTest, ItsDeathGlideThrowsPuffsOverTheWholeHull)
     EXPECT_GE(puffs, 30);
     EXPECT_GT(above, 0);
     EXPECT_GT(below, 0);
+}
+
+// Its last blast, all in the frame it goes: one flash 80 below its centre in front of the
+// enemy bullets, and eight puffs along the lower edge of its hull behind them.
+TEST_F(Stage6BossTest, ItsLastBlastPutsEightPuffsBehindAndOneFlashInFront)
+{
+    Enemy* boss = PlayUntilPhase(0);
+    ASSERT_NE(boss, nullptr);
+    Settle(12);
+    ASSERT_TRUE(KillCannon(boss));
+    std::vector<bool> had(EFFECT_POOL_SIZE);
+    for (int f = 0; f < 600 && boss->state != ENEMY_REMOVE; ++f) {
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) had[i] = gEffects[i].state != EFFECT_FREE;
+        Step();
+    }
+    ASSERT_EQ(boss->state, ENEMY_REMOVE);
+    const auto made = [&](int kind, double x, double y) {
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+            const Effect& fx = gEffects[i];
+            if (!had[i] && fx.state != EFFECT_FREE && fx.kind == kind && fx.mapX == x && fx.mapY == y) return i;
+        }
+        return -1;
+    };
+    int flash = -1;
+    for (int i = 0; i < EFFECT_POOL_SIZE; ++i)
+        if (!had[i] && gEffects[i].state != EFFECT_FREE && gEffects[i].kind == 4) flash = i;
+    ASSERT_GE(flash, 0);
+    EXPECT_GE(flash, EFFECT_LAYER1_FIRST) << "the flash in the front layer";
+    // Where it stood when it burst (the view has scrolled on since).
+    const double x = gEffects[flash].mapX, y = gEffects[flash].mapY - 80.0;
+    EXPECT_NEAR(x, boss->mapX, 2.0);
+    EXPECT_NEAR(y, boss->mapY, 2.0);
+    const double puffs[8][2] = {{-120, 65}, {120, 65}, {-200, 130}, {200, 130},
+                                {-230, 160}, {230, 160}, {-260, 100}, {260, 100}};
+    for (const auto& at : puffs) {
+        SCOPED_TRACE(testing::Message() << "puff at " << at[0] << ", " << at[1]);
+        const int puff = made(16, x + at[0], y + at[1]);
+        ASSERT_GE(puff, 0);
+        EXPECT_LT(puff, EFFECT_LAYER1_FIRST) << "in the back layer";
+    }
 }
 
 TEST_F(Stage6BossTest, BladePauseShortensWithEachRailEndDestroyed)

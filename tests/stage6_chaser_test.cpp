@@ -12,6 +12,7 @@
 #include "playfield/effect_pool.h"
 #include "playfield/enemy_update.h"
 #include "playfield/spawn_interface.h"
+#include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6.h"
 #include "tests/map_fixture.h"
 #include "tests/obstacle_enemy.h"
@@ -93,6 +94,43 @@ TEST_F(Stage6ChaserTest, TheBoxOfASolidEnemyHidesItLikeAWallCornerToCorner)
         EXPECT_EQ(e->collisionMode, 2);
         e->state = ENEMY_REMOVE;
         UpdateEnemy(e, e->slotIndex);
+    }
+}
+
+// Hidden in the wall the chaser and its glowing core both step through their cells 0 to 3,
+// one step every fourth frame, and round again.
+TEST_F(Stage6ChaserTest, ItAndItsCoreStepThroughTheirFourCellsEveryFourthFrame)
+{
+    Enemy* e = ChaserAt(1 * 32 + 16, 5 * 32 + 16, 0);
+    ASSERT_EQ(e->state, ENEMY_ACTIVE);
+    Part* core = PieceB(e, 0);
+    ASSERT_NE(core, nullptr);
+    ASSERT_EQ(core->typeId, 31);
+    std::vector<int16_t> cells[2];   // the chaser's, the core's: one entry a frame
+    for (int f = 0; f < 36; ++f) {
+        UpdateEnemy(e, e->slotIndex);
+        ASSERT_EQ(e->phase, 0) << "still in the wall, frame " << f;
+        cells[0].push_back(e->frame);
+        cells[1].push_back(core->frame);
+    }
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "chaser" : "core");
+        std::vector<int16_t> order;
+        std::vector<int> lengths;
+        for (int16_t cell : cells[k]) {
+            if (order.empty() || order.back() != cell) {
+                order.push_back(cell);
+                lengths.push_back(0);
+            }
+            ++lengths.back();
+        }
+        ASSERT_GE(order.size(), 8u);
+        for (size_t i = 1; i < order.size(); ++i) {
+            EXPECT_EQ(order[i], (order[i - 1] + 1) % 4) << "run " << i;
+            if (i + 1 < order.size()) {
+                EXPECT_EQ(lengths[i], 4) << "run " << i;
+            }
+        }
     }
 }
 

@@ -1,5 +1,6 @@
-// Stage 6 pipe and gun emplacement: a pipe's length, solid bar and debris by sub-type, and
-// the emplacement's absence on EASY, its slide-out, and its return after being shot down.
+// Stage 6 pipe and gun emplacement: a pipe's length, solid bar and debris by sub-type, the
+// bar still where walkers meet it after the view jumps at a loop's end, and the
+// emplacement's absence on EASY, its slide-out, and its return after being shot down.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "playfield/obstacle_table.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
+#include "playfield/walker_movement.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6.h"
 #include "tests/objects_fixture.h"
@@ -70,6 +72,56 @@ TEST_F(Stage6PipeGunshipTest, PipeLengthBarAndDebrisFollowItsSections)
         }
         EXPECT_LE(std::fabs(sum / c.debris), 6.0) << c.sub;
     }
+}
+
+// When the view jumps back at a scroll loop's end the pipe keeps its place on the screen, its
+// place on the map moving with the jump; a walker coming at its side is still stopped there,
+// as before the jump, not lifted onto it nor thrown under it.
+TEST_F(Stage6PipeGunshipTest, AfterTheViewJumpsAtALoopEndItStillStopsAWalkerAtItsSide)
+{
+    // The view's move along the map at the jump, in pixels.
+    struct Jump { double x, y; };
+    const Jump jumps[] = {{0.0, 0.0}, {0.0, 320.0}, {0.0, -320.0}, {320.0, 0.0}, {-320.0, 0.0}};
+    for (const Jump& jump : jumps) {
+        SCOPED_TRACE(testing::Message() << "jump " << jump.x << ", " << jump.y);
+        InitAllEnemies();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        gScrollX = gScrollY = 0.0;
+        Enemy* pipe = SpawnEnemyOfType(64, 32, 3, nullptr, 0, 0, 0, 0, 300.0, 200.0);
+        ASSERT_NE(pipe, nullptr);
+        UpdateEnemy(pipe, pipe->slotIndex);
+        UpdateEnemy(pipe, pipe->slotIndex);
+        ASSERT_EQ(pipe->state, ENEMY_ACTIVE);
+        const double viewX = pipe->viewX, viewY = pipe->viewY, mapX = pipe->mapX, mapY = pipe->mapY;
+        // The jump as the scroll makes it: the view moves back by whole tiles, and in that
+        // frame every object takes its map place from where it stands on the screen.
+        gScrollX += jump.x;
+        gScrollY += jump.y;
+        gViewMoved = 1;
+        UpdateEnemy(pipe, pipe->slotIndex);
+        gViewMoved = 0;
+        for (int f = 0; f < 3; ++f) UpdateEnemy(pipe, pipe->slotIndex);
+        ASSERT_EQ(pipe->state, ENEMY_ACTIVE);
+        EXPECT_EQ(pipe->viewX, viewX);
+        EXPECT_EQ(pipe->viewY, viewY);
+        EXPECT_EQ(pipe->mapX, mapX - jump.x);
+        EXPECT_EQ(pipe->mapY, mapY - jump.y);
+        // A walker 16 px tall either way at the pipe's height, stepping 6 px right into its
+        // left end.
+        const double left = pipe->mapX - pipe->sizeA;
+        double x = left + 2.0, y = pipe->mapY;
+        int16_t push = 0, standing = -1;
+        uint8_t crush = 0, carried = 0;
+        const int16_t result = MoveWalkerOnObstacles(&x, &y, 0, &push, &crush, &standing, &carried, 16.0, 16.0,
+                                                     left - 4.0, pipe->mapY);
+        EXPECT_EQ(x, left) << "stopped at the pipe's end";
+        EXPECT_EQ(y, pipe->mapY) << "neither on it nor under it";
+        EXPECT_EQ(push, -1);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(standing, -1);
+    }
+    gScrollX = gScrollY = 0.0;
 }
 
 // Every piece of a burst pipe flies off to the right, from 127 above level to 64 below it

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "playfield/enemy_update.h"
 #include "playfield/object_damage.h"
 #include "playfield/spawn_interface.h"
 #include "stages/stage1-4/stage34_pieces.h"
@@ -102,6 +103,47 @@ TEST_F(Stage6WallsTest, EachBlockLayoutPutsItsBricksInPlaceWithTheirNudge)
             Step(brick);
             EXPECT_EQ(brick->offsetX, c.bricks[i].x + nudge[i].x) << "variant " << c.variant << " brick " << i;
             EXPECT_EQ(brick->offsetY, c.bricks[i].y + nudge[i].y) << "variant " << c.variant << " brick " << i;
+        }
+    }
+}
+
+// A standing brick shimmers through its cells 0 to 3, one step every sixth frame, each brick
+// of a block starting from its own list index so that no two neighbours show the same cell.
+TEST_F(Stage6WallsTest, StandingBricksStepThroughTheirCellsEverySixthFrameEachFromItsOwn)
+{
+    Wall(1);
+    Enemy* block = nullptr;
+    for (Enemy& e : gEnemies)
+        if (e.typeId == 26 && e.state == ENEMY_ACTIVE) block = &e;
+    ASSERT_NE(block, nullptr);
+    std::vector<std::vector<int16_t>> cells(4);   // by list index: one entry a frame
+    for (int f = 0; f < 40; ++f) {
+        UpdateEnemy(block, block->slotIndex);
+        for (int i = 0; i < 4; ++i) {
+            const Part* brick = PieceB(block, i);
+            ASSERT_NE(brick, nullptr) << i;
+            ASSERT_EQ(brick->state, PART_ACTIVE) << i;
+            cells[i].push_back(brick->frame);
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(testing::Message() << "brick " << i);
+        EXPECT_EQ(cells[i][0], i) << "its first cell";
+        std::vector<int16_t> order;
+        std::vector<int> lengths;
+        for (int16_t cell : cells[i]) {
+            if (order.empty() || order.back() != cell) {
+                order.push_back(cell);
+                lengths.push_back(0);
+            }
+            ++lengths.back();
+        }
+        ASSERT_GE(order.size(), 6u);
+        for (size_t k = 1; k < order.size(); ++k) {
+            EXPECT_EQ(order[k], (order[k - 1] + 1) % 4) << "run " << k;
+            if (k + 1 < order.size()) {
+                EXPECT_EQ(lengths[k], 6) << "run " << k;
+            }
         }
     }
 }

@@ -191,6 +191,30 @@ TEST_F(Stage6CrusherTest, ABounceStopsItAndItsSpinAndBothPickUpAgain)
     EXPECT_EQ(speed, 2.4);
 }
 
+// Driving out of the view it goes once it is more than its margin outside: 72 px for the
+// large form, 48 for the small one.
+TEST_F(Stage6CrusherTest, LeavingTheViewItGoesOnceItsMarginOutside)
+{
+    struct Case { int form; double margin; };
+    const Case cases[] = {{1, 72.0}, {0, 48.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "form " << c.form);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        Enemy* e = Crusher(c.form, 300.0, 0.0, 0);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        double last = e->viewX;
+        for (int f = 0; f < 200 && e->state == ENEMY_ACTIVE; ++f) {
+            last = e->viewX;
+            UpdateEnemy(e, e->slotIndex);
+        }
+        ASSERT_EQ(e->state, ENEMY_REMOVE);
+        EXPECT_LE(last, 384.0 + c.margin) << "still there the frame before";
+        EXPECT_GT(e->viewX, 384.0 + c.margin);
+    }
+}
+
 TEST_F(Stage6CrusherTest, PinnedCrusherBreaksUpOnItsFourthStillFrame)
 {
     // Walls all round: every move is refused.

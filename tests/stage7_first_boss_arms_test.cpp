@@ -4,6 +4,7 @@
 // main phase has begun do their gun ends fire big shots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -83,6 +84,39 @@ TEST_F(Stage7FirstBossArmsTest, TheDrillCarBreaksTheArmourPlateAndNothingElse)
         EXPECT_EQ(piece->hitRadius[0], w.firstCircle);
         EXPECT_EQ(piece->collisionMode, w.collisionMode);
     }
+}
+
+// Its force field stands only while the plate lies broken: through the opening it stays
+// out; from the frame after the car breaks the plate it fades up by 8 a frame to full,
+// stopping shots and hurting the ship once more than half visible; with the main phase it
+// fades out again the same way.
+TEST_F(Stage7FirstBossArmsTest, ItsForceFieldStandsOnlyWhileThePlateLiesBroken)
+{
+    Enemy* boss = Boss();
+    ASSERT_NE(boss, nullptr);
+    Step();
+    const Part* field = PieceB(boss, S7B1_SHIELD);
+    ASSERT_NE(field, nullptr);
+    int alpha = field->alpha;
+    EXPECT_EQ(alpha, 0);
+    int upFrames = 0, fullFrames = 0, mainFrames = 0;
+    for (int f = 0; f < 3600 && boss->state == ENEMY_ACTIVE && mainFrames < 40; ++f) {
+        gShieldGrace = 2;
+        // The boss orders the field as its frame begins, by its phase then.
+        const bool raised = boss->phase == S7B1_PLATE_BROKEN;
+        Step();
+        SCOPED_TRACE(testing::Message() << "frame " << f << ", phase " << boss->phase);
+        alpha = raised ? std::min(255, alpha + 8) : std::max(0, alpha - 8);
+        ASSERT_EQ(field->alpha, alpha);
+        EXPECT_EQ(field->collisionMode, alpha > 128 ? 2 : 0);
+        upFrames += raised;
+        fullFrames += alpha == 255;
+        mainFrames += boss->phase == S7B1_MAIN;
+    }
+    EXPECT_GT(upFrames, 32) << "the plate lay broken while the arms unfolded";
+    EXPECT_GT(fullFrames, 0);
+    EXPECT_EQ(mainFrames, 40);
+    EXPECT_EQ(alpha, 0) << "gone in the main phase";
 }
 
 // Each arm's segments (position p 0-4 along it) turn to the angles of their step; at the

@@ -54,8 +54,8 @@ protected:
 };
 
 // The boss's body and turrets where they hang, each with the circles it can be hit on: the
-// wing halves off the body, the big turrets off their wings, each arm's first segment above
-// or below it; the shield hangs in the middle.
+// wing halves off the body, the big and small turrets off their wings, each arm's first
+// segment above or below it; the shield hangs in the middle.
 TEST_F(Stage7FirstBossTurretsTest, ItsPiecesHangAtTheirPlacesWithTheirCircles)
 {
     const Enemy* boss = Boss();
@@ -76,6 +76,10 @@ TEST_F(Stage7FirstBossTurretsTest, ItsPiecesHangAtTheirPlacesWithTheirCircles)
         {"lower wing", false, 5, -109, 112, {{145, 59, 104}, {94, 183, 58}, {69, -88, 88}}},
         {"upper big turret", false, 2, -109 - 145, -112 - 80, {{23, -12, 22}}},
         {"lower big turret", false, 3, -109 - 145, 112 + 80, {{23, -12, -22}}},
+        {"upper five-way turret", false, 6, -109 - 32, -112 - 21, {}},
+        {"lower five-way turret", false, 7, -109 - 32, 112 + 21, {}},
+        {"upper seven-way turret", false, 8, -109 + 32, -112 + 26, {}},
+        {"lower seven-way turret", false, 9, -109 + 32, 112 - 26, {}},
         {"upper arm", true, 0, 48, -176, {}},
         {"lower arm", true, 8, 48, 176, {}},
     };
