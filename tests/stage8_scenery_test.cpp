@@ -46,6 +46,16 @@ protected:
     }
     static void Frame() { UpdateEnemyRange(0, ENEMY_POOL_SIZE, gPlayerMapX, gPlayerMapY); }
 
+    // The returning boss comes in from the left of the view once the ship is saved, with the
+    // scroll running at the given speed.
+    static Enemy* ReturningBoss(double scroll)
+    {
+        gShipSaved = 1;
+        gBossSlot = 0;
+        gScrollSpeed = scroll;
+        return AllocateEnemyAt(RETURNING_BOSS_CODE, 0, ViewToMapX(-480.0), ViewToMapY(88.0));
+    }
+
     // The ages of a record at which records of a type were allocated, over some frames.
     static std::vector<int32_t> AllocationAges(const Enemy* watched, int32_t type, int frames)
     {
@@ -202,10 +212,7 @@ TEST_F(Stage8SceneryTest, TheRescuedShipFiresEightShotsFromAgeFortyToNinetySix)
 
 TEST_F(Stage8SceneryTest, TheReturningBossDriftsBackInThe96thFrameAfterItStops)
 {
-    gShipSaved = 1;
-    gBossSlot = 0;
-    gScrollSpeed = 2.0;
-    Enemy* boss = AllocateEnemyAt(RETURNING_BOSS_CODE, 0, ViewToMapX(-480.0), ViewToMapY(88.0));
+    Enemy* boss = ReturningBoss(2.0);
     ASSERT_NE(boss, nullptr);
     for (int i = 0; i < 400 && boss->phase == 0; ++i) Frame();
     ASSERT_EQ(boss->phase, 1);
@@ -217,8 +224,6 @@ TEST_F(Stage8SceneryTest, TheReturningBossDriftsBackInThe96thFrameAfterItStops)
     }
     EXPECT_EQ(frames, 96);
     EXPECT_LT(boss->velX, 0.0) << "back with the scroll";
-    gShipSaved = 0;
-    gScrollSpeed = 0.0;
 }
 
 // The returning boss comes in at 4.8 until it is at view x -192 or right of it, then brakes
@@ -234,10 +239,7 @@ TEST_F(Stage8SceneryTest, TheReturningBossBrakesByATenthAndDriftsBackAtTheScroll
         SCOPED_TRACE(scroll);
         InitAllEnemies();
         InitAllParts();
-        gShipSaved = 1;
-        gBossSlot = 0;
-        gScrollSpeed = scroll;
-        Enemy* boss = AllocateEnemyAt(RETURNING_BOSS_CODE, 0, ViewToMapX(-480.0), ViewToMapY(88.0));
+        Enemy* boss = ReturningBoss(scroll);
         ASSERT_NE(boss, nullptr);
         Frame();
         ASSERT_EQ(boss->state, ENEMY_ACTIVE);
@@ -275,8 +277,6 @@ TEST_F(Stage8SceneryTest, TheReturningBossBrakesByATenthAndDriftsBackAtTheScroll
         EXPECT_EQ(resting, 95) << "the frame it stops counts as its first at rest";
         EXPECT_GT(atScroll, 10) << "it drifts at the scroll's speed before it goes";
     }
-    gShipSaved = 0;
-    gScrollSpeed = 0.0;
 }
 
 // The returning boss's three arm segments turn toward the angles of the boss's motion (going
@@ -302,10 +302,7 @@ TEST_F(Stage8SceneryTest, TheReturningBossArmTurnsByThreeFourPointFiveAndSixThen
         SCOPED_TRACE(facing);
         InitAllEnemies();
         InitAllParts();
-        gShipSaved = 1;
-        gBossSlot = 0;
-        gScrollSpeed = 2.0;
-        Enemy* boss = AllocateEnemyAt(RETURNING_BOSS_CODE, 0, ViewToMapX(-480.0), ViewToMapY(88.0));
+        Enemy* boss = ReturningBoss(2.0);
         ASSERT_NE(boss, nullptr);
         Frame();
         Frame();
@@ -347,8 +344,6 @@ TEST_F(Stage8SceneryTest, TheReturningBossArmTurnsByThreeFourPointFiveAndSixThen
             EXPECT_EQ(arm[k]->drawAngle, target(k, -2.0, facing)) << "segment " << k << " at rest on its goal";
         }
     }
-    gShipSaved = 0;
-    gScrollSpeed = 0.0;
 }
 
 // The returning boss blows up with the look of the ending's own standard set (the first):
@@ -357,10 +352,7 @@ TEST_F(Stage8SceneryTest, TheReturningBossArmTurnsByThreeFourPointFiveAndSixThen
 TEST_F(Stage8SceneryTest, TheReturningBossBlowsUpWithTheFirstSetsFlashAndPieces)
 {
     gStandardSet = STDSET_1;
-    gShipSaved = 1;
-    gBossSlot = 0;
-    gScrollSpeed = 2.0;
-    Enemy* boss = AllocateEnemyAt(RETURNING_BOSS_CODE, 0, ViewToMapX(-480.0), ViewToMapY(88.0));
+    Enemy* boss = ReturningBoss(2.0);
     ASSERT_NE(boss, nullptr);
     Frame();
     for (int f = 0; f < 1000 && boss->state == ENEMY_ACTIVE; ++f) Frame();
@@ -383,8 +375,6 @@ TEST_F(Stage8SceneryTest, TheReturningBossBlowsUpWithTheFirstSetsFlashAndPieces)
     EXPECT_EQ(plain, (std::vector<std::pair<int, double>>{{1, 0.0}, {4, 32.0}}));
     EXPECT_EQ(pieces.size(), 8u);
     for (int kind : pieces) EXPECT_TRUE(kind >= 5 && kind <= 7) << "the first set's pieces, not " << kind;
-    gShipSaved = 0;
-    gScrollSpeed = 0.0;
 }
 
 // Facing right and drifting back with the scroll, the boss trails its arm backward (448,
@@ -401,10 +391,7 @@ TEST_F(Stage8SceneryTest, TheReturningBossArmTrailsBackOnlyWhenItDriftsFasterTha
         SCOPED_TRACE(c.scroll);
         InitAllEnemies();
         InitAllParts();
-        gShipSaved = 1;
-        gBossSlot = 0;
-        gScrollSpeed = c.scroll;
-        Enemy* boss = AllocateEnemyAt(RETURNING_BOSS_CODE, 0, ViewToMapX(-480.0), ViewToMapY(88.0));
+        Enemy* boss = ReturningBoss(c.scroll);
         ASSERT_NE(boss, nullptr);
         Frame();
         const Part* arm[3] = {PieceB(boss, 0), PieceB(boss, 1), PieceB(boss, 2)};
@@ -421,8 +408,6 @@ TEST_F(Stage8SceneryTest, TheReturningBossArmTrailsBackOnlyWhenItDriftsFasterTha
         EXPECT_GT(drifting, 60) << "long enough at the scroll's speed for the arm to settle";
         for (int k = 0; k < 3; ++k) EXPECT_EQ(angles[k], c.rest[k]) << "segment " << k;
     }
-    gShipSaved = 0;
-    gScrollSpeed = 0.0;
 }
 
 }  // namespace
