@@ -15,6 +15,7 @@
 #include "tests/effect_fixture.h"
 #include "tests/map_fixture.h"
 #include "tests/random_draws.h"
+#include "tests/sound_requests.h"
 
 using Explosions = QuietPlayField;
 
@@ -328,5 +329,42 @@ TEST_F(Explosions, SparksAndDebrisBulletsFillExactlyTheirRecipesReach)
             const std::pair<int, int> want = base < 700 ? std::pair{base - 32, base} : std::pair{base, base + 32};
             EXPECT_EQ(slices[base], want) << "base " << base;
         }
+    }
+}
+
+// Each spawner's blast is heard once, in the loaded set's copy of its sound unless the
+// colour asks for the other set's look; the mixed look (any other colour) sounds like the
+// first set whichever set is loaded.
+TEST_F(Explosions, EachSpawnerRequestsItsOwnSoundInTheSetItsColourPicks)
+{
+    const std::map<std::string, int> sounds = {
+        {"huge", 18},  {"large", 19},  {"largeB", 19}, {"medium", 20}, {"small", 20},
+        {"smallB", 20}, {"smallC", 20}, {"tiny", 20},  {"flyer", 20},
+    };
+    SoundRequests requests;
+    for (const Spawner& s : Spawners()) {
+        if (sounds.count(s.name) == 0) continue;
+        for (uint16_t set : {STDSET_1, STDSET_2}) {
+            for (int16_t colour : {int16_t{0}, int16_t{1}, int16_t{2}, int16_t{5}}) {
+                SCOPED_TRACE(testing::Message() << s.name << " set " << set << " colour " << colour);
+                SetUp();
+                SoundRequests::Clear();
+                gStandardSet = set;
+                s.spawn(0, colour, 400.0, 200.0);
+                // The two spawners that take no colour always ask for the loaded set's look.
+                const int16_t asked = std::string(s.name) == "small" || std::string(s.name) == "flyer" ? 1 : colour;
+                const bool otherSet = (asked == 1 && set == STDSET_2) || (asked == 2 && set == STDSET_1);
+                const int sound = sounds.at(s.name);
+                EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{otherSet ? sound + 16 : sound});
+            }
+        }
+    }
+    // The ship's death burst has its own sound, the same on either set.
+    for (uint16_t set : {STDSET_1, STDSET_2}) {
+        SetUp();
+        SoundRequests::Clear();
+        gStandardSet = set;
+        SpawnDeathBurst(400.0, 200.0);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{7}) << "set " << set;
     }
 }

@@ -918,3 +918,38 @@ TEST_F(SceneDrawing, ABulletShowsItsMuzzleFrameAtItsTailForFourFrames)
         ExpectColour(Pixel(200, 150), 0, 0, 0, "no head, alive " + std::to_string(alive));
     }
 }
+
+// An enemy shrunk to any scale above 0 is drawn at that scale, its parts with it, and
+// spends its flash; at 0 or below it and its parts are not drawn and its flash waits.
+TEST_F(SceneDrawing, AShrunkEnemyIsDrawnAtItsScaleWithItsPartsAndNothingAtZero)
+{
+    const struct {
+        double percent;
+        int bodyHalf;       // half the 40-pixel body as drawn, 0 = not drawn
+        int partHalf;       // half the 80-pixel part as drawn
+    } cases[] = {{100, 20, 40}, {50, 10, 20}, {25, 5, 10}, {0, 0, 0}, {-50, 0, 0}};
+    for (const auto& c : cases) {
+        SetUp();
+        body_ = 0;
+        gPartImages[2][0] = MakeSolid(80, 16, kBlue);
+        Enemy* e = PlaceEnemy(300, 200);
+        e->scalePercent = c.percent;
+        e->flashTimer = 10;
+        AddPart(e, 14, false, 0);
+        gParts[14].mapY = 260;
+        DrawEnemy(e);
+        const std::string what = "scale " + std::to_string(c.percent);
+        const bool drawn = c.bodyHalf > 0;
+        EXPECT_EQ(e->flashTimer, drawn ? 0 : 10) << what;
+        if (!drawn) {
+            ExpectColour(Pixel(300, 200), 0, 0, 0, what + " body");
+            ExpectColour(Pixel(300, 260), 0, 0, 0, what + " part");
+            continue;
+        }
+        // Each picture reaches its drawn edge and no further.
+        ExpectColour(Pixel(300 + c.bodyHalf - 2, 200), 200, 0, 0, what + " body inside");
+        ExpectColour(Pixel(300 + c.bodyHalf + 2, 200), 0, 0, 0, what + " body outside");
+        EXPECT_GT(Pixel(300 + c.partHalf - 2, 260)[2], 0) << what << " part inside";
+        ExpectColour(Pixel(300 + c.partHalf + 2, 260), 0, 0, 0, what + " part outside");
+    }
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "playfield/segment_geometry.h"
 
 TEST(SegmentGeometry, IntersectSegmentsCountsTouchingAsCrossing)
@@ -28,11 +30,36 @@ TEST(SegmentGeometry, IntersectSegmentsCountsTouchingAsCrossing)
         {"lines cross beyond the first segment", {0, 10, 4, 6, 0, 0, 10, 10}, false},
         {"a vertical move through a level line", {16, -4, 16, 4, 0, 0, 32, 0}, true},
         {"a vertical move stopping short", {16, -4, 16, -1, 0, 0, 32, 0}, false},
+        {"a move ending on an upright line", {10, 0, 10, 20, 30, 5, 10, 5}, true},
+        {"a move ending on an upright line, the first given bottom to top", {10, 20, 10, 0, 30, 5, 10, 5}, true},
+        {"a move ending on a level line", {0, 10, 20, 10, 5, 30, 5, 10}, true},
+        {"a move ending on a level line, the first given right to left", {20, 10, 0, 10, 5, 30, 5, 10}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const double* s = c.s;
         EXPECT_EQ(IntersectSegments(s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7]), c.crossing);
+    }
+    // Two segments of one line meeting end to end touch whichever way each is given and
+    // at whichever end of the first they meet, level or upright.
+    for (bool upright : {false, true}) {
+        for (bool firstReversed : {false, true}) {
+            for (double end : {0.0, 10.0}) {
+                const double beyond = end == 0.0 ? -5.0 : 15.0;
+                for (bool secondReversed : {false, true}) {
+                    double a[4] = {0, 10, end, beyond};
+                    if (firstReversed) std::swap(a[0], a[1]);
+                    if (secondReversed) std::swap(a[2], a[3]);
+                    SCOPED_TRACE(testing::Message() << (upright ? "upright" : "level") << " first " << a[0] << ".."
+                                                    << a[1] << " second " << a[2] << ".." << a[3]);
+                    if (upright) {
+                        EXPECT_TRUE(IntersectSegments(3, a[0], 3, a[1], 3, a[2], 3, a[3]));
+                    } else {
+                        EXPECT_TRUE(IntersectSegments(a[0], 3, a[1], 3, a[2], 3, a[3], 3));
+                    }
+                }
+            }
+        }
     }
 }
 
