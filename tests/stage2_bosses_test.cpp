@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "core/game_random.h"
@@ -614,9 +615,21 @@ TEST_F(Stage2Boss, WaitingItReversesTheScrollThenLaysTheTenWallPatternsInTurn)
     EXPECT_EQ(boss->partCountB, 8);
     EXPECT_EQ(gBossPresent, 1);
 
-    const int expected[10] = {2, 3, 3, 2, 3, 3, 1, 1, 5, 0};
-    const int firstY[10] = {-144, -16, -144, 48, -144, -16, -144, 112, -144, 0};
-    std::vector<int> laid;
+    // Each pattern's blocks as (view y, sub-type), top to bottom.
+    using Row = std::vector<std::pair<int, int>>;
+    const Row walls[10] = {
+        {{-144, 5}, {-80, 6}},
+        {{-16, 5}, {48, 6}, {112, 5}},
+        {{-144, 5}, {-80, 6}, {-16, 5}},
+        {{48, 5}, {112, 6}},
+        {{-144, 5}, {-80, 6}, {-16, 5}},
+        {{-16, 5}, {48, 6}, {112, 5}},
+        {{-144, 5}},
+        {{112, 6}},
+        {{-144, 5}, {-80, 6}, {-16, 5}, {48, 6}, {112, 5}},
+        {},
+    };
+    std::vector<Row> laid;
     std::vector<int> patterns;
     for (int f = 0; f < 1300 * 2 && laid.size() < 11; ++f) {
         gBossWallMode = 1;
@@ -628,21 +641,22 @@ TEST_F(Stage2Boss, WaitingItReversesTheScrollThenLaysTheTenWallPatternsInTurn)
         Frame(boss);
         if (!wallTime) continue;
         const std::vector<Enemy*> now = Blocks();
-        laid.push_back(static_cast<int>(now.size() - before));
+        ASSERT_EQ(before, 0u);
         patterns.push_back(pattern);
-        if (now.size() > before) {
-            const Enemy* first = now[before];
-            EXPECT_DOUBLE_EQ(first->viewX, -432.0);
-            EXPECT_DOUBLE_EQ(first->viewY, firstY[pattern]) << "pattern " << pattern;
-        }
+        Row row;
         for (Enemy* b : now) {
+            EXPECT_DOUBLE_EQ(b->viewX, -432.0);
+            EXPECT_EQ(b->viewY, static_cast<int>(b->viewY));
+            row.push_back({static_cast<int>(b->viewY), b->frame});
             InitEnemy(b);   // keep the band free for the next pattern
         }
+        std::sort(row.begin(), row.end());
+        laid.push_back(row);
     }
     ASSERT_EQ(laid.size(), 11u);
     for (size_t i = 0; i < laid.size(); ++i) {
         EXPECT_EQ(patterns[i], static_cast<int>(i % 10));
-        EXPECT_EQ(laid[i], expected[i % 10]) << "pattern " << i % 10;
+        EXPECT_EQ(laid[i], walls[i % 10]) << "pattern " << i % 10;
     }
 }
 
@@ -818,6 +832,45 @@ TEST_F(Stage2Boss, ItsHeadGunsAndJawsStandAtTheirPlacesAndTheTeethAlongTheJaws)
     }
 }
 
+// As the serpent crosses the view, each joint cover sits halfway between the point 96 ahead
+// of its tail segment and the next segment, as they stood when the frame began, and a shot
+// at that point meets the cover there.
+TEST_F(Stage2Boss, EachJointCoverSitsHalfwayAlongItsJointWhereAShotMeetsIt)
+{
+    Enemy* boss = Spawn(CODE_S2_BOSS, 300.0);
+    ASSERT_GT(RunUntil(boss, [&] { return boss->state == ENEMY_ACTIVE; }, 400), 0);
+    for (int f = 0; f < 70; ++f) Frame(boss);   // late on its first pass, the tail swinging
+    ASSERT_EQ(boss->phase, -1);
+    double wantX[7], wantY[7];
+    for (int k = 0; k < 7; ++k) {
+        const Part* front = PartOfEntry(boss->partsB[k]);
+        const Part* back = PartOfEntry(boss->partsB[k + 1]);
+        ASSERT_NE(front, nullptr);
+        ASSERT_NE(back, nullptr);
+        wantX[k] = (RotateOffsetX(front->viewX, 96, 0, front->drawAngle) + back->viewX) / 2.0;
+        wantY[k] = (RotateOffsetY(front->viewY, 96, 0, front->drawAngle) + back->viewY) / 2.0;
+    }
+    Frame(boss);
+    int inView = 0;
+    for (int k = 0; k < 7; ++k) {
+        SCOPED_TRACE(testing::Message() << "cover " << k);
+        Part* cover = PartOfEntry(boss->partsA[21 + k]);
+        ASSERT_NE(cover, nullptr);
+        ASSERT_EQ(cover->placed, 1);
+        EXPECT_NEAR(cover->viewX, wantX[k], 1e-9);
+        EXPECT_NEAR(cover->viewY, wantY[k], 1e-9);
+        EXPECT_NEAR(cover->mapX, ConvertX(COORD_VIEW_TO_MAP, wantX[k]), 1e-9);
+        EXPECT_NEAR(cover->mapY, ConvertY(COORD_VIEW_TO_MAP, wantY[k]), 1e-9);
+        if (wantX[k] > 352.0) continue;   // the rest of the tail is still beyond the view
+        ++inView;
+        MakeShot(0, ConvertX(COORD_VIEW_TO_MAP, wantX[k]), ConvertY(COORD_VIEW_TO_MAP, wantY[k]));
+        TestPlayerShotsOnPart(cover);
+        EXPECT_NE(gPlayerShots.state[0], SHOT_FLYING) << "the shot ends on the cover";
+        gPlayerShots.state[0] = SHOT_FREE;
+    }
+    EXPECT_GE(inView, 3);
+}
+
 class Stage2BossKill : public Stage2Boss, public testing::WithParamInterface<uint16_t> {};
 
 TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysOnLanding)
@@ -843,17 +896,36 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
     EXPECT_EQ(gScore, 0);
     // The wreck drifts left as it falls, its speed easing by 0.05 toward -3.2.
     int landed = -1;
+    int tailFrames = 0;
     for (int f = 1; f <= 2000 && landed < 0; ++f) {
         const double x = boss->viewX, vx = boss->velX;
+        const double y = boss->viewY, vy = boss->velY;
+        // The tail segments fall the same way, each by its own last motion.
+        struct Fall { const Part* part; double y, vy; };
+        std::vector<Fall> tail;
+        for (int k = 0; k < 8; ++k) {
+            const Part* seg = PartOfEntry(boss->partsB[k]);
+            if (seg && seg->state == PART_DESTROYED) tail.push_back({seg, seg->viewY, seg->scratchF});
+        }
         Frame(boss);
+        for (const Fall& t : tail) {
+            if (t.part->state != PART_DESTROYED) continue;
+            EXPECT_NEAR(t.part->scratchF, t.y >= 372.0 ? 0.0 : t.vy + gGravity * 0.5, 1e-9) << f;
+            EXPECT_NEAR(t.part->viewY, t.y + t.part->scratchF, 1e-9) << f;
+            ++tailFrames;
+        }
         if (boss->state == ENEMY_REMOVE) {
             landed = f;
             break;
         }
         EXPECT_NEAR(boss->velX, vx > -3.2 ? std::max(vx - 0.05, -3.2) : std::min(vx + 0.05, -3.2), 1e-9) << f;
         EXPECT_NEAR(boss->viewX, x + boss->velX, 1e-9) << f;
+        // It falls under half the stage's gravity until it lies on the floor line, view y 372.
+        EXPECT_NEAR(boss->velY, y >= 372.0 ? 0.0 : vy + gGravity * 0.5, 1e-9) << f;
+        EXPECT_NEAR(boss->viewY, y + boss->velY, 1e-9) << f;
     }
     ASSERT_GT(landed, 64);
+    EXPECT_GT(tailFrames, 8 * 32);
     EXPECT_GE(boss->viewY, 372.0);
     EXPECT_EQ(gScore, 100000);
     EXPECT_EQ(Unlocked(KILLBOSS_2_3), GetParam() == PLAYMODE_NORMAL);
