@@ -767,6 +767,46 @@ TEST_F(Stage2BossesTest, ABallSpendsItsFirstFrameSettingUpAndFliesFromTheNext)
 // A mouth gun stands recoiled (offset -86) from the first shot of its burst to the fourth,
 // 13 frames apart. Each shot, the fourth too, leaves it recoiled for the next frame's
 // placing; its return to -118 at 3 a frame starts the frame after the fourth shot.
+// A ball that meets the ship bursts: from cell 4 it steps a cell on each frame whose age is
+// a multiple of 3 and is gone once past cell 7, whatever its age when it struck.
+TEST_F(Stage2BossesTest, ABallThatHitsTheShipBurstsThroughCellsFourToSevenOnItsAgesThirds)
+{
+    for (int extra = 0; extra < 3; ++extra) {
+        SCOPED_TRACE(testing::Message() << "flown " << extra << " more frames");
+        InitAllBullets();
+        gDeathTimer = 0;
+        gShieldGrace = 0;
+        gPlayerMapX = gPlayerMapY = -5000.0;
+        Bullet* ball = SpawnBullet(16, 1, 0, 0, 0, 400.0, 200.0, 3.0, 512, -1.0);
+        ASSERT_NE(ball, nullptr);
+        for (int f = 0; f < 2 + extra; ++f) UpdateBulletRange(0, BULLET_POOL_SIZE);
+        ASSERT_EQ(ball->state, BULLET_ACTIVE);
+        // The ship waits where the ball flies next.
+        gPlayerMapX = ball->mapX + ball->velX;
+        gPlayerMapY = ball->mapY + ball->velY;
+        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        ASSERT_EQ(ball->state, BULLET_DYING);
+        EXPECT_NE(gDeathTimer, 0);
+        std::vector<int32_t> cells;
+        int shown = 4;
+        for (int f = 0; f < 20 && ball->state == BULLET_DYING; ++f) {
+            const int32_t age = ball->age;
+            UpdateBulletRange(0, BULLET_POOL_SIZE);
+            if (age % 3 == 0) ++shown;
+            if (shown > 7) {
+                EXPECT_EQ(ball->state, BULLET_REMOVE) << "age " << age;
+                break;
+            }
+            EXPECT_EQ(ball->animFrame, shown) << "age " << age;
+            cells.push_back(ball->animFrame);
+        }
+        EXPECT_EQ(ball->state, BULLET_REMOVE);
+        ASSERT_FALSE(cells.empty());
+        EXPECT_EQ(cells.back(), 7);
+    }
+    gDeathTimer = 0;
+}
+
 TEST_F(Stage2Boss, AMouthGunShowsTheRecoilOfItsLastShotAndReturnsFromTheFrameAfter)
 {
     Enemy* boss = Spawn(CODE_S2_BOSS, 300.0);
