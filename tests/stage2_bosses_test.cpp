@@ -409,6 +409,77 @@ TEST_F(Stage2MidBoss1, TheFrameItsTimeRunsOutAlreadyClosesItAndStopsTheArms)
     MakeShot(60, mid->mapX, mid->mapY, 8, 100);
     TestPlayerShotsOnEnemy(mid);
     EXPECT_EQ(mid->hitPoints, -1);
+    gPlayerShots.state[60] = SHOT_FREE;
+    // It goes on closing, a cell every third frame; the scroll resumes at 1.0 the frame it is
+    // shut, and it stays shut, its closed body still drawn, as it waits to leave.
+    std::vector<int> cells;
+    for (int f = 0; f < 40; ++f) {
+        const double speed = gScrollSpeed;
+        const int cell = mid->frame;
+        const bool closing = mid->age % 3 == 0;
+        Frame(mid);
+        ASSERT_EQ(mid->state, ENEMY_ACTIVE) << f;
+        EXPECT_EQ(mid->frame, closing ? std::max(cell - 1, 0) : cell) << f;
+        if (mid->frame == 0 && cell == 1) {
+            EXPECT_EQ(gScrollSpeed, 1.0);
+        } else {
+            EXPECT_EQ(gScrollSpeed, speed) << f;
+        }
+        cells.push_back(mid->frame);
+    }
+    // Shut six frames after the frame the time ran out (2, 2, 1, 1, 1, then 0).
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), 0), 40 - 5);
+}
+
+// Its body is one circle of radius 48 at its centre: a shot of radius 4 from the other
+// weapons hurts it closer than 52 and not at 52.5, to its sides, below and aslant (above it
+// are its arms, which point up as it opens).
+TEST_F(Stage2MidBoss1, ItsBodyIsACircleOf48RightOnItsCentre)
+{
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
+    ASSERT_GT(RunUntil(mid, [&] { return mid->hitPoints == 10000; }, 40), 0);
+    struct Probe { double dx, dy; bool hurts; };
+    const Probe probes[] = {
+        {0.0, 51.5, true},  {0.0, 52.5, false}, {51.5, 0.0, true},
+        {-51.5, 0.0, true}, {52.5, 0.0, false}, {-52.5, 0.0, false},
+        {36.0, 36.5, true}, {37.0, 37.0, false},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(testing::Message() << "shot at (" << p.dx << ", " << p.dy << ")");
+        mid->hitPoints = 10000;
+        MakeShot(60, mid->mapX + p.dx, mid->mapY + p.dy, 4, 100);
+        TestPlayerShotsOnEnemy(mid);
+        EXPECT_EQ(mid->hitPoints < 10000, p.hurts);
+        gPlayerShots.state[60] = SHOT_FREE;
+    }
+}
+
+// Both arms start straight up (768) and the fast one turns twelve times as far as the long
+// one each frame, so the fast arm's turn from 768 is always twelve times the long arm's.
+TEST_F(Stage2MidBoss1, BothArmsStartUpAndTheFastOneTurnsTwelveTimesAsFar)
+{
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
+    Frame(mid);
+    const Part* longArm = PartOfEntry(mid->partsA[0]);
+    const Part* fastArm = PartOfEntry(mid->partsA[1]);
+    ASSERT_NE(longArm, nullptr);
+    ASSERT_NE(fastArm, nullptr);
+    EXPECT_EQ(longArm->drawAngle, 768.0);
+    EXPECT_EQ(fastArm->drawAngle, 768.0);
+    double turned = 0.0;   // the long arm's whole turn
+    for (int f = 0; f < 400; ++f) {
+        const double before = longArm->drawAngle;
+        Frame(mid);
+        double step = longArm->drawAngle - before;
+        if (step < -512.0) step += 1024.0;
+        turned += step;
+        const double want = std::fmod(768.0 + 12.0 * turned, 1024.0);
+        EXPECT_NEAR(std::fmod(longArm->drawAngle - 768.0 + 1024.0, 1024.0), std::fmod(turned, 1024.0), 1e-6) << f;
+        double gap = fastArm->drawAngle - want;
+        gap -= 1024.0 * std::round(gap / 1024.0);
+        EXPECT_NEAR(gap, 0.0, 1e-6) << f;
+    }
+    EXPECT_GT(turned, 40.0);
 }
 
 // A ring block is a solid box 64 deep and 128 across, standing on the ring. Probed as a
