@@ -24,6 +24,8 @@
 #include "playfield/player_shot_hits.h"
 #include "playfield/rotated_offsets.h"
 #include "stages/stage1-4/stage3_parts.h"
+#include "playfield/draw_helpers.h"
+#include "tests/draw_fixture.h"
 #include "tests/fmf_fixture.h"
 #include "tests/random_draws.h"
 #include "tests/stage34_objects_fixture.h"
@@ -1683,6 +1685,68 @@ TEST_F(Stage3ObjectsTest, PedestalAndRingAnglesAreWrappedBeforeUse)
         });
         ASSERT_TRUE(ok) << "angle wrapped, frame " << i;
     }
+}
+
+// ---- a half's last frames, drawn ----
+
+class Stage3HalfPicture : public DrawFixture {
+protected:
+    void SetUp() override
+    {
+        DrawFixture::SetUp();
+        BuildTrigTables();
+        gBalance = kBuiltInBalance;
+        gStage = 3;
+        gStandardSet = STDSET_1;
+        gDifficulty = DIFF_NORMAL;
+        gScrollSpeed = 0.0;
+        gScrollDir = 0;
+        gBossSlot = -1;
+        gDeathTimer = 0;
+        gStageCleared = 0;
+        gKillQuota = 0;
+        gPlayerMapX = gPlayerMapY = -5000.0;
+        for (int band = 0; band < ENEMY_BAND_COUNT; ++band) gEnemyBandEnd[band] = ENEMY_BAND_LIMIT[band];
+        srand_game(1);
+    }
+};
+
+// The frame after its core is shot through, the half dies and the core, bursting, is still
+// drawn; the next frame, as the half's own blast is still to come, the core is gone from
+// the picture.
+TEST_F(Stage3HalfPicture, AShotThroughCoreIsDrawnInTheFrameItBurstsAndNotAfter)
+{
+    constexpr Rgba kCore{250, 40, 200, 255};
+    for (int cell = 6; cell <= 9; ++cell) gPartImages[26][cell] = MakeSolid(8, 8, kCore);
+    Enemy* h = SpawnEnemy(CODE_HALF, 0, 0, nullptr, 0, 0, 0, ViewToMapX(-40.0), ViewToMapY(0.0));
+    ASSERT_NE(h, nullptr);
+    h->angle = 0;
+    for (int i = 0; i < 400; ++i) {
+        UpdateEnemy(h, h->slotIndex);
+        InitAllBullets();
+    }
+    Part* core = OwnedPart(h, true, 9);
+    ASSERT_NE(core, nullptr);
+    ASSERT_EQ(core->hitPoints, 2400) << "open";
+    const auto coreShown = [&] {
+        const int x = MapPixelX(core->mapX), y = MapPixelY(core->mapY);
+        // Its pieces are drawn at brightness 192.
+        const Rgba got = Pixel(x, y);
+        return std::abs(got[0] - 250 * 192 / 255) <= 3 && std::abs(got[1] - 40 * 192 / 255) <= 3 &&
+               std::abs(got[2] - 200 * 192 / 255) <= 3;
+    };
+    ClearTarget();
+    UpdateEnemy(h, h->slotIndex);
+    ASSERT_TRUE(coreShown()) << "drawn while whole";
+    DamagePart(core, 2400);
+    ClearTarget();
+    UpdateEnemy(h, h->slotIndex);
+    EXPECT_EQ(h->state, ENEMY_DYING);
+    EXPECT_TRUE(coreShown()) << "drawn as it bursts";
+    ClearTarget();
+    UpdateEnemy(h, h->slotIndex);
+    EXPECT_EQ(h->state, ENEMY_DESTROYED) << "the half still stands for its blast";
+    EXPECT_FALSE(coreShown()) << "the core is gone";
 }
 
 }  // namespace
