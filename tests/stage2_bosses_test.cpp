@@ -454,6 +454,31 @@ TEST_F(Stage2MidBoss1, ItsBodyIsACircleOf48RightOnItsCentre)
     }
 }
 
+// A pod on station is one circle of radius 16 on its centre: the same shot hurts it closer
+// than 20 and not at 20.5.
+TEST_F(Stage2MidBoss1, APodOnStationIsACircleOf16RightOnItsCentre)
+{
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
+    Enemy* pod = nullptr;
+    for (int f = 0; f < 600 && !pod; ++f) {
+        Frame(mid);
+        FramePods();
+        for (Enemy* p : Pods())
+            if (p->state == ENEMY_ACTIVE && p->collisionMode == 2 && p->scratch1 == 192.0) pod = p;
+    }
+    ASSERT_NE(pod, nullptr);
+    for (const double angle : {0.0, 256.0, 512.0, 768.0, 896.0}) {
+        for (const double reach : {19.5, 20.5}) {
+            SCOPED_TRACE(testing::Message() << "shot " << reach << " out at " << angle);
+            pod->hitPoints = 32;
+            MakeShot(60, RotateOffsetX(pod->mapX, reach, 0.0, angle), RotateOffsetY(pod->mapY, reach, 0.0, angle), 4, 1);
+            TestPlayerShotsOnEnemy(pod);
+            EXPECT_EQ(pod->hitPoints < 32, reach < 20.0);
+            gPlayerShots.state[60] = SHOT_FREE;
+        }
+    }
+}
+
 // Both arms start straight up (768) and the fast one turns twelve times as far as the long
 // one each frame, so the fast arm's turn from 768 is always twelve times the long arm's.
 TEST_F(Stage2MidBoss1, BothArmsStartUpAndTheFastOneTurnsTwelveTimesAsFar)

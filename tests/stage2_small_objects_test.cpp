@@ -12,6 +12,7 @@
 #include "playfield/enemy_update.h"
 #include "playfield/map_grids.h"
 #include "playfield/part_lists.h"
+#include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
 #include "tests/effect_fixture.h"
@@ -183,8 +184,8 @@ TEST_F(Stage2SmallObjects, TheCrawlerBrakesAndTakesItsHomingFormFromTheFramesIts
 }
 
 // Until its homing form the crawler's glow shines additively right on its centre, and its
-// arms are drawn at 320 (the first two) and 192 (the others) from its body; the frame its
-// form first changes the glow is gone.
+// arms hang beside it, drawn at 320 (the first two) and 192 (the others) from its body; the
+// frame its form first changes the glow is gone.
 TEST_F(Stage2SmallObjects, TheCrawlersGlowShinesOnItsCentreUntilItsFormChangesAndItsArmsStandApart)
 {
     constexpr int32_t CODE_CRAWLER = 64 + 28;
@@ -219,6 +220,10 @@ TEST_F(Stage2SmallObjects, TheCrawlersGlowShinesOnItsCentreUntilItsFormChangesAn
             ASSERT_NE(arm, nullptr);
             EXPECT_NE(arm->blendMode, DRAWBLEND_ADD) << "arm " << i;
             EXPECT_EQ(arm->drawAngle, WrapAngleInt(crawler->angle + (i < 2 ? 320 : 192))) << "arm " << i;
+            // Hung 8 behind its centre and 5 to either side, turning with its spin.
+            const double dx = i < 2 ? -5.0 : 5.0;
+            EXPECT_NEAR(arm->mapX, RotateOffsetX(crawler->mapX, dx, -8.0, crawler->angle), 1e-9) << "arm " << i;
+            EXPECT_NEAR(arm->mapY, RotateOffsetY(crawler->mapY, dx, -8.0, crawler->angle), 1e-9) << "arm " << i;
         }
     }
     EXPECT_TRUE(spun);
