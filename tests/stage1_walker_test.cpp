@@ -235,4 +235,23 @@ TEST_F(Stage1Walker, OnlyTheLegTipsCollideAndAShotOnATipHurtsTheWalkerWhoseKillP
     EXPECT_EQ(walker->state, ENEMY_REMOVE);
 }
 
+// A walker standing at its stand point plants its near-side feet: each tip segment reaches
+// 64 px down to the floor, so the foot's end is drawn on the floor line, not sunk into it.
+TEST_F(Stage1Walker, AStandingWalkersNearSideFeetEndOnTheFloorLine)
+{
+    gPlayerMapX = 340.0;   // its stand point is where it enters: it never walks
+    gPlayerMapY = 250.0;
+    Enemy* walker = SpawnWalker();
+    for (int f = 0; f < 30; ++f) UpdateEnemy(walker, walker->slotIndex);
+    ASSERT_DOUBLE_EQ(walker->mapX, 500.0);
+    ASSERT_EQ(walker->velX, 0.0);
+    for (const int i : {2, 5}) {
+        const Part* tip = PartOfEntry(walker->partsB[i]);
+        ASSERT_NE(tip, nullptr);
+        EXPECT_NEAR(RotateOffsetY(tip->mapY + tip->drawOffsetY, 64, 0, tip->drawAngle), 288.0, 1.0) << "tip " << i;
+        // The foot stands upright: its end is straight below where the segment is drawn.
+        EXPECT_NEAR(RotateOffsetX(tip->mapX, 64, 0, tip->drawAngle), tip->mapX, 1e-9) << "tip " << i;
+    }
+}
+
 } // namespace

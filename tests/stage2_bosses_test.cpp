@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "core/game_random.h"
@@ -409,6 +410,102 @@ TEST_F(Stage2MidBoss1, TheFrameItsTimeRunsOutAlreadyClosesItAndStopsTheArms)
     MakeShot(60, mid->mapX, mid->mapY, 8, 100);
     TestPlayerShotsOnEnemy(mid);
     EXPECT_EQ(mid->hitPoints, -1);
+    gPlayerShots.state[60] = SHOT_FREE;
+    // It goes on closing, a cell every third frame; the scroll resumes at 1.0 the frame it is
+    // shut, and it stays shut, its closed body still drawn, as it waits to leave.
+    std::vector<int> cells;
+    for (int f = 0; f < 40; ++f) {
+        const double speed = gScrollSpeed;
+        const int cell = mid->frame;
+        const bool closing = mid->age % 3 == 0;
+        Frame(mid);
+        ASSERT_EQ(mid->state, ENEMY_ACTIVE) << f;
+        EXPECT_EQ(mid->frame, closing ? std::max(cell - 1, 0) : cell) << f;
+        if (mid->frame == 0 && cell == 1) {
+            EXPECT_EQ(gScrollSpeed, 1.0);
+        } else {
+            EXPECT_EQ(gScrollSpeed, speed) << f;
+        }
+        cells.push_back(mid->frame);
+    }
+    // Shut six frames after the frame the time ran out (2, 2, 1, 1, 1, then 0).
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), 0), 40 - 5);
+}
+
+// Its body is one circle of radius 48 at its centre: a shot of radius 4 from the other
+// weapons hurts it closer than 52 and not at 52.5, to its sides, below and aslant (above it
+// are its arms, which point up as it opens).
+TEST_F(Stage2MidBoss1, ItsBodyIsACircleOf48RightOnItsCentre)
+{
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
+    ASSERT_GT(RunUntil(mid, [&] { return mid->hitPoints == 10000; }, 40), 0);
+    struct Probe { double dx, dy; bool hurts; };
+    const Probe probes[] = {
+        {0.0, 51.5, true},  {0.0, 52.5, false}, {51.5, 0.0, true},
+        {-51.5, 0.0, true}, {52.5, 0.0, false}, {-52.5, 0.0, false},
+        {36.0, 36.5, true}, {37.0, 37.0, false},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(testing::Message() << "shot at (" << p.dx << ", " << p.dy << ")");
+        mid->hitPoints = 10000;
+        MakeShot(60, mid->mapX + p.dx, mid->mapY + p.dy, 4, 100);
+        TestPlayerShotsOnEnemy(mid);
+        EXPECT_EQ(mid->hitPoints < 10000, p.hurts);
+        gPlayerShots.state[60] = SHOT_FREE;
+    }
+}
+
+// A pod on station is one circle of radius 16 on its centre: the same shot hurts it closer
+// than 20 and not at 20.5.
+TEST_F(Stage2MidBoss1, APodOnStationIsACircleOf16RightOnItsCentre)
+{
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
+    Enemy* pod = nullptr;
+    for (int f = 0; f < 600 && !pod; ++f) {
+        Frame(mid);
+        FramePods();
+        for (Enemy* p : Pods())
+            if (p->state == ENEMY_ACTIVE && p->collisionMode == 2 && p->scratch1 == 192.0) pod = p;
+    }
+    ASSERT_NE(pod, nullptr);
+    for (const double angle : {0.0, 256.0, 512.0, 768.0, 896.0}) {
+        for (const double reach : {19.5, 20.5}) {
+            SCOPED_TRACE(testing::Message() << "shot " << reach << " out at " << angle);
+            pod->hitPoints = 32;
+            MakeShot(60, RotateOffsetX(pod->mapX, reach, 0.0, angle), RotateOffsetY(pod->mapY, reach, 0.0, angle), 4, 1);
+            TestPlayerShotsOnEnemy(pod);
+            EXPECT_EQ(pod->hitPoints < 32, reach < 20.0);
+            gPlayerShots.state[60] = SHOT_FREE;
+        }
+    }
+}
+
+// Both arms start straight up (768) and the fast one turns twelve times as far as the long
+// one each frame, so the fast arm's turn from 768 is always twelve times the long arm's.
+TEST_F(Stage2MidBoss1, BothArmsStartUpAndTheFastOneTurnsTwelveTimesAsFar)
+{
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
+    Frame(mid);
+    const Part* longArm = PartOfEntry(mid->partsA[0]);
+    const Part* fastArm = PartOfEntry(mid->partsA[1]);
+    ASSERT_NE(longArm, nullptr);
+    ASSERT_NE(fastArm, nullptr);
+    EXPECT_EQ(longArm->drawAngle, 768.0);
+    EXPECT_EQ(fastArm->drawAngle, 768.0);
+    double turned = 0.0;   // the long arm's whole turn
+    for (int f = 0; f < 400; ++f) {
+        const double before = longArm->drawAngle;
+        Frame(mid);
+        double step = longArm->drawAngle - before;
+        if (step < -512.0) step += 1024.0;
+        turned += step;
+        const double want = std::fmod(768.0 + 12.0 * turned, 1024.0);
+        EXPECT_NEAR(std::fmod(longArm->drawAngle - 768.0 + 1024.0, 1024.0), std::fmod(turned, 1024.0), 1e-6) << f;
+        double gap = fastArm->drawAngle - want;
+        gap -= 1024.0 * std::round(gap / 1024.0);
+        EXPECT_NEAR(gap, 0.0, 1e-6) << f;
+    }
+    EXPECT_GT(turned, 40.0);
 }
 
 // A ring block is a solid box 64 deep and 128 across, standing on the ring. Probed as a
@@ -615,9 +712,21 @@ TEST_F(Stage2Boss, WaitingItReversesTheScrollThenLaysTheTenWallPatternsInTurn)
     EXPECT_EQ(boss->partCountB, 8);
     EXPECT_EQ(gBossPresent, 1);
 
-    const int expected[10] = {2, 3, 3, 2, 3, 3, 1, 1, 5, 0};
-    const int firstY[10] = {-144, -16, -144, 48, -144, -16, -144, 112, -144, 0};
-    std::vector<int> laid;
+    // Each pattern's blocks as (view y, sub-type), top to bottom.
+    using Row = std::vector<std::pair<int, int>>;
+    const Row walls[10] = {
+        {{-144, 5}, {-80, 6}},
+        {{-16, 5}, {48, 6}, {112, 5}},
+        {{-144, 5}, {-80, 6}, {-16, 5}},
+        {{48, 5}, {112, 6}},
+        {{-144, 5}, {-80, 6}, {-16, 5}},
+        {{-16, 5}, {48, 6}, {112, 5}},
+        {{-144, 5}},
+        {{112, 6}},
+        {{-144, 5}, {-80, 6}, {-16, 5}, {48, 6}, {112, 5}},
+        {},
+    };
+    std::vector<Row> laid;
     std::vector<int> patterns;
     for (int f = 0; f < 1300 * 2 && laid.size() < 11; ++f) {
         gBossWallMode = 1;
@@ -629,21 +738,22 @@ TEST_F(Stage2Boss, WaitingItReversesTheScrollThenLaysTheTenWallPatternsInTurn)
         Frame(boss);
         if (!wallTime) continue;
         const std::vector<Enemy*> now = Blocks();
-        laid.push_back(static_cast<int>(now.size() - before));
+        ASSERT_EQ(before, 0u);
         patterns.push_back(pattern);
-        if (now.size() > before) {
-            const Enemy* first = now[before];
-            EXPECT_DOUBLE_EQ(first->viewX, -432.0);
-            EXPECT_DOUBLE_EQ(first->viewY, firstY[pattern]) << "pattern " << pattern;
-        }
+        Row row;
         for (Enemy* b : now) {
+            EXPECT_DOUBLE_EQ(b->viewX, -432.0);
+            EXPECT_EQ(b->viewY, static_cast<int>(b->viewY));
+            row.push_back({static_cast<int>(b->viewY), b->frame});
             InitEnemy(b);   // keep the band free for the next pattern
         }
+        std::sort(row.begin(), row.end());
+        laid.push_back(row);
     }
     ASSERT_EQ(laid.size(), 11u);
     for (size_t i = 0; i < laid.size(); ++i) {
         EXPECT_EQ(patterns[i], static_cast<int>(i % 10));
-        EXPECT_EQ(laid[i], expected[i % 10]) << "pattern " << i % 10;
+        EXPECT_EQ(laid[i], walls[i % 10]) << "pattern " << i % 10;
     }
 }
 
@@ -754,6 +864,46 @@ TEST_F(Stage2BossesTest, ABallSpendsItsFirstFrameSettingUpAndFliesFromTheNext)
 // A mouth gun stands recoiled (offset -86) from the first shot of its burst to the fourth,
 // 13 frames apart. Each shot, the fourth too, leaves it recoiled for the next frame's
 // placing; its return to -118 at 3 a frame starts the frame after the fourth shot.
+// A ball that meets the ship bursts: from cell 4 it steps a cell on each frame whose age is
+// a multiple of 3 and is gone once past cell 7, whatever its age when it struck.
+TEST_F(Stage2BossesTest, ABallThatHitsTheShipBurstsThroughCellsFourToSevenOnItsAgesThirds)
+{
+    for (int extra = 0; extra < 3; ++extra) {
+        SCOPED_TRACE(testing::Message() << "flown " << extra << " more frames");
+        InitAllBullets();
+        gDeathTimer = 0;
+        gShieldGrace = 0;
+        gPlayerMapX = gPlayerMapY = -5000.0;
+        Bullet* ball = SpawnBullet(16, 1, 0, 0, 0, 400.0, 200.0, 3.0, 512, -1.0);
+        ASSERT_NE(ball, nullptr);
+        for (int f = 0; f < 2 + extra; ++f) UpdateBulletRange(0, BULLET_POOL_SIZE);
+        ASSERT_EQ(ball->state, BULLET_ACTIVE);
+        // The ship waits where the ball flies next.
+        gPlayerMapX = ball->mapX + ball->velX;
+        gPlayerMapY = ball->mapY + ball->velY;
+        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        ASSERT_EQ(ball->state, BULLET_DYING);
+        EXPECT_NE(gDeathTimer, 0);
+        std::vector<int32_t> cells;
+        int shown = 4;
+        for (int f = 0; f < 20 && ball->state == BULLET_DYING; ++f) {
+            const int32_t age = ball->age;
+            UpdateBulletRange(0, BULLET_POOL_SIZE);
+            if (age % 3 == 0) ++shown;
+            if (shown > 7) {
+                EXPECT_EQ(ball->state, BULLET_REMOVE) << "age " << age;
+                break;
+            }
+            EXPECT_EQ(ball->animFrame, shown) << "age " << age;
+            cells.push_back(ball->animFrame);
+        }
+        EXPECT_EQ(ball->state, BULLET_REMOVE);
+        ASSERT_FALSE(cells.empty());
+        EXPECT_EQ(cells.back(), 7);
+    }
+    gDeathTimer = 0;
+}
+
 TEST_F(Stage2Boss, AMouthGunShowsTheRecoilOfItsLastShotAndReturnsFromTheFrameAfter)
 {
     Enemy* boss = Spawn(CODE_S2_BOSS, 300.0);
@@ -819,6 +969,45 @@ TEST_F(Stage2Boss, ItsHeadGunsAndJawsStandAtTheirPlacesAndTheTeethAlongTheJaws)
     }
 }
 
+// As the serpent crosses the view, each joint cover sits halfway between the point 96 ahead
+// of its tail segment and the next segment, as they stood when the frame began, and a shot
+// at that point meets the cover there.
+TEST_F(Stage2Boss, EachJointCoverSitsHalfwayAlongItsJointWhereAShotMeetsIt)
+{
+    Enemy* boss = Spawn(CODE_S2_BOSS, 300.0);
+    ASSERT_GT(RunUntil(boss, [&] { return boss->state == ENEMY_ACTIVE; }, 400), 0);
+    for (int f = 0; f < 70; ++f) Frame(boss);   // late on its first pass, the tail swinging
+    ASSERT_EQ(boss->phase, -1);
+    double wantX[7], wantY[7];
+    for (int k = 0; k < 7; ++k) {
+        const Part* front = PartOfEntry(boss->partsB[k]);
+        const Part* back = PartOfEntry(boss->partsB[k + 1]);
+        ASSERT_NE(front, nullptr);
+        ASSERT_NE(back, nullptr);
+        wantX[k] = (RotateOffsetX(front->viewX, 96, 0, front->drawAngle) + back->viewX) / 2.0;
+        wantY[k] = (RotateOffsetY(front->viewY, 96, 0, front->drawAngle) + back->viewY) / 2.0;
+    }
+    Frame(boss);
+    int inView = 0;
+    for (int k = 0; k < 7; ++k) {
+        SCOPED_TRACE(testing::Message() << "cover " << k);
+        Part* cover = PartOfEntry(boss->partsA[21 + k]);
+        ASSERT_NE(cover, nullptr);
+        ASSERT_EQ(cover->placed, 1);
+        EXPECT_NEAR(cover->viewX, wantX[k], 1e-9);
+        EXPECT_NEAR(cover->viewY, wantY[k], 1e-9);
+        EXPECT_NEAR(cover->mapX, ConvertX(COORD_VIEW_TO_MAP, wantX[k]), 1e-9);
+        EXPECT_NEAR(cover->mapY, ConvertY(COORD_VIEW_TO_MAP, wantY[k]), 1e-9);
+        if (wantX[k] > 352.0) continue;   // the rest of the tail is still beyond the view
+        ++inView;
+        MakeShot(0, ConvertX(COORD_VIEW_TO_MAP, wantX[k]), ConvertY(COORD_VIEW_TO_MAP, wantY[k]));
+        TestPlayerShotsOnPart(cover);
+        EXPECT_NE(gPlayerShots.state[0], SHOT_FLYING) << "the shot ends on the cover";
+        gPlayerShots.state[0] = SHOT_FREE;
+    }
+    EXPECT_GE(inView, 3);
+}
+
 class Stage2BossKill : public Stage2Boss, public testing::WithParamInterface<uint16_t> {};
 
 TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysOnLanding)
@@ -844,17 +1033,36 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
     EXPECT_EQ(gScore, 0);
     // The wreck drifts left as it falls, its speed easing by 0.05 toward -3.2.
     int landed = -1;
+    int tailFrames = 0;
     for (int f = 1; f <= 2000 && landed < 0; ++f) {
         const double x = boss->viewX, vx = boss->velX;
+        const double y = boss->viewY, vy = boss->velY;
+        // The tail segments fall the same way, each by its own last motion.
+        struct Fall { const Part* part; double y, vy; };
+        std::vector<Fall> tail;
+        for (int k = 0; k < 8; ++k) {
+            const Part* seg = PartOfEntry(boss->partsB[k]);
+            if (seg && seg->state == PART_DESTROYED) tail.push_back({seg, seg->viewY, seg->scratchF});
+        }
         Frame(boss);
+        for (const Fall& t : tail) {
+            if (t.part->state != PART_DESTROYED) continue;
+            EXPECT_NEAR(t.part->scratchF, t.y >= 372.0 ? 0.0 : t.vy + gGravity * 0.5, 1e-9) << f;
+            EXPECT_NEAR(t.part->viewY, t.y + t.part->scratchF, 1e-9) << f;
+            ++tailFrames;
+        }
         if (boss->state == ENEMY_REMOVE) {
             landed = f;
             break;
         }
         EXPECT_NEAR(boss->velX, vx > -3.2 ? std::max(vx - 0.05, -3.2) : std::min(vx + 0.05, -3.2), 1e-9) << f;
         EXPECT_NEAR(boss->viewX, x + boss->velX, 1e-9) << f;
+        // It falls under half the stage's gravity until it lies on the floor line, view y 372.
+        EXPECT_NEAR(boss->velY, y >= 372.0 ? 0.0 : vy + gGravity * 0.5, 1e-9) << f;
+        EXPECT_NEAR(boss->viewY, y + boss->velY, 1e-9) << f;
     }
     ASSERT_GT(landed, 64);
+    EXPECT_GT(tailFrames, 8 * 32);
     EXPECT_GE(boss->viewY, 372.0);
     EXPECT_EQ(gScore, 100000);
     EXPECT_EQ(Unlocked(KILLBOSS_2_3), GetParam() == PLAYMODE_NORMAL);

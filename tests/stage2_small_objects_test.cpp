@@ -3,6 +3,8 @@
 // frame against a wall, and the marker's table by difficulty.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "playfield/angles.h"
@@ -10,6 +12,7 @@
 #include "playfield/enemy_update.h"
 #include "playfield/map_grids.h"
 #include "playfield/part_lists.h"
+#include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
 #include "tests/effect_fixture.h"
@@ -178,6 +181,104 @@ TEST_F(Stage2SmallObjects, TheCrawlerBrakesAndTakesItsHomingFormFromTheFramesIts
         ASSERT_NE(arm, nullptr);
         EXPECT_EQ(arm->jointAngle, spread[i]) << "arm " << i;
     }
+}
+
+// Until its homing form the crawler's glow shines additively right on its centre, and its
+// arms hang beside it, drawn at 320 (the first two) and 192 (the others) from its body; the
+// frame its form first changes the glow is gone.
+TEST_F(Stage2SmallObjects, TheCrawlersGlowShinesOnItsCentreUntilItsFormChangesAndItsArmsStandApart)
+{
+    constexpr int32_t CODE_CRAWLER = 64 + 28;
+    gPlayerMapX = 700.0;
+    gPlayerMapY = 200.0;
+    std::vector<std::vector<int>> rows(12, std::vector<int>(24, 0));
+    UseCollisionGrid(rows);
+    for (int c = 0; c < 24; ++c) gSlopeGrid[6][c] = 64;   // full-block chips: it spins as it leaves
+    Enemy* crawler = SpawnEnemy(CODE_CRAWLER, 0, 0, nullptr, 0, 0, 0, 100.0, 208.0);
+    ASSERT_NE(crawler, nullptr);
+    int glowFrames = 0;
+    bool spun = false;
+    for (int f = 1; f <= 60; ++f) {
+        SCOPED_TRACE(testing::Message() << "frame " << f);
+        UpdateEnemy(crawler, crawler->slotIndex);
+        ASSERT_EQ(crawler->state, ENEMY_ACTIVE);
+        spun = spun || crawler->angle != 0;
+        const Part* glow = OwnedPart(crawler, true, 0);
+        if (crawler->frame > 0) {
+            EXPECT_TRUE(glow == nullptr || glow->state == PART_REMOVE) << "the glow ends with the first change of form";
+            break;
+        }
+        ASSERT_NE(glow, nullptr);
+        ASSERT_EQ(glow->state, PART_ACTIVE);
+        EXPECT_EQ(glow->blendMode, DRAWBLEND_ADD);
+        EXPECT_EQ(glow->alpha, 255);
+        EXPECT_NEAR(glow->mapX, crawler->mapX, 1e-9);
+        EXPECT_NEAR(glow->mapY, crawler->mapY, 1e-9);
+        ++glowFrames;
+        for (int i = 0; i < 4; ++i) {
+            const Part* arm = OwnedPart(crawler, false, i);
+            ASSERT_NE(arm, nullptr);
+            EXPECT_NE(arm->blendMode, DRAWBLEND_ADD) << "arm " << i;
+            EXPECT_EQ(arm->drawAngle, WrapAngleInt(crawler->angle + (i < 2 ? 320 : 192))) << "arm " << i;
+            // Hung 8 behind its centre and 5 to either side, turning with its spin.
+            const double dx = i < 2 ? -5.0 : 5.0;
+            EXPECT_NEAR(arm->mapX, RotateOffsetX(crawler->mapX, dx, -8.0, crawler->angle), 1e-9) << "arm " << i;
+            EXPECT_NEAR(arm->mapY, RotateOffsetY(crawler->mapY, dx, -8.0, crawler->angle), 1e-9) << "arm " << i;
+        }
+    }
+    EXPECT_TRUE(spun);
+    EXPECT_GT(glowFrames, 48);
+    ASSERT_GT(crawler->frame, 0);
+    // Gone for good: the parts' next update frees it, and it never comes back.
+    for (int f = 0; f < 10; ++f) {
+        UpdateEnemy(crawler, crawler->slotIndex);
+        const Part* glow = OwnedPart(crawler, true, 0);
+        EXPECT_TRUE(glow == nullptr || glow->state == PART_REMOVE) << "frame " << f;
+    }
+}
+
+// Homing, the crawler turns at 1.6 steps a frame; from its 128th homing frame the rate falls
+// by 0.01 a frame, so 160 frames later it no longer turns at all. The ship is kept a quarter
+// turn to its side, and the crawler at the view's centre, so it always wants to turn.
+TEST_F(Stage2SmallObjects, TheHomingCrawlersTurnRateFallsByAHundredthFromItsFrame128ToNothing)
+{
+    constexpr int32_t CODE_CRAWLER = 64 + 28;
+    gPlayerMapX = 700.0;
+    gPlayerMapY = 200.0;
+    Enemy* crawler = SpawnEnemy(CODE_CRAWLER, 0, 0, nullptr, 0, 0, 0, 300.0, 200.0);
+    ASSERT_NE(crawler, nullptr);
+    for (int f = 0; f < 80 && crawler->phase != 2; ++f) UpdateEnemy(crawler, crawler->slotIndex);
+    ASSERT_EQ(crawler->phase, 2);
+    std::vector<std::pair<int, double>> turns;   // (homing frame, turn that frame)
+    for (int f = 0; f < 330; ++f) {
+        crawler->viewX = crawler->viewY = 0.0;
+        crawler->mapX = ConvertX(COORD_VIEW_TO_MAP, 0.0);
+        crawler->mapY = ConvertY(COORD_VIEW_TO_MAP, 0.0);
+        const double heading = crawler->angleF;
+        const int side = WrapAngleInt(static_cast<int>(heading) + 256);
+        gPlayerMapX = crawler->mapX + 200.0 * std::cos(side * 2.0 * M_PI / 1024.0);
+        gPlayerMapY = crawler->mapY + 200.0 * std::sin(side * 2.0 * M_PI / 1024.0);
+        UpdateEnemy(crawler, crawler->slotIndex);
+        ASSERT_EQ(crawler->state, ENEMY_ACTIVE) << f;
+        double turn = crawler->angleF - heading;
+        if (turn < -512.0) turn += 1024.0;
+        if (turn > 512.0) turn -= 1024.0;
+        turns.push_back({static_cast<int>(crawler->childCount), turn});
+    }
+    int still = -1;
+    for (const auto& [count, turn] : turns) {
+        SCOPED_TRACE(testing::Message() << "homing frame " << count);
+        if (count <= 128) {
+            EXPECT_NEAR(turn, 1.6, 1e-9);
+        } else if (count < 286) {
+            EXPECT_NEAR(turn, 1.6 - 0.01 * (count - 128), 1e-6);
+        } else if (count > 289) {
+            EXPECT_EQ(turn, 0.0);
+        }
+        if (turn == 0.0 && still < 0) still = count;
+    }
+    EXPECT_GE(still, 287);
+    EXPECT_LE(still, 289);
 }
 
 // The frame a wall kills it the crawler still spins: it is drawn that frame, body and arms

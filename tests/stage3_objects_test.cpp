@@ -21,8 +21,11 @@
 #include "playfield/balance_access.h"
 #include "playfield/fmf_reader.h"
 #include "playfield/object_damage.h"
+#include "playfield/player_shot_hits.h"
 #include "playfield/rotated_offsets.h"
 #include "stages/stage1-4/stage3_parts.h"
+#include "playfield/draw_helpers.h"
+#include "tests/draw_fixture.h"
 #include "tests/fmf_fixture.h"
 #include "tests/random_draws.h"
 #include "tests/stage34_objects_fixture.h"
@@ -623,6 +626,50 @@ TEST_F(Stage3ObjectsTest, HalfTurnsOnlyAtAPauseEndBeyond160)
     Step();
     EXPECT_EQ(h->childCount, 1);
     EXPECT_DOUBLE_EQ(h->angleF, 256.0);
+}
+
+// Once its time is up, a half walking up or down heads straight down at the end of its next
+// pause, wherever it stands, and walks down out of the view, an end that counts for the
+// quota though nothing destroyed it.
+TEST_F(Stage3ObjectsTest, AfterItsTimeAHalfHeadsStraightDownAtItsNextPauseEndAndWalksOut)
+{
+    struct Row { double viewX; int32_t angle; int16_t counter; double heading; };
+    for (const Row row : {Row{-240.0, 0, -1, 768.0}, Row{240.0, 512, 1, 256.0}, Row{-240.0, 0, 1, 256.0}}) {
+        SCOPED_TRACE(testing::Message() << "half at " << row.viewX << " heading " << row.heading);
+        SetUp();
+        Enemy* h = Place(CODE_HALF, 0, row.viewX, -100.0, row.angle);
+        h->angle = static_cast<int16_t>(row.angle);
+        Step();
+        ASSERT_EQ(h->state, ENEMY_ACTIVE);
+        h->phase = 0;
+        h->childCount = row.counter;
+        h->angleF = row.heading;
+        h->childrenEnded = 0;
+        h->timeLimit = 1;
+        for (int i = 0; i < 3 && h->phase < 100; ++i) Step();
+        ASSERT_EQ(h->phase, 100);
+        h->childrenEnded = 1;   // a pause that ends this frame
+        Step();
+        EXPECT_EQ(h->angleF, 256.0);
+        // Its track stays on its line; only its lean at the pauses moves it sideways.
+        const double track = h->scratch1;
+        int moved = 0;
+        for (int i = 0; i < 400 && h->state == ENEMY_ACTIVE; ++i) {
+            const double y = h->mapY;
+            const double speed = h->speed;   // a frame moves by the speed the last one left
+            Step();
+            if (h->state != ENEMY_ACTIVE) break;
+            EXPECT_NEAR(h->scratch1, track, 1e-9) << i;
+            EXPECT_NEAR(h->mapY - y, speed, 1e-9) << i;
+            moved += h->mapY > y;
+        }
+        EXPECT_GT(moved, 20);
+        EXPECT_NE(h->state, ENEMY_ACTIVE) << "gone below the view";
+        EXPECT_EQ(gKillCount, 1) << "its end counts for the quota";
+        EXPECT_EQ(gDestroyCount, 0);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
 }
 
 TEST_F(Stage3ObjectsTest, HalvesCountForTheQuotaDestroyedOrTimedOut)
@@ -1468,6 +1515,33 @@ TEST_F(Stage3ObjectsTest, RingModeFollowsTheDistanceOnlyAtItsEndsAndGatesEndAtTh
 
 // The ring's sixteen segments stand on its circle of 88, a sixteenth of a turn apart from
 // half a step past 0; its gates on the same circle at whole steps.
+// The hub is solid to the other weapons' shots over its own circle, 30 across the large
+// twin and 15 across the small one: a shot of radius 4 ends on it closer than that plus 4,
+// and flies on half a pixel beyond, without hurting it.
+TEST_F(Stage3ObjectsTest, ARingsHubStopsShotsOverItsOwnCircle)
+{
+    struct Row { int32_t code; double circle; };
+    for (const Row row : {Row{CODE_RING_A, 30.0}, Row{CODE_RING_B, 15.0}}) {
+        SCOPED_TRACE(testing::Message() << "hub circle " << row.circle);
+        SetUp();
+        Enemy* hub = Place(row.code, 1, 0.0, 0.0);
+        Step();
+        ASSERT_EQ(hub->state, ENEMY_ACTIVE);
+        for (const double angle : {0.0, 256.0, 640.0}) {
+            for (const double reach : {row.circle + 3.5, row.circle + 4.5}) {
+                SCOPED_TRACE(testing::Message() << "shot " << reach << " out at " << angle);
+                MakeShot(60, RotateOffsetX(hub->mapX, reach, 0.0, angle), RotateOffsetY(hub->mapY, reach, 0.0, angle), 4, 100);
+                TestPlayerShotsOnEnemy(hub);
+                EXPECT_EQ(gPlayerShots.state[60] != SHOT_FLYING, reach < row.circle + 4.0);
+                EXPECT_EQ(hub->hitPoints, -1);
+                gPlayerShots.state[60] = SHOT_FREE;
+            }
+        }
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
 TEST_F(Stage3ObjectsTest, RingSegmentsAndGatesStandOnTheRingsCircle)
 {
     Enemy* r = Place(CODE_RING_B, 1, -96.0, 0.0);
@@ -1701,6 +1775,68 @@ TEST_F(Stage3ObjectsTest, PedestalAndRingAnglesAreWrappedBeforeUse)
         });
         ASSERT_TRUE(ok) << "angle wrapped, frame " << i;
     }
+}
+
+// ---- a half's last frames, drawn ----
+
+class Stage3HalfPicture : public DrawFixture {
+protected:
+    void SetUp() override
+    {
+        DrawFixture::SetUp();
+        BuildTrigTables();
+        gBalance = kBuiltInBalance;
+        gStage = 3;
+        gStandardSet = STDSET_1;
+        gDifficulty = DIFF_NORMAL;
+        gScrollSpeed = 0.0;
+        gScrollDir = 0;
+        gBossSlot = -1;
+        gDeathTimer = 0;
+        gStageCleared = 0;
+        gKillQuota = 0;
+        gPlayerMapX = gPlayerMapY = -5000.0;
+        for (int band = 0; band < ENEMY_BAND_COUNT; ++band) gEnemyBandEnd[band] = ENEMY_BAND_LIMIT[band];
+        srand_game(1);
+    }
+};
+
+// The frame after its core is shot through, the half dies and the core, bursting, is still
+// drawn; the next frame, as the half's own blast is still to come, the core is gone from
+// the picture.
+TEST_F(Stage3HalfPicture, AShotThroughCoreIsDrawnInTheFrameItBurstsAndNotAfter)
+{
+    constexpr Rgba kCore{250, 40, 200, 255};
+    for (int cell = 6; cell <= 9; ++cell) gPartImages[26][cell] = MakeSolid(8, 8, kCore);
+    Enemy* h = SpawnEnemy(CODE_HALF, 0, 0, nullptr, 0, 0, 0, ViewToMapX(-40.0), ViewToMapY(0.0));
+    ASSERT_NE(h, nullptr);
+    h->angle = 0;
+    for (int i = 0; i < 400; ++i) {
+        UpdateEnemy(h, h->slotIndex);
+        InitAllBullets();
+    }
+    Part* core = OwnedPart(h, true, 9);
+    ASSERT_NE(core, nullptr);
+    ASSERT_EQ(core->hitPoints, 2400) << "open";
+    const auto coreShown = [&] {
+        const int x = MapPixelX(core->mapX), y = MapPixelY(core->mapY);
+        // Its pieces are drawn at brightness 192.
+        const Rgba got = Pixel(x, y);
+        return std::abs(got[0] - 250 * 192 / 255) <= 3 && std::abs(got[1] - 40 * 192 / 255) <= 3 &&
+               std::abs(got[2] - 200 * 192 / 255) <= 3;
+    };
+    ClearTarget();
+    UpdateEnemy(h, h->slotIndex);
+    ASSERT_TRUE(coreShown()) << "drawn while whole";
+    DamagePart(core, 2400);
+    ClearTarget();
+    UpdateEnemy(h, h->slotIndex);
+    EXPECT_EQ(h->state, ENEMY_DYING);
+    EXPECT_TRUE(coreShown()) << "drawn as it bursts";
+    ClearTarget();
+    UpdateEnemy(h, h->slotIndex);
+    EXPECT_EQ(h->state, ENEMY_DESTROYED) << "the half still stands for its blast";
+    EXPECT_FALSE(coreShown()) << "the core is gone";
 }
 
 }  // namespace
