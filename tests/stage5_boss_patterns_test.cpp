@@ -1,7 +1,7 @@
 // The stage 5 boss alone through the enemy and bullet updates, the ship far above: its dash
-// pattern (entry, braking, four dashes and the faster fifth against the ship's side), and
-// its guns as the fight lasts: the beam turrets' charge and laser with their sounds, the
-// side guns from frame 801 at three rates, the chain tips.
+// pattern (entry, braking, four dashes and the faster fifth against the ship's side), the
+// wave of its two chains, and its guns as the fight lasts: the beam turrets' charge and
+// laser with their sounds, the side guns from frame 801 at three rates, the chain tips.
 #include <gtest/gtest.h>
 
 #include <algorithm>
