@@ -103,6 +103,38 @@ TEST_F(Stage5CarrierTest, HullRidesTheCarrierAndStopsShotsAtBothEnds)
     EXPECT_EQ(hull->hitPoints, -1) << "shots stop on it without harm";
 }
 
+// The carrier's own body cannot be hurt: a shot on it stops there with the blocked spark,
+// and the ship running into it dies without harming it.
+TEST_F(Stage5CarrierTest, BodyStopsShotsAndTheShipWithoutHarm)
+{
+    Enemy* c = Carrier(0.0);
+    ASSERT_EQ(c->state, ENEMY_ACTIVE);
+    UpdateEnemy(c, c->slotIndex);
+    MakeShot(0, c->mapX, c->mapY - 9.0);   // on its central circle, clear of every part
+    UpdateEnemy(c, c->slotIndex);
+    EXPECT_EQ(gPlayerShots.state[0], SHOT_ENDING) << "the shot stops on it";
+    int blocked = 0, sparks = 0;
+    for (const Effect& fx : gEffects) {
+        if (fx.state == EFFECT_FREE) continue;
+        blocked += fx.kind == 28;
+        sparks += fx.kind == 29;
+    }
+    EXPECT_EQ(blocked, 1);
+    EXPECT_EQ(sparks, 0);
+    EXPECT_EQ(c->state, ENEMY_ACTIVE);
+    EXPECT_EQ(c->hitPoints, -1);
+
+    gPlayerMapX = c->mapX;
+    gPlayerMapY = c->mapY - 9.0;
+    UpdateEnemyRange(static_cast<int16_t>(c->slotIndex), static_cast<int16_t>(c->slotIndex + 1), gPlayerMapX,
+                     gPlayerMapY);
+    EXPECT_GT(gDeathTimer, 0) << "the ship dies on it";
+    EXPECT_EQ(c->state, ENEMY_ACTIVE);
+    EXPECT_EQ(c->hitPoints, -1);
+    EXPECT_EQ(gBossSlot, c->slotIndex);
+    EXPECT_EQ(gScore, 0);
+}
+
 TEST_F(Stage5CarrierTest, CarrierHoldsTheSlotUntilItDiesOrLeaves)
 {
     Enemy* c = Carrier(300.0);
