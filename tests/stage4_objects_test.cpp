@@ -1799,6 +1799,100 @@ TEST_F(Stage4ObjectsTest, SmallGunnerKilledByTheTerrainOnAFireTimeStillFires)
     EXPECT_EQ(walled.shotsAtWall, 1);
 }
 
+// A large mine's three circles follow the cell it shows, set again at every step of its
+// animation (cells 1 and 3 share theirs); a small mine keeps its one circle throughout.
+TEST_F(Stage4ObjectsTest, MineCirclesFollowTheCellItShows)
+{
+    struct Circle {
+        uint16_t r;
+        int16_t x, y;
+    };
+    const std::map<int16_t, std::vector<Circle>> large = {
+        {0, {{17, 15, -11}, {17, 15, 11}, {20, 18, 0}}},
+        {1, {{17, 15, -5}, {17, 15, 5}, {18, 16, 0}}},
+        {2, {{17, 15, 0}, {17, 15, 0}, {17, 15, 0}}},
+        {3, {{17, 15, -5}, {17, 15, 5}, {18, 16, 0}}},
+    };
+    const std::vector<Circle> small = {{9, 8, 0}};
+    for (const int16_t subType : {int16_t{0}, int16_t{1}, int16_t{4}}) {
+        SCOPED_TRACE(testing::Message() << "sub-type " << subType);
+        SetUp();
+        Enemy* mine = Place(CODE_MINE, subType, 0.0, 0.0, 512);   // the ship far off: it never wakes
+        std::set<int16_t> shown;
+        for (int f = 0; f < 40; ++f) {
+            Step();
+            ASSERT_EQ(mine->state, ENEMY_ACTIVE) << "frame " << f;
+            shown.insert(mine->frame);
+            const std::vector<Circle>& want = subType < 4 ? large.at(mine->frame) : small;
+            for (size_t i = 0; i < want.size(); ++i) {
+                EXPECT_EQ(mine->hitRadius[i], want[i].r) << "frame " << f << ", cell " << mine->frame << ", circle " << i;
+                EXPECT_EQ(mine->hitOffsetX[i], want[i].x) << "frame " << f << ", cell " << mine->frame << ", circle " << i;
+                EXPECT_EQ(mine->hitOffsetY[i], want[i].y) << "frame " << f << ", cell " << mine->frame << ", circle " << i;
+            }
+            EXPECT_LT(static_cast<int16_t>(mine->hitRadius[want.size()]), 1) << "no circle after the last";
+        }
+        EXPECT_EQ(shown, subType < 4 ? (std::set<int16_t>{0, 1, 2, 3}) : (std::set<int16_t>{4, 5, 6, 7}));
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// A mine placed by the map (sub-type 0 or 4) is held 16 px outside an edge it lies beyond,
+// pushed 16 px along its facing, and a large one is set 16 px further across its facing:
+// outward beyond the top or left edge, else down or right. A respawned mine (sub-type 1)
+// stays where it is put.
+TEST_F(Stage4ObjectsTest, MapPlacedMinesArePinnedPushedAndTheLargeOnesNudgedAcross)
+{
+    struct Row {
+        const char* name;
+        int16_t subType;
+        int32_t facing;
+        double x, y;     // placed, view
+        double wx, wy;   // after its first frame, view
+    };
+    const Row rows[] = {
+        {"large, facing left, in the view", 0, 512, 0.0, 0.0, 16.0, 16.0},
+        {"large, facing right, in the view", 0, 0, 100.0, -50.0, 84.0, -34.0},
+        {"large, facing left, above the view", 0, 512, 0.0, -250.0, 16.0, -224.0},
+        {"large, facing left, below the view", 0, 512, 0.0, 250.0, 16.0, 224.0},
+        {"large, facing down, in the view", 0, 256, 0.0, 0.0, 16.0, -16.0},
+        {"large, facing up, in the view", 0, 768, 50.0, 100.0, 66.0, 116.0},
+        {"large, facing down, left of the view", 0, 256, -450.0, 0.0, -416.0, -16.0},
+        {"large, facing up, right of the view", 0, 768, 450.0, 0.0, 416.0, 16.0},
+        {"small, facing left", 4, 512, 0.0, 0.0, 16.0, 0.0},
+        {"small, facing down", 4, 256, 0.0, 0.0, 0.0, -16.0},
+        {"large, respawned", 1, 512, 0.0, 0.0, 0.0, 0.0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        Enemy* mine = Place(CODE_MINE, r.subType, r.x, r.y, r.facing);
+        Step();
+        ASSERT_EQ(mine->state, ENEMY_ACTIVE);
+        EXPECT_EQ(mine->viewX, r.wx);
+        EXPECT_EQ(mine->viewY, r.wy);
+        EXPECT_EQ(mine->mapX, ViewToMapX(r.wx)) << "it stays on the terrain there";
+        EXPECT_EQ(mine->mapY, ViewToMapY(r.wy)) << "it stays on the terrain there";
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// The gunner the mid-boss's body lets go shows cell 0 from its set-up frame and turns a
+// cell on every fourth frame of its age.
+TEST_F(Stage4ObjectsTest, SmallGunnerShowsCellZeroFirstAndTurnsACellEveryFourthFrame)
+{
+    Enemy* g = Place(CODE_GUNNER, 0, 0.0, 0.0, 256);
+    std::vector<int16_t> cells;
+    for (int f = 0; f < 17; ++f) {
+        Step();
+        ASSERT_EQ(g->typeId, 30) << "still gliding in band 2 at frame " << f;
+        ASSERT_EQ(g->state, ENEMY_ACTIVE);
+        cells.push_back(g->frame);
+    }
+    EXPECT_EQ(cells, (std::vector<int16_t>{0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 0}));
+}
+
 TEST_F(Stage4ObjectsTest, GrenadeLaunchScalesWithDifficultyAsARealNumber)
 {
     struct Row {

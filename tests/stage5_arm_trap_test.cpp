@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,42 @@ TEST_F(Stage5ArmTrapTest, CountsAndSpringsByFacingAndGravity)
         if (c.angle != 256 && c.gravity >= 0.0) {
             EXPECT_EQ(t->childrenEnded, 0u) << "no count while gravity is not up";
         }
+    }
+}
+
+// The spring takes the trap 64 px toward the ship on its side, down for a trap facing down,
+// up for any other facing, and the close brings it back home.
+TEST_F(Stage5ArmTrapTest, SpringsSixtyFourTowardTheShipAndSlidesBackHome)
+{
+    struct Case { int angle; double gravity; double shipDy; double slide; };
+    const Case cases[] = {
+        {256, GRAVITY_DEFAULT, 100.0, 64.0},
+        {768, -GRAVITY_DEFAULT, -100.0, -64.0},
+        {512, -GRAVITY_DEFAULT, -100.0, -64.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "facing " << c.angle);
+        InitAllEnemies();
+        InitAllParts();
+        gGravity = c.gravity;
+        Enemy* t = Trap(c.angle);
+        ASSERT_EQ(t->state, ENEMY_ACTIVE);
+        Step(t);
+        const double home = t->viewY;
+        double farthest = home;
+        bool sprung = false;
+        int frames = 0;
+        while (frames++ < 400 && !(sprung && t->phase == 0)) {
+            ShipAt(t, 20.0, c.shipDy);
+            Step(t);
+            sprung = sprung || t->phase > 0;
+            if (std::abs(t->viewY - home) > std::abs(farthest - home)) farthest = t->viewY;
+        }
+        ASSERT_TRUE(sprung);
+        EXPECT_EQ(t->phase, 0) << "closed again";
+        EXPECT_DOUBLE_EQ(farthest - home, c.slide);
+        Step(t);   // it stands where its offset was at the start of the frame
+        EXPECT_DOUBLE_EQ(t->viewY, home) << "back home";
     }
 }
 

@@ -1,7 +1,7 @@
 // The stage 5 boss alone through the enemy and bullet updates, the ship far above: its dash
-// pattern (entry, braking, four dashes and the faster fifth against the ship's side), and
-// its guns as the fight lasts: the beam turrets' charge and laser with their sounds, the
-// side guns from frame 801 at three rates, the chain tips.
+// pattern (entry, braking, four dashes and the faster fifth against the ship's side), the
+// wave of its two chains, and its guns as the fight lasts: the beam turrets' charge and
+// laser with their sounds, the side guns from frame 801 at three rates, the chain tips.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -126,6 +126,66 @@ TEST_F(Stage5BossPatternsTest, ArmourQuartersAndSideGunsHangWhereTheBodyPutsThem
         if (c.parent >= 0) continue;
         EXPECT_NEAR(p->mapX, RotateOffsetX(boss->mapX, c.dx, c.dy, boss->angle), 1e-6) << "B" << c.index;
         EXPECT_NEAR(p->mapY, RotateOffsetY(boss->mapY, c.dx, c.dy, boss->angle), 1e-6) << "B" << c.index;
+    }
+}
+
+// The two chains wave: every head and link turns from the one before it (a head from the
+// body, the left head a half-turn round) by 80 x the sine of its own wave phase, which
+// starts at 40 x its spawn angle (512 for the left head, a half-turn on for the links from
+// list index 7) and runs by the difficulty's wave speed, forward below list index 7 and
+// backward from it.
+TEST_F(Stage5BossPatternsTest, ChainsWaveLinkByLinkFromTheirStartingPhases)
+{
+    struct Case { uint16_t difficulty; int links; double speed; };
+    const Case cases[] = {{DIFF_NORMAL, 7, 3.8}, {DIFF_HARD, 11, 3.8}, {DIFF_ULTRA, 11, 5.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty);
+        InitAllEnemies();
+        InitAllParts();
+        gDifficulty = c.difficulty;
+        gPlayerY = -180.0;
+        Enemy* boss = Spawn(64 + 24, 0.0);
+        Frame(boss);
+        ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+        std::vector<double> phase, base, direction;
+        for (int i = 0; i < 2 * c.links; ++i) {
+            const int k = i % c.links;
+            const bool leftHead = i == c.links;
+            const int spawnAngle = k == 0 ? (leftHead ? 512 : 0) : 2 * k;
+            double start = leftHead ? 512.0 : spawnAngle * 40.0;
+            if (k > 0 && i >= 7) start = WrapAngle(start + 512.0);
+            phase.push_back(start);
+            base.push_back(leftHead ? 512.0 : 0.0);
+            direction.push_back(i < 7 ? 1.0 : -1.0);
+        }
+        for (int f = 1; f <= 60; ++f) {
+            Frame(boss);
+            for (int i = 0; i < 2 * c.links; ++i) {
+                phase[i] = WrapAngle(phase[i] + direction[i] * c.speed);
+                const double wave = RotateOffsetY(0.0, 80.0, 0.0, phase[i]);
+                const Part* link = PieceA(boss, i);
+                ASSERT_NE(link, nullptr) << "A" << i;
+                const double from = i % c.links == 0 ? boss->angle : PieceA(boss, i - 1)->drawAngle;
+                EXPECT_NEAR(link->drawAngle, WrapAngle(from + base[i] + wave), 1e-9) << "A" << i << ", frame " << f;
+            }
+        }
+    }
+    gDifficulty = DIFF_NORMAL;
+}
+
+// Whatever sub-type the map gives it, the body shows its one cell.
+TEST_F(Stage5BossPatternsTest, BodyShowsCellZeroWhateverItsSubType)
+{
+    for (const int16_t subType : {int16_t{0}, int16_t{3}, int16_t{9}}) {
+        InitAllEnemies();
+        InitAllParts();
+        gPlayerY = -180.0;
+        Enemy* boss = Spawn(64 + 24, 0.0, subType);
+        for (int f = 0; f < 200; ++f) {
+            Frame(boss);
+            ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+            ASSERT_EQ(boss->frame, 0) << "sub-type " << subType << ", frame " << f;
+        }
     }
 }
 

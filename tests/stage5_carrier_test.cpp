@@ -1,6 +1,7 @@
-// Stage 5 turret carrier, Flyer launcher and crawler: the carrier's hold on gBossSlot, its
-// patrol's turns and its leaving run, its guns' arcs, the dropper's interval by difficulty and carrier, the pod's opening and
-// bursts, and the crawler's pulses.
+// Stage 5 turret carrier, Flyer launcher and crawler: the carrier's body that nothing harms,
+// its hold on gBossSlot, its patrol's turns and its leaving run, its guns' arcs, the
+// dropper's interval by difficulty and carrier, the pod's opening and bursts, the crawler's
+// pulses on the screen, and the burst of a pod or crawler shot down.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,6 +102,38 @@ TEST_F(Stage5CarrierTest, HullRidesTheCarrierAndStopsShotsAtBothEnds)
     EXPECT_EQ(hull->hitOffsetX[1], 114);
     EXPECT_EQ(hull->hitOffsetY[1], 19);
     EXPECT_EQ(hull->hitPoints, -1) << "shots stop on it without harm";
+}
+
+// The carrier's own body cannot be hurt: a shot on it stops there with the blocked spark,
+// and the ship running into it dies without harming it.
+TEST_F(Stage5CarrierTest, BodyStopsShotsAndTheShipWithoutHarm)
+{
+    Enemy* c = Carrier(0.0);
+    ASSERT_EQ(c->state, ENEMY_ACTIVE);
+    UpdateEnemy(c, c->slotIndex);
+    MakeShot(0, c->mapX, c->mapY - 9.0);   // on its central circle, clear of every part
+    UpdateEnemy(c, c->slotIndex);
+    EXPECT_EQ(gPlayerShots.state[0], SHOT_ENDING) << "the shot stops on it";
+    int blocked = 0, sparks = 0;
+    for (const Effect& fx : gEffects) {
+        if (fx.state == EFFECT_FREE) continue;
+        blocked += fx.kind == 28;
+        sparks += fx.kind == 29;
+    }
+    EXPECT_EQ(blocked, 1);
+    EXPECT_EQ(sparks, 0);
+    EXPECT_EQ(c->state, ENEMY_ACTIVE);
+    EXPECT_EQ(c->hitPoints, -1);
+
+    gPlayerMapX = c->mapX;
+    gPlayerMapY = c->mapY - 9.0;
+    UpdateEnemyRange(static_cast<int16_t>(c->slotIndex), static_cast<int16_t>(c->slotIndex + 1), gPlayerMapX,
+                     gPlayerMapY);
+    EXPECT_GT(gDeathTimer, 0) << "the ship dies on it";
+    EXPECT_EQ(c->state, ENEMY_ACTIVE);
+    EXPECT_EQ(c->hitPoints, -1);
+    EXPECT_EQ(gBossSlot, c->slotIndex);
+    EXPECT_EQ(gScore, 0);
 }
 
 TEST_F(Stage5CarrierTest, CarrierHoldsTheSlotUntilItDiesOrLeaves)
@@ -440,6 +473,65 @@ TEST_F(Stage5CarrierTest, CrawlerPulsesFiftyOneFastThenThirtyOneSlow)
     EXPECT_EQ(slowFrom[1] - slowFrom[0], 82) << "fast 51 / slow 31 in turn";
     EXPECT_NEAR(fastest, 3.2, 1e-9);
     EXPECT_NEAR(slowest, 0.4, 1e-9);
+}
+
+
+// The crawler moves on the screen, not on the terrain: while the view scrolls on under it,
+// its view x advances by its own speed alone.
+TEST_F(Stage5CarrierTest, CrawlerKeepsItsPlaceOnTheScreenWhileTheViewScrolls)
+{
+    Enemy* c = SpawnEnemyOfType(64, 32, 0, nullptr, 0, 0, 0, 0, ViewToMapX(-450.0), ViewToMapY(0.0));
+    UpdateEnemy(c, c->slotIndex);
+    ASSERT_EQ(c->state, ENEMY_ACTIVE);
+    for (int f = 1; f <= 60; ++f) {
+        gScrollX -= 1.0;   // the view moves a pixel right over the map
+        const double before = c->viewX;
+        UpdateEnemy(c, c->slotIndex);
+        ASSERT_EQ(c->state, ENEMY_ACTIVE) << "frame " << f;
+        EXPECT_NEAR(c->viewX - before, c->velX, 1e-9) << "frame " << f;
+        EXPECT_EQ(c->viewY, 0.0) << "frame " << f;
+        EXPECT_NEAR(c->mapX, ViewToMapX(c->viewX), 1e-9) << "frame " << f;
+    }
+}
+
+// Shot down, a pod (open and sinking) and a crawler burst where they are on their next
+// frame, with the second set's small flash, and are gone; the pod lets out no Flyers.
+TEST_F(Stage5CarrierTest, ShotDownPodAndCrawlerBurstWhereTheyAreAndGo)
+{
+    struct Row { const char* name; int32_t type; int16_t subType; double viewX; int setUpFrames; int32_t score; };
+    const Row rows[] = {
+        {"pod", 31, -1, 0.0, 22, 2800},
+        {"crawler", 32, 0, -450.0, 1, 2400},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        InitAllEnemies();
+        InitAllEffects();
+        InitAllFlyers();
+        gScore = 0;
+        Enemy* e = SpawnEnemyOfType(64, r.type, r.subType, nullptr, 0, 0, 0, 0, ViewToMapX(r.viewX), ViewToMapY(-100.0));
+        ASSERT_NE(e, nullptr);
+        for (int f = 0; f < r.setUpFrames; ++f) UpdateEnemy(e, e->slotIndex);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        ASSERT_EQ(e->collisionMode, 2) << "open to shots";
+        DamageEnemy(e, e->hitPoints);
+        ASSERT_EQ(e->state, ENEMY_DYING);
+        EXPECT_EQ(gScore, r.score);
+        InitAllEffects();
+        const double x = e->mapX, y = e->mapY;
+        UpdateEnemy(e, e->slotIndex);
+        EXPECT_EQ(e->state, ENEMY_REMOVE);
+        int flashes = 0;
+        for (const Effect& fx : gEffects) {
+            if (fx.state == EFFECT_FREE || fx.variant != 0) continue;
+            EXPECT_EQ(fx.kind, 27);
+            EXPECT_EQ(fx.mapX, x);
+            EXPECT_EQ(fx.mapY, y);
+            ++flashes;
+        }
+        EXPECT_EQ(flashes, 1);
+        EXPECT_EQ(Flyers(), 0);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Stage 5 gravity: the switch's flip through exactly 0.0, the falling blocks' landing and
-// thump and their hold at the view's edges, a gravity of 0.0 that moves nothing, the fixed
-// forms that are solid or only a picture, the flyer emitter's start and release spacing,
-// and the gravity maze built from the file of its difficulty.
+// thump, their hold at the view's edges and their start from rest when made as a child, a
+// gravity of 0.0 that moves nothing, the fixed forms that are solid or only a picture, the
+// flyer emitter's start and release spacing, and the gravity maze built from the file of
+// its difficulty.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -243,6 +244,34 @@ TEST_F(Stage5GravityTest, ZeroGravityMovesNoBlockAndEndsNoLoop)
     for (int i = 0; i < 100; ++i) EnemyS5_GravityBlock(b);
     EXPECT_EQ(b->mapY, y);
     EXPECT_EQ(b->velY, 0.0);
+}
+
+// A falling block laid out as another enemy's child (as the maze lays out what its file
+// holds) carries its cell offset in its velocity when it is made; it still starts from
+// rest, and stays where it settled.
+TEST_F(Stage5GravityTest, FallingBlockMadeAsAChildStartsFromRest)
+{
+    // Sub-type, gravity -> the map y it keeps (placed at y 150, +16 of spawn shift).
+    struct Case { int sub; double gravity; double y; };
+    const Case cases[] = {{0, 0.0, 166.0}, {6, 0.0, 166.0}, {0, S5_GRAVITY, 289.0}, {6, -S5_GRAVITY, 63.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sub-type " << c.sub << ", gravity " << c.gravity);
+        InitAllEnemies();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        gGravity = c.gravity;
+        Enemy* parent = MakeEnemy(300, 600.0, 180.0);
+        Enemy* b = SpawnEnemyOfType(64, 25, static_cast<int16_t>(c.sub), parent, 0, 0, 0, 0, 200.0, 150.0);
+        ASSERT_NE(b, nullptr);
+        UpdateEnemy(b, b->slotIndex);
+        ASSERT_EQ(b->state, ENEMY_ACTIVE);
+        EXPECT_EQ(b->velY, 0.0);
+        for (int i = 0; i < 20; ++i) {
+            UpdateEnemy(b, b->slotIndex);
+            EXPECT_EQ(b->mapY, c.y) << "frame " << i;
+            EXPECT_EQ(b->mapX, 200.0 + (c.sub == 0 ? 48.0 : 112.0)) << "frame " << i;
+        }
+    }
 }
 
 TEST_F(Stage5GravityTest, EmitterWaitsForGravityTowardItsHalf)

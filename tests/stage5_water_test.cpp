@@ -1,7 +1,8 @@
 // Stage 5 water: the water body, drain and waterfall by sub-type and starting line, the
-// waterfall's push by gravity, a falling piece that meets no water, the swimmer that swims
-// only in water above the line and bounces off walls and, leaving, off the line, and the
-// body's picture under the surface strips.
+// body's place on the line, the cells of the strips and the foot, the waterfall's push by
+// gravity, a falling piece that meets no water, the swimmer that swims only in water above
+// the line and bounces off walls and, leaving, off the line, and the pictures: the body's
+// under the surface strips, and how faint the body, a waterfall and its pieces are.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -93,6 +94,63 @@ TEST_F(Stage5WaterTest, WaterBodyFloodsAtAFifthOfAPixelAFrame)
     EXPECT_NEAR(gWaterLevel, -224.0 + 2.0, 1e-9);
     for (int i = 0; i < 2000; ++i) EnemyS5_Water(e);
     EXPECT_EQ(gWaterLevel, -16.0);
+}
+
+// The water body stands on the line at the middle of the view, wherever the view is, so
+// its picture is centred there.
+TEST_F(Stage5WaterTest, WaterBodyStandsOnTheLineAtTheViewsMiddle)
+{
+    Enemy* e = Spawn(27, 4, 100.0, 50.0);   // flooded at once: the line holds still
+    EnemyS5_Water(e);
+    ASSERT_EQ(gWaterLevel, -16.0);
+    for (const double scroll : {-400.0, -1000.0, -1000.5, -2047.25}) {
+        gScrollX = scroll;
+        EnemyS5_Water(e);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        EXPECT_EQ(e->viewX, 0.0) << scroll;
+        EXPECT_EQ(e->viewY, gWaterLevel) << scroll;
+        EXPECT_EQ(e->mapX, ViewToMapX(0.0)) << scroll;
+        EXPECT_EQ(e->mapY, ViewToMapY(gWaterLevel)) << scroll;
+    }
+}
+
+// The surface strips and a waterfall's foot turn their four cells round, ten frames each.
+TEST_F(Stage5WaterTest, SurfaceStripsAndWaterfallFootTurnFourCellsTenFramesEach)
+{
+    Enemy* body = Spawn(27, 4, 0.0, 0.0);
+    Enemy* fall = Spawn(27, 1, -64.0, 0.0);
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(fall, nullptr);
+    UpdateEnemy(body, body->slotIndex);
+    UpdateEnemy(fall, fall->slotIndex);
+    ASSERT_EQ(body->partCountB, 8);
+    ASSERT_EQ(fall->partCountB, 1);
+    std::vector<const Part*> pieces;
+    for (int k = 0; k < 8; ++k) pieces.push_back(PieceB(body, k));
+    pieces.push_back(PieceB(fall, 0));
+    std::vector<std::vector<int16_t>> cells(pieces.size());
+    for (int f = 0; f < 90; ++f) {
+        UpdateEnemy(body, body->slotIndex);
+        UpdateEnemy(fall, fall->slotIndex);
+        for (size_t i = 0; i < pieces.size(); ++i) cells[i].push_back(pieces[i]->frame);
+    }
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << (i < 8 ? "strip " : "foot ") << i);
+        // The runs of one cell after the first change, and the cells in turn.
+        std::vector<int16_t> order{cells[i][0]};
+        std::vector<int> runs{1};
+        for (size_t f = 1; f < cells[i].size(); ++f) {
+            if (cells[i][f] == order.back()) {
+                ++runs.back();
+                continue;
+            }
+            order.push_back(cells[i][f]);
+            runs.push_back(1);
+        }
+        ASSERT_GE(order.size(), 9u);
+        for (size_t k = 1; k < order.size(); ++k) EXPECT_EQ(order[k], (order[k - 1] + 1) % 4) << "change " << k;
+        for (size_t k = 1; k + 1 < runs.size(); ++k) EXPECT_EQ(runs[k], 10) << "run " << k;
+    }
 }
 
 TEST_F(Stage5WaterTest, WaterfallPushesByGravityAndZeroPushesUp)
@@ -510,6 +568,39 @@ TEST_F(Stage5WaterPictureTest, WaterBodyIsDrawnLargeUnderStripsThatTileTheLine)
     // The strips, one every 128 px from the view's left edge, meet each other.
     for (const int x : {2, 60, 70, 190, 250, 440, 700, 765}) ExpectColour(Pixel(x, line), 0, 200, 0, "surface");
     ExpectColour(Pixel(60, line + 8), 0, 0, 0, "below the strips");
+}
+
+
+// The water's pictures are see-through by their own alphas: the body 48, a waterfall 64
+// and its falling pieces 16, each in the cell of its sub-type.
+TEST_F(Stage5WaterPictureTest, WaterfallAndItsPiecesAreDrawnFaint)
+{
+    struct Row { const char* name; int16_t subType; int alpha; };
+    const Row rows[] = {{"body", 4, 48}, {"waterfall", 1, 64}, {"falling piece", 2, 16}};
+    constexpr Rgba kWater{0, 0, 200, 255};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        InitAllEnemies();
+        InitAllParts();
+        gWaterLevel = -224.0;
+        gWaterSide = 0;
+        ClearImageTables();
+        const int16_t cell = r.subType == 4 ? 0 : r.subType;
+        gEnemyImages[27][cell] = MakeSolid(20, 20, kWater);
+        // The waterfall stands 64 px right of its placement.
+        const double x = r.subType == 1 ? 384.0 - 64.0 : 384.0;
+        Enemy* e = SpawnEnemyOfType(64, 27, r.subType, nullptr, 0, 0, 0, 0, x, 192.0);
+        ASSERT_NE(e, nullptr);
+        UpdateEnemy(e, e->slotIndex);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        ClearTarget();
+        DrawEnemy(e);
+        const int px = static_cast<int>(e->mapX), py = static_cast<int>(e->mapY);
+        const Rgba centre = Pixel(px, py);
+        EXPECT_EQ(centre[0], 0);
+        EXPECT_EQ(centre[1], 0);
+        EXPECT_NEAR(centre[2], 200 * r.alpha / 255, 1);
+    }
 }
 
 }  // namespace
