@@ -210,6 +210,10 @@ std::array<int, 3> WindowPixel(int x, int y)
 // ends; and the game picture is then black edge to edge for the next frame's drawing.
 TEST_F(FrameEndTest, TheFrameReachesTheWindowAndTheGamePictureStartsTheNextOneBlack)
 {
+    // The kit keeps its window settings from whatever ran it before (a whole run makes the
+    // window resizable and may leave it full screen): a plain 640x480 window here.
+    ChangeWindowMode(1);
+    SetWindowResizable(0, 1);
     ASSERT_EQ(SetScreenMode(640, 480, 32, 60), 0);
     gScreenSize = 0;
     ASSERT_EQ(PresentFrame(), 0);   // the window black to begin with
