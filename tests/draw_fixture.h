@@ -8,22 +8,26 @@
 #include <cstring>
 #include <string>
 
+#include "core/balance_table.h"
 #include "core/image_tables.h"
 #include "core/play_state.h"
 #include "core/run_state.h"
 #include "core/staff_roll.h"
+#include "core/trig_tables.h"
 #include "kit/kit.h"
 #include "playfield/effect_pool.h"
 #include "playfield/hearts_and_banners.h"
 #include "playfield/map_grids.h"
 #include "playfield/map_scroll.h"
 #include "playfield/object_pools.h"
+#include "playfield/obstacle_table.h"
 #include "playfield/player_ship.h"
 #include "playfield/player_shots.h"
 #include "playfield/scene_drawing.h"
 #include "playfield/screen_shake.h"
 #include "playfield/scroll_state.h"
 #include "playfield/ship_position.h"
+#include "playfield/spawn_codes.h"
 #include "tests/glyph_picture.h"
 #include "tests/image_fixture.h"
 #include "tests/kept_game_state.h"
@@ -68,6 +72,28 @@ protected:
     {
         SetBlendMode(KIT_BLEND_NONE, 0);
         SetTintRGB(255, 255, 255);
+    }
+
+    // For pictures of objects moved by their own updates: a still field of the stage, the
+    // built-in balance on NORMAL, the ship far away and nothing dying or cleared, every
+    // enemy band open and the obstacle table empty.
+    static void QuietField(uint16_t stage, uint16_t standardSet)
+    {
+        BuildTrigTables();
+        gBalance = kBuiltInBalance;
+        gStage = stage;
+        gStandardSet = standardSet;
+        gDifficulty = DIFF_NORMAL;
+        gScrollSpeed = 0.0;
+        gScrollDir = 0;
+        gViewMoved = 0;
+        gBossSlot = -1;
+        gDeathTimer = 0;
+        gStageCleared = 0;
+        gPlayerMapX = gPlayerMapY = -5000.0;
+        for (int band = 0; band < ENEMY_BAND_COUNT; ++band) gEnemyBandEnd[band] = ENEMY_BAND_LIMIT[band];
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
     }
 
     static void ClearImageTables()

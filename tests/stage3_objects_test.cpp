@@ -1784,19 +1784,8 @@ protected:
     void SetUp() override
     {
         DrawFixture::SetUp();
-        BuildTrigTables();
-        gBalance = kBuiltInBalance;
-        gStage = 3;
-        gStandardSet = STDSET_1;
-        gDifficulty = DIFF_NORMAL;
-        gScrollSpeed = 0.0;
-        gScrollDir = 0;
-        gBossSlot = -1;
-        gDeathTimer = 0;
-        gStageCleared = 0;
+        QuietField(3, STDSET_1);
         gKillQuota = 0;
-        gPlayerMapX = gPlayerMapY = -5000.0;
-        for (int band = 0; band < ENEMY_BAND_COUNT; ++band) gEnemyBandEnd[band] = ENEMY_BAND_LIMIT[band];
         srand_game(1);
     }
 };

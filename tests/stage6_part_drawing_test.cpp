@@ -25,15 +25,7 @@ protected:
     void SetUp() override
     {
         DrawFixture::SetUp();
-        BuildTrigTables();
-        gStage = 6;
-        gStandardSet = STDSET_2;
-        gDifficulty = DIFF_NORMAL;
-        gViewMoved = 0;
-        gPlayerMapX = gPlayerMapY = -5000.0;
-        for (int band = 0; band < ENEMY_BAND_COUNT; ++band) gEnemyBandEnd[band] = ENEMY_BAND_LIMIT[band];
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        QuietField(6, STDSET_2);
     }
 };
 

@@ -128,10 +128,7 @@ protected:
     void SetUp() override
     {
         DrawFixture::SetUp();
-        BuildTrigTables();
-        gStage = 7;
-        gStandardSet = STDSET_1;
-        gViewMoved = 0;
+        QuietField(7, STDSET_1);
         gCeaseFire = 1;
     }
 };

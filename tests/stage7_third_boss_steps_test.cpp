@@ -803,21 +803,10 @@ protected:
     void SetUp() override
     {
         DrawFixture::SetUp();
-        BuildTrigTables();
-        gBalance = kBuiltInBalance;
-        gStage = 7;
-        gStandardSet = STDSET_1;
-        gDifficulty = DIFF_NORMAL;
-        gScrollSpeed = 0.0;
-        gViewMoved = 0;
-        gBossSlot = -1;
+        QuietField(7, STDSET_1);
         gCeaseFire = 0;
-        gStageCleared = 0;
-        gDeathTimer = 0;
         gDecoyOut = 0;
-        gPlayerMapX = gPlayerMapY = -5000.0;
         gPlayerX = gPlayerY = 0.0;
-        for (int band = 0; band < ENEMY_BAND_COUNT; ++band) gEnemyBandEnd[band] = ENEMY_BAND_LIMIT[band];
         srand_game(1);
     }
 

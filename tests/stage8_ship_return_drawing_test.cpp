@@ -23,14 +23,8 @@ protected:
     void SetUp() override
     {
         DrawFixture::SetUp();
-        BuildTrigTables();
-        gStage = 8;
-        gStandardSet = STDSET_1;
-        gViewMoved = 0;
+        QuietField(8, STDSET_1);
         gCeaseFire = 1;
-        gDeathTimer = 0;
-        gPlayerMapX = gPlayerMapY = -5000.0;
-        for (int band = 0; band < ENEMY_BAND_COUNT; ++band) gEnemyBandEnd[band] = ENEMY_BAND_LIMIT[band];
     }
 };
 
