@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -66,6 +67,19 @@ protected:
         SelectDrawTarget(gGameScreen);
         ClearTarget();
         gFrameMillis = 17;
+    }
+
+    // A NORMAL run, not a retry, coming to the skill screen with these levels and points
+    // (those left and those the stage gave); its log holds only the difficulty.
+    static void SkillScreenRun(const std::array<uint16_t, SKILL_COUNT>& levels, uint16_t points, uint16_t gained)
+    {
+        gPlayMode = PLAYMODE_NORMAL;
+        gRetry = 0;
+        std::copy(levels.begin(), levels.end(), gSkillLevels);
+        gUpgradePoints = points;
+        gUpgradePointsGained = gained;
+        gReplayLog = {DIFF_NORMAL};
+        gReplayPos = 1;
     }
 
     // A step of the script that keeps the picture of the frame just drawn.
@@ -432,16 +446,9 @@ const char* const kSkillNames[SKILL_COUNT] = {"SHOT POWER", "Warp Recovery", "Sl
 // opens Omega Crash. The points shown are those left plus those the stage gave.
 TEST_F(ScreenFigures, TheSkillScreenShowsPointsNamesAndEachSkillsLevels)
 {
-    gPlayMode = PLAYMODE_NORMAL;
-    gRetry = 0;
-    const uint16_t levels[SKILL_COUNT] = {5, 2, 3, 0, 7, 1, 4};
-    for (int i = 0; i < SKILL_COUNT; ++i) gSkillLevels[i] = levels[i];
+    SkillScreenRun({5, 2, 3, 0, 7, 1, 4}, 9, 3);
     const uint8_t unlocked[SKILL_COUNT] = {1, 1, 1, 0, 1, 1, 0};
     for (int i = 0; i < SKILL_COUNT; ++i) gSkillUnlocked[i] = unlocked[i];
-    gUpgradePoints = 9;
-    gUpgradePointsGained = 3;
-    gReplayLog = {DIFF_NORMAL};
-    gReplayPos = 1;
     Picture opened, moved, bought;
     MenuScript script;
     script.Wait(3).Do(TakeInto(opened)).Tap(kDown).Wait(1).Do(TakeInto(moved)).Tap(kShot).Wait(1)
@@ -496,14 +503,7 @@ TEST_F(ScreenFigures, TheSkillScreenShowsPointsNamesAndEachSkillsLevels)
 // its boxes, from the first, fading by 8 a frame; the other bars stay as they were.
 TEST_F(ScreenFigures, ABoughtSkillsWholeBarGlows)
 {
-    gPlayMode = PLAYMODE_NORMAL;
-    gRetry = 0;
-    const uint16_t levels[SKILL_COUNT] = {2, 2, 1, 0, 0, 0, 0};
-    for (int i = 0; i < SKILL_COUNT; ++i) gSkillLevels[i] = levels[i];
-    gUpgradePoints = 5;
-    gUpgradePointsGained = 0;
-    gReplayLog = {DIFF_NORMAL};
-    gReplayPos = 1;
+    SkillScreenRun({2, 2, 1, 0, 0, 0, 0}, 5, 0);
     Picture bought;
     MenuScript script;
     script.Tap(kDown).Tap(kShot).Wait(1).Do(TakeInto(bought)).Close();
@@ -526,15 +526,9 @@ TEST_F(ScreenFigures, ABoughtSkillsWholeBarGlows)
 // have anything drawn.
 TEST_F(ScreenFigures, TheSelectedSkillsHelpShowsItsLinesAndTheFourthOnlyWhileClosed)
 {
-    gPlayMode = PLAYMODE_NORMAL;
-    gRetry = 0;
+    // WARP below 3: Shockwave closed
+    SkillScreenRun({1, 1, 1, 0, 0, 0, 0}, 0, 5);
     gLanguageJapanese = 0;
-    const uint16_t levels[SKILL_COUNT] = {1, 1, 1, 0, 0, 0, 0};   // WARP below 3: Shockwave closed
-    for (int i = 0; i < SKILL_COUNT; ++i) gSkillLevels[i] = levels[i];
-    gUpgradePoints = 0;
-    gUpgradePointsGained = 5;
-    gReplayLog = {DIFF_NORMAL};
-    gReplayPos = 1;
     std::string text;
     for (int skill = 0; skill < SKILL_COUNT; ++skill) {
         if (skill > 0) text += "--\r\n";
@@ -568,14 +562,7 @@ TEST_F(ScreenFigures, TheSelectedSkillsHelpShowsItsLinesAndTheFourthOnlyWhileClo
 // A single figure of points is drawn in the second of two places.
 TEST_F(ScreenFigures, TheSkillScreensPointsTakeTwoPlaces)
 {
-    gPlayMode = PLAYMODE_NORMAL;
-    gRetry = 0;
-    const uint16_t levels[SKILL_COUNT] = {1, 1, 1, 0, 0, 0, 0};
-    for (int i = 0; i < SKILL_COUNT; ++i) gSkillLevels[i] = levels[i];
-    gUpgradePoints = 0;
-    gUpgradePointsGained = 3;
-    gReplayLog = {DIFF_NORMAL};
-    gReplayPos = 1;
+    SkillScreenRun({1, 1, 1, 0, 0, 0, 0}, 0, 3);
     Picture three, two;
     MenuScript script;
     script.Wait(3).Do(TakeInto(three)).Tap(kShot).Wait(1).Do(TakeInto(two)).Tap(kShot).Tap(kShot);
