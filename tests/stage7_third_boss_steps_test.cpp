@@ -36,6 +36,14 @@ protected:
         Stage34ObjectsTest::SetUp();
         UseStage(7);
     }
+    // The ship at a view position, where the boss reads it on the map too.
+    static void ShipAt(double x, double y)
+    {
+        gPlayerX = x;
+        gPlayerY = y;
+        gPlayerMapX = ViewToMapX(x);
+        gPlayerMapY = ViewToMapY(y);
+    }
 };
 
 TEST_F(Stage7ThirdBossStepsTest, ItsScrollAndGaugeRunFromItsSetUpFrame)
@@ -172,10 +180,7 @@ TEST_F(Stage7ThirdBossStepsTest, TheChargeThatEndsItStillTiltsItAndTheWreckFalls
 {
     Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
     const double shipX = gPlayerX, shipY = gPlayerY;
-    gPlayerX = -250.0;
-    gPlayerY = 0.0;
-    gPlayerMapX = ViewToMapX(gPlayerX);
-    gPlayerMapY = ViewToMapY(gPlayerY);
+    ShipAt(-250.0, 0.0);
     Step();
     for (int i = 0; i < 200 && e->collisionMode == 0; ++i) Step();
     ASSERT_EQ(e->collisionMode, 2);
@@ -277,10 +282,7 @@ TEST_F(Stage7ThirdBossStepsTest, AChargeEndsInABlastThatStandsWhereTheBossStoppe
 {
     Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
     const double shipX = gPlayerX, shipY = gPlayerY;
-    gPlayerX = -250.0;
-    gPlayerY = 0.0;
-    gPlayerMapX = ViewToMapX(gPlayerX);
-    gPlayerMapY = ViewToMapY(gPlayerY);
+    ShipAt(-250.0, 0.0);
     Step();
     const Bullet* blast = nullptr;
     double atX = 0.0, atY = 0.0;
@@ -427,10 +429,7 @@ TEST_F(Stage7ThirdBossStepsTest, StalkingItEasesTowardItsPointAndEvery120FramesD
         InitAllEnemies();
         InitAllParts();
         InitAllBullets();
-        gPlayerX = c.shipX;
-        gPlayerY = c.shipY;
-        gPlayerMapX = ViewToMapX(gPlayerX);
-        gPlayerMapY = ViewToMapY(gPlayerY);
+        ShipAt(c.shipX, c.shipY);
         Enemy* e = Place(CODE_THIRD_BOSS, 0, c.bossX, c.bossY);
         Step();
         ASSERT_EQ(e->phase, S7B3_ARRIVING);
