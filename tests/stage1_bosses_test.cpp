@@ -557,9 +557,7 @@ TEST_F(Stage1BossesTest, BossSweepsAtUpToNinePointSixAndBrakesByPointFourPastEac
     ASSERT_GT(RunUntil(boss, [&] { return boss->phase == 0; }, 600), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.phase);
-        if (boss->phase != c.phase) {
-            ASSERT_GT(RunUntil(boss, [&] { return boss->phase == c.phase; }, 1000), 0);
-        }
+        ASSERT_EQ(boss->phase, c.phase) << "the sweep right hands straight over to the sweep left";
         struct { std::vector<double> speed, viewX; } t;
         for (int f = 0; f < 1000; ++f) {
             Frame(boss);
