@@ -143,7 +143,9 @@ class Tree:
         return {os.path.realpath(e["file"]): e for e in entries}
 
     def build(self):
-        subprocess.run(["cmake", "--build", self.bld, "-j", str(self.jobs)], check=True)
+        """Builds; returns (ok, what the compiler said)."""
+        run = subprocess.run(["cmake", "--build", self.bld, "-j", str(self.jobs)], capture_output=True, text=True)
+        return run.returncode == 0, run.stdout + run.stderr
 
 
 def copy_if_changed(source, target):
@@ -280,14 +282,58 @@ def plant_all(tree, files, jobs):
     return faults, work
 
 
-def build_chosen(tree, work, chosen, jobs):
+def refused_in_build(output, src, work, chosen):
+    """The chosen faults the compiler refused in the sample's own build: each file's error
+    lines taken back to the faults planted there (a site that compiled beside its neighbours
+    switched in can fail alone, or with another of the sample). A file that fails where no
+    chosen fault can be named loses all its chosen faults."""
+    lines_of = {}
+    for m in re.finditer(r"^(\S+?\.cpp):(\d+):\d+:\s+(error|note|required from)", output, re.M):
+        path = os.path.realpath(m.group(1))
+        lines_of.setdefault(path, set()).add(int(m.group(2)))
     by_file = {}
     for f in chosen:
         by_file.setdefault(f["file"], []).append(f["id"])
-    todo = [(rel, root, src, entry, first, by_file.get(rel, [])) for (rel, root, src, entry, first, _) in work]
-    with cf.ProcessPoolExecutor(jobs) as pool:
-        list(pool.map(render_chosen, todo))
-    tree.build()
+    entries = {rel: (root, entry, first) for (rel, root, _, entry, first, _) in work}
+    refused = set()
+    for rel, ids in by_file.items():
+        lines = lines_of.get(os.path.realpath(os.path.join(src, rel)))
+        if not lines:
+            continue
+        root, entry, first = entries[rel]
+        planter = plant.FilePlanter(os.path.join(root, rel), clang_args(entry)).find()
+        planter.number(first)
+        planter.keep_only(set(ids))
+        gone = {f.id for f in planter.drop_lines(lines)} & set(ids)
+        refused |= gone or set(ids)
+    return refused
+
+
+def build_chosen(tree, work, chosen, jobs):
+    """Compiles the chosen faults in; those the compiler refuses together are taken out and
+    the rest built again. Returns the faults that are in the build."""
+    chosen = list(chosen)
+    for attempt in range(50):
+        by_file = {}
+        for f in chosen:
+            by_file.setdefault(f["file"], []).append(f["id"])
+        todo = [(rel, root, src, entry, first, by_file.get(rel, [])) for (rel, root, src, entry, first, _) in work]
+        with cf.ProcessPoolExecutor(jobs) as pool:
+            list(pool.map(render_chosen, todo))
+        ok, said = tree.build()
+        if ok:
+            return chosen
+        refused = refused_in_build(said, tree.src, work, chosen)
+        if not refused:
+            log(said[-6000:])
+            raise RuntimeError("the build fails where no chosen fault is planted")
+        for f in chosen:
+            if f["id"] in refused:
+                f["built"] = False
+                f["refused_in_sample"] = True
+                log("  not built in the sample: %s:%d [%d] %s" % (f["file"], f["line"], f["id"], f["desc"]))
+        chosen = [f for f in chosen if f["id"] not in refused]
+    raise RuntimeError("the sample would not build")
 
 
 # --- tests and their trace ---------------------------------------------------------------
@@ -655,6 +701,12 @@ def report(results, pool, elapsed, jobs, out):
                 extra = "  ran %d behaviour, %d runs: %s" % (r["behaviour_tests"], r["runs_tests"], ", ".join(r["ran"]))
             lines.append("  %s:%d  [%d] %s: %s%s" % (r["file"], r["line"], r["id"], r["kind"], r["desc"], extra))
         lines.append("")
+    refused_here = [f for f in pool if f.get("refused_in_sample")]
+    if refused_here:
+        lines.append("Not built: refused by the compiler in this sample's build, taken out before the trial")
+        for f in sorted(refused_here, key=lambda f: (f["file"], f["line"], f["id"])):
+            lines.append("  %s:%d  [%d] %s: %s" % (f["file"], f["line"], f["id"], f["kind"], f["desc"]))
+        lines.append("")
     text = "\n".join(lines)
     os.makedirs(out, exist_ok=True)
     with open(os.path.join(out, "report.txt"), "w") as f:
@@ -695,7 +747,7 @@ def main():
     # Only the faults to be tried are compiled in: a switch costs a little at every pass, and
     # thousands of them would slow every test several times over.
     log("building with the %d faults to try" % len(chosen))
-    build_chosen(tree, work_list, chosen, args.jobs)
+    chosen = build_chosen(tree, work_list, chosen, args.jobs)
     units = Units(tree.bld)
     stamp = os.path.join(work, "trace.json")
     binaries = [units.tests_bin] + [os.path.join(tree.bld, b) for b in ("replay_check", "korvane_soak")]
