@@ -202,18 +202,20 @@ void WalkOnTerrain(Enemy* enemy, int16_t turnRate, uint8_t onCeiling, double wal
     const double oldX = e->mapX, oldY = e->mapY;
     int16_t r1 = 0, pA = 0;
     uint8_t crush = 0, carried = 0;
-    double x1 = newX, y1 = newY;
+    // The ground move corrects the point the obstacles left: a side push or a bump from
+    // below that does not land the walker still moves it.
+    double x = newX, y = newY;
     if (onCeiling == 0)
-        r1 = MoveWalkerOnObstacles(&x1, &y1, e->airborne, &pA, &crush, &e->standingObstacle, &carried, e->sizeB,
+        r1 = MoveWalkerOnObstacles(&x, &y, e->airborne, &pA, &crush, &e->standingObstacle, &carried, e->sizeB,
                                    e->sizeC, oldX, oldY);
+    const double x1 = x, y1 = y;
     const bool leaving = onCeiling == 1 ? e->velY > 0 : e->velY < 0;
     const uint8_t groundAirborne = leaving ? 1 : e->airborne;
     e->speed = (e->velX == 0.0 && dir == 0) ? 0.0 : 1.0;
     e->groundAngle = 0;
     uint16_t groundAngle = 0;
     int16_t pB = 0;
-    double x2 = newX, y2 = newY;
-    const int16_t r2 = MoveWalkerOnGround(&x2, &y2, groundAirborne, &e->speed, &groundAngle, &pB, onCeiling,
+    const int16_t r2 = MoveWalkerOnGround(&x, &y, groundAirborne, &e->speed, &groundAngle, &pB, onCeiling,
                                           e->sizeB, e->sizeC, oldX, oldY);
     e->groundAngle = static_cast<int16_t>(groundAngle);
 
@@ -224,18 +226,12 @@ void WalkOnTerrain(Enemy* enemy, int16_t turnRate, uint8_t onCeiling, double wal
     const int16_t push = pA != 0 ? pA : pB;
     if ((push < 0 && e->velX > 0) || (push > 0 && e->velX < 0)) e->velX = 0.0;
 
-    // The resolved position: the obstacle's when it alone holds the walker, the higher
-    // of the two when both do, else the ground move's.
-    if (r1 > 0 && r2 > 0) {
-        const bool obstacleHigher = onCeiling == 1 ? y1 > y2 : y1 < y2;
-        newX = obstacleHigher ? x1 : x2;
-        newY = obstacleHigher ? y1 : y2;
-    } else if (r1 > 0) {
+    // Standing on an obstacle and on the ground at once, the higher footing wins.
+    newX = x;
+    newY = y;
+    if (r1 > 0 && r2 > 0 && (onCeiling == 1 ? y1 > y : y1 < y)) {
         newX = x1;
         newY = y1;
-    } else {
-        newX = x2;
-        newY = y2;
     }
     if (r1 > 0 || r2 > 0) {
         e->velY = 0.0;

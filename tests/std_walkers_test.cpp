@@ -195,8 +195,8 @@ TEST_F(StdWalkersTest, AStriderOnASlopeMidTurnFinishesTowardTheNearerRest)
 }
 
 // Held by both a solid box and the floor, a walker stands on whichever is higher. A low box
-// (top 8 above the floor) reaches into a tile whose floor rises 32 across it: the walker
-// rides the box until the rising floor passes the box's top, then climbs the floor.
+// (top 8 above the floor) reaches half way into a tile whose floor rises 32 across it: the
+// walker rides the box until the rising floor passes the box's top, then climbs the floor.
 TEST_F(StdWalkersTest, AWalkerHeldByABoxAndTheFloorStandsOnTheHigher)
 {
     constexpr int SLOPE_COLUMN = 12;                 // x 384..416, rising from y 352 to 320
@@ -206,8 +206,8 @@ TEST_F(StdWalkersTest, AWalkerHeldByABoxAndTheFloorStandsOnTheHigher)
     grid[10][SLOPE_COLUMN] = 2;
     for (int col = SLOPE_COLUMN + 1; col < 30; ++col) grid[10][col] = 1;
     UseCollisionGrid(grid);
-    // x 200..416, y 344..352: lying on the floor up to the slope's right edge.
-    Enemy* box = AddObstacleEnemy(10, 308.0, BOX_TOP + 4.0, 108, 4, 4);
+    // x 200..400, y 344..352: lying on the floor up to the slope's middle.
+    Enemy* box = AddObstacleEnemy(10, 300.0, BOX_TOP + 4.0, 100, 4, 4);
     box->typeId = QUIET_ENEMY_TYPE;
     box->cullMargin = -1.0;
     box->scratch5 = box->mapX;
@@ -229,6 +229,116 @@ TEST_F(StdWalkersTest, AWalkerHeldByABoxAndTheFloorStandsOnTheHigher)
     EXPECT_GT(onBox, 0);
     EXPECT_GT(onSlopeAboveBox, 0);
     EXPECT_GT(walker->mapX, SLOPE_LEFT + 32) << "it walked on past the box";
+}
+
+// A tall box standing on the floor, moved by hand by velX a frame: each frame it
+// remembers where it stood before it moves, as every moving obstacle does.
+struct MovingBox {
+    Enemy* box;
+    MovingBox(int slot, double left, double velX)
+    {
+        box = AddObstacleEnemy(slot, left + 16.0, FLOOR_TOP - 32.0, 16, 32, 32);
+        box->typeId = QUIET_ENEMY_TYPE;
+        box->cullMargin = -1.0;
+        box->velX = velX;
+        box->scratch5 = box->mapX;
+        box->scratch6 = box->mapY;
+    }
+    double Left() const { return box->mapX - box->sizeA; }
+    double Right() const { return box->mapX + box->sizeA; }
+    void Step() const
+    {
+        box->scratch5 = box->mapX;
+        box->scratch6 = box->mapY;
+        box->mapX += box->velX;
+    }
+};
+
+// A walker meeting a box that moves into it side-on is held at the box's edge and pushed
+// along, a frame's motion ahead of it, for as long as nothing stands behind it; with a
+// wall or a second box behind, it is crushed the frame it is squeezed.
+TEST_F(StdWalkersTest, AWalkerMetByAMovingBoxIsPushedAlongUntilItIsSqueezed)
+{
+    constexpr double WALL_RIGHT = 160.0;   // full blocks in column 4, floor to ceiling
+    struct Case {
+        const char* name;
+        double walkerX, shipX;
+        double pusherEdge, pusherVel;       // the edge of the box that meets the walker
+        bool wall;
+        double otherLeft;                   // a second, resting box behind it (0: none)
+    };
+    const Case cases[] = {
+        {"walking right, box coming left", 420.0, 900.0, 470.0, -1.0, false, 0.0},
+        {"walking left, box coming right", 480.0, 30.0, 430.0, 1.0, false, 0.0},
+        {"walking right, box coming left fast", 420.0, 900.0, 470.0, -3.0, false, 0.0},
+        {"pushed into a wall", 240.0, 900.0, 290.0, -1.0, true, 0.0},
+        {"pushed into a resting box", 480.0, 30.0, 430.0, 1.0, false, 520.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCaseAt(DIFF_NORMAL);
+        gObstacleCount = 0;
+        std::vector<std::vector<int>> grid = BaseGrid();
+        if (c.wall)
+            for (int r = 0; r < 12; ++r) grid[r][4] = 1;
+        UseCollisionGrid(grid);
+        const bool fromRight = c.pusherVel < 0;
+        const MovingBox pusher(10, fromRight ? c.pusherEdge : c.pusherEdge - 32.0, c.pusherVel);
+        if (c.otherLeft > 0.0) MovingBox(11, c.otherLeft, 0.0);
+        ShipAt(c.shipX, 250.0);
+        Enemy* walker = Spawn(TYPE_WALKER, 0, c.walkerX, GROUND_ROW_Y, 0);
+        int pushed = 0, crushedAt = -1;
+        double lastFree = 0.0;
+        for (int f = 0; f < 150 && crushedAt < 0; ++f) {
+            RunFrames(1);
+            if (walker->state != ENEMY_ACTIVE) {
+                crushedAt = f;
+                break;
+            }
+            const double edge = fromRight ? pusher.Left() : pusher.Right();
+            if (fromRight ? walker->mapX >= edge - 1e-9 + c.pusherVel : walker->mapX <= edge + 1e-9 + c.pusherVel) {
+                ++pushed;
+                EXPECT_DOUBLE_EQ(walker->mapX, edge + c.pusherVel) << "frame " << f;
+            }
+            EXPECT_TRUE(fromRight ? walker->mapX <= edge + c.pusherVel : walker->mapX >= edge + c.pusherVel)
+                << "frame " << f << ": inside the box";
+            EXPECT_EQ(walker->airborne, 0) << "frame " << f;
+            lastFree = walker->mapX;
+            pusher.Step();
+        }
+        EXPECT_GT(pushed, 20);
+        if (c.wall) {
+            ASSERT_GE(crushedAt, 0) << "never crushed against the wall";
+            EXPECT_NEAR(lastFree + c.pusherVel, WALL_RIGHT - 1.0, 1.0) << "crushed the frame the wall stops the push";
+        } else if (c.otherLeft > 0.0) {
+            ASSERT_GE(crushedAt, 0) << "never crushed between the boxes";
+            EXPECT_NEAR(lastFree + c.pusherVel, c.otherLeft, 1.0) << "crushed the frame the boxes meet it";
+        } else {
+            EXPECT_LT(crushedAt, 0) << "crushed while free";
+        }
+    }
+}
+
+// A walker rising under a resting box stops with its head on the box's underside.
+TEST_F(StdWalkersTest, AWalkerRisingUnderABoxBumpsItsHeadOnTheUnderside)
+{
+    ShipAt(900.0, 250.0);
+    Enemy* walker = Spawn(TYPE_WALKER, 0, 300.0, GROUND_ROW_Y, 0);
+    RunFrames(20);
+    ASSERT_EQ(walker->airborne, 0);
+    const double top = walker->mapY - walker->sizeB;
+    Enemy* box = AddObstacleEnemy(10, walker->mapX, top - 4.0 - 20.0, 200, 20, 20);
+    box->typeId = QUIET_ENEMY_TYPE;
+    box->cullMargin = -1.0;
+    box->scratch5 = box->mapX;
+    box->scratch6 = box->mapY;
+    walker->airborne = 1;
+    walker->velY = -8.0;
+    RunFrames(1);
+    EXPECT_DOUBLE_EQ(walker->mapY - walker->sizeB, box->mapY + box->sizeC) << "the head meets the underside";
+    EXPECT_EQ(walker->airborne, 1);
+    EXPECT_DOUBLE_EQ(walker->velY, gGravity) << "the rise stops; it falls from there";
+    EXPECT_EQ(walker->state, ENEMY_ACTIVE);
 }
 
 TEST_F(StdWalkersTest, MortarWalkerStandsWithin4PixelsOfItsThrowingDistance)
