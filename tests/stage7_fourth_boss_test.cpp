@@ -353,7 +353,8 @@ TEST_F(Stage7FourthBossShotsTest, TheCannonsBurstIsOneThenTwoThenThreeChargeShot
     std::vector<int> frames;
     int fireTime = -1;   // the frame the cannon's clock came to its firing phase
     const int32_t period = BalancedInterval(1, 160, 0), phase = BalancedInterval(1, 20, 0);
-    for (int i = 0; i < 600 && volleys.size() < 4; ++i) {
+    for (int i = 0; i < 600 + period && volleys.size() < 4; ++i) {
+        gShieldGrace = 2;   // a ship hit would hold the cannon's clock
         std::vector<Bullet> volley;
         for (const Bullet& b : StepMaking())
             if (b.typeId == CHARGE) volley.push_back(b);
@@ -381,9 +382,9 @@ TEST_F(Stage7FourthBossShotsTest, TheCannonsBurstIsOneThenTwoThenThreeChargeShot
             EXPECT_EQ(frames[v] - frames[v - 1], BalancedInterval(2, 12, 0));
         }
     }
-    if (volleys.size() > 3) {
-        EXPECT_GT(frames[3] - frames[2], BalancedInterval(2, 12, 0)) << "three volleys a burst";
-    }
+    ASSERT_EQ(volleys.size(), 4u) << "the next burst";
+    EXPECT_EQ(volleys[3].size(), 1u) << "three volleys a burst: the next begins again with one";
+    EXPECT_EQ(frames[3] - frames[0], period) << "three volleys a burst, a burst a period";
 }
 
 // Killed, its arms come apart once: each spiked tip bursts in seven puffs over its circles,
