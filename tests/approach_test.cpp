@@ -36,6 +36,10 @@ TEST(Approach, IntegerFormsWrapAtTheirWidth)
     EXPECT_EQ(ApproachInt16(32000, 32767, 1000), -32536);
     EXPECT_EQ(ApproachInt16(32767, -32768, 1), 32766);
     EXPECT_EQ(ApproachInt(INT32_MIN, 0, INT32_MIN), 0);
+    // At the target the step keeps its own sign, so a positive one cannot wrap round
+    // from the lowest value to the top.
+    EXPECT_EQ(ApproachInt16(-32768, -32768, 5), -32768);
+    EXPECT_EQ(ApproachInt(INT32_MIN, INT32_MIN, 5), INT32_MIN);
 }
 
 // Both integer forms step toward the target from above and below whatever the step's sign,
