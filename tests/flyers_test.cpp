@@ -356,3 +356,173 @@ TEST_F(FlyersTest, TheShooterStepsItsPictureFasterOnceItWaitsToBurst)
     for (size_t i = 1; i < gapsFlying.size(); ++i) EXPECT_EQ(gapsFlying[i], 8) << "flying step " << i;
     for (size_t i = 1; i < gapsWaiting.size(); ++i) EXPECT_EQ(gapsWaiting[i], 3) << "waiting step " << i;
 }
+
+// A homing flyer slows from its launch speed to its cruising speed. On the first set it
+// leaves at 4.0 scaled and settles on half that, a twentieth of the half each frame, so in
+// 20 frames. On the second set it leaves at 2.4 under the water (1.6 above), unscaled, and
+// heads for the scaled figure of the side of the surface it is on, 0.2 a frame; crossing the
+// surface moves that aim. Held still with the ship dead ahead, so the heading stays 0.
+TEST_F(FlyersTest, AHomingFlyersSpeedSettlesOnItsCruisingSpeedAndFollowsTheWater)
+{
+    const auto toward = [](double v, double step, double target) {
+        return v < target ? std::min(v + step, target) : std::max(v - step, target);
+    };
+    const struct {
+        uint16_t set;
+        double startY;    // map y; the surface is at map y 192
+        double crossAt;   // map y it is moved to after 12 frames
+        double launch;
+        double cruiseUnder, cruiseAbove;
+        bool scaledStep;  // the first set's step is a twentieth of the cruising speed
+    } cases[] = {
+        {STDSET_1, 292.0, 292.0, BalancedBulletSpeed(1, 4.0), BalancedBulletSpeed(1, 4.0) * 0.5,
+         BalancedBulletSpeed(1, 4.0) * 0.5, true},
+        {STDSET_2, 292.0, 100.0, 2.4, BalancedBulletSpeed(2, 2.4), BalancedBulletSpeed(2, 1.6), false},
+        {STDSET_2, 100.0, 292.0, 1.6, BalancedBulletSpeed(2, 2.4), BalancedBulletSpeed(2, 1.6), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "set " << c.set << " from y " << c.startY);
+        InitAllFlyers();
+        gStandardSet = c.set;
+        gWaterSide = 1;
+        gWaterLevel = 0.0;
+        SpawnFlyer(0, 384, static_cast<int32_t>(c.startY), 0);
+        Flyer* f = &gFlyers[0];
+        UpdateFlyers();
+        ASSERT_EQ(f->state, FLYER_ACTIVE);
+        EXPECT_NEAR(f->speed, c.launch, 1e-9);
+        double want = c.launch;
+        for (int frame = 1; frame <= 40; ++frame) {
+            const double y = frame <= 12 ? c.startY : c.crossAt;
+            f->mapX = 384.0;
+            f->mapY = y;
+            f->viewX = 0.0;
+            f->viewY = y - 192.0;
+            gPlayerMapX = 684.0;
+            gPlayerMapY = y;
+            UpdateFlyers();
+            ASSERT_EQ(f->state, FLYER_ACTIVE) << "frame " << frame;
+            const double cruise = y > 192.0 ? c.cruiseUnder : c.cruiseAbove;
+            want = toward(want, c.scaledStep ? cruise / 20.0 : 0.2, cruise);
+            EXPECT_NEAR(f->speed, want, 1e-9) << "frame " << frame;
+            if (c.scaledStep && frame == 19) {
+                EXPECT_GT(f->speed, cruise + 1e-3) << "still slowing";
+            }
+            if (c.scaledStep && frame == 20) {
+                EXPECT_NEAR(f->speed, cruise, 1e-9) << "settled";
+            }
+        }
+        EXPECT_NEAR(f->speed, f->mapY > 192.0 ? c.cruiseUnder : c.cruiseAbove, 1e-9);
+    }
+}
+
+// A first-set homing flyer leaves a puff 9 pixels behind it every 8 frames of its age
+// while it is in view; the second set's leaves none.
+TEST_F(FlyersTest, AFirstSetHomingFlyerLeavesAPuffBehindItEveryEighthFrame)
+{
+    for (const uint16_t set : {STDSET_1, STDSET_2}) {
+        SCOPED_TRACE(testing::Message() << "set " << set);
+        InitAllFlyers();
+        InitAllEffects();
+        gStandardSet = set;
+        gWaterLevel = 1000.0;
+        SpawnFlyer(0, 384, 192, 0);
+        Flyer* f = &gFlyers[0];
+        UpdateFlyers();
+        ASSERT_EQ(f->state, FLYER_ACTIVE);
+        std::vector<int32_t> puffAges;
+        for (int frame = 0; frame < 40; ++frame) {
+            f->mapX = 384.0;
+            f->mapY = 192.0;
+            f->viewX = f->viewY = 0.0;
+            gPlayerMapX = 684.0;
+            gPlayerMapY = 192.0;
+            const int32_t age = f->age;
+            int before = 0;
+            for (const Effect& e : gEffects) before += e.state != EFFECT_FREE;
+            UpdateFlyers();
+            int after = 0;
+            for (const Effect& e : gEffects) {
+                if (e.state == EFFECT_FREE) continue;
+                ++after;
+                if (after > before) {
+                    EXPECT_EQ(e.kind, 26);
+                    EXPECT_NEAR(e.mapX, f->mapX - 9.0, 1e-9);
+                    EXPECT_NEAR(e.mapY, f->mapY, 1e-9);
+                }
+            }
+            if (after > before) puffAges.push_back(age);
+        }
+        if (set == STDSET_1) {
+            ASSERT_GE(puffAges.size(), 4u);
+            for (size_t k = 1; k < puffAges.size(); ++k) EXPECT_EQ(puffAges[k] - puffAges[k - 1], 8);
+            for (const int32_t age : puffAges) EXPECT_EQ(age % 8, 0) << "age " << age;
+        } else {
+            EXPECT_TRUE(puffAges.empty());
+        }
+    }
+}
+
+// The water shooter's flight, frame by frame: thrown, it takes half the gravity until it
+// is out of the water; in the air its sideways speed dies by 0.05 a frame and it falls
+// faster by 0.4 a frame; falling back to 8 pixels above the surface it lands there, its
+// speed braking by 0.8 a frame while it dips by that speed; once still it sinks to 8
+// pixels deep by 0.8 a frame.
+TEST_F(FlyersTest, TheShooterRisesFallsLandsAndSinksAtItsOwnRates)
+{
+    const auto toward = [](double v, double step, double target) {
+        return v < target ? std::min(v + step, target) : std::max(v - step, target);
+    };
+    gStandardSet = STDSET_2;
+    gWaterSide = 1;
+    gWaterLevel = 0.0;   // view y 0 is map y 192
+    gPlayerMapX = -5000;
+    SpawnFlyer(1, 384, 260, 736);   // up and a little to the left
+    Flyer* f = &gFlyers[0];
+    UpdateFlyers();
+    ASSERT_EQ(f->state, FLYER_ACTIVE);
+    ASSERT_LT(f->velX, -0.5);
+    struct Snap { int32_t phase; double velX, velY, viewY, depth; };
+    const auto snap = [f] { return Snap{f->phase, f->velX, f->velY, f->viewY, f->turnRate}; };
+    Snap prev = snap();
+    int framesIn[4] = {0, 0, 0, 0};
+    for (int frame = 1; frame <= 300 && f->state == FLYER_ACTIVE; ++frame) {
+        UpdateFlyers();
+        if (f->state != FLYER_ACTIVE) break;
+        const Snap cur = snap();
+        SCOPED_TRACE(testing::Message() << "frame " << frame << " phase " << prev.phase);
+        framesIn[prev.phase] += 1;
+        switch (prev.phase) {
+        case 0:
+            EXPECT_DOUBLE_EQ(cur.velY, prev.velY + gGravity * 0.5);
+            EXPECT_DOUBLE_EQ(cur.velX, prev.velX);
+            EXPECT_EQ(cur.phase, prev.viewY <= 0.0 ? 1 : 0);
+            break;
+        case 1: {
+            EXPECT_DOUBLE_EQ(cur.velX, toward(prev.velX, 0.05, 0.0));
+            EXPECT_DOUBLE_EQ(cur.velY, prev.velY + 0.4);
+            const bool lands = cur.velY > 0.0 && prev.viewY >= -8.0;
+            EXPECT_EQ(cur.phase, lands ? 2 : 1);
+            if (lands) {
+                EXPECT_NEAR(cur.viewY, -8.0 + cur.velY, 1e-9);
+            }
+            break;
+        }
+        case 2:
+            EXPECT_DOUBLE_EQ(cur.velX, toward(prev.velX, 0.05, 0.0));
+            EXPECT_DOUBLE_EQ(cur.velY, toward(prev.velY, 0.8, 0.0));
+            EXPECT_DOUBLE_EQ(cur.depth, prev.depth + cur.velY);
+            EXPECT_NEAR(cur.viewY, -8.0 + prev.depth + cur.velY, 1e-9);
+            EXPECT_EQ(cur.phase, cur.velY == 0.0 ? 3 : 2);
+            break;
+        default:
+            EXPECT_DOUBLE_EQ(cur.velX, toward(prev.velX, 0.05, 0.0));
+            EXPECT_DOUBLE_EQ(cur.depth, toward(prev.depth, 0.8, 8.0));
+            EXPECT_EQ(cur.phase, 3);
+            break;
+        }
+        prev = cur;
+    }
+    EXPECT_EQ(f->state, FLYER_DYING);
+    for (int phase = 0; phase < 4; ++phase) EXPECT_GE(framesIn[phase], 2) << "phase " << phase;
+}
