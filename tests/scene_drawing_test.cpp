@@ -112,6 +112,7 @@ TEST_F(SceneDrawing, PartsAreLayeredAroundTheBodyByListFlagsAndTurn)
         {"B front-when-turned only: never", false, 1, 0, 3, 1, -1, "body", 0},
         {"override 100 behind", true, 0, 0, 0, 1, 100, "body", 200 * 100 / 255},
         {"override 100 in front", false, 0, 0, 0, 1, 100, "part", 200 * 100 / 255},
+        {"override 0 behind: drawn unlit, not at the default", true, 0, 0, 0, 1, 0, "body", 0},
     };
     for (const LayerCase& c : cases) {
         SetUp();
