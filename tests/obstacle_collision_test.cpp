@@ -99,6 +99,17 @@ TEST_F(ObstacleTest, CirclesAnswerTheFoldedDirectionToTheirCentre)
     EXPECT_EQ(CollideSegmentWithObstacles(0, 220, 195, 220, 180), -1);
     e->turnFrame = 3;        // a mirrored facing changes nothing here
     EXPECT_EQ(CollideSegmentWithObstacles(0, 180, 195, 180, 180), 255);
+
+    // A list filled to its last circle ends there: nothing past it is read as one more.
+    e->angle = 0;
+    e->turnFrame = 0;
+    for (int i = 0; i < ENEMY_HIT_CIRCLES; ++i) {
+        e->hitRadius[i] = 10;
+        e->hitOffsetX[i] = 20;
+        e->hitOffsetY[i] = 0;
+    }
+    EXPECT_EQ(CollideSegmentWithObstacles(0, 220, 195, 220, 180), 255);
+    EXPECT_EQ(CollideSegmentWithObstacles(0, 200, 195, 200, 180), -1) << "20 from the circles' centre";
 }
 
 TEST_F(ObstacleTest, OnlyActiveSolidRegisteredBodiesAndLivingPartsCount)

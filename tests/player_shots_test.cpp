@@ -145,20 +145,42 @@ TEST_F(PlayerShotsTest, SlashAndShockwaveEachDamageInOneFrame)
 }
 
 // The wave hurts at its widest ring: animation frame 4 x level - 2, its second frame step
-// (a step every third frame, from frame 4 x level - 4).
+// (a step every third frame, from frame 4 x level - 4), and is gone at 4 x level, its fourth
+// step. A slash steps every fourth frame to the same end. Frames are counted from the
+// shot's first update, the one that sets it flying.
 TEST_F(PlayerShotsTest, ShockwaveDamagesAtItsWidestRingFrame)
 {
-    for (int level = 1; level <= 3; ++level) {
+    struct Case {
+        int32_t slot, kind, level, stepEvery;
+    };
+    const Case cases[] = {
+        {SHOCKWAVE_SLOT_FIRST, SHOT_KIND_SHOCKWAVE, 1, 3},        {SHOCKWAVE_SLOT_FIRST, SHOT_KIND_SHOCKWAVE, 2, 3},
+        {SHOCKWAVE_SLOT_FIRST, SHOT_KIND_SHOCKWAVE, 3, 3},        {SHOCKWAVE_SLOT_FIRST, SHOT_KIND_STRONG_SHOCKWAVE, 1, 3},
+        {SHOCKWAVE_SLOT_FIRST, SHOT_KIND_STRONG_SHOCKWAVE, 2, 3}, {SLASH_SLOT_FIRST, SHOT_KIND_SLASH, 1, 4},
+        {SLASH_SLOT_FIRST, SHOT_KIND_SLASH, 3, 4},                {SLASH_SLOT_FIRST, SHOT_KIND_STRONG_SLASH, 2, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " level " << c.level);
         SetUp();
-        SpawnPlayerShotInSlot(SHOCKWAVE_SLOT_FIRST, SHOT_KIND_SHOCKWAVE, level, gPlayerMapX, gPlayerMapY, 1.0, 1.0);
-        int damagingFrame = -1;
-        for (int i = 0; i < 100 && gPlayerShots.state[SHOCKWAVE_SLOT_FIRST] != SHOT_FREE; ++i) {
+        SpawnPlayerShotInSlot(c.slot, c.kind, c.level, gPlayerMapX + 150, gPlayerMapY, gPlayerMapX, gPlayerMapY);
+        const bool wave = c.stepEvery == 3;
+        int damagingFrame = -1, damagingUpdate = -1, freedUpdate = -1;
+        for (int update = 1; update <= 100; ++update) {
             UpdatePlayerShots();
-            if (gPlayerShots.state[SHOCKWAVE_SLOT_FIRST] == SHOT_FLYING && gPlayerShots.damaging[SHOCKWAVE_SLOT_FIRST] == 1) {
-                damagingFrame = static_cast<int>(gPlayerShots.frame[SHOCKWAVE_SLOT_FIRST]);
+            if (gPlayerShots.state[c.slot] == SHOT_FREE) {
+                freedUpdate = update;
+                break;
+            }
+            if (wave && gPlayerShots.state[c.slot] == SHOT_FLYING && gPlayerShots.damaging[c.slot] == 1) {
+                damagingFrame = static_cast<int>(gPlayerShots.frame[c.slot]);
+                damagingUpdate = update;
             }
         }
-        EXPECT_EQ(damagingFrame, 4 * level - 2) << "level " << level;
+        if (wave) {
+            EXPECT_EQ(damagingFrame, 4 * c.level - 2);
+            EXPECT_EQ(damagingUpdate, 1 + 2 * c.stepEvery);
+        }
+        EXPECT_EQ(freedUpdate, 1 + 4 * c.stepEvery);
     }
 }
 

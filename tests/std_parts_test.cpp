@@ -256,6 +256,40 @@ TEST_F(StdPartsTest, RidingGunsFireFromTheirMuzzleFacingEitherWay)
     }
 }
 
+// A leg walker's gun follows the ship only inside its facing's arc: with the ship beyond
+// either end, its first shot leaves at that end of the arc.
+TEST_F(StdPartsTest, LegWalkerGunsStopAtTheEndsOfTheirFacingsArcs)
+{
+    struct Case {
+        int16_t type;
+        int16_t turnFrame;   // 0: the owner faces -x; 3: +x
+        int shipAngle, shot;
+    };
+    const Case cases[] = {
+        {14, 0, 300, 448}, {14, 0, 900, 768}, {14, 3, 600, 768}, {14, 3, 200, 64},
+        {15, 0, 128, 256}, {15, 0, 700, 576}, {15, 3, 384, 256}, {15, 3, 800, 960},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " turn frame " << c.turnFrame << " ship at "
+                                        << c.shipAngle);
+        StartCase(STDSET_2, DIFF_NORMAL);
+        Part* p = GunOn(c.type, 6);
+        p->owner->turnFrame = c.turnFrame;
+        UpdatePart(p);
+        const double turn = c.shipAngle * 2.0 * M_PI / 1024.0;
+        gPlayerMapX = p->mapX + 3000.0 * std::cos(turn);
+        gPlayerMapY = p->mapY + p->drawOffsetY + 3000.0 * std::sin(turn);
+        int shot = -1;
+        for (int frame = 0; frame < 2000 && shot < 0; ++frame) {
+            UpdatePart(p);
+            for (const Bullet& b : gBullets) {
+                if (b.typeId >= 0 && b.state == BULLET_NEW) shot = b.angle;
+            }
+        }
+        EXPECT_EQ(shot, c.shot);
+    }
+}
+
 // The aimed pod gun opens a sequence once a period of 24 (first fire-period column) and
 // fires at its count 3, once its frame has opened on ages divisible by 3: a single gap is
 // the period moved to that step, but any three in a row add up to three periods. Each

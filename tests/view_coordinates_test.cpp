@@ -68,6 +68,10 @@ TEST_F(ViewCoordinates, PixelAndViewTests)
     EXPECT_FALSE(IsOffScreen(-16.0, 400.0, 16.0, -1.0));
     EXPECT_TRUE(IsOffScreen(-16.1, 0.0, 16.0, -1.0));
     EXPECT_FALSE(IsOffScreen(-100.0, -100.0, -1.0, 0.0));
+    EXPECT_TRUE(IsOffScreen(-0.5, 0.0, 0.0, -1.0));     // a margin of 0 is the field's own edge
+    EXPECT_FALSE(IsOffScreen(768.0, 384.0, 0.0, -1.0));
+    EXPECT_TRUE(IsOffScreen(768.5, 0.0, 0.0, -1.0));
+    EXPECT_TRUE(IsOffScreen(0.0, 384.5, 0.0, -1.0));
     EXPECT_FALSE(IsViewPointOutsideView(-400.0, 0.0, 16.0, -1.0));
     EXPECT_TRUE(IsViewPointOutsideView(-400.5, 0.0, 16.0, -1.0));
     EXPECT_TRUE(IsViewPointOutsideView(0.0, 208.5, 16.0, -1.0));

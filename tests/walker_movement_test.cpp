@@ -304,22 +304,26 @@ TEST_F(WalkerOnObstacles, PushedFromBothSidesIsCrushed)
     }
 }
 
-// A walker on the ground walking into a box's left side is pushed back out onto its edge
-// only when it lies more than one pixel into the box's height: feet half a pixel below the
-// box's top pass into it untouched, two pixels below they do not.
+// A walker on the ground walking into either side of a still box is pushed back out onto
+// that edge, no further, only when it lies more than one pixel into the box's height: feet
+// half a pixel below the box's top pass into it untouched, two pixels below they do not.
 TEST_F(WalkerOnObstacles, ASideContactNeedsMoreThanOnePixelOfTheBoxsHeight)
 {
-    MakeBox(300, 0, 200, 200);   // left edge 168; a walker's feet at its top stand at y 168
+    MakeBox(300, 0, 200, 200);   // edges 168 and 232; a walker's feet at its top stand at y 168
     struct Case {
         double feetBelowTop;
+        double fromX, toX;
         double x;
         int16_t push;
     };
-    const Case cases[] = {{0.5, 172, 0}, {1.0, 172, 0}, {2.0, 168, -1}, {20.0, 168, -1}};
+    const Case cases[] = {
+        {0.5, 160, 172, 172, 0}, {1.0, 160, 172, 172, 0}, {2.0, 160, 172, 168, -1}, {20.0, 160, 172, 168, -1},
+        {0.5, 240, 228, 228, 0}, {1.0, 240, 228, 228, 0}, {2.0, 240, 228, 232, 1},  {20.0, 240, 228, 232, 1},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.feetBelowTop);
+        SCOPED_TRACE(testing::Message() << c.feetBelowTop << " below the top, walking from " << c.fromX);
         const double y = 168 + c.feetBelowTop;
-        const ObstacleRun r = RunOnObstacles(false, -1, 160, y, 172, y);
+        const ObstacleRun r = RunOnObstacles(false, -1, c.fromX, y, c.toX, y);
         EXPECT_DOUBLE_EQ(r.x, c.x);
         EXPECT_EQ(r.push, c.push);
         EXPECT_EQ(r.crush, 0);
