@@ -786,6 +786,53 @@ TEST_F(Stage2Boss, ATouchedWallBlockBreaksOnceWithItsSoundUnderTheCooldown)
     gSeCooldown[16] = 0;
 }
 
+// A map's wall block stands 16 below and 16 ahead of its placement (behind it once the
+// scroll has turned), lies flat for sub-types 1 to 6 and upright for 7 to 12, and carries a
+// decoration on its face unless it is one of the plain sub-types 5, 6, 11 and 12; the
+// decoration goes with the block.
+TEST_F(Stage2Boss, AMapWallBlockStandsByItsSubTypeAndCarriesItsDecorationUntilItBreaks)
+{
+    constexpr int32_t CODE_BLOCK = CODE_S2_BOSS + 96;
+    struct Row { int16_t subType; int angle; bool decorated; };
+    const Row rows[] = {{1, 0, true},    {2, 0, true},    {3, 0, true},    {4, 0, true},
+                        {5, 0, false},   {6, 0, false},   {7, 256, true},  {8, 256, true},
+                        {9, 256, true},  {10, 256, true}, {11, 256, false}, {12, 256, false}};
+    for (const int scrollDir : {0, 512}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << "sub-type " << row.subType << ", scroll " << scrollDir);
+            gScrollDir = scrollDir;
+            Enemy* block = SpawnEnemy(CODE_BLOCK, 0, 0, nullptr, 0, 0, row.subType, ConvertX(COORD_VIEW_TO_MAP, 0.0),
+                                      ConvertY(COORD_VIEW_TO_MAP, 0.0));
+            ASSERT_NE(block, nullptr);
+            UpdateEnemy(block, block->slotIndex);
+            ASSERT_EQ(block->state, ENEMY_ACTIVE);
+            EXPECT_DOUBLE_EQ(block->viewX, scrollDir == 512 ? -16.0 : 16.0);
+            EXPECT_DOUBLE_EQ(block->viewY, 16.0);
+            EXPECT_EQ(block->angle, row.angle);
+            std::vector<Enemy*> decorations;
+            for (Enemy& e : gEnemies)
+                if (e.typeId == 24 && e.parent == block && e.state != ENEMY_REMOVE) decorations.push_back(&e);
+            ASSERT_EQ(decorations.size(), row.decorated ? 1u : 0u);
+            if (row.decorated) {
+                Enemy* decoration = decorations[0];
+                EXPECT_EQ(decoration->frame, 13);
+                EXPECT_EQ(decoration->angle, row.angle);
+                UpdateEnemy(decoration, decoration->slotIndex);
+                EXPECT_EQ(decoration->state, ENEMY_ACTIVE);
+                EXPECT_DOUBLE_EQ(decoration->mapX, block->mapX);
+                EXPECT_DOUBLE_EQ(decoration->mapY, block->mapY);
+                block->state = ENEMY_DYING;   // as if the boss had touched it
+                UpdateEnemy(decoration, decoration->slotIndex);
+                EXPECT_EQ(decoration->state, ENEMY_DYING);
+                UpdateEnemy(decoration, decoration->slotIndex);
+                EXPECT_EQ(decoration->state, ENEMY_REMOVE);
+                InitEnemy(decoration);
+            }
+            InitEnemy(block);
+        }
+    }
+}
+
 TEST_F(Stage2Boss, TheSecondMidBossHoldingTheSlotBreaksAWallBlockFromItsSetUpFrame)
 {
     Enemy* mid = Spawn(CODE_S2_MIDBOSS2, 0.0);

@@ -203,6 +203,14 @@ TEST_F(Stage2SmallObjects, TheCrawlersGlowShinesOnItsCentreUntilItsFormChangesAn
         UpdateEnemy(crawler, crawler->slotIndex);
         ASSERT_EQ(crawler->state, ENEMY_ACTIVE);
         spun = spun || crawler->angle != 0;
+        if (f == 1) {
+            // One glow and four arms, no more.
+            int glows = 0, arms = 0;
+            for (const Part& p : gParts)
+                if (p.owner == crawler && p.state == PART_ACTIVE) (p.frame == 0 ? arms : glows) += 1;
+            EXPECT_EQ(glows, 1);
+            EXPECT_EQ(arms, 4);
+        }
         const Part* glow = OwnedPart(crawler, true, 0);
         if (crawler->frame > 0) {
             EXPECT_TRUE(glow == nullptr || glow->state == PART_REMOVE) << "the glow ends with the first change of form";
