@@ -127,6 +127,32 @@ TEST_F(Stage5BossPatternsTest, ArmourQuartersAndSideGunsHangWhereTheBodyPutsThem
         EXPECT_NEAR(p->mapX, RotateOffsetX(boss->mapX, c.dx, c.dy, boss->angle), 1e-6) << "B" << c.index;
         EXPECT_NEAR(p->mapY, RotateOffsetY(boss->mapY, c.dx, c.dy, boss->angle), 1e-6) << "B" << c.index;
     }
+    // Each quarter stops shots (and the ship) on its own five circles: radius; x, y.
+    struct Circle { uint16_t r; int16_t x, y; };
+    const Circle quarters[4][5] = {
+        {{55, 20, 20}, {26, 47, -13}, {30, -18, 40}, {12, -1, -40}, {12, 36, -43}},
+        {{55, -20, 20}, {26, -47, -13}, {30, 18, 40}, {12, 11, -40}, {12, -26, -43}},
+        {{55, 20, -20}, {26, 47, 13}, {30, -18, -40}, {12, -11, 40}, {12, 26, 43}},
+        {{55, -20, -20}, {26, -47, 13}, {30, 18, -40}, {12, 1, 40}, {12, -36, 43}},
+    };
+    int seen = 0;
+    for (const int index : {3, 6, 9, 12}) {
+        const Part* p = PieceB(boss, index);
+        ASSERT_GE(p->frame, 0);
+        ASSERT_LE(p->frame, 3);
+        seen |= 1 << p->frame;
+        EXPECT_EQ(p->radius, 80.0) << "B" << index;
+        EXPECT_EQ(p->collisionMode, 2) << "B" << index;
+        EXPECT_EQ(p->ownDamage, 1) << "B" << index;
+        EXPECT_EQ(p->hitPoints, -1) << "B" << index;
+        for (int k = 0; k < 5; ++k) {
+            const Circle& c = quarters[p->frame][k];
+            EXPECT_EQ(p->hitRadius[k], c.r) << "cell " << p->frame << " circle " << k;
+            EXPECT_EQ(p->hitOffsetX[k], c.x) << "cell " << p->frame << " circle " << k;
+            EXPECT_EQ(p->hitOffsetY[k], c.y) << "cell " << p->frame << " circle " << k;
+        }
+    }
+    EXPECT_EQ(seen, 0xF) << "one quarter of each cell";
 }
 
 // The two chains wave: every head and link turns from the one before it (a head from the

@@ -17,6 +17,7 @@
 #include "stages/stage5-8/stage5.h"
 #include "stages/stage5-8/stage5_gravity.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -366,13 +367,25 @@ TEST_F(Stage5MidBossTest, CoreKillPaysAndUnlocksOnceOutsideReplays)
     for (uint16_t mode : {PLAYMODE_REPLAY, PLAYMODE_NORMAL}) {
         InitAllEnemies();
         InitAllParts();
+        InitAllEffects();
         gScore = 0;
         gPlayMode = mode;
         Enemy* boss = WithOpenCore();
         Part* core = PieceA(boss, 0);
         DamagePart(core, 4800);
-        for (int i = 0; i < 200 && boss->state != ENEMY_REMOVE; ++i) Step(boss);
+        SoundRequests sounds;
+        for (int i = 0; i < 200 && boss->state != ENEMY_REMOVE; ++i) {
+            SoundRequests::Clear();
+            Step(boss);
+        }
         EXPECT_EQ(boss->state, ENEMY_REMOVE);
+        // It goes with the boss death sound (the second standard set's) and the death flash.
+        const std::vector<int> requested = SoundRequests::Requested();
+        EXPECT_NE(std::find(requested.begin(), requested.end(), 21 + 16), requested.end()) << "the boss death sound";
+        EXPECT_EQ(std::count_if(std::begin(gEffects), std::end(gEffects),
+                                [](const Effect& fx) { return fx.state != EFFECT_FREE && fx.kind == 4; }),
+                  1)
+            << "the death flash";
         EXPECT_EQ(gScore, 50000);
         EXPECT_EQ(gScrollSpeed, 1.0);
         EXPECT_EQ(Unlocked(KILLBOSS_5_1), mode == PLAYMODE_NORMAL);

@@ -65,6 +65,28 @@ TEST_F(Stage5ShotsTest, OnlyTheStopAndBrakingShotsMoveOnTheFrameTheyAreMade)
     }
 }
 
+// The curving and homing shots skip the grace frames of the off-view removal: made beyond
+// their margin (512 and 32) left of the view, heading out, they go on their first frame;
+// made inside it they stay.
+TEST_F(Stage5ShotsTest, CurvingAndHomingShotsMadeOffViewGoOnTheirFirstFrame)
+{
+    struct Case { int type; double margin; };
+    for (const Case c : {Case{16, 512.0}, Case{19, 32.0}}) {
+        for (const double beyond : {40.0, -20.0}) {
+            SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << beyond << " px past the margin");
+            InitAllBullets();
+            gPlayerMapX = X - 2000.0;   // ahead of it: the homing shot keeps its heading
+            gPlayerMapY = Y;
+            Bullet* b = SpawnBullet(c.type, 1, 1, 0, 0, X - 384.0 - c.margin - beyond, Y, 2.0, 512, -1.0);
+            ASSERT_NE(b, nullptr);
+            for (int f = 0; f < 2; ++f) {
+                Frame();
+                EXPECT_EQ(b->state != BULLET_ACTIVE, beyond > 0.0) << "frame " << f;
+            }
+        }
+    }
+}
+
 TEST_F(Stage5ShotsTest, CurvingShotTurnsWithTheSavedScrollSpeedGrowsAndSpins)
 {
     // Saved scroll speed -> the sign of the turn and of the spin.

@@ -316,7 +316,10 @@ TEST_F(Stage5VolleysTest, CarrierGunShotAndLauncherFlyers)
         EXPECT_EQ(s.bullet.angle, WrapAngleInt(static_cast<int32_t>(s.piece->angle)));
         EXPECT_EQ(s.bullet.speed, 2.0 * BalancedBulletSpeed(0, 2.0));
         EXPECT_EQ(s.bullet.baseSpeed, 2.0);
-        EXPECT_EQ(period, BalancedInterval(2, 40, 0));
+        ASSERT_EQ(period, BalancedInterval(2, 40, 0));
+        // Stopped on its next volley: the clock it fired on (one behind, it steps after
+        // the gun) sits at the gun's own phase of the period.
+        EXPECT_EQ((s.piece->fireClock - 1) % period, BalancedInterval(2, side.gun == 3 ? 10 : 30, 0));
     }
 
     // The launchers (list 1 at 352, list 2 at 160) each put out one shooting Flyer 30 px
@@ -335,6 +338,9 @@ TEST_F(Stage5VolleysTest, CarrierGunShotAndLauncherFlyers)
                 if (std::fabs(fl.mapX - x) > 1e-6 || std::fabs(fl.mapY - y) > 1e-6) continue;
                 EXPECT_EQ(fl.kind, 1);
                 EXPECT_EQ(fl.angle, index == 1 ? 352.0 : 160.0);
+                EXPECT_EQ((launcher->fireClock - 1) % BalancedInterval(2, 80, 0),
+                          BalancedInterval(2, index == 1 ? 10 : 50, 0))
+                    << "launcher " << index << " fired off its phase";
                 launched.push_back(f);
             }
         }
