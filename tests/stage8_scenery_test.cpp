@@ -246,6 +246,21 @@ TEST_F(Stage8SceneryTest, ARescueShotHitsOnceItIsWithinSixteenOfTheBoss)
     gSavedScrollSpeed = 10000.0;
 }
 
+// Standing, the returning boss holds out through seven rescue hits and blows up at the eighth.
+TEST_F(Stage8SceneryTest, TheReturningBossBlowsUpAtTheEighthRescueHit)
+{
+    Enemy* boss = ReturningBoss(2.0);
+    ASSERT_NE(boss, nullptr);
+    for (int i = 0; i < 400 && boss->phase == 0; ++i) Frame();
+    ASSERT_EQ(boss->phase, 1);
+    gBossSlot = 7;
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(boss->state, ENEMY_ACTIVE) << "seven hits";
+    gBossSlot = 8;
+    Frame();
+    EXPECT_EQ(boss->state, ENEMY_DYING) << "the eighth";
+}
+
 TEST_F(Stage8SceneryTest, TheReturningBossDriftsBackInThe96thFrameAfterItStops)
 {
     Enemy* boss = ReturningBoss(2.0);
