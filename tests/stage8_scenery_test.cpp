@@ -210,6 +210,57 @@ TEST_F(Stage8SceneryTest, TheRescuedShipFiresEightShotsFromAgeFortyToNinetySix)
     EXPECT_EQ(gBossSlot, 0) << "no shot reached a boss";
 }
 
+// A rescue shot flies at 9.6 a frame and hits the boss in the first frame it is at the boss's
+// view x less 16 or right of it: exactly there counts, a hair short does not.
+TEST_F(Stage8SceneryTest, ARescueShotHitsOnceItIsWithinSixteenOfTheBoss)
+{
+    struct Case {
+        double pastLine;   // the hit line's distance left of the shot's position after k moves
+        int k;
+        int hitMove;
+    };
+    for (const Case c : {Case{0.0, 5, 5}, Case{-0.5, 5, 6}, Case{0.5, 5, 5}}) {
+        SCOPED_TRACE(c.pastLine);
+        InitAllEnemies();
+        gBossSlot = 0;
+        gScrollX = 0.0;
+        Enemy* shot = AllocateEnemyAt(139, 0, ViewToMapX(-48.0), ViewToMapY(88.0));
+        ASSERT_NE(shot, nullptr);
+        ASSERT_EQ(shot->viewX, -48.0);
+        double x = -48.0;
+        for (int i = 0; i < c.k; ++i) x += 9.6;
+        gSavedScrollSpeed = x - c.pastLine + 16.0;
+        ASSERT_EQ(gSavedScrollSpeed - 16.0, x - c.pastLine);
+        Frame();   // the set-up
+        int moves = 0;
+        while (gBossSlot == 0 && moves < 20) {
+            Frame();
+            ++moves;
+        }
+        EXPECT_EQ(moves, c.hitMove);
+        EXPECT_EQ(gBossSlot, 1) << "one hit";
+        Frame();
+        EXPECT_LT(shot->typeId, 0) << "gone after its hit";
+        EXPECT_EQ(gBossSlot, 1);
+    }
+    gSavedScrollSpeed = 10000.0;
+}
+
+// Standing, the returning boss holds out through seven rescue hits and blows up at the eighth.
+TEST_F(Stage8SceneryTest, TheReturningBossBlowsUpAtTheEighthRescueHit)
+{
+    Enemy* boss = ReturningBoss(2.0);
+    ASSERT_NE(boss, nullptr);
+    for (int i = 0; i < 400 && boss->phase == 0; ++i) Frame();
+    ASSERT_EQ(boss->phase, 1);
+    gBossSlot = 7;
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(boss->state, ENEMY_ACTIVE) << "seven hits";
+    gBossSlot = 8;
+    Frame();
+    EXPECT_EQ(boss->state, ENEMY_DYING) << "the eighth";
+}
+
 TEST_F(Stage8SceneryTest, TheReturningBossDriftsBackInThe96thFrameAfterItStops)
 {
     Enemy* boss = ReturningBoss(2.0);
