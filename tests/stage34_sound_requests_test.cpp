@@ -63,6 +63,27 @@ std::vector<SoundCase> Cases()
              return e->state == ENEMY_REMOVE;
          },
          21},
+        // The stage 3 mid-boss's sounds are standard ones, played from the first set there.
+        {"MidBossDestroyed", 3, 64 + 27, 512,
+         [](Enemy* e) {
+             Part* core = OwnedPart(e, false, 0);
+             if (e->state == ENEMY_ACTIVE && core && core->hitPoints > 0) DamagePart(core, core->hitPoints);
+             return e->state == ENEMY_REMOVE;
+         },
+         21},
+        // A burst is 190 frames on normal: the charge in its first, the beam 90 later.
+        {"MidBossCannonCharges", 3, 64 + 27, 512,
+         [](Enemy* e) {
+             const Part* cannon = OwnedPart(e, true, 0);
+             return cannon && cannon->workPhase == 190 - 1;
+         },
+         27},
+        {"MidBossCannonBeams", 3, 64 + 27, 512,
+         [](Enemy* e) {
+             const Part* cannon = OwnedPart(e, true, 0);
+             return cannon && cannon->workPhase == 100 - 1;
+         },
+         30},
         {"MidBossArmFootfallSecondSetCopy", 4, 64 + 29, 512, [swings4](Enemy* e) { return swings4->Footfall(e); },
          31 + 16},
         {"EggBreaks", 4, 64 + 25, 768,
@@ -101,7 +122,7 @@ TEST_P(Stage34SoundRequestsTest, TheEventRequestsItsSlotInItsFrame)
     gSeVolume = volume;
 }
 
-INSTANTIATE_TEST_SUITE_P(Events, Stage34SoundRequestsTest, testing::Range(0, 6),
+INSTANTIATE_TEST_SUITE_P(Events, Stage34SoundRequestsTest, testing::Range(0, static_cast<int>(Cases().size())),
                          [](const testing::TestParamInfo<int>& info) { return std::string(Cases()[info.param].name); });
 
 }  // namespace

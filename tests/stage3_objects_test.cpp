@@ -124,6 +124,8 @@ TEST_F(Stage3ObjectsTest, WheelCirclesOnAnOrbitWideningTo128ThenSpinsIntoTheCent
     Step();
     ASSERT_EQ(w->phase, -1);
     ASSERT_EQ(w->speed, 6.4);
+    EXPECT_DOUBLE_EQ(w->viewX, 16.0) << "set up 16 right of its placement";
+    EXPECT_DOUBLE_EQ(w->viewY, -200.0 + 16.0 - 2 * 80.0) << "and its diameter less 16 above it";
     int braking = 0;
     for (int f = 0; f < 200 && w->phase == -1; ++f) {
         const double y = w->viewY, speed = w->speed;
@@ -137,7 +139,9 @@ TEST_F(Stage3ObjectsTest, WheelCirclesOnAnOrbitWideningTo128ThenSpinsIntoTheCent
     ASSERT_EQ(w->phase, 0);
     EXPECT_EQ(braking, 16) << "6.4 by 0.4";
     double r = w->viewY, a = 256.0, turn = 0.0;
-    EXPECT_GT(r, 0.0);
+    // From -344 at 6.4 a frame it first stands at 1.6 below the centre, then brakes over
+    // 6.0 + 5.6 + ... + 0.4.
+    EXPECT_NEAR(r, 1.6 + 48.0, 1e-9) << "the orbit starts where the brakes left it";
     int widest = 0, fastest = 0;
     const auto follow = [&](double rStep, double rGoal, double turnStep, double turnGoal, int frame) {
         // At r from the centre, at angle a, through the tables.
@@ -1043,6 +1047,76 @@ TEST_F(Stage3ObjectsTest, BigBlockSlidesToTheCentreLineAndRestsThere)
     EXPECT_EQ(frames, 40);
     EXPECT_EQ(block->childrenDestroyed, 120u) << "arrived with the scroll stopped: a rest";
     EXPECT_EQ(block->childrenEnded, 1u);
+}
+
+// The sliding doors: open 160 px to their side at 1.6 a frame as soon as they exist and
+// stay open while the scroll runs; with the scroll stopped they shut and open again,
+// resting 120 frames at each end.
+TEST_F(Stage3ObjectsTest, DoorsOpenWhileTheScrollRunsAndSwingWithRestsOnceItStops)
+{
+    struct Row {
+        int16_t sub;
+        double open;   // offset x it slides to first
+    };
+    const double shut = 3 * 32 - 64.0 + 32.0;
+    for (const Row& r : {Row{5, shut - 160.0}, Row{6, shut + 160.0}}) {
+        SCOPED_TRACE(testing::Message() << "sub-type " << r.sub);
+        InitAllEnemies();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        gScrollSpeed = 1.0;
+        FmfFixture f(4, 4, 4, 16, EMPTY_VALUE);
+        f.At(1, 3, 2) = ChipValue(64 + 26 + 1);
+        f.At(3, 3, 2) = ChipValue(32 + r.sub);
+        FmfMap map{};
+        ASSERT_TRUE(f.LoadInto(&map));
+        Enemy* maze = Place(CODE_MAZE, 2, 0.0, 0.0);
+        maze->childCount = 2;
+        ASSERT_TRUE(BuildMazeFromMap(maze, &map));
+        Enemy* door = nullptr;
+        for (Enemy& e : gEnemies)
+            if (e.typeId == 26) door = &e;
+        ASSERT_NE(door, nullptr);
+        Step();
+        ASSERT_DOUBLE_EQ(door->velX, shut);
+        const double way = r.open < shut ? -1.0 : 1.0;
+
+        // Slides until it arrives at `to`, giving the frames it took.
+        auto slide = [&](double to) {
+            int frames = 0;
+            while (door->velX != to && frames < 300) {
+                Step();
+                ++frames;
+            }
+            return frames;
+        };
+
+        for (int i = 0; i < 10; ++i) Step();
+        EXPECT_NEAR(door->velX, shut + way * 16.0, 1e-9);
+        EXPECT_NEAR(door->mapX, maze->mapX + door->velX, 1e-9);
+        EXPECT_NEAR(10 + slide(r.open), 100, 1) << "160 px at 1.6 a frame";
+        for (int i = 0; i < 30; ++i) Step();
+        EXPECT_DOUBLE_EQ(door->velX, r.open) << "stays open while the scroll runs";
+        EXPECT_EQ(door->childrenEnded, 0u);
+        EXPECT_EQ(door->childrenDestroyed, 0u);
+
+        gScrollSpeed = 0.0;
+        Step();
+        EXPECT_EQ(door->childrenEnded, 1u) << "at its end with the scroll stopped: turns";
+        EXPECT_EQ(door->childrenDestroyed, 120u);
+        for (int i = 0; i < 119; ++i) Step();
+        EXPECT_DOUBLE_EQ(door->velX, r.open) << "rests";
+        Step();
+        EXPECT_NEAR(door->velX, r.open - way * 1.6, 1e-9) << "moves again 120 frames after it turned";
+        EXPECT_NEAR(1 + slide(shut), 100, 1);
+        EXPECT_EQ(door->childrenEnded, 0u);
+        EXPECT_EQ(door->childrenDestroyed, 120u);
+        for (int i = 0; i < 119; ++i) Step();
+        EXPECT_DOUBLE_EQ(door->velX, shut);
+        Step();
+        EXPECT_NEAR(door->velX, shut + way * 1.6, 1e-9) << "and opens again";
+        InitAllParts();
+    }
 }
 
 // ---- the mid-boss ----

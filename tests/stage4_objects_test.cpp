@@ -807,6 +807,40 @@ TEST_F(Stage4ObjectsTest, EggPlacedOffTheViewIsHeldOutsideItsEdgesByItsSizeAndFa
     }
 }
 
+// An egg is met over one circle pushed forward along its facing: the small one 24 at 9,
+// the large one 49 at 18. Probed on both sides along the facing, a hair inside and exactly
+// touching (which is no hit).
+TEST_F(Stage4ObjectsTest, EggIsMetOverOneCircleAheadOfItsCentreBySize)
+{
+    struct Row {
+        int16_t subType;
+        int32_t facing;
+        double offset, radius;
+    };
+    const Row rows[] = {{1, 0, 9.0, 24.0}, {1, 512, 9.0, 24.0}, {0, 0, 18.0, 49.0}, {0, 512, 18.0, 49.0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << (r.subType == 1 ? "small" : "large") << " facing " << r.facing);
+        SetUp();
+        Enemy* egg = Place(CODE_EGG, r.subType, 0.0, 0.0, r.facing);
+        gScrollDir = 1000;   // the fixed shift: it stays in the view
+        Step();
+        gScrollDir = 0;
+        ASSERT_EQ(egg->state, ENEMY_ACTIVE);
+        ASSERT_EQ(egg->angle, r.facing);
+        const double way = r.facing == 0 ? 1.0 : -1.0;
+        const double centre = egg->mapX + way * r.offset, reach = r.radius + 1.0;   // a probe of radius 1
+        for (const double side : {-1.0, 1.0}) {
+            const double y = egg->mapY + egg->drawOffsetY;
+            EXPECT_TRUE(HitTestEnemyCircles(egg, 1, centre + side * (reach - 0.5), y, nullptr, nullptr, nullptr))
+                << "inside, side " << side;
+            EXPECT_FALSE(HitTestEnemyCircles(egg, 1, centre + side * reach, y, nullptr, nullptr, nullptr))
+                << "touching, side " << side;
+        }
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
 TEST_F(Stage4ObjectsTest, EggStartsItsWobbleOnlyForATargetWithin240InFront)
 {
     struct Row {
@@ -1046,6 +1080,8 @@ TEST_F(Stage4ObjectsTest, AfterimageLastsTenFramesAndHurtsForSix)
         Step();
         if (a->typeId == 26 && a->state == ENEMY_ACTIVE) modes.push_back(a->collisionMode);
         if (i == 0) {
+            EXPECT_EQ(a->blendMode, 1) << "drawn additively";
+            EXPECT_EQ(a->alpha, 255);
             // Its three circles of 12, at -9, 9 and 0 along x, meet the ship.
             uint16_t slot = 0;
             for (const double dx : {-20.0, 20.0}) {

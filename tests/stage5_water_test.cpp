@@ -11,6 +11,7 @@
 #include "playfield/balance_access.h"
 #include "playfield/enemy_update.h"
 #include "playfield/map_grids.h"
+#include "playfield/part_lists.h"
 #include "playfield/play_frame.h"
 
 #include "playfield/spawn_interface.h"
@@ -127,8 +128,8 @@ TEST_F(Stage5WaterTest, SurfaceStripsAndWaterfallFootTurnFourCellsTenFramesEach)
     ASSERT_EQ(body->partCountB, 8);
     ASSERT_EQ(fall->partCountB, 1);
     std::vector<const Part*> pieces;
-    for (int k = 0; k < 8; ++k) pieces.push_back(PieceB(body, k));
-    pieces.push_back(PieceB(fall, 0));
+    for (int k = 0; k < 8; ++k) pieces.push_back(OwnedPart(body, false, k));
+    pieces.push_back(OwnedPart(fall, false, 0));
     std::vector<std::vector<int16_t>> cells(pieces.size());
     for (int f = 0; f < 90; ++f) {
         UpdateEnemy(body, body->slotIndex);

@@ -8,6 +8,7 @@
 #include "playfield/balance_access.h"
 #include "playfield/bullet_update.h"
 #include "playfield/enemy_update.h"
+#include "playfield/part_lists.h"
 #include "playfield/part_update.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
@@ -82,9 +83,9 @@ TEST_F(Stage6CrawlerTest, ItsBodyFollowsTheHeadsTrailFromItsFirstFrames)
     for (int f = 0; f < 40; ++f) {
         UpdateEnemy(e, e->slotIndex);
         for (int i = 0; i < e->partCountA; ++i)
-            if (Part* p = PieceA(e, i)) UpdatePart(p);
+            if (Part* p = OwnedPart(e, true, i)) UpdatePart(p);
         for (int i = 0; i < e->partCountA; ++i) {
-            const Part* p = PieceA(e, i);
+            const Part* p = OwnedPart(e, true, i);
             ASSERT_NE(p, nullptr);
             EXPECT_LE(std::fabs(p->mapX - startX), std::fabs(e->mapX - startX) + 1.0) << "segment " << i << ", frame " << f;
             EXPECT_LE(std::fabs(p->mapY - startY), std::fabs(e->mapY - startY) + 1.0) << "segment " << i << ", frame " << f;
