@@ -28,11 +28,15 @@ cmake $(generator "$root/build/sanitize") -S "$root" -B "$root/build/sanitize" -
 # The sanitizer build runs beside the plain build and the plain tests at the lowest
 # priority, so it takes a core only when they leave one idle: the last compiles and links
 # of the plain build, and the tests that run alone and mostly wait on a window. Once the
-# plain tests are done it gets its full share back. In a session of its own, so that it
-# can be raised and, should the script stop early, ended as one group.
+# plain tests are done it gets its full share back. In a process group of its own (job
+# control), so that it can be raised and, should the script stop early, ended as one
+# group; not in a session of its own, where the kernel's autogroups would give it half of
+# the machine whatever its priority.
 sanitize_build_log="$root/build/sanitize/build.log"
-setsid nice -n 19 cmake --build "$root/build/sanitize" -j "$jobs" >"$sanitize_build_log" 2>&1 &
+set -m
+nice -n 19 cmake --build "$root/build/sanitize" -j "$jobs" >"$sanitize_build_log" 2>&1 &
 sanitize_build=$!
+set +m
 trap 'kill -TERM -- -"$sanitize_build" 2>/dev/null || true' EXIT
 cmake --build "$root/build/plain" -j "$jobs"
 phase "plain build"
