@@ -39,51 +39,52 @@ start_looking "$here"
 find_game_window
 give_up() { echo "$1"; kill -TERM $child; wait $child; exit 1; }
 [ -n "$window" ] || give_up "no window captioned TALVORIN"
-# Waits up to half a minute for the game's own screenshot number N to be written.
-screenshots() {
-  local _
-  for _ in $(seq 1 60); do
-    [ "$(ls "$game"/ScreenShots/*.png 2>/dev/null | wc -l)" -ge "$1" ] && return 0
-    sleep 0.5
-  done
-  return 1
-}
-# Waits until two pictures half a second apart are alike, and keeps it as FILE.
+# The number of the game's own screenshots written so far.
+screenshot_count() { ls "$game"/ScreenShots/*.png 2>/dev/null | wc -l; }
+more_screenshots_than() { [ "$(screenshot_count)" -gt "$1" ]; }
+# The game's screenshot key held until one more picture is written, within 45 seconds.
+screenshot() { hold_until p 45 more_screenshots_than "$(screenshot_count)"; }
+# Waits up to 45 seconds until two pictures half a second apart are alike, and keeps the
+# later as FILE.
 stands() {
-  local _
+  local deadline=$((SECONDS + 45))
   shoot "$1"
-  for _ in $(seq 1 60); do
+  while [ $SECONDS -lt $deadline ]; do
     sleep 0.5
     shoot "$shots/now.xwd"
-    look alike "$shots/now.xwd" "$1" && return 0
+    look alike "$shots/now.xwd" "$1" && { mv "$shots/now.xwd" "$1"; return 0; }
     mv "$shots/now.xwd" "$1"
   done
   return 1
 }
+# Stage 1 in the window: the picture filled, and not the skill screen's.
+stage_shows() {
+  shoot "$shots/now.xwd"
+  look filled "$shots/now.xwd" && ! look alike "$shots/now.xwd" "$shots/skill.xwd"
+}
 sleep 1
 press Return                  # the logo skipped (or it plays out by itself)
 title_stands || give_up "the title's menu does not show and stand still"
-press p                       # a screenshot of the title, to tell the stage's from
-screenshots 1 || give_up "the title's screenshot was not written"
+# A screenshot of the title, to tell the stage's from.
+screenshot || give_up "the title's screenshot was not written"
 choose_row 0 || give_up "NEW GAME could not be chosen"
 stands "$shots/pick.xwd" || give_up "the choice of difficulty does not stand still"
-press Return                  # NORMAL, where the choice opens: the skill screen
-leave_picture "$shots/pick.xwd" Return || give_up "the skill screen did not open"
+# NORMAL, where the choice opens: the skill screen.
+hold_until Return 45 picture_left "$shots/pick.xwd" || give_up "the skill screen did not open"
 stands "$shots/skill.xwd" || give_up "the skill screen does not stand still"
-# Three points spent (a confirm key is read once however long it is held): the screen
-# closes, and stage 1 loads behind a black screen.
-for _ in 1 2 3; do press z; sleep 1; done
+# Three points spent, one a press (a point's bar and figure are too small a change to wait
+# on, and the shot key spends nothing once the points are gone): the screen closes, and
+# stage 1 loads behind a black screen. The key is tapped again until the stage shows.
+deadline=$((SECONDS + 120))
 filled=
-for i in $(seq 1 120); do
-  sleep 0.5
-  shoot "$shots/now.xwd"
-  if look filled "$shots/now.xwd" && ! look alike "$shots/now.xwd" "$shots/skill.xwd"; then filled=1; break; fi
-  # A point not read yet: the skill screen still shows after ten seconds.
-  [ $((i % 20)) = 0 ] && look alike "$shots/now.xwd" "$shots/skill.xwd" && press z
+while [ $SECONDS -lt $deadline ]; do
+  xdotool keydown z sleep 0.3 keyup z
+  sleep 0.7
+  if stage_shows; then filled=1; break; fi
 done
 [ -n "$filled" ] || give_up "stage 1 did not show"
-press p                       # the game's own screenshot
-screenshots 2 || give_up "the stage's screenshot was not written"
+# The game's own screenshot.
+screenshot || give_up "the stage's screenshot was not written"
 kill -TERM $child
 wait $child
 echo $? > "$game/rc"
@@ -95,7 +96,7 @@ if [ "$rc" != 0 ]; then
   exit 1
 fi
 title=$(ls "$game"/ScreenShots/*.png 2>/dev/null | head -n 1)
-shot=$(ls "$game"/ScreenShots/*.png 2>/dev/null | sed -n 2p)
+shot=$(ls "$game"/ScreenShots/*.png 2>/dev/null | tail -n 1)
 if [ -z "$title" ] || [ -z "$shot" ]; then
   echo "the screenshots of the title and of stage 1 were not both taken"
   exit 1

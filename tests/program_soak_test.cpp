@@ -3,7 +3,9 @@
 // tells where to look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "playfield/object_pools.h"
 #include "tests/kept_game_state.h"
@@ -46,8 +48,16 @@ TEST_F(ProgramSoak, ASeedPlaysTheSameStageStartsAgain)
     ASSERT_GT(first.starts.size(), 2u);
     EXPECT_EQ(first.starts, second.starts);
 
+    // Another seed starts elsewhere: its first stage starts, played for a fifth of the
+    // frames, against as many of the first run's.
     options.seed = 12;
-    EXPECT_NE(Soak(options).starts, first.starts) << "the seed decides the run";
+    options.frames = 300;
+    const soak::Result other = Soak(options);
+    const long n = static_cast<long>(std::min(other.starts.size(), first.starts.size()));
+    ASSERT_GT(n, 0);
+    EXPECT_NE(std::vector<soak::StageStart>(other.starts.begin(), other.starts.begin() + n),
+              std::vector<soak::StageStart>(first.starts.begin(), first.starts.begin() + n))
+        << "the seed decides the run";
 }
 
 // A record a stage start forgot to free: an enemy that does nothing, in the pool's last

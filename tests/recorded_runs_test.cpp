@@ -4,6 +4,8 @@
 // states on every frame, when the program plays it a second time.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "shell/win_main.h"
 #include "tests/menu_fixture.h"
 #include "tests/play_fixture.h"
+#include "tests/temp_folder.h"
 #include "tools/autopilot/autopilot.h"
 #include "tools/datagen/datagen.h"
 #include "tools/replay_check/state_digest.h"
@@ -45,7 +48,19 @@ bool LastFrameOfClearedStage()
 
 class RecordedRuns : public MenuFixture {
 protected:
-    void SetUp() override { ASSERT_GT(datagen::GenerateDataSet(folder_.path().string()), 0); }
+    // The data set is generated once for the suite, and each test's folder reads it
+    // through a link: the game never writes into data/.
+    static void SetUpTestSuite()
+    {
+        game_ = std::make_unique<TempFolder>();
+        ASSERT_GT(datagen::GenerateDataSet(game_->path().string()), 0);
+    }
+    static void TearDownTestSuite() { game_.reset(); }
+    void SetUp() override
+    {
+        ASSERT_NE(game_, nullptr);
+        std::filesystem::create_directory_symlink(game_->path() / "data", folder_.path() / "data");
+    }
 
     // The program left idle on the title until the demo has played and the title shows
     // again; the state at the end of every stage the demo cleared, and after its last
@@ -88,7 +103,11 @@ protected:
         ends.push_back(last);
         return ends;
     }
+
+    static std::unique_ptr<TempFolder> game_;
 };
+
+std::unique_ptr<TempFolder> RecordedRuns::game_;
 
 TEST_F(RecordedRuns, TheDemoPlaysToItsEndTheSameEachTime)
 {

@@ -11,11 +11,17 @@ require_tools() {
   done
 }
 
-# Waits up to 30 s for the program's window and focuses it; sets $window, or leaves it
-# empty when no window captioned TALVORIN came up.
+# The waits below are limited in seconds of the wall clock, never in counts of polls or in
+# frames: on two cores shared with other work a sanitized or plain program may run at a few
+# frames a second, and a poll (a window picture and a question about it) may take a second.
+# Each limit is long enough for that and, added up along a walk, within its ctest TIMEOUT.
+
+# Waits up to a minute for the program's window and focuses it; sets $window, or leaves
+# it empty when no window captioned TALVORIN came up.
 find_game_window() {
+  local deadline=$((SECONDS + 60))
   window=
-  for _ in $(seq 1 300); do
+  while [ $SECONDS -lt $deadline ]; do
     window=$(xdotool search --name '^TALVORIN$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
@@ -38,6 +44,42 @@ give_runtime_dir() {
 # a second process, started while the machine is busy, can come far too late.
 press() { xdotool keydown "$1" sleep 0.1 keyup "$1"; }
 
+# Holds KEY down until CHECK (a command and its words) is true, then lets it go; false when
+# CHECK is still false after LIMIT seconds. A tap can be missed whole on a busy machine: the
+# game reads the keys' state once a frame, and a press and its release that both come
+# between two frames leave nothing to read. A held key is read, and a screen acts on a key's
+# first frame only, however long it is held (a menu's cursor moves again after 16 frames:
+# not for the cursor keys). The key is let go and pressed afresh after five seconds, for a
+# press that came while a screen was still opening; the picture is given five more seconds
+# to change before that, so a press that was read is not sent twice.
+hold_until() {
+  local key=$1 limit=$2 deadline held
+  shift 2
+  deadline=$((SECONDS + limit))
+  while [ $SECONDS -lt $deadline ]; do
+    xdotool keydown "$key"
+    held=$((SECONDS + 5))
+    while [ $SECONDS -lt $held ]; do
+      "$@" && { xdotool keyup "$key"; return 0; }
+      sleep 0.25
+    done
+    xdotool keyup "$key"
+    held=$((SECONDS + 5))
+    while [ $SECONDS -lt $held ]; do
+      "$@" && return 0
+      sleep 0.25
+    done
+  done
+  return 1
+}
+
+# True once the window shows something other than the picture FILE (a program that has
+# ended, QUIT, shows nothing any more).
+picture_left() {
+  shoot "$shots/now.xwd"
+  ! look alike "$shots/now.xwd" "$1"
+}
+
 # What the window shows, asked of one Python process for the whole walk (tests/xvfb_look.py;
 # a Python start costs a second on a busy machine). look QUESTION FILE...: true for yes,
 # and the rest of the answer on the output. The walks below need $window, $child (the
@@ -54,12 +96,12 @@ look() {
 }
 shoot() { xwd -silent -id "$window" > "$1" 2>/dev/null; }
 
-# Waits up to a minute for the title's menu to show and stand still (two pictures a
-# second apart alike), and keeps it as $shots/title.xwd.
+# Waits up to a minute and a half for the title's menu to show and stand still (two
+# pictures a second apart alike), and keeps it as $shots/title.xwd.
 title_stands() {
-  local _
+  local deadline=$((SECONDS + 90))
   rm -f "$shots/title.xwd"
-  for _ in $(seq 1 60); do
+  while [ $SECONDS -lt $deadline ]; do
     kill -0 $child 2>/dev/null || return 1
     shoot "$shots/now.xwd"
     if [ "$(look row "$shots/now.xwd")" -ge 0 ] 2>/dev/null; then
@@ -72,16 +114,16 @@ title_stands() {
 }
 
 # Moves the title's cursor to row N (0 NEW GAME ... 5 QUIT), looking at the window after
-# each press, and chooses it: the picture must then change.
+# each press, within a minute, and chooses it: the picture must then change, within 45
+# seconds.
 choose_row() {
-  local row _
-  for _ in $(seq 1 40); do
+  local row deadline=$((SECONDS + 60))
+  while [ $SECONDS -lt $deadline ]; do
     shoot "$shots/now.xwd"
     row=$(look row "$shots/now.xwd")
     if [ "$row" = "$1" ]; then
       mv "$shots/now.xwd" "$shots/chosen.xwd"
-      press Return
-      leave_picture "$shots/chosen.xwd" Return
+      hold_until Return 45 picture_left "$shots/chosen.xwd"
       return
     elif [ "$row" -ge 0 ] 2>/dev/null; then
       if [ "$row" -lt "$1" ]; then press Down; else press Up; fi

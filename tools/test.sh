@@ -20,16 +20,35 @@ phase() { echo "== $1 done at $SECONDS s"; }
 # in two thirds of the time full debug information takes.
 cmake $(generator "$root/build/plain") -S "$root" -B "$root/build/plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKORVANE_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
-cmake --build "$root/build/plain" -j "$jobs"
-phase "plain build"
-(cd "$root/build/plain" && ctest --output-on-failure -j "$jobs")
-phase "plain tests"
-
 # The sanitized game at -O1 runs the suites in about two thirds of the time it takes
 # unoptimised, and the sanitizers still see every access.
 cmake $(generator "$root/build/sanitize") -S "$root" -B "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug \
   -DKORVANE_WERROR=ON -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
-cmake --build "$root/build/sanitize" -j "$jobs"
+
+# The sanitizer build runs beside the plain build and the plain tests at the lowest
+# priority, so it takes a core only when they leave one idle: the last compiles and links
+# of the plain build, and the tests that run alone and mostly wait on a window. Once the
+# plain tests are done it gets its full share back. In a process group of its own (job
+# control), so that it can be raised and, should the script stop early, ended as one
+# group; not in a session of its own, where the kernel's autogroups would give it half of
+# the machine whatever its priority.
+sanitize_build_log="$root/build/sanitize/build.log"
+set -m
+nice -n 19 cmake --build "$root/build/sanitize" -j "$jobs" >"$sanitize_build_log" 2>&1 &
+sanitize_build=$!
+set +m
+trap 'kill -TERM -- -"$sanitize_build" 2>/dev/null || true' EXIT
+cmake --build "$root/build/plain" -j "$jobs"
+phase "plain build"
+(cd "$root/build/plain" && ctest --output-on-failure -j "$jobs")
+phase "plain tests"
+# Raising a priority needs root, which the CI has; elsewhere the build finishes as it is.
+renice -n 0 -g "$sanitize_build" >/dev/null 2>&1 || true
+sanitize_build_status=0
+wait "$sanitize_build" || sanitize_build_status=$?
+trap - EXIT
+cat "$sanitize_build_log"
+[ "$sanitize_build_status" = 0 ]
 phase "sanitizer build"
 # The suites run here once, all in one process, in an order of its own (KORVANE_TEST_SEED
 # picks another): ctest gives every suite a process of its own in the plain build, which
