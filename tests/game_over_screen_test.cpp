@@ -229,6 +229,27 @@ TEST_F(GameOverScreen, AReplayThatCannotBeWrittenCanBeTriedAgain)
 }
 
 // CONTINUE, then the end-reason step: the lost stage is played again, as a resumed run.
+// The menu comes up on the screen's sixteenth frame: a choice pressed in the frame before
+// it is lost, and only the later press closes the screen 8 frames on.
+TEST_F(GameOverScreen, TheMenuTakesAChoiceFromItsSixteenthFrameOn)
+{
+    struct Case {
+        int pressed;
+        int frames;
+    };
+    for (const Case c : {Case{14, 39}, Case{15, 24}}) {
+        SCOPED_TRACE(testing::Message() << "pressed at frame " << c.pressed);
+        SetUp();
+        gPlayMode = PLAYMODE_RESUMED;
+        clock_ = ScriptedClock(1000);
+        EXPECT_TRUE(Run(false, KeyScript{}.Press(c.pressed, CONFIRM).Press(30, CONFIRM)));
+        EXPECT_EQ(gEndReason, END_RESTART) << "CONTINUE taken";
+        EXPECT_EQ(clock_.Sleeps(), c.frames);
+        TearDown();
+        std::filesystem::remove_all("store");
+    }
+}
+
 TEST_F(GameOverScreen, ContinueRestartsTheStageAsAResumedRun)
 {
     gPlayMode = PLAYMODE_RESUMED;

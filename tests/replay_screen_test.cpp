@@ -240,7 +240,7 @@ TEST_F(ReplayScreen, AChosenReplayPlaysToItsEndAndTheListComesBack)
         EXPECT_EQ(gStage, 0);
         EXPECT_EQ(GameStateHash(), recordedEnd) << "the replay ends where the run ended";
         if (fast) {
-            EXPECT_GT(fastForwarded, 300);
+            EXPECT_EQ(fastForwarded, 400 - 400 / 8) << "every eighth frame comes round to phase 0 and is shown";
         } else {
             EXPECT_EQ(fastForwarded, 0);
         }

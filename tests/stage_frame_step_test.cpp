@@ -49,6 +49,28 @@ TEST_F(StageFrameStepTest, WarpCostsSixHundredSixtyThenTwentyAFrame)
     EXPECT_EQ(gWarpDrain, 640);
 }
 
+// The black a stage starts under lifts by 8 a frame, aiming frames included, and stops
+// at clear rather than passing it.
+TEST_F(StageFrameStepTest, TheStartFadeLiftsEightAFrameWhileAimingTooAndStopsAtNothing)
+{
+    ASSERT_EQ(gFadeLevel, 255);
+    Play(0, 10);
+    EXPECT_EQ(gFadeLevel, 255 - 80);
+    Play({WARP});
+    ASSERT_EQ(gWarpAiming, 1);
+    Play({WARP, WARP});
+    EXPECT_EQ(gFadeLevel, 255 - 104) << "two aiming frames";
+    Play({0});
+    ASSERT_EQ(gWarpAiming, 0);
+    EXPECT_EQ(gFadeLevel, 255 - 112) << "the releasing frame is an aiming frame too";
+    Play(0, 17);
+    EXPECT_EQ(gFadeLevel, 7);
+    Play({0});
+    EXPECT_EQ(gFadeLevel, 0) << "7 left goes straight to clear";
+    Play({0});
+    EXPECT_EQ(gFadeLevel, 0);
+}
+
 TEST_F(StageFrameStepTest, GaugeBelowTheFirstFrameCostIsEmptiedAndTheWarpReleasedAtOnce)
 {
     gSkillPowers[SKILL_WARP] = 0;

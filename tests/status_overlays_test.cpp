@@ -116,7 +116,9 @@ TEST_F(StatusOverlays, ShieldAndWarpBarsStayInsideTheirBoxes)
         int shieldEnd;      // first pixel past the shield bar (245 + length)
         int warpEnd;        // first pixel past the warp bar (391 + length)
     };
-    const Bar cases[] = {{0, 245, 391}, {1, 246, 392}, {1600, 245 + 67, 391 + 50}, {3200, 379, 391 + 101},
+    // 640 left is too little to start a warp: the bar turns from red only above it.
+    const Bar cases[] = {{0, 245, 391}, {1, 246, 392}, {640, 245 + 26, 391 + 20}, {641, 245 + 26, 391 + 20},
+                         {1600, 245 + 67, 391 + 50}, {3200, 379, 391 + 101},
                          {6400, 379, 593}, {65535, 379, 593}};
     for (const Bar& c : cases) {
         ClearTarget();

@@ -262,6 +262,7 @@ TEST_F(Title, PadBindingsSwapLikeKeys)
         .Do(button(6, true), 3).Do(button(6, false), 1)   // SHOT takes button 3; WARP takes button 1
         .Taps(DOWN, 3).Do(button(11, true), 3).Do(button(11, false), 1)   // PAUSE takes button 8 (its own)
         .Tap(UP).Do(button(5, true), 3).Do(button(5, false), 1)           // SCREEN SHOT takes button 2
+        .Tap(SDL_SCANCODE_P)   // its keyboard key presses the button too, but names no pad button
         .Tap(ESCAPE);
     script_.Install(clock_);
     EXPECT_FALSE(RunTitleMenu());
