@@ -17,7 +17,6 @@
 #include "playfield/spawn_interface.h"
 #include "playfield/ship_position.h"
 #include "playfield/view_coordinates.h"
-#include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5.h"
 #include "stages/stage5-8/stage5_gravity.h"
 #include "tests/draw_fixture.h"

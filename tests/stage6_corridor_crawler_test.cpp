@@ -12,7 +12,6 @@
 #include "playfield/part_update.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
-#include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6.h"
 #include "tests/objects_fixture.h"
 
