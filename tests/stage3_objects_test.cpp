@@ -43,6 +43,23 @@ protected:
         UseStage(3);
     }
 
+    // A maze built from a 4x4 map holding one block of the sub-type; the block, or null when
+    // the maze could not be built.
+    static Enemy* OneBlockMaze(int16_t sub, Enemy** maze)
+    {
+        FmfFixture f(4, 4, 4, 16, EMPTY_VALUE);
+        f.At(1, 3, 2) = ChipValue(64 + 26 + 1);
+        f.At(3, 3, 2) = ChipValue(32 + sub);
+        FmfMap map{};
+        *maze = Place(CODE_MAZE, 2, 0.0, 0.0);
+        (*maze)->childCount = 2;
+        if (!f.LoadInto(&map) || !BuildMazeFromMap(*maze, &map)) return nullptr;
+        Enemy* block = nullptr;
+        for (Enemy& e : gEnemies)
+            if (e.typeId == 26) block = &e;
+        return block;
+    }
+
     // Steps until the wheel is in phase 0 with its pods open.
     static Enemy* WheelReady()
     {
@@ -1022,17 +1039,8 @@ TEST_F(Stage3ObjectsTest, MazeChildrenTakeTheShapeOfTheirSubType)
 // centre line at 1.6 a frame, and there, with the scroll stopped, it rests 120 frames.
 TEST_F(Stage3ObjectsTest, BigBlockSlidesToTheCentreLineAndRestsThere)
 {
-    FmfFixture f(4, 4, 4, 16, EMPTY_VALUE);
-    f.At(1, 3, 2) = ChipValue(64 + 26 + 1);
-    f.At(3, 3, 2) = ChipValue(32 + 7);
-    FmfMap map{};
-    ASSERT_TRUE(f.LoadInto(&map));
-    Enemy* maze = Place(CODE_MAZE, 2, 0.0, 0.0);
-    maze->childCount = 2;
-    ASSERT_TRUE(BuildMazeFromMap(maze, &map));
-    Enemy* block = nullptr;
-    for (Enemy& e : gEnemies)
-        if (e.typeId == 26) block = &e;
+    Enemy* maze = nullptr;
+    Enemy* block = OneBlockMaze(7, &maze);
     ASSERT_NE(block, nullptr);
     Step();
     ASSERT_DOUBLE_EQ(block->velX, 64.0);
@@ -1065,17 +1073,8 @@ TEST_F(Stage3ObjectsTest, DoorsOpenWhileTheScrollRunsAndSwingWithRestsOnceItStop
         for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
         gObstacleCount = 0;
         gScrollSpeed = 1.0;
-        FmfFixture f(4, 4, 4, 16, EMPTY_VALUE);
-        f.At(1, 3, 2) = ChipValue(64 + 26 + 1);
-        f.At(3, 3, 2) = ChipValue(32 + r.sub);
-        FmfMap map{};
-        ASSERT_TRUE(f.LoadInto(&map));
-        Enemy* maze = Place(CODE_MAZE, 2, 0.0, 0.0);
-        maze->childCount = 2;
-        ASSERT_TRUE(BuildMazeFromMap(maze, &map));
-        Enemy* door = nullptr;
-        for (Enemy& e : gEnemies)
-            if (e.typeId == 26) door = &e;
+        Enemy* maze = nullptr;
+        Enemy* door = OneBlockMaze(r.sub, &maze);
         ASSERT_NE(door, nullptr);
         Step();
         ASSERT_DOUBLE_EQ(door->velX, shut);
