@@ -233,6 +233,10 @@ TEST_F(ReplayScreen, AChosenReplayPlaysToItsEndAndTheListComesBack)
             ++passes;
             if (gFastForwardPhase != 0) ++fastForwarded;
         }
+        const uint16_t phaseAtEnd = gFastForwardPhase;
+        // The stage loop clears the phase once a stage's passes end; left set, the list
+        // screen below would take every frame as fast-forwarded and never wait for a key.
+        gFastForwardPhase = 0;
         SendKey(SDL_SCANCODE_Z, false);
         PumpMessages();
         UpdateInput(0, 1);
@@ -241,6 +245,7 @@ TEST_F(ReplayScreen, AChosenReplayPlaysToItsEndAndTheListComesBack)
         EXPECT_EQ(GameStateHash(), recordedEnd) << "the replay ends where the run ended";
         if (fast) {
             EXPECT_EQ(fastForwarded, 400 - 400 / 8) << "every eighth frame comes round to phase 0 and is shown";
+            EXPECT_EQ(phaseAtEnd, 0) << "the 400th pass is the 50th shown";
         } else {
             EXPECT_EQ(fastForwarded, 0);
         }
