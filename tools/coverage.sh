@@ -7,10 +7,11 @@
 #       failure reports (FAIL, ADD_FAILURE) that never ran, which is their normal state,
 #   and a table per folder: tests / runs / either / neither.
 # "The game" is core/ kit/ playfield/ shell/ stages/ store/ (.cpp files). "Tests" are every
-# ctest test but the *_xvfb ones and the runs; "runs" are the recorded runs and the demo
-# (replay_run_*, replay_demo) and the suites that hold play to recorded hashes or replay it
-# for determinism (RUNS_PATTERN below). The two sets run on zeroed counters, each exported
-# as gcovr JSON; tools/coverage/report.py combines them.
+# ctest test but the whole program's korvane_*_xvfb ones and the runs (the kit's own window
+# test under Xvfb is quick and the only place its checks run); "runs" are the recorded runs and
+# the demo (replay_run_*, replay_demo) and the suites that hold play to recorded hashes or
+# replay it for determinism (RUNS_PATTERN below). The two sets run on zeroed counters, each
+# exported as gcovr JSON; tools/coverage/report.py combines them.
 #
 # An assertion that shares its line with a loop or `if` header would be counted as run when
 # only the header ran (gcov counts a line when any of its blocks ran, and gcc 12's JSON gives
@@ -85,7 +86,7 @@ measure() { # NAME CTEST-ARGS...
      --filter "$root/(build/coverage/src/)?(core|kit|playfield|shell|stages|store|tests)/" \
      --json "$out/$name.json" "$bld")
 }
-measure tests -E "(_xvfb\$|$RUNS_PATTERN)"
+measure tests -E "(^korvane_.*_xvfb\$|$RUNS_PATTERN)"
 measure runs -R "$RUNS_PATTERN"
 
 python3 "$root/tools/coverage/report.py" --root "$root" --tests "$out/tests.json" --runs "$out/runs.json" \
