@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "core/game_random.h"
 #include "playfield/effect_behaviours.h"
 #include "playfield/effect_pool.h"
 #include "tests/effect_fixture.h"
@@ -302,13 +303,23 @@ TEST_F(EffectBehaviours, RaysTurnBothWaysAtBothRatesAndComeInBothSizes)
     std::set<int> steps;
     std::set<double> scales;
     for (int n = 0; n < 64; ++n) {
+        SCOPED_TRACE(testing::Message() << "seed " << n);
+        // The ray's first three draws decide it: size, direction, and whether it halves.
+        srand_game(static_cast<uint32_t>(n));
+        const int rSize = rand_game(), rWay = rand_game(), rHalve = rand_game();
+        int wantStep = (rWay % 2 != 0) ? 4 : -4;
+        if (rHalve % 2 == 0) wantStep /= 2;
+        srand_game(static_cast<uint32_t>(n));
         InitAllEffects();
         const int16_t slot = SpawnEffect(18, 0, 0, 0, 1000.0, 500.0, 0.0, 1.0);
         ASSERT_GE(slot, 0);
         UpdateEffectLayer(0);
         const uint16_t before = gEffects[slot].drawAngle;
         UpdateEffectLayer(0);
-        steps.insert(((gEffects[slot].drawAngle - before + 512) & 1023) - 512);
+        const int step = ((gEffects[slot].drawAngle - before + 512) & 1023) - 512;
+        EXPECT_EQ(step, wantStep);
+        EXPECT_EQ(gEffects[slot].scale, 1.0 + rSize % 2);
+        steps.insert(step);
         scales.insert(gEffects[slot].scale);
     }
     EXPECT_EQ(steps, (std::set<int>{-4, -2, 2, 4}));
