@@ -17,6 +17,7 @@
 #include "playfield/map_grids.h"
 #include "playfield/player_shots.h"
 #include "playfield/spawn_interface.h"
+#include "playfield/view_coordinates.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
 
@@ -157,6 +158,35 @@ TEST_F(FlyersTest, ShooterFloatsThenBurstsIntoThirtyTwoBullets)
         EXPECT_NEAR(b.mapY, f->mapY + 8.0 * gSinTable[b.angle], 1e-9);
         EXPECT_EQ(b.baseSpeed, 2.4);
         EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 2.4));
+    }
+}
+
+// Bursting beyond the view's right edge, the shooter sends only the bullets of its ring
+// that lie no more than 16 px off view, and still dies.
+TEST_F(FlyersTest, ShooterBurstingOffViewSendsOnlyTheBulletsWithinSixteenPixels)
+{
+    gStandardSet = STDSET_2;
+    gWaterSide = 1;
+    gWaterLevel = 0.0;
+    gPlayerMapX = -5000;
+    for (const double beyond : {0.0, 12.0, 20.0, 30.0}) {
+        SCOPED_TRACE(testing::Message() << beyond << " px beyond the right edge");
+        InitAllFlyers();
+        InitAllBullets();
+        SpawnFlyer(1, PLAYFIELD_WIDTH + beyond, 300, 768);   // thrown straight up
+        Flyer* f = &gFlyers[0];
+        for (int frames = 0; (f->state == FLYER_ACTIVE || f->state == FLYER_NEW) && frames < 1000; ++frames)
+            UpdateFlyers();
+        ASSERT_EQ(f->state, FLYER_DYING);
+        ASSERT_EQ(f->mapX, PLAYFIELD_WIDTH + beyond);
+        int want = 0;
+        for (int a = 0; a < 1024; a += 32)
+            want += beyond + 8.0 * gCosTable[WrapAngleInt(f->drawAngle + a)] <= 16.0;
+        int ring = 0;
+        for (const Bullet& b : gBullets) ring += b.typeId == 11 && b.state == BULLET_NEW;
+        EXPECT_EQ(ring, want);
+        if (beyond == 0.0) { EXPECT_EQ(ring, 32); }
+        if (beyond == 30.0) { EXPECT_EQ(ring, 0); }
     }
 }
 
