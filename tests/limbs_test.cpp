@@ -262,8 +262,13 @@ TEST_F(LimbsTest, FootMovesByAtMostMaxAdjust)
     tip->workF[3] = 0.0;
     owner->lastDrawOffsetY = 0;
     const double gap = 320.0 - tip->mapY;
+    const int16_t rootBefore = root->drawOffsetY, middleBefore = middle->drawOffsetY;
     StepWalkerLegSegment(tip, 8, owner, -1, 0, gap + 1.0);
     EXPECT_EQ(tip->drawOffsetY, static_cast<int16_t>(gap));
+    // The hip follows by a quarter of the foot's move, the knee by five eighths.
+    ASSERT_GT(gap, 100.0);
+    EXPECT_EQ(root->drawOffsetY - rootBefore, static_cast<int>(gap) / 4);
+    EXPECT_EQ(middle->drawOffsetY - middleBefore, static_cast<int>(gap * 5 * 0.125));
 }
 
 TEST_F(LimbsTest, OwnerOffsetAndPivot)
