@@ -39,6 +39,9 @@ TEST(Limbs, SnapAngleToHorizontalTable)
         {600, 257, true, 512},  {600, 256, false, 256}, {1020, 4, true, 0},     {897, 255, true, 0},
         {896, 10, false, 10},   {0, 1000, false, 1000}, {100, 1000, true, 0},   {100, 0, true, 0},
         {127, 768, false, 768}, {128, 0, false, 0},     {300, 310, false, 310}, {512, 512, false, 512},
+        // Landing exactly on the crossing still snaps; starting exactly on it does not.
+        {500, 512, true, 512},  {520, 512, true, 512},  {1000, 0, true, 0},     {100, 769, true, 0},
+        {512, 600, false, 600}, {512, 400, false, 400},
     };
     for (const Case& c : cases) {
         int16_t joint = c.current;
