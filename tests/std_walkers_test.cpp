@@ -1026,6 +1026,41 @@ TEST_F(StdWalkersTest, HeavyWalkerChainsFollowTheBodyAsItWalks)
 // while it faces the ship on its left, to the right while it faces one on its right. Its
 // legs hang from the body 9 to either side of its centre, the first on its left whichever
 // way it faces, and 9 toward the ground it walks on.
+// Each walker's weapon is the second part of its list B, of its own part type, and shows
+// the cell it was given; the walker's gun keeps that cell through a walk with shots.
+TEST_F(StdWalkersTest, AWalkersWeaponIsItsSecondListBPartShowingItsFirstCell)
+{
+    const struct {
+        const char* name;
+        int32_t type;
+        int16_t partType, firstFrame;
+    } cases[] = {
+        {"walker's gun", TYPE_WALKER, 3, 0},
+        {"cannon walker's cannon", 3, 11, 8},
+        {"mortar walker's mortar", TYPE_MORTAR_WALKER, 13, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCaseAt(DIFF_HARD);
+        ShipAt(150.0, 250.0);
+        Enemy* walker = Spawn(c.type, 0, 500.0, GROUND_ROW_Y, 0);
+        RunFrames(1);
+        ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+        ASSERT_NE(walker->partsB[1], NO_SLOT);
+        const Part& weapon = gParts[walker->partsB[1]];
+        EXPECT_EQ(weapon.typeId, c.partType);
+        EXPECT_EQ(weapon.frame, c.firstFrame);
+        if (c.type != TYPE_WALKER) continue;
+        int shots = 0, otherCellAt = -1;
+        RunFrames(300, [&](int f) {
+            if (weapon.frame != 0 && otherCellAt < 0) otherCellAt = f;
+            shots = std::max(shots, LiveBullets(10));
+        });
+        EXPECT_EQ(otherCellAt, -1) << "the first frame showing another cell";
+        EXPECT_GT(shots, 0) << "the gun fired meanwhile";
+    }
+}
+
 TEST_F(StdWalkersTest, LegWalkersGunAndLegsRideTheirPlacesOnTheBody)
 {
     gStandardSet = STDSET_2;
