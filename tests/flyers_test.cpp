@@ -20,6 +20,7 @@
 #include "playfield/view_coordinates.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -187,6 +188,66 @@ TEST_F(FlyersTest, ShooterBurstingOffViewSendsOnlyTheBulletsWithinSixteenPixels)
         EXPECT_EQ(ring, want);
         if (beyond == 0.0) { EXPECT_EQ(ring, 32); }
         if (beyond == 30.0) { EXPECT_EQ(ring, 0); }
+    }
+}
+
+// Each flyer's set-up: size, cull margin, hit points, hit circles and launch sound; then a
+// hit that leaves it alive and one that kills it, each with its sounds in the flyer's set.
+TEST_F(FlyersTest, EachFlyerSetsUpItsCirclesAndHitPointsAndSoundsItsHits)
+{
+    struct Circle { int radius, x, y; };
+    const struct {
+        const char* name;
+        uint16_t set;
+        int32_t kind;
+        double radius, cull;
+        int32_t hitPoints;
+        std::vector<Circle> circles;
+        int launch, hurt, hit;
+    } cases[] = {
+        {"first-set homer", STDSET_1, 0, 16.0, 128.0, 10, {{8, 0, 0}, {8, 8, 0}}, 25, 20, 17},
+        {"second-set homer", STDSET_2, 0, 24.0, 128.0, 96, {{14, 0, 0}}, 41, 36, 33},
+        {"shooter", STDSET_2, 1, 24.0, 240.0, 160, {{18, 0, 0}}, 42, 36, 33},
+    };
+    SoundRequests sounds;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitAllFlyers();
+        SoundRequests::Clear();
+        gStandardSet = c.set;
+        gPlayerMapX = -5000;
+        SpawnFlyer(c.kind, 384, 200, 0);
+        Flyer* f = &gFlyers[0];
+        UpdateFlyers();
+        ASSERT_EQ(f->state, FLYER_ACTIVE);
+        EXPECT_EQ(f->radius, c.radius);
+        EXPECT_EQ(f->cullMargin, c.cull);
+        EXPECT_EQ(f->hitPoints, c.hitPoints);
+        for (size_t i = 0; i < c.circles.size(); ++i) {
+            EXPECT_EQ(f->hitRadius[i], c.circles[i].radius) << "circle " << i;
+            EXPECT_EQ(f->hitOffsetX[i], c.circles[i].x) << "circle " << i;
+            EXPECT_EQ(f->hitOffsetY[i], c.circles[i].y) << "circle " << i;
+        }
+        // A radius below 1 ends the list.
+        EXPECT_LT(static_cast<int16_t>(f->hitRadius[c.circles.size()]), 1);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{c.launch});
+
+        SoundRequests::Clear();
+        DamageFlyer(c.hitPoints - 1, f);
+        EXPECT_EQ(f->state, FLYER_ACTIVE);
+        EXPECT_EQ(f->hitPoints, 1);
+        EXPECT_EQ(f->flashTimer, 128);
+        EXPECT_EQ(SoundRequests::Requested(), (std::vector<int>{c.hit, c.hurt}));
+        SoundRequests::Clear();
+        DamageFlyer(1, f);
+        EXPECT_EQ(f->state, FLYER_DYING);
+        EXPECT_EQ(f->hitPoints, 0);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{c.hurt});
+        // Its end sounds as the hit did.
+        SoundRequests::Clear();
+        UpdateFlyers();
+        EXPECT_EQ(f->state, FLYER_REMOVE);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{c.hurt});
     }
 }
 
