@@ -194,6 +194,53 @@ TEST_F(StdWalkersTest, AStriderOnASlopeMidTurnFinishesTowardTheNearerRest)
     }
 }
 
+// A strider's whole turn: its step moves by one every fifth frame from 0 to 5 (or back),
+// and its turn frame follows the step: 0 at step 0, 1 at steps 1-2, 2 at 3-4, 3 at 5.
+TEST_F(StdWalkersTest, AStridersSixStepTurnStepsEveryFifthFrameAndShowsItsTurnFrame)
+{
+    const struct {
+        const char* name;
+        double shipFrom, shipTo;
+        int from, to;
+    } cases[] = {
+        {"from -x to +x", 100.0, 900.0, 0, 5},
+        {"from +x to -x", 900.0, 100.0, 5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCaseAt(DIFF_EASY);
+        UseCollisionGrid(BaseGrid());
+        ShipAt(c.shipFrom, 250.0);
+        Enemy* strider = Spawn(TYPE_JUMPING_WALKER, 0, 400.0, GROUND_ROW_Y, 0);
+        RunFrames(200);
+        ASSERT_EQ(strider->state, ENEMY_ACTIVE);
+        ASSERT_EQ(strider->frame, c.from);
+        ShipAt(c.shipTo, 250.0);
+        std::vector<int> steps{strider->frame};   // the last frame before the ship crossed
+        RunFrames(40, [&](int f) {
+            steps.push_back(strider->frame);
+            const int step = strider->frame;
+            const int want = step == 0 ? 0 : step <= 2 ? 1 : step <= 4 ? 2 : 3;
+            EXPECT_EQ(strider->turnFrame, want) << "frame " << f << ", step " << step;
+        });
+        // Runs of one step: the first may be cut short, the inner ones last 5 frames.
+        std::vector<std::pair<int, int>> runs;
+        for (int v : steps) {
+            if (runs.empty() || runs.back().first != v) runs.push_back({v, 0});
+            ++runs.back().second;
+        }
+        ASSERT_EQ(runs.size(), 6u);
+        const int dir = c.to > c.from ? 1 : -1;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].first, c.from + dir * static_cast<int>(i)) << "run " << i;
+            if (i > 0 && i + 1 < runs.size()) {
+                EXPECT_EQ(runs[i].second, 5) << "run " << i;
+            }
+        }
+        EXPECT_LE(runs.front().second, 5);
+    }
+}
+
 // Held by both a solid box and the floor, a walker stands on whichever is higher. A low box
 // (top 8 above the floor) reaches half way into a tile whose floor rises 32 across it: the
 // walker rides the box until the rising floor passes the box's top, then climbs the floor.
