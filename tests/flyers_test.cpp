@@ -249,6 +249,21 @@ TEST_F(FlyersTest, EachFlyerSetsUpItsCirclesAndHitPointsAndSoundsItsHits)
         EXPECT_EQ(f->state, FLYER_REMOVE);
         EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{c.hurt});
     }
+    // Killed more than its radius off view it leaves no explosion but still sounds its end.
+    InitAllFlyers();
+    InitAllEffects();
+    gStandardSet = STDSET_1;
+    SpawnFlyer(0, PLAYFIELD_WIDTH + 10, 200, 0);
+    Flyer* f = &gFlyers[0];
+    UpdateFlyers();
+    ASSERT_EQ(f->state, FLYER_ACTIVE);
+    f->mapX = PLAYFIELD_WIDTH + 17.0;   // radius 16
+    f->state = FLYER_DYING;
+    SoundRequests::Clear();
+    UpdateFlyers();
+    EXPECT_EQ(f->state, FLYER_REMOVE);
+    EXPECT_EQ(Effects(), 0);
+    EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{20});
 }
 
 TEST_F(FlyersTest, FarOffViewIsRemovedSilentlyAndKindOneOnSetOneIsNeverActive)
