@@ -3,10 +3,12 @@
 #include <cmath>
 #include <set>
 
+#include "core/game_random.h"
 #include "playfield/effect_behaviours.h"
 #include "playfield/effect_pool.h"
 #include "tests/effect_fixture.h"
 #include "tests/map_fixture.h"
+#include "tests/sound_requests.h"
 
 using EffectBehaviours = QuietPlayField;
 
@@ -54,6 +56,65 @@ TEST_F(EffectBehaviours, EveryKindEndsAfterItsOwnLifeAndFreesItsSlot)
         int16_t slot = SpawnEffect(c.kind, 0, 0, 0, 400.0, 200.0, c.speed, 1.0);
         ASSERT_EQ(slot, 0);
         EXPECT_EQ(UpdatesUntilFree(slot), c.life);
+    }
+}
+
+// What each kind's first update sets up: its radius, how it blends, its opacity, the
+// blade sound of the slashes, and the cell the slashes start on.
+TEST_F(EffectBehaviours, EachKindsFirstUpdateSetsItsRadiusBlendOpacityAndSound)
+{
+    constexpr int NONE = -1;
+    struct Case { int16_t kind; uint16_t stage; double speed; int radius; int blend; int alpha; int frame; bool blade; };
+    const Case cases[] = {
+        {0, 1, 0.0, 100, DRAWBLEND_NONE, 255, NONE, false},
+        {1, 1, 0.0, 48, DRAWBLEND_NONE, 255, NONE, false},
+        {2, 1, 0.0, 24, DRAWBLEND_NONE, 255, NONE, false},
+        {3, 1, 0.0, 19, DRAWBLEND_NONE, 255, NONE, false},
+        {4, 1, 0.0, 640, DRAWBLEND_ADD, 255, 0, false},
+        {5, 1, 0.0, 19, DRAWBLEND_ALPHA, 255, NONE, false},
+        {6, 1, 0.0, 12, DRAWBLEND_ALPHA, 255, NONE, false},
+        {7, 1, 0.0, 12, DRAWBLEND_ALPHA, 255, NONE, false},
+        {8, 1, 0.0, 64, DRAWBLEND_NONE, 255, NONE, false},
+        {9, 1, 0.0, 104, DRAWBLEND_ADD, 255, 0, true},
+        {9, 1, 1.0, 112, DRAWBLEND_ADD, 255, 6, true},
+        {10, 1, 0.0, 128, DRAWBLEND_ALPHA, 192, NONE, false},
+        {11, 1, 0.0, 64, DRAWBLEND_ALPHA, 192, NONE, false},
+        {12, 1, 0.0, 32, DRAWBLEND_ALPHA, 192, NONE, false},
+        {13, 1, 0.0, 16, DRAWBLEND_ALPHA, 255, 0, false},
+        {14, 1, 0.0, 16, DRAWBLEND_ALPHA, 255, 1, false},
+        {15, 1, 0.0, 16, DRAWBLEND_ALPHA, 255, 2, false},
+        {16, 1, 0.0, 96, DRAWBLEND_NONE, 255, NONE, false},
+        {17, 1, 0.0, 32, DRAWBLEND_NONE, 255, NONE, false},
+        {19, 1, 0.0, 32, DRAWBLEND_NONE, 255, NONE, false},
+        {21, 1, 0.0, 80, DRAWBLEND_ADD, 255, NONE, true},
+        {22, 1, 0.0, 60, DRAWBLEND_ALPHA, 255, NONE, false},
+        {23, 1, 0.0, 60, DRAWBLEND_ALPHA, 255, NONE, false},
+        {24, 1, 0.0, 60, DRAWBLEND_ALPHA, 255, NONE, false},
+        {25, 1, 0.0, 88, DRAWBLEND_ADD, 255, 0, true},
+        {25, 1, 1.0, 96, DRAWBLEND_ADD, 255, 6, true},
+        {26, 1, 0.0, 16, DRAWBLEND_NONE, 255, NONE, false},
+        {27, 1, 0.0, 16, DRAWBLEND_NONE, 255, NONE, false},
+        {28, 1, 0.0, 24, DRAWBLEND_ADD, 128, NONE, false},
+        {29, 1, 0.0, 24, DRAWBLEND_ADD, 128, NONE, false},
+        {30, 6, 0.0, 60, DRAWBLEND_ALPHA, 255, NONE, false},
+        {32, 2, 0.0, 60, DRAWBLEND_ALPHA, 255, NONE, false},
+    };
+    SoundRequests sounds;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " speed " << c.speed);
+        InitAllEffects();
+        SoundRequests::Clear();
+        gStage = c.stage;
+        const int16_t slot = SpawnEffect(c.kind, 0, 0, 0, 400.0, 200.0, c.speed, 1.0);
+        ASSERT_EQ(slot, 0);
+        UpdateEffectLayer(0);
+        const Effect& e = gEffects[slot];
+        ASSERT_EQ(e.state, EFFECT_ACTIVE);
+        EXPECT_EQ(e.radius, c.radius);
+        EXPECT_EQ(e.blendMode, c.blend);
+        EXPECT_EQ(e.alpha, c.alpha);
+        if (c.frame != NONE) { EXPECT_EQ(e.animFrame, c.frame); }
+        EXPECT_EQ(SoundRequests::Requested(), c.blade ? std::vector<int>{13} : std::vector<int>{});
     }
 }
 
@@ -302,13 +363,23 @@ TEST_F(EffectBehaviours, RaysTurnBothWaysAtBothRatesAndComeInBothSizes)
     std::set<int> steps;
     std::set<double> scales;
     for (int n = 0; n < 64; ++n) {
+        SCOPED_TRACE(testing::Message() << "seed " << n);
+        // The ray's first three draws decide it: size, direction, and whether it halves.
+        srand_game(static_cast<uint32_t>(n));
+        const int rSize = rand_game(), rWay = rand_game(), rHalve = rand_game();
+        int wantStep = (rWay % 2 != 0) ? 4 : -4;
+        if (rHalve % 2 == 0) wantStep /= 2;
+        srand_game(static_cast<uint32_t>(n));
         InitAllEffects();
         const int16_t slot = SpawnEffect(18, 0, 0, 0, 1000.0, 500.0, 0.0, 1.0);
         ASSERT_GE(slot, 0);
         UpdateEffectLayer(0);
         const uint16_t before = gEffects[slot].drawAngle;
         UpdateEffectLayer(0);
-        steps.insert(((gEffects[slot].drawAngle - before + 512) & 1023) - 512);
+        const int step = ((gEffects[slot].drawAngle - before + 512) & 1023) - 512;
+        EXPECT_EQ(step, wantStep);
+        EXPECT_EQ(gEffects[slot].scale, 1.0 + rSize % 2);
+        steps.insert(step);
         scales.insert(gEffects[slot].scale);
     }
     EXPECT_EQ(steps, (std::set<int>{-4, -2, 2, 4}));

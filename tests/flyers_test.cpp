@@ -17,8 +17,10 @@
 #include "playfield/map_grids.h"
 #include "playfield/player_shots.h"
 #include "playfield/spawn_interface.h"
+#include "playfield/view_coordinates.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -158,6 +160,110 @@ TEST_F(FlyersTest, ShooterFloatsThenBurstsIntoThirtyTwoBullets)
         EXPECT_EQ(b.baseSpeed, 2.4);
         EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 2.4));
     }
+}
+
+// Bursting beyond the view's right edge, the shooter sends only the bullets of its ring
+// that lie no more than 16 px off view, and still dies.
+TEST_F(FlyersTest, ShooterBurstingOffViewSendsOnlyTheBulletsWithinSixteenPixels)
+{
+    gStandardSet = STDSET_2;
+    gWaterSide = 1;
+    gWaterLevel = 0.0;
+    gPlayerMapX = -5000;
+    for (const double beyond : {0.0, 12.0, 20.0, 30.0}) {
+        SCOPED_TRACE(testing::Message() << beyond << " px beyond the right edge");
+        InitAllFlyers();
+        InitAllBullets();
+        SpawnFlyer(1, PLAYFIELD_WIDTH + beyond, 300, 768);   // thrown straight up
+        Flyer* f = &gFlyers[0];
+        for (int frames = 0; (f->state == FLYER_ACTIVE || f->state == FLYER_NEW) && frames < 1000; ++frames)
+            UpdateFlyers();
+        ASSERT_EQ(f->state, FLYER_DYING);
+        ASSERT_EQ(f->mapX, PLAYFIELD_WIDTH + beyond);
+        int want = 0;
+        for (int a = 0; a < 1024; a += 32)
+            want += beyond + 8.0 * gCosTable[WrapAngleInt(f->drawAngle + a)] <= 16.0;
+        int ring = 0;
+        for (const Bullet& b : gBullets) ring += b.typeId == 11 && b.state == BULLET_NEW;
+        EXPECT_EQ(ring, want);
+        if (beyond == 0.0) { EXPECT_EQ(ring, 32); }
+        if (beyond == 30.0) { EXPECT_EQ(ring, 0); }
+    }
+}
+
+// Each flyer's set-up: size, cull margin, hit points, hit circles and launch sound; then a
+// hit that leaves it alive and one that kills it, each with its sounds in the flyer's set.
+TEST_F(FlyersTest, EachFlyerSetsUpItsCirclesAndHitPointsAndSoundsItsHits)
+{
+    struct Circle { int radius, x, y; };
+    const struct {
+        const char* name;
+        uint16_t set;
+        int32_t kind;
+        double radius, cull;
+        int32_t hitPoints;
+        std::vector<Circle> circles;
+        int launch, hurt, hit;
+    } cases[] = {
+        {"first-set homer", STDSET_1, 0, 16.0, 128.0, 10, {{8, 0, 0}, {8, 8, 0}}, 25, 20, 17},
+        {"second-set homer", STDSET_2, 0, 24.0, 128.0, 96, {{14, 0, 0}}, 41, 36, 33},
+        {"shooter", STDSET_2, 1, 24.0, 240.0, 160, {{18, 0, 0}}, 42, 36, 33},
+    };
+    SoundRequests sounds;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitAllFlyers();
+        SoundRequests::Clear();
+        gStandardSet = c.set;
+        gPlayerMapX = -5000;
+        SpawnFlyer(c.kind, 384, 200, 0);
+        Flyer* f = &gFlyers[0];
+        UpdateFlyers();
+        ASSERT_EQ(f->state, FLYER_ACTIVE);
+        EXPECT_EQ(f->radius, c.radius);
+        EXPECT_EQ(f->cullMargin, c.cull);
+        EXPECT_EQ(f->hitPoints, c.hitPoints);
+        for (size_t i = 0; i < c.circles.size(); ++i) {
+            EXPECT_EQ(f->hitRadius[i], c.circles[i].radius) << "circle " << i;
+            EXPECT_EQ(f->hitOffsetX[i], c.circles[i].x) << "circle " << i;
+            EXPECT_EQ(f->hitOffsetY[i], c.circles[i].y) << "circle " << i;
+        }
+        // A radius below 1 ends the list.
+        EXPECT_LT(static_cast<int16_t>(f->hitRadius[c.circles.size()]), 1);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{c.launch});
+
+        SoundRequests::Clear();
+        DamageFlyer(c.hitPoints - 1, f);
+        EXPECT_EQ(f->state, FLYER_ACTIVE);
+        EXPECT_EQ(f->hitPoints, 1);
+        EXPECT_EQ(f->flashTimer, 128);
+        EXPECT_EQ(SoundRequests::Requested(), (std::vector<int>{c.hit, c.hurt}));
+        SoundRequests::Clear();
+        DamageFlyer(1, f);
+        EXPECT_EQ(f->state, FLYER_DYING);
+        EXPECT_EQ(f->hitPoints, 0);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{c.hurt});
+        // Its end sounds as the hit did.
+        SoundRequests::Clear();
+        UpdateFlyers();
+        EXPECT_EQ(f->state, FLYER_REMOVE);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{c.hurt});
+    }
+    // Killed more than its radius off view it leaves no explosion but still sounds its end.
+    InitAllFlyers();
+    InitAllEffects();
+    gStandardSet = STDSET_1;
+    SpawnFlyer(0, PLAYFIELD_WIDTH + 10, 200, 0);
+    Flyer* f = &gFlyers[0];
+    UpdateFlyers();
+    ASSERT_EQ(f->state, FLYER_ACTIVE);
+    f->mapX = PLAYFIELD_WIDTH + 17.0;   // radius 16
+    f->state = FLYER_DYING;
+    SoundRequests::Clear();
+    UpdateFlyers();
+    EXPECT_EQ(f->state, FLYER_REMOVE);
+    EXPECT_EQ(Effects(), 0);
+    EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{20});
 }
 
 TEST_F(FlyersTest, FarOffViewIsRemovedSilentlyAndKindOneOnSetOneIsNeverActive)

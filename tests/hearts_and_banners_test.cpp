@@ -5,6 +5,7 @@
 #include "tests/kept_game_state.h"
 #include "tests/objects_fixture.h"
 #include "tests/play_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -27,12 +28,15 @@ TEST_F(HeartsTest, SmallHeartOnTheShipRefillsTheShieldUpToFull)
         int16_t notice;
     };
     const Case cases[] = {{0, 3150, 3200, 16}, {1, 100, 300, 16}, {0, 3200, 3200, 0}, {2, 100, 100, 0}};
+    SoundRequests sounds;
     for (const Case& c : cases) {
         SetUp();
+        SoundRequests::Clear();
         gShieldPoints = c.shield;
         SpawnHeart(c.kind, gPlayerMapX, gPlayerMapY);
         UpdateHeart(0);
         EXPECT_EQ(gHearts[0].state, HEART_FREE) << "collected in its first update";
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{4}) << "the item sound";
         EXPECT_EQ(gHeartsCollected, 1);
         EXPECT_EQ(gShieldPoints, c.shieldAfter) << "kind " << c.kind << " shield " << c.shield;
         EXPECT_EQ(gHeartGetTimer, c.notice) << "kind " << c.kind << " shield " << c.shield;

@@ -12,6 +12,7 @@
 #include "playfield/spawn_interface.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -39,6 +40,9 @@ TEST(Limbs, SnapAngleToHorizontalTable)
         {600, 257, true, 512},  {600, 256, false, 256}, {1020, 4, true, 0},     {897, 255, true, 0},
         {896, 10, false, 10},   {0, 1000, false, 1000}, {100, 1000, true, 0},   {100, 0, true, 0},
         {127, 768, false, 768}, {128, 0, false, 0},     {300, 310, false, 310}, {512, 512, false, 512},
+        // Landing exactly on the crossing still snaps; starting exactly on it does not.
+        {500, 512, true, 512},  {520, 512, true, 512},  {1000, 0, true, 0},     {100, 769, true, 0},
+        {512, 600, false, 600}, {512, 400, false, 400},
     };
     for (const Case& c : cases) {
         int16_t joint = c.current;
@@ -235,6 +239,76 @@ TEST_F(LimbsTest, JumperLegFrozenWhileTurning)
     EXPECT_NE(root->jointAngle, 100);
 }
 
+// A jumping walker's knee bends by 4 a frame up to 64 while its joint lies inside its
+// window and the walker walks on the ground; outside, it straightens by 4 standing or 6
+// walking, and the frame it is straight again the foot falls with its heavy sound.
+TEST_F(LimbsTest, AJumpersKneeBendsToSixtyFourAndStraightensToAFootfall)
+{
+    const struct {
+        const char* name;
+        int16_t frame, inside, outside;
+        double velX;
+        int straightenBy;
+    } cases[] = {
+        {"front knee, walking", 1, 577, 576, 3.0, 6},
+        {"front knee, other end of its window", 1, 959, 960, 3.0, 6},
+        {"back knee, walking", 4, 65, 64, -2.0, 6},
+        {"back knee, other end of its window", 4, 447, 448, -2.0, 6},
+    };
+    SoundRequests sounds;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gShakeOn = 0;
+        Enemy* owner = MakeEnemy(200, 300, 200);
+        owner->turnFrame = 0;
+        owner->velX = c.velX;
+        Part* root = MakePart(10, owner, 0, true, 300, 200);
+        root->frame = c.frame == 1 ? 0 : 3;
+        Part* knee = MakePart(11, owner, 1, true, 300, 230);
+        knee->frame = c.frame;
+        knee->parentPart = root;
+        knee->workInts[0] = 0;
+        root->jointAngle = c.inside;
+        std::vector<int> bends;
+        for (int f = 0; f < 18; ++f) {
+            StepJumperLegCycle(knee, owner, 8, 300, 400, 64, 0);
+            bends.push_back(knee->workInts[0]);
+        }
+        EXPECT_EQ(bends, (std::vector<int>{4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60, 64, 64, 64}));
+
+        root->jointAngle = c.outside;
+        SoundRequests::Clear();
+        int frames = 0;
+        while (knee->workInts[0] > 0 && frames < 40) {
+            const int k = knee->workInts[0];
+            ASSERT_TRUE(SoundRequests::Requested().empty()) << "no footfall at " << k;
+            StepJumperLegCycle(knee, owner, 8, 300, 400, 64, 0);
+            EXPECT_EQ(knee->workInts[0], std::max(k - c.straightenBy, 0));
+            ++frames;
+        }
+        EXPECT_EQ(frames, (64 + c.straightenBy - 1) / c.straightenBy);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{31}) << "the heavy footfall";
+        EXPECT_EQ(gShakeOn, 1);
+    }
+    // Standing still inside its window, a bent knee straightens by 4.
+    Enemy* owner = MakeEnemy(200, 300, 200);
+    owner->turnFrame = 0;
+    owner->velX = 0.0;
+    Part* root = MakePart(10, owner, 0, true, 300, 200);
+    root->frame = 0;
+    root->jointAngle = 700;
+    Part* knee = MakePart(11, owner, 1, true, 300, 230);
+    knee->frame = 1;
+    knee->parentPart = root;
+    knee->workInts[0] = 10;
+    std::vector<int> bends;
+    for (int f = 0; f < 4; ++f) {
+        StepJumperLegCycle(knee, owner, 8, 300, 400, 64, 0);
+        bends.push_back(knee->workInts[0]);
+    }
+    EXPECT_EQ(bends, (std::vector<int>{6, 2, 0, 0}));
+}
+
 TEST_F(LimbsTest, FootMovesByAtMostMaxAdjust)
 {
     // A floor at y 320 (row 10); the foot hangs at y 100, far above it.
@@ -262,8 +336,13 @@ TEST_F(LimbsTest, FootMovesByAtMostMaxAdjust)
     tip->workF[3] = 0.0;
     owner->lastDrawOffsetY = 0;
     const double gap = 320.0 - tip->mapY;
+    const int16_t rootBefore = root->drawOffsetY, middleBefore = middle->drawOffsetY;
     StepWalkerLegSegment(tip, 8, owner, -1, 0, gap + 1.0);
     EXPECT_EQ(tip->drawOffsetY, static_cast<int16_t>(gap));
+    // The hip follows by a quarter of the foot's move, the knee by five eighths.
+    ASSERT_GT(gap, 100.0);
+    EXPECT_EQ(root->drawOffsetY - rootBefore, static_cast<int>(gap) / 4);
+    EXPECT_EQ(middle->drawOffsetY - middleBefore, static_cast<int>(gap * 5 * 0.125));
 }
 
 TEST_F(LimbsTest, OwnerOffsetAndPivot)

@@ -873,6 +873,68 @@ TEST_F(SceneDrawing, AShiftedLayerShowsItsFirstRowOrColumnAgainPastItsEnd)
     }
 }
 
+// A 4x4 near layer repeats its grid past the last column or row only on an axis that
+// loops; on one that does not, the row (or the whole layer) ends at the grid's edge.
+TEST_F(SceneDrawing, ANearLayerRepeatsPastItsGridOnlyOnALoopingAxis)
+{
+    struct Case {
+        const char* name;
+        uint8_t loopX, loopY;
+        bool copyRight, copyBelow;   // chip (0, 0) seen again at column 4 / row 4
+    };
+    const Case cases[] = {
+        {"no loop", 0, 0, false, false},
+        {"columns loop", 1, 0, true, false},
+        {"rows loop", 0, 1, false, true},
+        {"both loop", 1, 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gStage = 2;
+        gMapChipImages[MAPCHIP_BACKGROUND_FAR + 1][7] = MakeSolid(64, 64, kGreen);
+        PlainNearLayer(4, 4);
+        gBgLoopX[1] = c.loopX;
+        gBgLoopY[1] = c.loopY;
+        gBgGrid[1][0][0] = 7;
+        DrawBackgroundLayer(1);
+        EXPECT_GT(Pixel(32, 32)[1], 150) << c.name << ": the chip itself";
+        EXPECT_EQ(Pixel(4 * 64 + 32, 32)[1] > 150, c.copyRight) << c.name << ": column 4";
+        EXPECT_EQ(Pixel(32, 4 * 64 + 32)[1] > 150, c.copyBelow) << c.name << ": row 4";
+    }
+}
+
+// An empty background cell draws nothing, whatever picture sits next to the layer's chips.
+TEST_F(SceneDrawing, AnEmptyBackgroundCellDrawsNothing)
+{
+    gStage = 2;
+    // The last far chip lies just before the near layer's chip 0 in the table.
+    gMapChipImages[MAPCHIP_BACKGROUND_FAR][MAP_CHIP_IMAGES - 1] = MakeSolid(64, 64, kGreen);
+    gMapChipImages[MAPCHIP_BACKGROUND_FAR + 1][7] = MakeSolid(64, 64, kBlue);
+    PlainNearLayer(4, 4);
+    gBgGrid[1][0][0] = 7;
+    DrawBackgroundLayer(1);
+    EXPECT_GT(Pixel(32, 32)[2], 150) << "the one chip";
+    EXPECT_EQ(Pixel(96, 32)[1], 0) << "an empty cell beside it";
+    EXPECT_EQ(Pixel(96, 32)[2], 0) << "an empty cell beside it";
+
+    // On the far layer, a value one past its chips draws nothing either, though the near
+    // layer's chip 0 follows in the table.
+    SetUp();
+    gStage = 2;
+    gMapChipImages[MAPCHIP_BACKGROUND_NEAR][0] = MakeSolid(64, 64, kGreen);
+    gBgVisible[0] = 1;
+    gBgScrollX[0] = gBgScrollY[0] = 0.0;
+    gBgShiftX[0] = gBgShiftY[0] = 0;
+    gBgLoopX[0] = gBgLoopY[0] = 0;
+    gBgColumnBase[0] = 0;
+    gBgColumns[0] = 4;
+    gBgRows = 4;
+    for (auto& row : gBgGrid[0]) std::fill(std::begin(row), std::end(row), -1);
+    gBgGrid[0][0][1] = MAP_CHIP_IMAGES;
+    DrawBackgroundLayer(0);
+    EXPECT_EQ(Pixel(96, 32)[1], 0) << "chip " << MAP_CHIP_IMAGES;
+}
+
 // A chip hanging off the left or top edge by all but four pixels still shows those four.
 TEST_F(SceneDrawing, ABackgroundChipAlmostOffTheEdgeStillShowsItsLastPixels)
 {

@@ -194,6 +194,53 @@ TEST_F(StdWalkersTest, AStriderOnASlopeMidTurnFinishesTowardTheNearerRest)
     }
 }
 
+// A strider's whole turn: its step moves by one every fifth frame from 0 to 5 (or back),
+// and its turn frame follows the step: 0 at step 0, 1 at steps 1-2, 2 at 3-4, 3 at 5.
+TEST_F(StdWalkersTest, AStridersSixStepTurnStepsEveryFifthFrameAndShowsItsTurnFrame)
+{
+    const struct {
+        const char* name;
+        double shipFrom, shipTo;
+        int from, to;
+    } cases[] = {
+        {"from -x to +x", 100.0, 900.0, 0, 5},
+        {"from +x to -x", 900.0, 100.0, 5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCaseAt(DIFF_EASY);
+        UseCollisionGrid(BaseGrid());
+        ShipAt(c.shipFrom, 250.0);
+        Enemy* strider = Spawn(TYPE_JUMPING_WALKER, 0, 400.0, GROUND_ROW_Y, 0);
+        RunFrames(200);
+        ASSERT_EQ(strider->state, ENEMY_ACTIVE);
+        ASSERT_EQ(strider->frame, c.from);
+        ShipAt(c.shipTo, 250.0);
+        std::vector<int> steps{strider->frame};   // the last frame before the ship crossed
+        RunFrames(40, [&](int f) {
+            steps.push_back(strider->frame);
+            const int step = strider->frame;
+            const int want = step == 0 ? 0 : step <= 2 ? 1 : step <= 4 ? 2 : 3;
+            EXPECT_EQ(strider->turnFrame, want) << "frame " << f << ", step " << step;
+        });
+        // Runs of one step: the first may be cut short, the inner ones last 5 frames.
+        std::vector<std::pair<int, int>> runs;
+        for (int v : steps) {
+            if (runs.empty() || runs.back().first != v) runs.push_back({v, 0});
+            ++runs.back().second;
+        }
+        ASSERT_EQ(runs.size(), 6u);
+        const int dir = c.to > c.from ? 1 : -1;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].first, c.from + dir * static_cast<int>(i)) << "run " << i;
+            if (i > 0 && i + 1 < runs.size()) {
+                EXPECT_EQ(runs[i].second, 5) << "run " << i;
+            }
+        }
+        EXPECT_LE(runs.front().second, 5);
+    }
+}
+
 // Held by both a solid box and the floor, a walker stands on whichever is higher. A low box
 // (top 8 above the floor) reaches half way into a tile whose floor rises 32 across it: the
 // walker rides the box until the rising floor passes the box's top, then climbs the floor.
@@ -1026,6 +1073,41 @@ TEST_F(StdWalkersTest, HeavyWalkerChainsFollowTheBodyAsItWalks)
 // while it faces the ship on its left, to the right while it faces one on its right. Its
 // legs hang from the body 9 to either side of its centre, the first on its left whichever
 // way it faces, and 9 toward the ground it walks on.
+// Each walker's weapon is the second part of its list B, of its own part type, and shows
+// the cell it was given; the walker's gun keeps that cell through a walk with shots.
+TEST_F(StdWalkersTest, AWalkersWeaponIsItsSecondListBPartShowingItsFirstCell)
+{
+    const struct {
+        const char* name;
+        int32_t type;
+        int16_t partType, firstFrame;
+    } cases[] = {
+        {"walker's gun", TYPE_WALKER, 3, 0},
+        {"cannon walker's cannon", 3, 11, 8},
+        {"mortar walker's mortar", TYPE_MORTAR_WALKER, 13, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCaseAt(DIFF_HARD);
+        ShipAt(150.0, 250.0);
+        Enemy* walker = Spawn(c.type, 0, 500.0, GROUND_ROW_Y, 0);
+        RunFrames(1);
+        ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+        ASSERT_NE(walker->partsB[1], NO_SLOT);
+        const Part& weapon = gParts[walker->partsB[1]];
+        EXPECT_EQ(weapon.typeId, c.partType);
+        EXPECT_EQ(weapon.frame, c.firstFrame);
+        if (c.type != TYPE_WALKER) continue;
+        int shots = 0, otherCellAt = -1;
+        RunFrames(300, [&](int f) {
+            if (weapon.frame != 0 && otherCellAt < 0) otherCellAt = f;
+            shots = std::max(shots, LiveBullets(10));
+        });
+        EXPECT_EQ(otherCellAt, -1) << "the first frame showing another cell";
+        EXPECT_GT(shots, 0) << "the gun fired meanwhile";
+    }
+}
+
 TEST_F(StdWalkersTest, LegWalkersGunAndLegsRideTheirPlacesOnTheBody)
 {
     gStandardSet = STDSET_2;
