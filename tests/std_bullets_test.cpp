@@ -177,6 +177,108 @@ TEST_F(StdBulletsTest, LaserIsCutBackByTheShieldInStepsOf16)
     gPlayerShots.state[SHIELD_SHOT_SLOT] = SHOT_FREE;
 }
 
+// A beam grows by its step each frame until its tip would pass the view by more than its
+// width plus 256, on every side: 32 a frame for the first set's head, 8 below HARD and 10
+// from HARD on for the second set's. Each muzzle is placed so that the last step lands
+// exactly on that line (width 24: 768 + 280 across, 384 + 280 down, -280 up and left).
+TEST_F(StdBulletsTest, TheBeamGrowsUntilItsTipPassesTheViewByItsWidthPlus256)
+{
+    const struct {
+        const char* name;
+        void (*behaviour)(Bullet*);
+        uint16_t difficulty;
+        int16_t angle;
+        double x, y;
+        double length;
+    } cases[] = {
+        {"set 1, right", BulletStd_LaserHead, DIFF_NORMAL, 0, 120.0, 192.0, 928.0},
+        {"set 1, down", BulletStd_LaserHead, DIFF_NORMAL, 256, 400.0, 216.0, 448.0},
+        {"set 1, left", BulletStd_LaserHead, DIFF_NORMAL, 512, 104.0, 192.0, 384.0},
+        {"set 1, up", BulletStd_LaserHead, DIFF_NORMAL, 768, 400.0, 168.0, 448.0},
+        {"set 2, normal, down", BulletStd_LaserHeadSet2, DIFF_NORMAL, 256, 400.0, 216.0, 448.0},
+        {"set 2, hard, down", BulletStd_LaserHeadSet2, DIFF_HARD, 256, 400.0, 224.0, 440.0},
+        {"set 2, hard, left", BulletStd_LaserHeadSet2, DIFF_HARD, 512, 100.0, 192.0, 380.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitAllBullets();
+        gDifficulty = c.difficulty;
+        gPlayerMapX = gPlayerMapY = -5000.0;
+        Part* gun = LaserGun();
+        gun->angle = c.angle;
+        gun->mapX = c.x;
+        gun->mapY = c.y;
+        Bullet* head = Raw(9, 15.0, 0);
+        AttachBulletToPart(head, gun, 24, 0.0, 0.0);
+        std::vector<double> lengths;
+        for (int frame = 0; frame < 150; ++frame) {
+            c.behaviour(head);
+            lengths.push_back(head->length);
+        }
+        ASSERT_EQ(head->state, BULLET_ACTIVE);
+        EXPECT_DOUBLE_EQ(head->length, c.length);
+        const double step = lengths[0];
+        EXPECT_DOUBLE_EQ(step, c.behaviour == BulletStd_LaserHead ? 32.0 : c.difficulty >= DIFF_HARD ? 10.0 : 8.0);
+        const auto full = static_cast<size_t>(c.length / step);
+        ASSERT_LT(full, lengths.size());
+        EXPECT_DOUBLE_EQ(lengths[full - 1], c.length) << "full on frame " << full;
+        EXPECT_DOUBLE_EQ(lengths[full - 2], c.length - step);
+    }
+    gDifficulty = DIFF_NORMAL;
+}
+
+// A segment of a firing beam 48 wide: harmless, drawn additively at 99/48 of the width
+// (size 48 x 99 / 100), it rides the beam 32 further each frame, steps its cell every fourth
+// frame through its four, and goes once it would reach within 32 of the beam's end. The
+// beam along +x from x 100 stops at 960: its tip at 1060 lies within 768 + 48 + 256.
+TEST_F(StdBulletsTest, ASegmentRidesTheBeam32AFrameUntilWithin32OfItsEnd)
+{
+    Part* gun = LaserGun();
+    gun->angle = 0;
+    gPlayerMapX = gPlayerMapY = -5000.0;
+    Bullet* head = Raw(9, 15.0, 0);
+    AttachBulletToPart(head, gun, 48, 0.0, 0.0);
+    // While the beam still grows, its segments never get ahead of its end; one spawned
+    // after it has stopped rides its whole length.
+    for (int frame = 0; frame < 40; ++frame) UpdateBulletRange(0, BULLET_POOL_SIZE);
+    ASSERT_DOUBLE_EQ(head->length, 960.0);
+    Bullet* seg = nullptr;
+    for (Bullet& b : gBullets)
+        if (b.typeId == 8 && b.state == BULLET_NEW) seg = &b;
+    ASSERT_NE(seg, nullptr);
+    ASSERT_EQ(seg->state, BULLET_NEW);
+    UpdateBulletRange(0, BULLET_POOL_SIZE);   // its set-up
+    ASSERT_EQ(seg->state, BULLET_ACTIVE);
+    EXPECT_DOUBLE_EQ(seg->scalePercent, 99.0);
+    EXPECT_DOUBLE_EQ(seg->size, 47.52);
+    EXPECT_EQ(seg->hurtsPlayer, 0);
+    EXPECT_FALSE(HitTestBulletCircles(seg, 1, seg->mapX, seg->mapY)) << "hit radius 0";
+    EXPECT_EQ(seg->blendMode, DRAWBLEND_ADD);
+    EXPECT_EQ(seg->alpha, 255);
+    EXPECT_GE(seg->animFrame, 0);
+    EXPECT_LE(seg->animFrame, 3);
+    EXPECT_DOUBLE_EQ(seg->mapX, 132.0);
+    std::vector<double> ds;
+    std::vector<int> cellSteps;
+    std::set<int32_t> cells{seg->animFrame};
+    for (int frame = 1; frame < 60 && seg->typeId == 8 && seg->state == BULLET_ACTIVE; ++frame) {
+        const int32_t cell = seg->animFrame;
+        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        if (seg->state != BULLET_ACTIVE) break;
+        ds.push_back(seg->length);
+        EXPECT_DOUBLE_EQ(seg->mapX, 100.0 + seg->length) << "frame " << frame;
+        EXPECT_DOUBLE_EQ(seg->mapY, 192.0);
+        if (seg->animFrame != cell) cellSteps.push_back(frame);
+        cells.insert(seg->animFrame);
+    }
+    ASSERT_EQ(head->state, BULLET_ACTIVE);
+    EXPECT_DOUBLE_EQ(head->length, 960.0);
+    ASSERT_EQ(ds.size(), 28u) << "32 to 896, the last below 960 - 32";
+    for (size_t i = 0; i < ds.size(); ++i) EXPECT_DOUBLE_EQ(ds[i], 32.0 * static_cast<double>(i + 1)) << i;
+    EXPECT_EQ(cellSteps, (std::vector<int>{4, 8, 12, 16, 20, 24, 28}));
+    EXPECT_EQ(cells, (std::set<int32_t>{0, 1, 2, 3}));
+}
+
 TEST_F(StdBulletsTest, DebrisEndsAtTheTopOfItsArcWithSmokeEvery4Frames)
 {
     gScrollSpeed = 0.0;
