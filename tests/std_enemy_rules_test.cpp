@@ -128,6 +128,95 @@ TEST_F(StdEnemyRulesTest, EachTypeSetsUpWithItsTableValues)
     }
 }
 
+// The types that wait for the view: on a rightward scroll each comes in once its view x is
+// at most 400 - depth x 800 / 15 (depth: its sub-type, or 0 where the type fixes it), and
+// one that comes in past the right edge is put its own x margin beyond it. Sub-type 3 puts
+// the line at 240 where the depth is the sub-type; the heavy walker's 3 is its floor form.
+TEST_F(StdEnemyRulesTest, EachWaitingTypeEntersAtItsLineAndItsMarginBeyondTheEdge)
+{
+    const struct {
+        uint16_t set;
+        int32_t type;
+        int16_t subType;
+        double line;
+        double xMargin;   // -1: it came in inside the view and stays where it was
+    } rows[] = {
+        {STDSET_1, 1, 0, 400.0, 48.0},   {STDSET_1, 1, 3, 240.0, -1.0},  {STDSET_1, 2, 0, 400.0, 80.0},
+        {STDSET_1, 3, 0, 400.0, 48.0},   {STDSET_1, 3, 3, 240.0, -1.0},  {STDSET_1, 5, 0, 400.0, 32.0},
+        {STDSET_1, 5, 3, 240.0, -1.0},   {STDSET_1, 8, 0, 400.0, 48.0},  {STDSET_1, 11, 0, 400.0, 16.0},
+        {STDSET_1, 11, 3, 240.0, -1.0},  {STDSET_1, 13, 0, 400.0, 80.0}, {STDSET_1, 13, 3, 240.0, -1.0},
+        {STDSET_1, 14, 0, 400.0, 16.0},  {STDSET_1, 14, 3, 240.0, -1.0}, {STDSET_1, 15, 0, 400.0, 32.0},
+        {STDSET_1, 15, 3, 240.0, -1.0},  {STDSET_2, 4, 3, 400.0, 128.0}, {STDSET_2, 4, 7, 400.0, 128.0},
+        {STDSET_2, 8, 0, 400.0, 24.0},   {STDSET_2, 8, 3, 240.0, -1.0},  {STDSET_2, 15, 3, 400.0, 48.0},
+        {STDSET_2, 16, 0, 400.0, 48.0},  {STDSET_2, 16, 3, 240.0, -1.0}, {STDSET_2, 17, 0, 400.0, 48.0},
+        {STDSET_2, 17, 3, 240.0, -1.0},
+    };
+    gScrollDir = 0;
+    gScrollSpeed = 1.0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "set " << r.set + 1 << " type " << r.type << " sub-type " << r.subType);
+        InitAllEnemies();
+        InitAllParts();
+        gStandardSet = r.set;
+        Enemy* e = Spawn(r.type, r.subType, 384.0 + r.line + 0.5, 200.0);
+        ASSERT_NE(e, nullptr);
+        RunFrames(3);
+        EXPECT_EQ(e->state, ENEMY_NEW) << "half a pixel short of its line";
+        e->mapX = 384.0 + r.line;
+        RunFrames(1);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE) << "on its line";
+        EXPECT_EQ(e->mapX - 384.0, r.xMargin < 0 ? r.line : 384.0 + r.xMargin);
+    }
+    gStandardSet = STDSET_1;
+}
+
+// The same on a downward scroll, in y: the line is 208 - depth x 416 / 15, and one that
+// comes in past the bottom (depth 0) or the top (depth 15) edge is put its y margin beyond
+// that edge, the walkers then shifted by their set-up's own amount. The two striders
+// have no y margin and so never come in on a scroll that does not move across.
+TEST_F(StdEnemyRulesTest, EachWaitingTypeEntersAtItsLineInYAndItsYMarginBeyondTheEdge)
+{
+    const struct {
+        uint16_t set;
+        int32_t type;
+        int16_t subType;
+        double line;
+        double viewY;   // where it stands once in, NAN: it never comes in
+    } rows[] = {
+        {STDSET_1, 1, 0, 208.0, 192 + 48 - 24},    {STDSET_1, 14, 15, -208.0, -192 - 16},
+        {STDSET_1, 2, 0, 208.0, NAN},              {STDSET_1, 3, 0, 208.0, 192 + 48 - 32},
+        {STDSET_1, 5, 0, 208.0, 192 + 32},         {STDSET_1, 5, 15, -208.0, -192 - 32},
+        {STDSET_1, 8, 0, 208.0, 192 + 48 - 32},    {STDSET_1, 11, 15, -208.0, -192 - 16},
+        {STDSET_1, 13, 0, 208.0, NAN},             {STDSET_1, 14, 0, 208.0, 192 + 16},
+        {STDSET_1, 15, 0, 208.0, 192 + 32 - 8},    {STDSET_2, 4, 3, 208.0, 192 + 128},
+        {STDSET_2, 4, 7, 208.0, 192 + 128},        {STDSET_2, 8, 0, 208.0, 192 + 24},
+        {STDSET_2, 8, 15, -208.0, -192 - 24},      {STDSET_2, 15, 3, 208.0, 192 + 48},
+        {STDSET_2, 16, 0, 208.0, 192 + 48 - 19},   {STDSET_2, 17, 15, -208.0, -192 - 48 + 19},
+    };
+    gScrollDir = 256;
+    gScrollSpeed = 1.0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "set " << r.set + 1 << " type " << r.type << " sub-type " << r.subType);
+        InitAllEnemies();
+        InitAllParts();
+        gStandardSet = r.set;
+        Enemy* e = Spawn(r.type, r.subType, 384.0, 192.0 + r.line + 0.5);
+        ASSERT_NE(e, nullptr);
+        RunFrames(3);
+        EXPECT_EQ(e->state, ENEMY_NEW) << "half a pixel short of its line";
+        e->mapY = 192.0 + r.line;
+        RunFrames(1);
+        if (std::isnan(r.viewY)) {
+            EXPECT_EQ(e->state, ENEMY_NEW);
+            continue;
+        }
+        ASSERT_EQ(e->state, ENEMY_ACTIVE) << "on its line";
+        EXPECT_EQ(e->mapY - 192.0, r.viewY);
+    }
+    gScrollDir = 0;
+    gStandardSet = STDSET_1;
+}
+
 // The jet sets itself up in its first frame: its values in order, its gun last, so that a
 // full part pool removes it before it is ever active.
 TEST_F(StdEnemyRulesTest, SetUpWritesTheTypesValuesAndAFullPartPoolRemovesTheEnemyUnscored)
