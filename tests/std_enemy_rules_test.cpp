@@ -9,6 +9,7 @@
 #include "core/sound_effects.h"
 #include "playfield/std_enemy_bullet.h"
 #include "playfield/std_enemy_rules.h"
+#include "tests/sound_requests.h"
 #include "tests/std_enemy_fixture.h"
 
 namespace {
@@ -186,6 +187,57 @@ TEST_F(StdEnemyRulesTest, EachTypeIsHitOnItsOwnCircles)
             EXPECT_LT(e->hitRadius[r.circles.size()], 1) << "the list ends";
         }
     }
+    gStandardSet = STDSET_1;
+}
+
+// The frame each type dies in: its own death sound (19 or 20, the second set's copies 35
+// and 36 under set 2), and the state it leaves.
+TEST_F(StdEnemyRulesTest, EachTypeDiesWithItsOwnSoundIntoItsOwnState)
+{
+    constexpr int NONE = -1;
+    const struct {
+        uint16_t set;
+        int32_t type;
+        int16_t subType;
+        int sound;
+        uint16_t after;
+    } rows[] = {
+        {STDSET_1, 0, 0, 20, ENEMY_DESTROYED},  {STDSET_1, 1, 0, 19, ENEMY_REMOVE},
+        {STDSET_1, 2, 0, NONE, ENEMY_FINISHED}, {STDSET_1, 3, 0, 19, ENEMY_REMOVE},
+        {STDSET_1, 5, 0, NONE, ENEMY_REMOVE},   {STDSET_1, 6, 0, 20, ENEMY_REMOVE},
+        {STDSET_1, 7, 0, NONE, ENEMY_REMOVE},   {STDSET_1, 8, 0, 19, ENEMY_REMOVE},
+        {STDSET_1, 9, 0, 20, ENEMY_REMOVE},     {STDSET_1, 10, 0, 20, ENEMY_DESTROYED},
+        {STDSET_1, 11, 0, 20, ENEMY_REMOVE},    {STDSET_1, 12, 0, NONE, ENEMY_DESTROYED},
+        {STDSET_1, 13, 0, NONE, ENEMY_FINISHED}, {STDSET_1, 14, 0, 20, ENEMY_REMOVE},
+        {STDSET_1, 15, 0, 19, ENEMY_REMOVE},    {STDSET_1, 23, 0, NONE, ENEMY_REMOVE},
+        {STDSET_1, 23, 1, NONE, ENEMY_REMOVE},  {STDSET_2, 0, 0, 36, ENEMY_DESTROYED},
+        {STDSET_2, 4, 0, 35, ENEMY_FINISHED},   {STDSET_2, 8, 0, 36, ENEMY_REMOVE},
+        {STDSET_2, 10, 0, 36, ENEMY_DESTROYED}, {STDSET_2, 12, -1, 36, ENEMY_DESTROYED},
+        {STDSET_2, 15, 0, 36, ENEMY_REMOVE},    {STDSET_2, 16, 0, 35, ENEMY_REMOVE},
+        {STDSET_2, 17, 0, 35, ENEMY_REMOVE},
+    };
+    SoundRequests sounds;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "set " << r.set + 1 << " type " << r.type << " sub-type " << r.subType);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllEffects();
+        InitAllBullets();
+        gStandardSet = r.set;
+        Enemy* e = Spawn(r.type, r.subType, 500.0, 200.0);
+        RunFrames(1);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        e->state = ENEMY_DYING;
+        SoundRequests::Clear();
+        RunFrames(1);
+        // The explosions ask for their own sound besides, 20 or 36 for most of them, so only
+        // the death sound asked for is looked for.
+        if (r.sound != NONE) {
+            EXPECT_TRUE(gSeRequest[r.sound]) << "sound " << r.sound;
+        }
+        EXPECT_EQ(e->state, r.after);
+    }
+    SoundRequests::Clear();
     gStandardSet = STDSET_1;
 }
 
