@@ -6,6 +6,7 @@
 
 #include "playfield/balance_access.h"
 #include "playfield/object_damage.h"
+#include "playfield/part_lists.h"
 #include "core/sound_effects.h"
 #include "playfield/std_enemy_bullet.h"
 #include "playfield/std_enemy_rules.h"
@@ -238,6 +239,98 @@ TEST_F(StdEnemyRulesTest, EachTypeDiesWithItsOwnSoundIntoItsOwnState)
         EXPECT_EQ(e->state, r.after);
     }
     SoundRequests::Clear();
+    gStandardSet = STDSET_1;
+}
+
+// The parts each type hangs in its two lists as it sets up: the part's type, its offset
+// from the body or from the part it hangs on, its first frame, and in list A brightness 192.
+TEST_F(StdEnemyRulesTest, EachTypeHangsItsOwnPartsInItsLists)
+{
+    struct Entry {
+        char list;
+        int index;
+        int32_t type;
+        int x, y;
+        int32_t frame;   // ANY: a walking leg, which shows its own pose from its first frame
+        int parent;      // index in the same list, -1: the body
+    };
+    constexpr int32_t ANY = -99;
+    const auto legs = [](char list, int32_t type, int x1, int x2, int y, int step) {
+        return std::vector<Entry>{{list, 0, type, x1, y, 0, -1},   {list, 1, type, step, 0, 2, 0},
+                                  {list, 2, type, step, 0, 4, 1},  {list, 3, type, x2, y, 1, -1},
+                                  {list, 4, type, step, 0, 3, 3},  {list, 5, type, step, 0, 5, 4}};
+    };
+    const auto join = [](std::vector<Entry> a, const std::vector<Entry>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    // The heavy walker's nine: two legs of type 6 from (-31, y0) and (31, y0) and the spine of
+    // type 7 from (0, y0), each chained on by (27, 0) twice.
+    const auto heavy = [](char list, int y0, std::vector<int32_t> f) {
+        return std::vector<Entry>{{list, 0, 6, -31, y0, f[0], -1}, {list, 1, 6, 27, 0, f[1], 0},
+                                  {list, 2, 6, 27, 0, f[2], 1},    {list, 3, 6, 31, y0, f[3], -1},
+                                  {list, 4, 6, 27, 0, f[4], 3},    {list, 5, 6, 27, 0, f[5], 4},
+                                  {list, 6, 7, 0, y0, f[6], -1},   {list, 7, 7, 27, 0, f[7], 6},
+                                  {list, 8, 7, 27, 0, f[8], 7}};
+    };
+    const std::vector<int32_t> floorFrames{0, 2, 4, 1, 3, 5, 0, 1, 2}, ceilingFrames{6, 8, 10, 7, 9, 11, 3, 4, 5};
+    const struct {
+        uint16_t set;
+        int32_t type;
+        int16_t subType;
+        std::vector<Entry> entries;
+    } rows[] = {
+        {STDSET_2, 4, 0, join(heavy('A', 17, floorFrames), heavy('B', 17, floorFrames))},
+        {STDSET_2, 4, 4, join(heavy('A', -17, ceilingFrames), heavy('B', -17, ceilingFrames))},
+        {STDSET_1, 1, 0, {{'A', 0, 2, 0, 8, ANY, -1}, {'B', 0, 2, 0, 8, ANY, -1}, {'B', 1, 3, 3, -19, 0, -1}}},
+        {STDSET_1, 2, 0, {{'A', 0, 4, 0, 0, 0, -1}, {'A', 1, 4, 74, 0, 1, 0}, {'A', 2, 4, 86, 0, 2, 1},
+                          {'A', 3, 5, -57, -24, 0, -1}, {'B', 0, 4, 0, 0, 0, -1}, {'B', 1, 4, 74, 0, 1, 0},
+                          {'B', 2, 4, 86, 0, 2, 1}}},
+        {STDSET_1, 3, 0, {{'A', 0, 11, 0, 16, ANY, -1}, {'B', 0, 11, 0, 16, ANY, -1}, {'B', 1, 11, 4, -22, 8, -1}}},
+        {STDSET_1, 8, 0, {{'A', 0, 13, 0, 0, ANY, -1}, {'B', 0, 13, 0, 0, ANY, -1}, {'B', 1, 13, -9, -18, 8, -1}}},
+        {STDSET_1, 13, 0, {{'A', 0, 17, 0, 0, 0, -1}, {'A', 1, 17, 32, 0, 1, 0}, {'A', 2, 17, 51, 0, 2, 1},
+                           {'A', 3, 18, -65, -32, 0, -1}, {'B', 0, 17, 0, 0, 0, -1}, {'B', 1, 17, 32, 0, 1, 0},
+                           {'B', 2, 17, 51, 0, 2, 1}}},
+        {STDSET_1, 15, 0, {{'A', 0, 12, 0, 0, ANY, -1}, {'B', 0, 12, 0, 0, ANY, -1}}},
+        {STDSET_2, 8, 0, {{'B', 0, 17, 0, 0, 0, -1}}},
+        {STDSET_2, 15, 0, {{'B', 0, 16, 0, 0, 0, -1}}},
+        {STDSET_2, 16, 0,
+         join(join(legs('A', 14, -9, 9, 9, 13), {{'A', 6, 14, 4, -8, 6, -1}}), legs('B', 14, -9, 9, 9, 13))},
+        {STDSET_2, 17, 0,
+         join(join(legs('A', 15, -9, 9, -9, 13), {{'A', 6, 15, 4, 8, 6, -1}}), legs('B', 15, -9, 9, -9, 13))},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "set " << r.set + 1 << " type " << r.type << " sub-type " << r.subType);
+        InitAllEnemies();
+        InitAllParts();
+        gStandardSet = r.set;
+        Enemy* e = Spawn(r.type, r.subType, 500.0, 200.0);
+        RunFrames(1);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        int counted[2] = {0, 0};
+        for (int list = 0; list < 2; ++list)
+            for (uint16_t slot : list == 0 ? e->partsA : e->partsB) counted[list] += slot != NO_SLOT;
+        int wanted[2] = {0, 0};
+        for (const Entry& n : r.entries) {
+            SCOPED_TRACE(testing::Message() << "list " << n.list << " entry " << n.index);
+            const uint16_t* list = n.list == 'A' ? e->partsA : e->partsB;
+            ++wanted[n.list == 'A' ? 0 : 1];
+            const Part* p = PartOfEntry(list[n.index]);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->typeId, n.type);
+            EXPECT_EQ(p->offsetX, n.x);
+            EXPECT_EQ(p->offsetY, n.y);
+            if (n.frame != ANY) {
+                EXPECT_EQ(p->frame, n.frame);
+            }
+            EXPECT_EQ(p->parentPart, n.parent < 0 ? nullptr : PartOfEntry(list[n.parent]));
+            if (n.list == 'A') {
+                EXPECT_EQ(p->brightness, 192);
+            }
+        }
+        EXPECT_EQ(counted[0], wanted[0]) << "list A holds no more";
+        EXPECT_EQ(counted[1], wanted[1]) << "list B holds no more";
+    }
     gStandardSet = STDSET_1;
 }
 
