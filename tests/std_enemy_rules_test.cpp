@@ -282,6 +282,9 @@ TEST_F(StdEnemyRulesTest, EachTypeHangsItsOwnPartsInItsLists)
     } rows[] = {
         {STDSET_2, 4, 0, join(heavy('A', 17, floorFrames), heavy('B', 17, floorFrames))},
         {STDSET_2, 4, 4, join(heavy('A', -17, ceilingFrames), heavy('B', -17, ceilingFrames))},
+        {STDSET_1, 0, 0, {{'B', 0, 0, 0, 0, 0, -1}}},
+        {STDSET_1, 5, 0, {{'B', 0, 1, 0, 0, 0, -1}}},
+        {STDSET_1, 9, 0, {{'B', 0, 0, 0, 0, 1, -1}}},
         {STDSET_1, 1, 0, {{'A', 0, 2, 0, 8, ANY, -1}, {'B', 0, 2, 0, 8, ANY, -1}, {'B', 1, 3, 3, -19, 0, -1}}},
         {STDSET_1, 2, 0, {{'A', 0, 4, 0, 0, 0, -1}, {'A', 1, 4, 74, 0, 1, 0}, {'A', 2, 4, 86, 0, 2, 1},
                           {'A', 3, 5, -57, -24, 0, -1}, {'B', 0, 4, 0, 0, 0, -1}, {'B', 1, 4, 74, 0, 1, 0},
@@ -293,6 +296,7 @@ TEST_F(StdEnemyRulesTest, EachTypeHangsItsOwnPartsInItsLists)
                            {'B', 2, 17, 51, 0, 2, 1}}},
         {STDSET_1, 15, 0, {{'A', 0, 12, 0, 0, ANY, -1}, {'B', 0, 12, 0, 0, ANY, -1}}},
         {STDSET_2, 8, 0, {{'B', 0, 17, 0, 0, 0, -1}}},
+        {STDSET_2, 12, -1, {{'B', 0, 12, 8, 0, 0, -1}}},
         {STDSET_2, 15, 0, {{'B', 0, 16, 0, 0, 0, -1}}},
         {STDSET_2, 16, 0,
          join(join(legs('A', 14, -9, 9, 9, 13), {{'A', 6, 14, 4, -8, 6, -1}}), legs('B', 14, -9, 9, 9, 13))},
