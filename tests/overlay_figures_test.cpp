@@ -373,4 +373,22 @@ TEST_F(OverlayFigures, EachBannerKindShowsItsOwnText)
     std::memset(gBanners, 0, sizeof gBanners);
 }
 
+// The banners go with the other objects once the result screen takes over the frozen field
+// at its 241st frame; up to the 240th they still show.
+TEST_F(OverlayFigures, BannersShowUpToTheClearTimersFrame240)
+{
+    for (const uint16_t timer : {240, 241}) {
+        SCOPED_TRACE("clear timer " + std::to_string(timer));
+        ClearTarget();
+        std::memset(gBanners, 0, sizeof gBanners);
+        gBanners[0] = Banner{2, 5, BANNER_VICTORY, 265, 160};
+        gStageClearTimer = timer;
+        DrawBanners(0);
+        gStageClearTimer = 0;
+        const Picture shot = Shot();
+        EXPECT_EQ(shot.BigText(265, 160, 15), timer == 240 ? Shown("    VICTORY    ", 15) : Shown("", 15));
+    }
+    std::memset(gBanners, 0, sizeof gBanners);
+}
+
 }  // namespace overlay_figures

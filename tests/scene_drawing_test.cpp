@@ -4,6 +4,7 @@
 // objects left undrawn past their margins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -740,6 +741,37 @@ TEST_F(SceneDrawing, AShotsMuzzleFlashIsDrawnAtTheShipPlusItsOffset)
         ExpectColour(Pixel(static_cast<int>(300 + o.dx), static_cast<int>(200 + o.dy)), 0, 200, 0, "flash at " + at);
         ExpectColour(Pixel(static_cast<int>(300 - o.dx), static_cast<int>(200 - o.dy)), 0, 0, 0, "mirror of " + at);
     }
+}
+
+// A shot other than a slash is left undrawn once its centre lies further off the screen
+// than its own draw size, on either axis: a tall or wide picture would still show past that.
+TEST_F(SceneDrawing, AShotIsLeftUndrawnPastItsDrawSizeOnEitherAxis)
+{
+    gWeaponImages[0][0] = MakeSolid(200, 200, kGreen);
+    const struct {
+        int x, y;
+        bool drawn;
+    } cases[] = {
+        {300, -16, true}, {300, -17, false}, {300, -1, true},  {-16, 200, true},
+        {-17, 200, false}, {784, 200, true}, {785, 200, false}, {300, 400, true},
+        {300, 401, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shot at (" << c.x << ", " << c.y << ")");
+        ClearTarget();
+        std::memset(&gPlayerShots, 0, sizeof gPlayerShots);
+        gPlayerShots.state[0] = SHOT_FLYING;
+        gPlayerShots.kind[0] = 0;
+        gPlayerShots.frame[0] = 0;
+        gPlayerShots.mapX[0] = c.x;
+        gPlayerShots.mapY[0] = c.y;
+        gPlayerShots.drawSize[0] = 16;
+        gPlayerShots.scale[0] = 100.0;
+        DrawPlayerShot(0);
+        const int px = std::clamp(c.x, 2, 765), py = std::clamp(c.y, 2, 381);
+        ExpectColour(Pixel(px, py), 0, c.drawn ? 200 : 0, 0, "");
+    }
+    std::memset(&gPlayerShots, 0, sizeof gPlayerShots);
 }
 
 // Any channel below 255 tints the effect; each channel alone is enough.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "core/balance_table.h"
@@ -64,32 +65,72 @@ TEST_F(StdBulletsTest, AcceleratingShotReachesFullSpeedOnItsHundredthFrame)
     EXPECT_NEAR(b->mapX - x, 5.0, 1e-9);
 }
 
+// Both grenades launch with sound 26 at (d + 3) / 5 of their speed and fall by
+// (d + 3) x gravity over their own divisor: the first set's is hit over radius 4 and turns
+// its picture along its flight, the second set's over radius 9 and never turns.
 TEST_F(StdBulletsTest, GrenadeTableForEasyAndInsane)
 {
     struct Case {
+        const char* name;
+        void (*behaviour)(Bullet*);
+        uint16_t standardSet;
         uint16_t difficulty;
         double velX, velY, gain;
+        int radius;
+        bool turns;
     };
-    const Case cases[] = {{DIFF_EASY, 2.4, -3.6, 0.12}, {DIFF_INSANE, 4.8, -7.2, 0.24}};
+    const Case cases[] = {
+        {"set 1, easy", BulletStd_Grenade, STDSET_1, DIFF_EASY, 2.4, -3.6, 3 * 0.24 / 6.0, 4, true},
+        {"set 1, insane", BulletStd_Grenade, STDSET_1, DIFF_INSANE, 4.8, -7.2, 6 * 0.24 / 6.0, 4, true},
+        {"set 2, easy", BulletStd_GrenadeSet2, STDSET_2, DIFF_EASY, 2.4, -3.6, 3 * 0.24 / 17.2, 9, false},
+        {"set 2, insane", BulletStd_GrenadeSet2, STDSET_2, DIFF_INSANE, 4.8, -7.2, 6 * 0.24 / 17.2, 9, false},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.difficulty);
+        SCOPED_TRACE(c.name);
         gDifficulty = c.difficulty;
+        gStandardSet = c.standardSet;
         gGravity = 0.24;
         InitAllBullets();
+        SoundRequests sounds;
         Bullet* b = Raw(6, 1.0, 0);
         b->velX = 4;
         b->velY = -6;
-        BulletStd_Grenade(b);
+        c.behaviour(b);
+        EXPECT_EQ(sounds.Requested(), (std::vector<int>{c.standardSet == STDSET_2 ? 26 + 16 : 26}));
         EXPECT_NEAR(b->velX, c.velX, 1e-12);
         EXPECT_NEAR(b->velY, c.velY, 1e-12);
-        BulletStd_Grenade(b);
-        EXPECT_NEAR(b->velY, c.velY + c.gain, 1e-12);
-        EXPECT_NEAR(b->mapX, 300 + c.velX, 1e-12);
+        EXPECT_TRUE(HitTestBulletCircles(b, 1, 300.0 + c.radius, 200.0));
+        EXPECT_FALSE(HitTestBulletCircles(b, 1, 300.0 + c.radius + 2.0, 200.0));
+        EXPECT_DOUBLE_EQ(b->size, 24.0);
+        // Its flights: up and right, then straight up, then down and left, each a frame.
+        const struct {
+            double velX, velY;
+        } flights[] = {{c.velX, c.velY}, {0.0, c.velY}, {-c.velX, -c.velY}};
+        double x = b->mapX, y = b->mapY;
+        for (const auto& f : flights) {
+            b->velX = f.velX;
+            b->velY = f.velY;
+            c.behaviour(b);
+            const double vy = f.velY + c.gain;
+            EXPECT_NEAR(b->velY, vy, 1e-12);
+            EXPECT_NEAR(b->mapX, x + f.velX, 1e-12);
+            EXPECT_NEAR(b->mapY, y + vy, 1e-12);
+            x = b->mapX;
+            y = b->mapY;
+            const double along = std::fmod(std::atan2(vy, f.velX) * 512.0 / M_PI + 1024.0, 1024.0);
+            if (c.turns) {
+                EXPECT_NEAR(b->drawAngle, along, 1.0) << "flying (" << f.velX << ", " << vy << ")";
+            } else {
+                EXPECT_EQ(b->drawAngle, 0);
+            }
+        }
         // Under inverted gravity it gains upward speed instead.
         gGravity = -0.24;
-        BulletStd_Grenade(b);
-        EXPECT_NEAR(b->velY, c.velY, 1e-12);
+        b->velY = c.velY;
+        c.behaviour(b);
+        EXPECT_NEAR(b->velY, c.velY - c.gain, 1e-12);
     }
+    gStandardSet = STDSET_1;
 }
 
 TEST_F(StdBulletsTest, HomingTurnRateDecaysAfterAge32)
@@ -134,6 +175,108 @@ TEST_F(StdBulletsTest, LaserIsCutBackByTheShieldInStepsOf16)
     EXPECT_EQ(gDeathTimer, 0);
     EXPECT_EQ(gLives, lives);
     gPlayerShots.state[SHIELD_SHOT_SLOT] = SHOT_FREE;
+}
+
+// A beam grows by its step each frame until its tip would pass the view by more than its
+// width plus 256, on every side: 32 a frame for the first set's head, 8 below HARD and 10
+// from HARD on for the second set's. Each muzzle is placed so that the last step lands
+// exactly on that line (width 24: 768 + 280 across, 384 + 280 down, -280 up and left).
+TEST_F(StdBulletsTest, TheBeamGrowsUntilItsTipPassesTheViewByItsWidthPlus256)
+{
+    const struct {
+        const char* name;
+        void (*behaviour)(Bullet*);
+        uint16_t difficulty;
+        int16_t angle;
+        double x, y;
+        double length;
+    } cases[] = {
+        {"set 1, right", BulletStd_LaserHead, DIFF_NORMAL, 0, 120.0, 192.0, 928.0},
+        {"set 1, down", BulletStd_LaserHead, DIFF_NORMAL, 256, 400.0, 216.0, 448.0},
+        {"set 1, left", BulletStd_LaserHead, DIFF_NORMAL, 512, 104.0, 192.0, 384.0},
+        {"set 1, up", BulletStd_LaserHead, DIFF_NORMAL, 768, 400.0, 168.0, 448.0},
+        {"set 2, normal, down", BulletStd_LaserHeadSet2, DIFF_NORMAL, 256, 400.0, 216.0, 448.0},
+        {"set 2, hard, down", BulletStd_LaserHeadSet2, DIFF_HARD, 256, 400.0, 224.0, 440.0},
+        {"set 2, hard, left", BulletStd_LaserHeadSet2, DIFF_HARD, 512, 100.0, 192.0, 380.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitAllBullets();
+        gDifficulty = c.difficulty;
+        gPlayerMapX = gPlayerMapY = -5000.0;
+        Part* gun = LaserGun();
+        gun->angle = c.angle;
+        gun->mapX = c.x;
+        gun->mapY = c.y;
+        Bullet* head = Raw(9, 15.0, 0);
+        AttachBulletToPart(head, gun, 24, 0.0, 0.0);
+        std::vector<double> lengths;
+        for (int frame = 0; frame < 150; ++frame) {
+            c.behaviour(head);
+            lengths.push_back(head->length);
+        }
+        ASSERT_EQ(head->state, BULLET_ACTIVE);
+        EXPECT_DOUBLE_EQ(head->length, c.length);
+        const double step = lengths[0];
+        EXPECT_DOUBLE_EQ(step, c.behaviour == BulletStd_LaserHead ? 32.0 : c.difficulty >= DIFF_HARD ? 10.0 : 8.0);
+        const auto full = static_cast<size_t>(c.length / step);
+        ASSERT_LT(full, lengths.size());
+        EXPECT_DOUBLE_EQ(lengths[full - 1], c.length) << "full on frame " << full;
+        EXPECT_DOUBLE_EQ(lengths[full - 2], c.length - step);
+    }
+    gDifficulty = DIFF_NORMAL;
+}
+
+// A segment of a firing beam 48 wide: harmless, drawn additively at 99/48 of the width
+// (size 48 x 99 / 100), it rides the beam 32 further each frame, steps its cell every fourth
+// frame through its four, and goes once it would reach within 32 of the beam's end. The
+// beam along +x from x 100 stops at 960: its tip at 1060 lies within 768 + 48 + 256.
+TEST_F(StdBulletsTest, ASegmentRidesTheBeam32AFrameUntilWithin32OfItsEnd)
+{
+    Part* gun = LaserGun();
+    gun->angle = 0;
+    gPlayerMapX = gPlayerMapY = -5000.0;
+    Bullet* head = Raw(9, 15.0, 0);
+    AttachBulletToPart(head, gun, 48, 0.0, 0.0);
+    // While the beam still grows, its segments never get ahead of its end; one spawned
+    // after it has stopped rides its whole length.
+    for (int frame = 0; frame < 40; ++frame) UpdateBulletRange(0, BULLET_POOL_SIZE);
+    ASSERT_DOUBLE_EQ(head->length, 960.0);
+    Bullet* seg = nullptr;
+    for (Bullet& b : gBullets)
+        if (b.typeId == 8 && b.state == BULLET_NEW) seg = &b;
+    ASSERT_NE(seg, nullptr);
+    ASSERT_EQ(seg->state, BULLET_NEW);
+    UpdateBulletRange(0, BULLET_POOL_SIZE);   // its set-up
+    ASSERT_EQ(seg->state, BULLET_ACTIVE);
+    EXPECT_DOUBLE_EQ(seg->scalePercent, 99.0);
+    EXPECT_DOUBLE_EQ(seg->size, 47.52);
+    EXPECT_EQ(seg->hurtsPlayer, 0);
+    EXPECT_FALSE(HitTestBulletCircles(seg, 1, seg->mapX, seg->mapY)) << "hit radius 0";
+    EXPECT_EQ(seg->blendMode, DRAWBLEND_ADD);
+    EXPECT_EQ(seg->alpha, 255);
+    EXPECT_GE(seg->animFrame, 0);
+    EXPECT_LE(seg->animFrame, 3);
+    EXPECT_DOUBLE_EQ(seg->mapX, 132.0);
+    std::vector<double> ds;
+    std::vector<int> cellSteps;
+    std::set<int32_t> cells{seg->animFrame};
+    for (int frame = 1; frame < 60 && seg->typeId == 8 && seg->state == BULLET_ACTIVE; ++frame) {
+        const int32_t cell = seg->animFrame;
+        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        if (seg->state != BULLET_ACTIVE) break;
+        ds.push_back(seg->length);
+        EXPECT_DOUBLE_EQ(seg->mapX, 100.0 + seg->length) << "frame " << frame;
+        EXPECT_DOUBLE_EQ(seg->mapY, 192.0);
+        if (seg->animFrame != cell) cellSteps.push_back(frame);
+        cells.insert(seg->animFrame);
+    }
+    ASSERT_EQ(head->state, BULLET_ACTIVE);
+    EXPECT_DOUBLE_EQ(head->length, 960.0);
+    ASSERT_EQ(ds.size(), 28u) << "32 to 896, the last below 960 - 32";
+    for (size_t i = 0; i < ds.size(); ++i) EXPECT_DOUBLE_EQ(ds[i], 32.0 * static_cast<double>(i + 1)) << i;
+    EXPECT_EQ(cellSteps, (std::vector<int>{4, 8, 12, 16, 20, 24, 28}));
+    EXPECT_EQ(cells, (std::set<int32_t>{0, 1, 2, 3}));
 }
 
 TEST_F(StdBulletsTest, DebrisEndsAtTheTopOfItsArcWithSmokeEvery4Frames)
@@ -278,16 +421,27 @@ TEST_F(StdBulletsTest, AimedShotWaits65FramesAndItsCellStepsAtMostOnceAFrame)
     for (const double speed : {4.0, 3.0, 4.4}) {
         SCOPED_TRACE(speed);
         InitAllBullets();
+        SoundRequests sounds;
         Bullet* b = Raw(7, speed, 0);
         UpdateBulletRange(0, BULLET_POOL_SIZE);   // set-up and its first step
+        EXPECT_EQ(sounds.Requested(), (std::vector<int>{24 + 16}));
+        EXPECT_DOUBLE_EQ(b->size, 8.0);
+        EXPECT_TRUE(HitTestBulletCircles(b, 1, b->mapX, b->mapY + 3.0));
+        EXPECT_FALSE(HitTestBulletCircles(b, 1, b->mapX, b->mapY + 5.0));
         int stoppedAt = -1, setOffAt = -1, frame = 1;
         double restX = 0.0, restY = 0.0;
+        // The frames its cell stepped on and the cells it showed, before and after it set off.
+        std::vector<int> stepsBefore, stepsAfter;
+        std::set<int32_t> cellsBefore, cellsAfter;
         for (; frame < 600 && b->state == BULLET_ACTIVE; ++frame) {
             const double x = b->mapX, y = b->mapY;
             const int32_t cell = b->animFrame, age = b->age;
             UpdateBulletRange(0, BULLET_POOL_SIZE);
             if (b->state != BULLET_ACTIVE) break;
             EXPECT_TRUE(oneStep(cell, b->animFrame)) << "frame " << frame << ": cell " << cell << " to " << b->animFrame;
+            if (b->animFrame != cell) (setOffAt < 0 ? stepsBefore : stepsAfter).push_back(frame);
+            if (setOffAt < 0) cellsBefore.insert(b->animFrame);
+            else if (b->animFrame == 7 || !cellsAfter.empty()) cellsAfter.insert(b->animFrame);
             if (stoppedAt < 0 && b->speed == 0.0) {
                 stoppedAt = frame;
                 beats[age % 3] = true;
@@ -303,6 +457,18 @@ TEST_F(StdBulletsTest, AimedShotWaits65FramesAndItsCellStepsAtMostOnceAFrame)
         ASSERT_GE(setOffAt, 0) << "it sets off again";
         EXPECT_EQ(setOffAt - stoppedAt, 65) << "frames at rest, the stopping frame included";
         EXPECT_GT(frame, setOffAt + 20) << "it flew on until it left the view";
+        // Cells 3 to 5 every third frame while it flies out and rests, then a step every
+        // third frame from the one it set off on, on up to 7 and from there 7 and 8 only.
+        ASSERT_GE(stepsBefore.size(), 20u);
+        EXPECT_LE(stepsBefore.front(), 3) << "stepping from its first frames on";
+        EXPECT_LT(stepsBefore.front(), stoppedAt - 30) << "stepping while it flies out";
+        for (size_t i = 1; i < stepsBefore.size(); ++i) EXPECT_EQ(stepsBefore[i] - stepsBefore[i - 1], 3) << i;
+        EXPECT_GE(stepsBefore.back(), setOffAt - 3);
+        EXPECT_EQ(cellsBefore, (std::set<int32_t>{3, 4, 5}));
+        ASSERT_GE(stepsAfter.size(), 5u);
+        EXPECT_EQ(stepsAfter[0], setOffAt + 3);
+        for (size_t i = 1; i < stepsAfter.size(); ++i) EXPECT_EQ(stepsAfter[i] - stepsAfter[i - 1], 3) << i;
+        EXPECT_EQ(cellsAfter, (std::set<int32_t>{7, 8}));
     }
     EXPECT_TRUE(beats[0] && beats[1] && beats[2]);
 }

@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "playfield/balance_access.h"
 #include "playfield/object_damage.h"
+#include "playfield/part_lists.h"
 #include "core/sound_effects.h"
 #include "playfield/std_enemy_bullet.h"
 #include "playfield/std_enemy_rules.h"
+#include "tests/sound_requests.h"
 #include "tests/std_enemy_fixture.h"
 
 namespace {
@@ -126,6 +129,302 @@ TEST_F(StdEnemyRulesTest, EachTypeSetsUpWithItsTableValues)
         EXPECT_EQ(e->sizeD, r.d) << what;
         EXPECT_EQ(e->hitRadius[0], r.circle) << what;
     }
+}
+
+// Every circle each type is hit on once set up, radius and offset, and none after the last.
+TEST_F(StdEnemyRulesTest, EachTypeIsHitOnItsOwnCircles)
+{
+    struct Circle {
+        int radius, x, y;
+    };
+    const struct {
+        uint16_t set;
+        int32_t type;
+        int16_t subType;
+        std::vector<Circle> circles;
+    } rows[] = {
+        {STDSET_1, 0, 0, {{14, 0, 0}}},
+        {STDSET_1, 1, 0, {{22, 0, -8}, {15, 0, 24}}},
+        {STDSET_1, 2, 0, {{33, -24, -30}, {27, 29, -38}, {25, -4, 2}}},
+        {STDSET_1, 3, 0, {{30, 0, -16}, {20, 0, 15}, {14, 0, 35}}},
+        {STDSET_1, 5, 0, {{12, 0, -3}}},
+        {STDSET_1, 6, 0, {{14, -5, 0}}},
+        {STDSET_1, 7, 0, {{12, 4, -12}, {12, 4, 12}, {18, 16, 0}}},
+        {STDSET_1, 8, 0, {{24, -2, -12}, {16, 0, 28}, {15, 28, -18}}},
+        {STDSET_1, 9, 0, {{14, 0, 0}}},
+        {STDSET_1, 10, 0, {{13, 0, 0}}},
+        {STDSET_1, 11, 0, {{13, 5, 0}}},
+        {STDSET_1, 12, 0, {{37, 0, 0}}},
+        {STDSET_1, 13, 0, {{21, -69, -12}, {32, -22, -20}, {48, 15, -26}, {30, -38, -19}}},
+        {STDSET_1, 14, 0, {{22, 0, 0}}},
+        {STDSET_1, 15, 0, {{18, 0, 0}}},
+        {STDSET_1, 23, 0, {{16, 0, 0}}},
+        {STDSET_1, 23, 1, {{32, 0, 0}}},
+        {STDSET_2, 0, 0, {{8, 0, 0}, {5, -12, 0}, {5, 12, 0}}},
+        {STDSET_2, 4, 0, {{22, -15, 5}, {22, 15, 5}, {22, 0, -4}}},
+        {STDSET_2, 4, 4, {{22, -15, -5}, {22, 15, -5}, {22, 0, 4}}},
+        {STDSET_2, 8, 0, {{13, 0, 0}, {4, -17, -15}, {4, 17, -15}, {4, 0, 19}}},
+        {STDSET_2, 10, 0, {{13, 0, 0}}},
+        {STDSET_2, 12, -1, {{15, -7, 0}, {15, 5, 0}}},
+        {STDSET_2, 15, 0, {{21, -10, 0}, {30, 16, 0}}},
+        {STDSET_2, 16, 0, {{18, 0, 6}}},
+        {STDSET_2, 17, 0, {{18, 0, -6}}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "set " << r.set + 1 << " type " << r.type << " sub-type " << r.subType);
+        InitAllEnemies();
+        InitAllParts();
+        gStandardSet = r.set;
+        Enemy* e = Spawn(r.type, r.subType, 500.0, 200.0);
+        RunFrames(1);
+        ASSERT_GE(e->state, ENEMY_ACTIVE);
+        for (size_t i = 0; i < r.circles.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "circle " << i);
+            EXPECT_EQ(e->hitRadius[i], r.circles[i].radius);
+            EXPECT_EQ(e->hitOffsetX[i], r.circles[i].x);
+            EXPECT_EQ(e->hitOffsetY[i], r.circles[i].y);
+        }
+        if (r.circles.size() < ENEMY_HIT_CIRCLES) {
+            EXPECT_LT(e->hitRadius[r.circles.size()], 1) << "the list ends";
+        }
+    }
+    gStandardSet = STDSET_1;
+}
+
+// The frame each type dies in: its own death sound (19 or 20, the second set's copies 35
+// and 36 under set 2), and the state it leaves.
+TEST_F(StdEnemyRulesTest, EachTypeDiesWithItsOwnSoundIntoItsOwnState)
+{
+    constexpr int NONE = -1;
+    const struct {
+        uint16_t set;
+        int32_t type;
+        int16_t subType;
+        int sound;
+        uint16_t after;
+    } rows[] = {
+        {STDSET_1, 0, 0, 20, ENEMY_DESTROYED},  {STDSET_1, 1, 0, 19, ENEMY_REMOVE},
+        {STDSET_1, 2, 0, NONE, ENEMY_FINISHED}, {STDSET_1, 3, 0, 19, ENEMY_REMOVE},
+        {STDSET_1, 5, 0, NONE, ENEMY_REMOVE},   {STDSET_1, 6, 0, 20, ENEMY_REMOVE},
+        {STDSET_1, 7, 0, NONE, ENEMY_REMOVE},   {STDSET_1, 8, 0, 19, ENEMY_REMOVE},
+        {STDSET_1, 9, 0, 20, ENEMY_REMOVE},     {STDSET_1, 10, 0, 20, ENEMY_DESTROYED},
+        {STDSET_1, 11, 0, 20, ENEMY_REMOVE},    {STDSET_1, 12, 0, NONE, ENEMY_DESTROYED},
+        {STDSET_1, 13, 0, NONE, ENEMY_FINISHED}, {STDSET_1, 14, 0, 20, ENEMY_REMOVE},
+        {STDSET_1, 15, 0, 19, ENEMY_REMOVE},    {STDSET_1, 23, 0, NONE, ENEMY_REMOVE},
+        {STDSET_1, 23, 1, NONE, ENEMY_REMOVE},  {STDSET_2, 0, 0, 36, ENEMY_DESTROYED},
+        {STDSET_2, 4, 0, 35, ENEMY_FINISHED},   {STDSET_2, 8, 0, 36, ENEMY_REMOVE},
+        {STDSET_2, 10, 0, 36, ENEMY_DESTROYED}, {STDSET_2, 12, -1, 36, ENEMY_DESTROYED},
+        {STDSET_2, 15, 0, 36, ENEMY_REMOVE},    {STDSET_2, 16, 0, 35, ENEMY_REMOVE},
+        {STDSET_2, 17, 0, 35, ENEMY_REMOVE},
+    };
+    SoundRequests sounds;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "set " << r.set + 1 << " type " << r.type << " sub-type " << r.subType);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllEffects();
+        InitAllBullets();
+        gStandardSet = r.set;
+        Enemy* e = Spawn(r.type, r.subType, 500.0, 200.0);
+        RunFrames(1);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        e->state = ENEMY_DYING;
+        SoundRequests::Clear();
+        RunFrames(1);
+        // The explosions ask for their own sound besides, 20 or 36 for most of them, so only
+        // the death sound asked for is looked for.
+        if (r.sound != NONE) {
+            EXPECT_TRUE(gSeRequest[r.sound]) << "sound " << r.sound;
+        }
+        EXPECT_EQ(e->state, r.after);
+    }
+    SoundRequests::Clear();
+    gStandardSet = STDSET_1;
+}
+
+// The parts each type hangs in its two lists as it sets up: the part's type, its offset
+// from the body or from the part it hangs on, its first frame, and in list A brightness 192.
+TEST_F(StdEnemyRulesTest, EachTypeHangsItsOwnPartsInItsLists)
+{
+    struct Entry {
+        char list;
+        int index;
+        int32_t type;
+        int x, y;
+        int32_t frame;   // ANY: a walking leg, which shows its own pose from its first frame
+        int parent;      // index in the same list, -1: the body
+    };
+    constexpr int32_t ANY = -99;
+    const auto legs = [](char list, int32_t type, int x1, int x2, int y, int step) {
+        return std::vector<Entry>{{list, 0, type, x1, y, 0, -1},   {list, 1, type, step, 0, 2, 0},
+                                  {list, 2, type, step, 0, 4, 1},  {list, 3, type, x2, y, 1, -1},
+                                  {list, 4, type, step, 0, 3, 3},  {list, 5, type, step, 0, 5, 4}};
+    };
+    const auto join = [](std::vector<Entry> a, const std::vector<Entry>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    // The heavy walker's nine: two legs of type 6 from (-31, y0) and (31, y0) and the spine of
+    // type 7 from (0, y0), each chained on by (27, 0) twice.
+    const auto heavy = [](char list, int y0, std::vector<int32_t> f) {
+        return std::vector<Entry>{{list, 0, 6, -31, y0, f[0], -1}, {list, 1, 6, 27, 0, f[1], 0},
+                                  {list, 2, 6, 27, 0, f[2], 1},    {list, 3, 6, 31, y0, f[3], -1},
+                                  {list, 4, 6, 27, 0, f[4], 3},    {list, 5, 6, 27, 0, f[5], 4},
+                                  {list, 6, 7, 0, y0, f[6], -1},   {list, 7, 7, 27, 0, f[7], 6},
+                                  {list, 8, 7, 27, 0, f[8], 7}};
+    };
+    const std::vector<int32_t> floorFrames{0, 2, 4, 1, 3, 5, 0, 1, 2}, ceilingFrames{6, 8, 10, 7, 9, 11, 3, 4, 5};
+    const struct {
+        uint16_t set;
+        int32_t type;
+        int16_t subType;
+        std::vector<Entry> entries;
+    } rows[] = {
+        {STDSET_2, 4, 0, join(heavy('A', 17, floorFrames), heavy('B', 17, floorFrames))},
+        {STDSET_2, 4, 4, join(heavy('A', -17, ceilingFrames), heavy('B', -17, ceilingFrames))},
+        {STDSET_1, 0, 0, {{'B', 0, 0, 0, 0, 0, -1}}},
+        {STDSET_1, 5, 0, {{'B', 0, 1, 0, 0, 0, -1}}},
+        {STDSET_1, 9, 0, {{'B', 0, 0, 0, 0, 1, -1}}},
+        {STDSET_1, 1, 0, {{'A', 0, 2, 0, 8, ANY, -1}, {'B', 0, 2, 0, 8, ANY, -1}, {'B', 1, 3, 3, -19, 0, -1}}},
+        {STDSET_1, 2, 0, {{'A', 0, 4, 0, 0, 0, -1}, {'A', 1, 4, 74, 0, 1, 0}, {'A', 2, 4, 86, 0, 2, 1},
+                          {'A', 3, 5, -57, -24, 0, -1}, {'B', 0, 4, 0, 0, 0, -1}, {'B', 1, 4, 74, 0, 1, 0},
+                          {'B', 2, 4, 86, 0, 2, 1}}},
+        {STDSET_1, 3, 0, {{'A', 0, 11, 0, 16, ANY, -1}, {'B', 0, 11, 0, 16, ANY, -1}, {'B', 1, 11, 4, -22, 8, -1}}},
+        {STDSET_1, 8, 0, {{'A', 0, 13, 0, 0, ANY, -1}, {'B', 0, 13, 0, 0, ANY, -1}, {'B', 1, 13, -9, -18, 8, -1}}},
+        {STDSET_1, 13, 0, {{'A', 0, 17, 0, 0, 0, -1}, {'A', 1, 17, 32, 0, 1, 0}, {'A', 2, 17, 51, 0, 2, 1},
+                           {'A', 3, 18, -65, -32, 0, -1}, {'B', 0, 17, 0, 0, 0, -1}, {'B', 1, 17, 32, 0, 1, 0},
+                           {'B', 2, 17, 51, 0, 2, 1}}},
+        {STDSET_1, 15, 0, {{'A', 0, 12, 0, 0, ANY, -1}, {'B', 0, 12, 0, 0, ANY, -1}}},
+        {STDSET_2, 8, 0, {{'B', 0, 17, 0, 0, 0, -1}}},
+        {STDSET_2, 12, -1, {{'B', 0, 12, 8, 0, 0, -1}}},
+        {STDSET_2, 15, 0, {{'B', 0, 16, 0, 0, 0, -1}}},
+        {STDSET_2, 16, 0,
+         join(join(legs('A', 14, -9, 9, 9, 13), {{'A', 6, 14, 4, -8, 6, -1}}), legs('B', 14, -9, 9, 9, 13))},
+        {STDSET_2, 17, 0,
+         join(join(legs('A', 15, -9, 9, -9, 13), {{'A', 6, 15, 4, 8, 6, -1}}), legs('B', 15, -9, 9, -9, 13))},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "set " << r.set + 1 << " type " << r.type << " sub-type " << r.subType);
+        InitAllEnemies();
+        InitAllParts();
+        gStandardSet = r.set;
+        Enemy* e = Spawn(r.type, r.subType, 500.0, 200.0);
+        RunFrames(1);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        int counted[2] = {0, 0};
+        for (int list = 0; list < 2; ++list)
+            for (uint16_t slot : list == 0 ? e->partsA : e->partsB) counted[list] += slot != NO_SLOT;
+        int wanted[2] = {0, 0};
+        for (const Entry& n : r.entries) {
+            SCOPED_TRACE(testing::Message() << "list " << n.list << " entry " << n.index);
+            const uint16_t* list = n.list == 'A' ? e->partsA : e->partsB;
+            ++wanted[n.list == 'A' ? 0 : 1];
+            const Part* p = PartOfEntry(list[n.index]);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->typeId, n.type);
+            EXPECT_EQ(p->offsetX, n.x);
+            EXPECT_EQ(p->offsetY, n.y);
+            if (n.frame != ANY) {
+                EXPECT_EQ(p->frame, n.frame);
+            }
+            EXPECT_EQ(p->parentPart, n.parent < 0 ? nullptr : PartOfEntry(list[n.parent]));
+            if (n.list == 'A') {
+                EXPECT_EQ(p->brightness, 192);
+            }
+        }
+        EXPECT_EQ(counted[0], wanted[0]) << "list A holds no more";
+        EXPECT_EQ(counted[1], wanted[1]) << "list B holds no more";
+    }
+    gStandardSet = STDSET_1;
+}
+
+// The types that wait for the view: on a rightward scroll each comes in once its view x is
+// at most 400 - depth x 800 / 15 (depth: its sub-type, or 0 where the type fixes it), and
+// one that comes in past the right edge is put its own x margin beyond it. Sub-type 3 puts
+// the line at 240 where the depth is the sub-type; the heavy walker's 3 is its floor form.
+TEST_F(StdEnemyRulesTest, EachWaitingTypeEntersAtItsLineAndItsMarginBeyondTheEdge)
+{
+    const struct {
+        uint16_t set;
+        int32_t type;
+        int16_t subType;
+        double line;
+        double xMargin;   // -1: it came in inside the view and stays where it was
+    } rows[] = {
+        {STDSET_1, 1, 0, 400.0, 48.0},   {STDSET_1, 1, 3, 240.0, -1.0},  {STDSET_1, 2, 0, 400.0, 80.0},
+        {STDSET_1, 3, 0, 400.0, 48.0},   {STDSET_1, 3, 3, 240.0, -1.0},  {STDSET_1, 5, 0, 400.0, 32.0},
+        {STDSET_1, 5, 3, 240.0, -1.0},   {STDSET_1, 8, 0, 400.0, 48.0},  {STDSET_1, 11, 0, 400.0, 16.0},
+        {STDSET_1, 11, 3, 240.0, -1.0},  {STDSET_1, 13, 0, 400.0, 80.0}, {STDSET_1, 13, 3, 240.0, -1.0},
+        {STDSET_1, 14, 0, 400.0, 16.0},  {STDSET_1, 14, 3, 240.0, -1.0}, {STDSET_1, 15, 0, 400.0, 32.0},
+        {STDSET_1, 15, 3, 240.0, -1.0},  {STDSET_2, 4, 3, 400.0, 128.0}, {STDSET_2, 4, 7, 400.0, 128.0},
+        {STDSET_2, 8, 0, 400.0, 24.0},   {STDSET_2, 8, 3, 240.0, -1.0},  {STDSET_2, 15, 3, 400.0, 48.0},
+        {STDSET_2, 16, 0, 400.0, 48.0},  {STDSET_2, 16, 3, 240.0, -1.0}, {STDSET_2, 17, 0, 400.0, 48.0},
+        {STDSET_2, 17, 3, 240.0, -1.0},
+    };
+    gScrollDir = 0;
+    gScrollSpeed = 1.0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "set " << r.set + 1 << " type " << r.type << " sub-type " << r.subType);
+        InitAllEnemies();
+        InitAllParts();
+        gStandardSet = r.set;
+        Enemy* e = Spawn(r.type, r.subType, 384.0 + r.line + 0.5, 200.0);
+        ASSERT_NE(e, nullptr);
+        RunFrames(3);
+        EXPECT_EQ(e->state, ENEMY_NEW) << "half a pixel short of its line";
+        e->mapX = 384.0 + r.line;
+        RunFrames(1);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE) << "on its line";
+        EXPECT_EQ(e->mapX - 384.0, r.xMargin < 0 ? r.line : 384.0 + r.xMargin);
+    }
+    gStandardSet = STDSET_1;
+}
+
+// The same on a downward scroll, in y: the line is 208 - depth x 416 / 15, and one that
+// comes in past the bottom (depth 0) or the top (depth 15) edge is put its y margin beyond
+// that edge, the walkers then shifted by their set-up's own amount. The two striders
+// have no y margin and so never come in on a scroll that does not move across.
+TEST_F(StdEnemyRulesTest, EachWaitingTypeEntersAtItsLineInYAndItsYMarginBeyondTheEdge)
+{
+    const struct {
+        uint16_t set;
+        int32_t type;
+        int16_t subType;
+        double line;
+        double viewY;   // where it stands once in, NAN: it never comes in
+    } rows[] = {
+        {STDSET_1, 1, 0, 208.0, 192 + 48 - 24},    {STDSET_1, 14, 15, -208.0, -192 - 16},
+        {STDSET_1, 2, 0, 208.0, NAN},              {STDSET_1, 3, 0, 208.0, 192 + 48 - 32},
+        {STDSET_1, 5, 0, 208.0, 192 + 32},         {STDSET_1, 5, 15, -208.0, -192 - 32},
+        {STDSET_1, 8, 0, 208.0, 192 + 48 - 32},    {STDSET_1, 11, 15, -208.0, -192 - 16},
+        {STDSET_1, 13, 0, 208.0, NAN},             {STDSET_1, 14, 0, 208.0, 192 + 16},
+        {STDSET_1, 15, 0, 208.0, 192 + 32 - 8},    {STDSET_2, 4, 3, 208.0, 192 + 128},
+        {STDSET_2, 4, 7, 208.0, 192 + 128},        {STDSET_2, 8, 0, 208.0, 192 + 24},
+        {STDSET_2, 8, 15, -208.0, -192 - 24},      {STDSET_2, 15, 3, 208.0, 192 + 48},
+        {STDSET_2, 16, 0, 208.0, 192 + 48 - 19},   {STDSET_2, 17, 15, -208.0, -192 - 48 + 19},
+    };
+    gScrollDir = 256;
+    gScrollSpeed = 1.0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "set " << r.set + 1 << " type " << r.type << " sub-type " << r.subType);
+        InitAllEnemies();
+        InitAllParts();
+        gStandardSet = r.set;
+        Enemy* e = Spawn(r.type, r.subType, 384.0, 192.0 + r.line + 0.5);
+        ASSERT_NE(e, nullptr);
+        RunFrames(3);
+        EXPECT_EQ(e->state, ENEMY_NEW) << "half a pixel short of its line";
+        e->mapY = 192.0 + r.line;
+        RunFrames(1);
+        if (std::isnan(r.viewY)) {
+            EXPECT_EQ(e->state, ENEMY_NEW);
+            continue;
+        }
+        ASSERT_EQ(e->state, ENEMY_ACTIVE) << "on its line";
+        EXPECT_EQ(e->mapY - 192.0, r.viewY);
+    }
+    gScrollDir = 0;
+    gStandardSet = STDSET_1;
 }
 
 // The jet sets itself up in its first frame: its values in order, its gun last, so that a

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
+#include <utility>
 #include <vector>
 
 #include "core/balance_table.h"
@@ -16,6 +16,7 @@
 #include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -453,8 +454,12 @@ TEST_F(StdPartsTest, LaserTimelineWithBothHeads)
         const int length = difficulty == DIFF_HARD ? 140 : 190;
         Part* p = GunOn(5, 0);
         int opened = -1, firstHead = -1, secondHead = -1, beamOn = -1, closed = -1;
+        SoundRequests sounds;
+        std::vector<std::pair<int, int>> heard;   // (frame, sound)
         for (int frame = 0; frame < 1200 && closed < 0; ++frame) {
+            SoundRequests::Clear();
             UpdatePart(p);
+            for (int id : SoundRequests::Requested()) heard.emplace_back(frame, id);
             if (opened < 0 && p->workPhase > 0) {
                 opened = frame;
                 EXPECT_EQ(p->workPhase, length - 1);   // set to the length, counted once this frame
@@ -476,6 +481,8 @@ TEST_F(StdPartsTest, LaserTimelineWithBothHeads)
         EXPECT_EQ(secondHead, opened + length - 90);
         EXPECT_EQ(beamOn, secondHead);
         EXPECT_EQ(closed, opened + length - 1);
+        EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{opened, 27}, {secondHead, 30}}))
+            << "the charge as it starts, the beam with its head";
         // The frame the charge runs out is already idle: the beam is off and the glow fades.
         EXPECT_EQ(p->workInts[3], 0);
         EXPECT_EQ(p->workInts[2], 39);

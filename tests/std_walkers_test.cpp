@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "playfield/angles.h"
@@ -921,6 +922,7 @@ TEST_F(StdWalkersTest, HeavyWalkerChainsShowTheirPicturesAndFeetBreakWhereTheySt
         gStageCleared = 1;
         RunFrames(2);
         gStageCleared = 0;
+        std::set<int> debrisAngles;   // each piece turned its own random way, within a turn
         for (const Part* foot : feet) {
             SCOPED_TRACE(testing::Message() << "foot frame " << foot->frame);
             ASSERT_EQ(foot->state, PART_REMOVE);
@@ -936,12 +938,16 @@ TEST_F(StdWalkersTest, HeavyWalkerChainsShowTheirPicturesAndFeetBreakWhereTheySt
                 int found = 0;
                 for (const Effect& fx : gEffects)
                     if (fx.state != EFFECT_FREE && fx.variant == 0 && fx.kind == piece.kind && std::fabs(fx.mapX - x) < 0.05 &&
-                        std::fabs(fx.mapY - y) < 0.05)
+                        std::fabs(fx.mapY - y) < 0.05) {
                         ++found;
+                        debrisAngles.insert(fx.drawAngle);
+                    }
                 // The near and the far side's feet stand on the same spot.
                 EXPECT_EQ(found, 2) << "kind " << piece.kind << " at " << x << ", " << y;
             }
         }
+        EXPECT_GE(debrisAngles.size(), 4u);
+        EXPECT_LT(*debrisAngles.rbegin(), 1024);
     }
     gStandardSet = STDSET_1;
 }

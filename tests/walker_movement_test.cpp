@@ -332,6 +332,28 @@ TEST_F(WalkerOnObstacles, ASideContactNeedsMoreThanOnePixelOfTheBoxsHeight)
     }
 }
 
+// In the air, a walker meets a box's side only when it stood on no obstacle last frame: one
+// that has just left a box (whichever slot, the first included) passes into the next box's
+// side untouched that frame.
+TEST_F(WalkerOnObstacles, InTheAirASideContactCountsOnlyForAWalkerThatStoodOnNothing)
+{
+    MakeBox(300, 0, 200, 200);   // left edge 168
+    const struct {
+        int16_t standing;
+        double x;
+        int16_t push;
+    } cases[] = {{-1, 168, -1}, {0, 172, 0}, {1, 172, 0}, {301, 172, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stood on " << c.standing);
+        const ObstacleRun r = RunOnObstacles(true, c.standing, 160, 188, 172, 188);
+        EXPECT_DOUBLE_EQ(r.x, c.x);
+        EXPECT_EQ(r.push, c.push);
+        EXPECT_EQ(r.crush, 0);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.standing, -1);
+    }
+}
+
 TEST_F(WalkerOnObstacles, NoObstaclesLeavesTheWalkerStandingOnNothing)
 {
     const ObstacleRun r = RunOnObstacles(false, 12, 10, 10, 11, 10);
