@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "core/game_random.h"
+#include "playfield/aim_point.h"
+#include "playfield/bullet_update.h"
 #include "playfield/effect_pool.h"
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
@@ -426,6 +428,70 @@ TEST_F(Stage8SceneryTest, TheReturningBossBlowsUpWithTheFirstSetsFlashAndPieces)
     EXPECT_EQ(plain, (std::vector<std::pair<int, double>>{{1, 0.0}, {4, 32.0}}));
     EXPECT_EQ(pieces.size(), 8u);
     for (int kind : pieces) EXPECT_TRUE(kind >= 5 && kind <= 7) << "the first set's pieces, not " << kind;
+}
+
+// The returning boss's core glows through cells 4 to 7, a cell every fourth frame, then
+// vanishes on the empty cell 8 for 24 frames and starts again at 4.
+TEST_F(Stage8SceneryTest, TheReturningBossCoreBlinksFromFourToSevenAndVanishesOnEight)
+{
+    Enemy* boss = ReturningBoss(2.0);
+    ASSERT_NE(boss, nullptr);
+    Frame();
+    const Part* core = PieceB(boss, 4);
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(core->frame, 4) << "it starts on its first cell";
+    std::vector<std::pair<int, int>> runs;   // cell, frames shown in a row
+    for (int f = 0; f < 160 && boss->state == ENEMY_ACTIVE; ++f) {
+        Frame();
+        if (!runs.empty() && runs.back().first == core->frame) ++runs.back().second;
+        else runs.push_back({core->frame, 1});
+    }
+    ASSERT_GE(runs.size(), 9u);
+    runs.erase(runs.begin());   // the first run may have started before the watch
+    runs.resize(8);
+    EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{5, 4}, {6, 4}, {7, 4}, {8, 24}, {4, 4}, {5, 4}, {6, 4}, {7, 4}}));
+}
+
+// The fatal shot flies at 9.6 and blows the ship up in the first frame its map x is at the
+// aim point's less 4 or right of it: exactly there counts, a hair short does not. The ship
+// is put at view x 512, standing.
+TEST_F(Stage8SceneryTest, TheFatalShotHitsOnceItIsWithinFourOfTheShipsX)
+{
+    struct Case {
+        double pastLine;   // the hit line's distance left of the shot's x after k moves
+        int hitMove;
+    };
+    constexpr int K = 5;
+    for (const Case c : {Case{0.0, K}, Case{-0.5, K + 1}, Case{0.5, K}}) {
+        SCOPED_TRACE(c.pastLine);
+        InitAllBullets();
+        gShipSaved = 0;
+        gPlayerX = 100.0;
+        gPlayerVelX = 1.6;
+        Bullet* shot = SpawnBullet(16, 1, 1, 1, 0, 100.0, 300.0, 9.6, 0.0, 32.0);
+        ASSERT_NE(shot, nullptr);
+        ASSERT_EQ(shot->velX, 9.6);
+        double v = shot->viewX;
+        for (int i = 0; i < K; ++i) v += 9.6;
+        const double x = ViewToMapX(v);
+        gPlayerMapX = x - c.pastLine + 4.0;
+        gPlayerMapY = 500.0;   // only x counts
+        ASSERT_EQ(GetAimPointMapX() - 4.0, x - c.pastLine);
+        const double shipMapX = gPlayerMapX;
+        UpdateBulletRange(0, BULLET_POOL_SIZE);   // the set-up
+        int moves = 0;
+        while (shot->state == BULLET_ACTIVE && moves < 20) {
+            UpdateBulletRange(0, BULLET_POOL_SIZE);
+            ++moves;
+            if (shot->state == BULLET_ACTIVE) {
+                EXPECT_EQ(gPlayerMapX, shipMapX) << "not yet hit, move " << moves;
+            }
+        }
+        EXPECT_EQ(moves, c.hitMove);
+        EXPECT_EQ(shot->state, BULLET_DYING);
+        EXPECT_EQ(gPlayerX, 512.0);
+        EXPECT_EQ(gPlayerVelX, 0.0);
+    }
 }
 
 // Facing right and drifting back with the scroll, the boss trails its arm backward (448,
