@@ -391,6 +391,41 @@ TEST_F(Stage8EndingTest, TheFlashFadesAndTheSavedShipReturnsByTheFlashsCount)
     }
 }
 
+// The black picture of the controller and the white of the flash are stretched to 3000 %
+// over the whole field and laid on it by their alpha. The black starts invisible and, from
+// the roll's release at age 1400, darkens by 1 at every age that is a multiple of 6.
+TEST_F(Stage8EndingTest, TheBlackAndTheWhiteCoverTheFieldAndTheBlackDarkensEverySixthFrame)
+{
+    ASSERT_TRUE(StartEnding(PLAYMODE_NORMAL, 0));
+    ASSERT_TRUE(Pass());
+    const Enemy* controller = FindEnemy(CONTROLLER);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->scalePercent, 3000.0);
+    EXPECT_EQ(controller->blendMode, DRAWBLEND_ALPHA);
+    const Enemy* flash = nullptr;
+    std::vector<int32_t> risesAt;   // the controller's age in the step that raised its alpha
+    uint16_t alpha = controller->alpha;
+    EXPECT_EQ(alpha, 0);
+    for (int pass = 0; pass < PASS_LIMIT && controller->age < 1500; ++pass) {
+        ASSERT_TRUE(Pass());
+        const Enemy* f = FindEnemy(FLASH);
+        if (flash == nullptr && f != nullptr && f->state == ENEMY_ACTIVE) {
+            flash = f;
+            EXPECT_EQ(flash->scalePercent, 3000.0);
+            EXPECT_EQ(flash->blendMode, DRAWBLEND_ALPHA);
+        }
+        if (controller->alpha != alpha) {
+            EXPECT_EQ(controller->alpha, alpha + 1);
+            risesAt.push_back(controller->age - 1);
+            alpha = controller->alpha;
+        }
+    }
+    EXPECT_NE(flash, nullptr);
+    std::vector<int32_t> expected;
+    for (int32_t age = 1404; age < 1500; age += 6) expected.push_back(age);
+    EXPECT_EQ(risesAt, expected);
+}
+
 // The ship drifts in from the left at 1.6 and, from the view's centre on, speeds up by 0.01
 // every frame.
 TEST_F(Stage8EndingTest, TheShipDriftsInAndSpeedsUpPastTheCentre)
