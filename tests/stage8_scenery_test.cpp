@@ -155,6 +155,86 @@ TEST_F(Stage8SceneryTest, TheStormThrowsItsEffectsFromItsDrawsInTheirOrder)
     gScrollX = 0.0;
 }
 
+// The storm's three sound timers each count up a frame at a time to their own interval,
+// start again from 0 there and draw the next interval: first 16-31, 12-23 and 8-15
+// frames, afterwards 24-47, 18-35 and 12-23.
+TEST_F(Stage8SceneryTest, TheStormsThreeSoundTimersRunToIntervalsOfTheirOwnRanges)
+{
+    Enemy* storm = AllocateEnemyAt(STORM_CODE, 1, 0.0, 0.0);
+    ASSERT_NE(storm, nullptr);
+    Frame();   // the set-up
+    const auto timers = [storm] {
+        return std::vector<int64_t>{storm->childCount, storm->childrenEnded, storm->childrenDestroyed};
+    };
+    const int first[3][2] = {{16, 31}, {12, 23}, {8, 15}};
+    const int later[3][2] = {{24, 47}, {18, 35}, {12, 23}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(timers()[i], 0) << "timer " << i;
+        EXPECT_GE(storm->auxA[i], first[i][0]) << "timer " << i;
+        EXPECT_LE(storm->auxA[i], first[i][1]) << "timer " << i;
+    }
+    int restarts[3] = {};
+    int lowest[3] = {1000, 1000, 1000}, highest[3] = {};
+    for (int f = 0; f < 3000; ++f) {
+        const std::vector<int64_t> before = timers();
+        const int32_t interval[3] = {storm->auxA[0], storm->auxA[1], storm->auxA[2]};
+        Frame();
+        ASSERT_EQ(storm->state, ENEMY_ACTIVE);
+        const std::vector<int64_t> after = timers();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(testing::Message() << "timer " << i << ", frame " << f);
+            if (before[i] + 1 == interval[i]) {
+                EXPECT_EQ(after[i], 0);
+                EXPECT_GE(storm->auxA[i], later[i][0]);
+                EXPECT_LE(storm->auxA[i], later[i][1]);
+                lowest[i] = std::min(lowest[i], storm->auxA[i]);
+                highest[i] = std::max(highest[i], storm->auxA[i]);
+                ++restarts[i];
+            } else {
+                EXPECT_EQ(after[i], before[i] + 1);
+                EXPECT_EQ(storm->auxA[i], interval[i]);
+            }
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(testing::Message() << "timer " << i);
+        EXPECT_GE(restarts[i], 3000 / (2 * later[i][0]));
+        // Enough draws from a fixed seed to meet both ends of each range.
+        EXPECT_EQ(lowest[i], later[i][0]);
+        EXPECT_EQ(highest[i], later[i][1]);
+    }
+}
+
+// A bombardment explosion is put at distance d = rand%331 and angle 768 + rand%256 (the
+// quarter up and to the right) from the point 256 left of and 192 below the planet, which
+// stands at view (-128, 0).
+TEST_F(Stage8SceneryTest, ABombardmentExplosionLiesOnItsQuarterDiscBelowLeftOfThePlanet)
+{
+    Enemy* planet = AllocateEnemyAt(PLANET_CODE, 0, 900.0, 300.0);
+    ASSERT_NE(planet, nullptr);
+    Frame();
+    // It stands at view (-128, 0) on the map, whatever map point it was made at.
+    EXPECT_EQ(planet->mapX, ViewToMapX(-128.0));
+    EXPECT_EQ(planet->mapY, ViewToMapY(0.0));
+    for (const uint32_t seed : {5u, 77u, 1234u}) {
+        SCOPED_TRACE(seed);
+        while (planet->age % 8 != 0 || planet->age > 80) Frame();
+        std::vector<int32_t> before(ENEMY_POOL_SIZE);
+        for (int i = 0; i < ENEMY_POOL_SIZE; ++i) before[i] = gEnemies[i].typeId;
+        srand_game(seed);
+        Frame();
+        srand_game(seed);
+        const int d = rand_game() % 331;
+        const int a = 768 + rand_game() % 256;
+        const Enemy* bomb = nullptr;
+        for (int i = 0; i < ENEMY_POOL_SIZE; ++i)
+            if (gEnemies[i].typeId == BOMBARDMENT && before[i] != BOMBARDMENT) bomb = &gEnemies[i];
+        ASSERT_NE(bomb, nullptr);
+        EXPECT_DOUBLE_EQ(bomb->mapX, planet->mapX - 256.0 + d * gCosTable[a]);
+        EXPECT_DOUBLE_EQ(bomb->mapY, planet->mapY + 192.0 + d * gSinTable[a]);
+    }
+}
+
 TEST_F(Stage8SceneryTest, TheBombardmentQuickensAndTheDamageFadesIn)
 {
     Enemy* planet = AllocateEnemyAt(PLANET_CODE, 0, 0.0, 0.0);
