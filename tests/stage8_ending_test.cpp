@@ -55,6 +55,7 @@ struct EndingTrace {
     int16_t maxBossSlot = -1;
     bool bossExploded = false;
     int32_t clearAge = -1;       // the controller's age in the frame the stage cleared
+    int32_t clearTimer = -1;     // the clear timer after that frame's end
     int32_t flashFullAge = -1;   // the controller's age when the background changed
     int16_t musicSlot = -1;
     bool shipMovedOut = false;   // the ship put at view x 512 by the fatal shot
@@ -95,7 +96,10 @@ EndingTrace PlayEnding()
         // The fatal shot puts the ship far right of where it was, at view x 512.
         if (gPlayerX >= 512.0 && gPlayerX < 513.0 && gPlayerX - shipX > 64.0) t.shipMovedOut = true;
         shipX = gPlayerX;
-        if (controller && !clearedBefore && gStageCleared) t.clearAge = controller->age - 1;
+        if (controller && !clearedBefore && gStageCleared) {
+            t.clearAge = controller->age - 1;
+            t.clearTimer = gStageClearTimer;
+        }
         if (controller && phaseBefore == 0 && gBgMode == 1) t.flashFullAge = controller->age - 1;
         if (gMusicSlot >= 0) t.musicSlot = gMusicSlot;
         if (!goesOn) break;
@@ -319,6 +323,9 @@ TEST_F(Stage8EndingTest, TheStageEndsWhenTheRollHasPassed)
         const int lines = c.lines >= 0 ? c.lines : 11;
         const int roll = lines == 0 ? EMPTY_ROLL_END_FRAMES : 404 + 30 * (lines - 1) + 1;
         EXPECT_EQ(t.clearAge, STAFF_ROLL_RELEASE_AGE + roll);
+        // Set to 240 and counted once by the frame's end: the field is drawn this last
+        // frame and stands still from the next.
+        EXPECT_EQ(t.clearTimer, 241);
         EXPECT_TRUE(t.gameEnd);
         EXPECT_EQ(gStaffLineCount, 0);
     }
