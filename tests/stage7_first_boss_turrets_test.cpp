@@ -161,6 +161,38 @@ TEST_F(Stage7FirstBossTurretsTest, EachBigTurretBurstLaunchesFourDronesOneAnInte
     }
 }
 
+// The late opening hands the big turrets and the arms their cues by the boss's age: the
+// lower big turret turns away at 2160, the lower arm starts unfolding at 2200, the upper
+// big turret turns away at 2280 and the upper arm unfolds at 2320.
+TEST_F(Stage7FirstBossTurretsTest, TheOpeningCuesTheTurretsAndArmsAtTheirAges)
+{
+    Enemy* boss = Boss();
+    ASSERT_NE(boss, nullptr);
+    struct Cue {
+        const char* name;
+        bool listA;
+        int index;
+        int16_t value;   // the burst it is given
+        int32_t age;     // the boss's age in the step that gives it
+    };
+    const Cue cues[] = {{"lower big turret", false, 3, 100, 2160},
+                        {"lower arm", true, 8, 1, 2200},
+                        {"upper big turret", false, 2, 100, 2280},
+                        {"upper arm", true, 0, 1, 2320}};
+    int32_t seen[4] = {-1, -1, -1, -1};
+    Frame();   // the set-up
+    for (int f = 0; f < 2400 && boss->state == ENEMY_ACTIVE; ++f) {
+        const int32_t age = boss->age;
+        Frame();
+        for (int i = 0; i < 4; ++i) {
+            const Part* p = cues[i].listA ? PieceA(boss, cues[i].index) : PieceB(boss, cues[i].index);
+            ASSERT_NE(p, nullptr) << cues[i].name;
+            if (seen[i] < 0 && p->workPhase >= cues[i].value) seen[i] = age;
+        }
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(seen[i], cues[i].age) << cues[i].name;
+}
+
 // The small turrets' fans, shot by shot in the order they leave: the five-way fan of long
 // shots 30 apart, and the seven-way fan of medium shots 6 apart, slower the further out;
 // each turret's fans a balanced 80 or 60 frames apart.
