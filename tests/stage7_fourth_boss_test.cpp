@@ -607,6 +607,40 @@ TEST_F(Stage7FourthBossShotsTest, ItBrakesByAFifthPastEachTurningLineAndStandsTh
     }
 }
 
+// Fighting, the boss turns its back to the ship at a rate that eases by 0.1 a frame toward
+// 4.0 while the ship lies more than 64 off straight ahead, and by 0.5 toward 1.0 while it
+// lies within 64; each frame its facing turns by the whole part of that rate.
+TEST_F(Stage7FourthBossShotsTest, ItTurnsItsBackToTheShipAtARateEasingTowardFourOrOne)
+{
+    Enemy* boss = FlyInToTheShuttle();
+    ASSERT_NE(boss, nullptr);
+    // The arrival left the rate at 0, and the frame it set off already eased it once.
+    ASSERT_NEAR(boss->scratch1, 0.1, 1e-9);
+    const auto shipAt = [](double x, double y) {
+        gPlayerX = x;
+        gPlayerY = y;
+        gPlayerMapX = ViewToMapX(x);
+        gPlayerMapY = ViewToMapY(y);
+    };
+    // Far behind it (left): the rate climbs by 0.1 to 4.0; its back already faces the ship.
+    shipAt(-300.0, 0.0);
+    for (int k = 2; k <= 45; ++k) {
+        Step();
+        ASSERT_EQ(boss->phase, S7B4_RIGHT);
+        EXPECT_NEAR(boss->scratch1, std::min(0.1 * k, 4.0), 1e-9) << "frame " << k;
+    }
+    // Far ahead (right, a little above): the rate falls by 0.5 to 1.0 and the back swings
+    // round toward the far side.
+    shipAt(boss->viewX + 600.0, boss->viewY - 60.0);
+    const double rates[] = {3.5, 3.0, 2.5, 2.0, 1.5, 1.0, 1.0, 1.0};
+    for (const double rate : rates) {
+        const int16_t before = boss->angle;
+        Step();
+        EXPECT_NEAR(boss->scratch1, rate, 1e-9);
+        EXPECT_EQ(boss->angle, (before + static_cast<int>(rate)) % 1024) << "rate " << rate;
+    }
+}
+
 // Timed out while shuttling at 6.4 it levels out and stops within 60 frames (its speed
 // falling by a sixtieth of what it was), then leaves to the right at a speed climbing by 0.1
 // to 6.4 and held there.
