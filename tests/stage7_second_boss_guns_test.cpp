@@ -396,6 +396,55 @@ TEST_F(Stage7SecondBossGunsTest, EachFormsPiecesHangAtTheirPlacesOnceDocked)
     }
 }
 
+// The NORMAL form's pieces by their cell: the pillars and gun pieces are drawn over 96 or
+// 32 and have no circle; of the form's own parts the guns have none, each connector one
+// (23; 34, 0) and each beam six along it; none of them can be damaged, all stop shots.
+TEST_F(Stage7SecondBossGunsTest, TheNormalFormsPiecesHaveTheirRadiiAndCirclesByCell)
+{
+    gDifficulty = DIFF_NORMAL;
+    Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_NORMAL, 0, 0, nullptr, 0, 0, 0, ViewToMapX(192.0), ViewToMapY(0.0));
+    ASSERT_NE(boss, nullptr);
+    Step();
+    Step();
+    struct Circle { uint16_t r; int16_t x, y; };
+    const std::vector<Circle> none, connector = {{23, 34, 0}},
+                                    beam = {{30, -116, 0}, {30, -66, 0}, {30, -18, 0}, {30, 31, 0}, {30, 77, 0}, {24, 123, 0}};
+    int seen[3] = {};   // connectors, beams, pieces
+    for (const Part& p : gParts) {
+        if (p.owner != boss || (p.typeId != 31 && p.typeId != 32)) continue;
+        SCOPED_TRACE(testing::Message() << "type " << p.typeId << ", cell " << p.frame);
+        double radius = 0.0;
+        const std::vector<Circle>* circles = &none;
+        if (p.typeId == 31) {
+            radius = p.frame <= 1 ? 96.0 : 32.0;
+            ++seen[2];
+        } else if (p.frame >= 2 && p.frame <= 9) {
+            radius = 32.0;
+        } else if (p.frame == 10) {
+            radius = 64.0;
+            circles = &connector;
+            ++seen[0];
+        } else {
+            radius = 160.0;
+            circles = &beam;
+            ++seen[1];
+        }
+        EXPECT_EQ(p.radius, radius);
+        for (size_t i = 0; i < circles->size(); ++i) {
+            EXPECT_EQ(p.hitRadius[i], (*circles)[i].r) << "circle " << i;
+            EXPECT_EQ(p.hitOffsetX[i], (*circles)[i].x) << "circle " << i;
+            EXPECT_EQ(p.hitOffsetY[i], (*circles)[i].y) << "circle " << i;
+        }
+        EXPECT_LT(static_cast<int16_t>(p.hitRadius[circles->size()]), 1) << "no circle after the last";
+        EXPECT_EQ(p.hitPoints, -1);
+        EXPECT_EQ(p.collisionMode, 2);
+        EXPECT_EQ(p.ownDamage, 1);
+    }
+    EXPECT_EQ(seen[0], 2) << "two connectors";
+    EXPECT_EQ(seen[1], 2) << "two beams";
+    EXPECT_GE(seen[2], 4) << "both pillars and their guns";
+}
+
 // The ULTRA form's two shoulders each carry six guns, three on either side, turned 748, 768
 // and 788 or 276, 256 and 236 from the shoulder: in each of the shoulders' fire windows every
 // gun fires long shots along its angle from 26 px ahead of its place on the shoulder. The
