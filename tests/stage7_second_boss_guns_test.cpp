@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -289,6 +290,8 @@ TEST_F(Stage7SecondBossGunsTest, EachPillarGunPieceFiresFromItsOwnPlaceOnThePill
         Enemy* boss = SpawnEnemy(112 + c.type, 0, 0, nullptr, 0, 0, 0, ViewToMapX(200.0), ViewToMapY(0.0));
         ASSERT_NE(boss, nullptr);
         std::map<int, int> volleys;   // by list index
+        std::map<int, std::vector<int>> volleyAt;   // by list index: the fighting frame of each
+        int fighting = 0;   // frames the form has spent in its phases 0 to 3
         for (int f = 0; f < c.frames; ++f) {
             gShieldGrace = 2;
             struct Muzzle { double x, y; int angle; };
@@ -304,6 +307,7 @@ TEST_F(Stage7SecondBossGunsTest, EachPillarGunPieceFiresFromItsOwnPlaceOnThePill
                 muzzles[r.index] = {RotateOffsetX(x, reach, 0, a), RotateOffsetY(y, reach, 0, a), TruncToInt32(a)};
             }
             const std::vector<Bullet> made = StepMaking();
+            if (boss->phase >= 0 && boss->phase <= 3) ++fighting;
             std::map<int, std::vector<Bullet>> byPiece;
             for (const Bullet& b : made) {
                 if (b.typeId != MEDIUM && b.typeId != LONG_SHOT) continue;
@@ -332,9 +336,22 @@ TEST_F(Stage7SecondBossGunsTest, EachPillarGunPieceFiresFromItsOwnPlaceOnThePill
                     ExpectShot(volley[0], LONG_SHOT, 2.4, along);
                 }
                 ++volleys[r.index];
+                volleyAt[r.index].push_back(fighting);
             }
         }
         for (const Row& r : *c.rows) EXPECT_GE(volleys[r.index], 1) << "piece B" << r.index << " fired";
+        // Each piece's volleys: the first in its 48th (balanced) frame of the fight, then
+        // five more 48 apart, six 6 apart, and 48 apart again (a volley whose muzzle is off
+        // the view is lost, but keeps its time).
+        const int slow = BalancedInterval(2, 48, 1), fast = BalancedInterval(2, 6, 1);
+        std::vector<int> expected = {slow};
+        for (int n = 1; n < 20; ++n) expected.push_back(expected.back() + (n >= 6 && n <= 11 ? fast : slow));
+        for (const Row& r : *c.rows) {
+            SCOPED_TRACE(testing::Message() << "piece B" << r.index);
+            for (const int at : volleyAt[r.index]) {
+                EXPECT_NE(std::find(expected.begin(), expected.end(), at), expected.end()) << "fighting frame " << at;
+            }
+        }
     }
 }
 
