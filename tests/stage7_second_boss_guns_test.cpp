@@ -4,8 +4,8 @@
 // shoulder guns; and where every piece of a form hangs once its pillars have docked.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <vector>
@@ -460,6 +460,43 @@ TEST_F(Stage7SecondBossGunsTest, TheNormalFormsPiecesHaveTheirRadiiAndCirclesByC
     EXPECT_EQ(seen[0], 2) << "two connectors";
     EXPECT_EQ(seen[1], 2) << "two beams";
     EXPECT_GE(seen[2], 4) << "both pillars and their guns";
+}
+
+// The HARD form's satellites close in from 480 to 214 by 4 a frame and circle the core
+// against its own turning at 1.5 times its spin's pace, while their spokes turn the other
+// way round at 1.2 times it.
+TEST_F(Stage7SecondBossGunsTest, TheHardFormsSatellitesCircleAgainstTheCoresTurn)
+{
+    gDifficulty = DIFF_HARD;
+    Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_HARD, 0, 0, nullptr, 0, 0, 0, ViewToMapX(192.0), ViewToMapY(0.0));
+    ASSERT_NE(boss, nullptr);
+    for (int f = 0; f < 600 && (PieceA(boss, 0) == nullptr || PieceA(boss, 0)->age < 2); ++f) Step();
+    const Part* satellite = PieceA(boss, 0);
+    const Part* spoke = PieceA(boss, 1);
+    ASSERT_NE(satellite, nullptr);
+    ASSERT_NE(spoke, nullptr);
+    double offset = satellite->offsetX;
+    int closing = 0, against = 0, steady = 0;
+    for (int f = 0; f < 900; ++f) {
+        Step();
+        if (boss->phase < 0) continue;
+        if (offset > 214.0) {
+            EXPECT_EQ(satellite->offsetX, std::max(214.0, offset - 4.0)) << "frame " << f;
+            ++closing;
+        } else {
+            EXPECT_EQ(satellite->offsetX, 214.0);
+        }
+        offset = satellite->offsetX;
+        const double turned = boss->scratch2;   // the core's own turning about its orbit
+        if (std::fabs(turned) > 0.5 && std::fabs(satellite->workF[1]) > 0.5) {
+            EXPECT_LT(turned * satellite->workF[1], 0.0) << "frame " << f;
+            ++against;
+        }
+        if (std::fabs(spoke->workF[1]) > 0.5 && std::fabs(satellite->workF[1] / spoke->workF[1] + 1.25) < 1e-9) ++steady;
+    }
+    EXPECT_GE(closing, 60);
+    EXPECT_GT(against, 100);
+    EXPECT_GT(steady, 50) << "satellite and spoke at their paces, -1.5 to 1.2";
 }
 
 // The ULTRA form's two shoulders each carry six guns, three on either side, turned 748, 768
