@@ -207,6 +207,30 @@ TEST_F(Stage7ThirdBossStepsTest, TheChargeThatEndsItStillTiltsItAndTheWreckFalls
     gPlayerY = shipY;
 }
 
+// Timed out, a charge that never comes within 128 of the ship still ends the boss: at the
+// end of its length it blasts and dies there.
+TEST_F(Stage7ThirdBossStepsTest, TimedOutItDiesAtTheEndOfAChargeThatMissesTheShip)
+{
+    Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
+    const double shipX = gPlayerX, shipY = gPlayerY;
+    ShipAt(-250.0, 0.0);
+    Step();
+    for (int i = 0; i < 200 && e->collisionMode == 0; ++i) Step();
+    ASSERT_EQ(e->collisionMode, 2);
+    e->timeLimit = 1;
+    for (int i = 0; i < 3000 && e->state == ENEMY_ACTIVE && e->phase != S7B3_CHARGE; ++i) Step();
+    ASSERT_EQ(e->phase, S7B3_CHARGE);
+    ShipAt(3000.0, 3000.0);   // gone far behind it: it cannot home in on it in time
+    int frames = 0;
+    for (; frames < 400 && e->state == ENEMY_ACTIVE && e->phase == S7B3_CHARGE; ++frames) {
+        Step();
+        EXPECT_GT(std::hypot(gPlayerX - e->viewX, gPlayerY - e->viewY), 128.0);
+    }
+    EXPECT_EQ(e->state, ENEMY_DYING) << "after " << frames << " frames of its charge";
+    gPlayerX = shipX;
+    gPlayerY = shipY;
+}
+
 // In flight the boss tips by 2 a frame toward where it goes: facing left (turn frame 0) nose
 // down to 960 while it moves left, facing right (3) to 64 while it moves right, else back to
 // level; in the middle of a turn (frames 1 and 2) it is level at once. Its shield faces the
