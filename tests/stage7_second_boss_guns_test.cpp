@@ -616,6 +616,7 @@ TEST_F(Stage7SecondBossGunsTest, AShoulderGunsFirstShotOfEachWindowComesAtItsPha
     ASSERT_NE(shoulder, nullptr);
     ASSERT_NE(gun, nullptr);
     std::vector<int> opened;                 // frames in which a window opened
+    std::vector<int> closed;                 // frames in which a window closed
     std::vector<std::vector<int>> fired;     // per window, the frames the gun fired in
     for (int f = 0; f < 1500 && opened.size() < 4; ++f) {
         gShieldGrace = 2;
@@ -625,6 +626,7 @@ TEST_F(Stage7SecondBossGunsTest, AShoulderGunsFirstShotOfEachWindowComesAtItsPha
             opened.push_back(f);
             fired.emplace_back();
         }
+        if (before > 0 && shoulder->workPhase <= 0) closed.push_back(f);
         const double mx = RotateOffsetX(gun->mapX, 26, 0, gun->angle), my = RotateOffsetY(gun->mapY, 26, 0, gun->angle);
         for (const Bullet& b : made)
             if (b.typeId == LONG_SHOT && At(b, mx, my) && !fired.empty()) fired.back().push_back(f);
@@ -635,6 +637,10 @@ TEST_F(Stage7SecondBossGunsTest, AShoulderGunsFirstShotOfEachWindowComesAtItsPha
         ASSERT_GE(fired[w].size(), 2u);
         EXPECT_EQ(fired[w][0] - opened[w], phase);
         for (size_t k = 1; k < fired[w].size(); ++k) EXPECT_EQ(fired[w][k] - fired[w][k - 1], period);
+        // Its count starts at 1, steps in the frame it opens too, and closes the window once
+        // it has passed the balanced 30.
+        ASSERT_LT(w, closed.size());
+        EXPECT_EQ(closed[w] - opened[w], BalancedInterval(2, 30, 0) - 1);
     }
 }
 
