@@ -228,6 +228,54 @@ TEST_F(Stage7DrillCarTest, DrillingItShakesAndFlaresKnockedUpItsDrillWindsDown)
     EXPECT_GE(stillFrames, 60) << "the drill has stopped";
 }
 
+// Drilling, it stands until its 140th frame of drilling and from that frame pushes forward,
+// its speed rising by 0.04 a frame.
+TEST_F(Stage7DrillCarTest, DrillingItCreepsForwardFromItsHundredAndFortiethFrame)
+{
+    Field();
+    Enemy* car = AllocateEnemyAt(DRILL_CAR_CODE, 0, 384.0, 192.0);
+    ASSERT_NE(car, nullptr);
+    for (int f = 0; f < 400 && car->phase < 2; ++f) UpdateEnemy(car, car->slotIndex);
+    ASSERT_EQ(car->phase, 2) << "it drills";
+    ASSERT_EQ(car->speed, 0.0);
+    for (int k = 1; k <= 160; ++k) {
+        UpdateEnemy(car, car->slotIndex);
+        ASSERT_EQ(car->phase, 2);
+        EXPECT_NEAR(car->speed, 0.04 * std::max(0, k - 139), 1e-9) << "drilling frame " << k;
+    }
+}
+
+// Knocked up, it trails a medium explosion (kind 1) where it is on every frame of an even
+// age, and none on the others.
+TEST_F(Stage7DrillCarTest, KnockedUpItTrailsAMediumExplosionOnEachEvenFrame)
+{
+    Field();
+    Enemy* car = KnockedUpCar();
+    ASSERT_NE(car, nullptr);
+    ASSERT_EQ(car->phase, 3);
+    std::vector<uint32_t> held(EFFECT_POOL_SIZE);
+    int trails = 0;
+    for (int f = 0; f < 12; ++f) {
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) held[i] = gEffects[i].state;
+        const int32_t age = car->age;
+        UpdateEnemy(car, car->slotIndex);
+        ASSERT_EQ(car->phase, 3);
+        int made = 0;
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+            const Effect& fx = gEffects[i];
+            if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE) continue;
+            EXPECT_EQ(fx.kind, 1);
+            EXPECT_EQ(fx.mapX, car->mapX);
+            EXPECT_EQ(fx.mapY, car->mapY);
+            EXPECT_EQ(fx.speed, 0.0);
+            ++made;
+        }
+        EXPECT_EQ(made, age % 2 == 0 ? 1 : 0) << "age " << age;
+        trails += made;
+    }
+    EXPECT_EQ(trails, 6);
+}
+
 // Once the first boss's record has ended a drilling car only drifts down turning, its steps
 // by phase left alone, until it is off the view and removed.
 TEST_F(Stage7DrillCarTest, WithTheBossGoneItDriftsDownTurningUntilItLeavesTheView)

@@ -53,35 +53,40 @@ protected:
     static void Frame() { UpdateEnemyRange(0, ENEMY_POOL_SIZE, gPlayerMapX, gPlayerMapY); }
 };
 
-// The boss's body and turrets where they hang, each with the circles it can be hit on: the
-// wing halves off the body, the big and small turrets off their wings, each arm's first
-// segment above or below it; the shield hangs in the middle.
+// The boss's body and turrets where they hang, each with the circles it can be hit on, its
+// drawing radius, whether it takes hits yet and its hit points (-1: it cannot be destroyed):
+// the wing halves off the body, the big and small turrets off their wings, each arm's first
+// segment above or below it; the force field in the middle, unlit and not yet in the way.
 TEST_F(Stage7FirstBossTurretsTest, ItsPiecesHangAtTheirPlacesWithTheirCircles)
 {
     const Enemy* boss = Boss();
     ASSERT_NE(boss, nullptr);
     for (int f = 0; f < 6; ++f) Frame();
     struct Circle { uint16_t r; int16_t x, y; };
+    constexpr int ANY = -2;   // not given for this piece
     struct Piece {
         const char* name;
         bool listA;
         int index;
         double dx, dy;   // from the boss
         std::vector<Circle> circles;
+        double radius;
+        int collisionMode;
+        int hitPoints;
     };
     const Piece pieces[] = {
-        {"core", false, 0, 2, 0, {{80, 0, 0}}},
-        {"plate", false, 1, -31, 0, {{92, 0, 0}, {86, 96, 0}, {78, 112, 0}}},
-        {"upper wing", false, 4, -109, -112, {{145, 59, -104}, {94, 183, -58}, {69, -88, -88}}},
-        {"lower wing", false, 5, -109, 112, {{145, 59, 104}, {94, 183, 58}, {69, -88, 88}}},
-        {"upper big turret", false, 2, -109 - 145, -112 - 80, {{23, -12, 22}}},
-        {"lower big turret", false, 3, -109 - 145, 112 + 80, {{23, -12, -22}}},
-        {"upper five-way turret", false, 6, -109 - 32, -112 - 21, {}},
-        {"lower five-way turret", false, 7, -109 - 32, 112 + 21, {}},
-        {"upper seven-way turret", false, 8, -109 + 32, -112 + 26, {}},
-        {"lower seven-way turret", false, 9, -109 + 32, 112 - 26, {}},
-        {"upper arm", true, 0, 48, -176, {}},
-        {"lower arm", true, 8, 48, 176, {}},
+        {"core", false, 0, 2, 0, {{80, 0, 0}}, 96.0, 0, 7200},
+        {"plate", false, 1, -31, 0, {{92, 0, 0}, {86, 96, 0}, {78, 112, 0}}, 112.0, 2, -1},
+        {"upper wing", false, 4, -109, -112, {{145, 59, -104}, {94, 183, -58}, {69, -88, -88}}, 192.0, 2, -1},
+        {"lower wing", false, 5, -109, 112, {{145, 59, 104}, {94, 183, 58}, {69, -88, 88}}, 192.0, 2, -1},
+        {"upper big turret", false, 2, -109 - 145, -112 - 80, {{23, -12, 22}}, 64.0, 2, -1},
+        {"lower big turret", false, 3, -109 - 145, 112 + 80, {{23, -12, -22}}, 64.0, 2, -1},
+        {"upper five-way turret", false, 6, -109 - 32, -112 - 21, {}, 32.0, ANY, ANY},
+        {"lower five-way turret", false, 7, -109 - 32, 112 + 21, {}, 32.0, ANY, ANY},
+        {"upper seven-way turret", false, 8, -109 + 32, -112 + 26, {}, 32.0, ANY, ANY},
+        {"lower seven-way turret", false, 9, -109 + 32, 112 - 26, {}, 32.0, ANY, ANY},
+        {"upper arm", true, 0, 48, -176, {{25, 0, 0}}, 64.0, 2, -1},
+        {"lower arm", true, 8, 48, 176, {{25, 0, 0}}, 64.0, 2, -1},
     };
     for (const Piece& piece : pieces) {
         SCOPED_TRACE(piece.name);
@@ -95,7 +100,29 @@ TEST_F(Stage7FirstBossTurretsTest, ItsPiecesHangAtTheirPlacesWithTheirCircles)
             EXPECT_EQ(p->hitOffsetX[i], piece.circles[i].x);
             EXPECT_EQ(p->hitOffsetY[i], piece.circles[i].y);
         }
+        EXPECT_LT(static_cast<int16_t>(p->hitRadius[piece.circles.size()]), 1) << "no circle after the last";
+        EXPECT_EQ(p->radius, piece.radius);
+        if (piece.collisionMode != ANY) {
+            EXPECT_EQ(p->collisionMode, piece.collisionMode);
+            EXPECT_EQ(p->ownDamage, 1);
+        }
+        if (piece.hitPoints != ANY) {
+            EXPECT_EQ(p->hitPoints, piece.hitPoints);
+        }
     }
+    const Part* core = PieceB(boss, 0);
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(core->maxHitPoints, 7200);
+    const Part* field = PieceB(boss, 10);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->radius, 128.0);
+    EXPECT_EQ(field->blendMode, DRAWBLEND_ADD);
+    EXPECT_EQ(field->alpha, 0);
+    EXPECT_EQ(field->collisionMode, 0);
+    EXPECT_EQ(field->hitPoints, -1);
+    EXPECT_EQ(field->hitRadius[0], 100);
+    EXPECT_EQ(field->hitOffsetX[0], 0);
+    EXPECT_EQ(field->hitOffsetY[0], 0);
 }
 
 TEST_F(Stage7FirstBossTurretsTest, EachBigTurretBurstLaunchesFourDronesOneAnIntervalApart)
@@ -159,6 +186,38 @@ TEST_F(Stage7FirstBossTurretsTest, EachBigTurretBurstLaunchesFourDronesOneAnInte
             for (size_t i = 1; i < n; ++i) EXPECT_EQ(frames[i] - frames[i - 1], interval);
         }
     }
+}
+
+// The late opening hands the big turrets and the arms their cues by the boss's age: the
+// lower big turret turns away at 2160, the lower arm starts unfolding at 2200, the upper
+// big turret turns away at 2280 and the upper arm unfolds at 2320.
+TEST_F(Stage7FirstBossTurretsTest, TheOpeningCuesTheTurretsAndArmsAtTheirAges)
+{
+    Enemy* boss = Boss();
+    ASSERT_NE(boss, nullptr);
+    struct Cue {
+        const char* name;
+        bool listA;
+        int index;
+        int16_t value;   // the burst it is given
+        int32_t age;     // the boss's age in the step that gives it
+    };
+    const Cue cues[] = {{"lower big turret", false, 3, 100, 2160},
+                        {"lower arm", true, 8, 1, 2200},
+                        {"upper big turret", false, 2, 100, 2280},
+                        {"upper arm", true, 0, 1, 2320}};
+    int32_t seen[4] = {-1, -1, -1, -1};
+    Frame();   // the set-up
+    for (int f = 0; f < 2400 && boss->state == ENEMY_ACTIVE; ++f) {
+        const int32_t age = boss->age;
+        Frame();
+        for (int i = 0; i < 4; ++i) {
+            const Part* p = cues[i].listA ? PieceA(boss, cues[i].index) : PieceB(boss, cues[i].index);
+            ASSERT_NE(p, nullptr) << cues[i].name;
+            if (seen[i] < 0 && p->workPhase >= cues[i].value) seen[i] = age;
+        }
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(seen[i], cues[i].age) << cues[i].name;
 }
 
 // The small turrets' fans, shot by shot in the order they leave: the five-way fan of long

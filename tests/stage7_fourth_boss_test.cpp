@@ -607,6 +607,107 @@ TEST_F(Stage7FourthBossShotsTest, ItBrakesByAFifthPastEachTurningLineAndStandsTh
     }
 }
 
+// Fighting, the boss turns its back to the ship at a rate that eases by 0.1 a frame toward
+// 4.0 while the ship lies more than 64 off straight ahead, and by 0.5 toward 1.0 while it
+// lies within 64; each frame its facing turns by the whole part of that rate.
+TEST_F(Stage7FourthBossShotsTest, ItTurnsItsBackToTheShipAtARateEasingTowardFourOrOne)
+{
+    Enemy* boss = FlyInToTheShuttle();
+    ASSERT_NE(boss, nullptr);
+    // The arrival left the rate at 0, and the frame it set off already eased it once.
+    ASSERT_NEAR(boss->scratch1, 0.1, 1e-9);
+    const auto shipAt = [](double x, double y) {
+        gPlayerX = x;
+        gPlayerY = y;
+        gPlayerMapX = ViewToMapX(x);
+        gPlayerMapY = ViewToMapY(y);
+    };
+    // Far behind it (left): the rate climbs by 0.1 to 4.0; its back already faces the ship.
+    shipAt(-300.0, 0.0);
+    for (int k = 2; k <= 45; ++k) {
+        Step();
+        ASSERT_EQ(boss->phase, S7B4_RIGHT);
+        EXPECT_NEAR(boss->scratch1, std::min(0.1 * k, 4.0), 1e-9) << "frame " << k;
+    }
+    // Far ahead (right, a little above): the rate falls by 0.5 to 1.0 and the back swings
+    // round toward the far side.
+    shipAt(boss->viewX + 600.0, boss->viewY - 60.0);
+    const double rates[] = {3.5, 3.0, 2.5, 2.0, 1.5, 1.0, 1.0, 1.0};
+    for (const double rate : rates) {
+        const int16_t before = boss->angle;
+        Step();
+        EXPECT_NEAR(boss->scratch1, rate, 1e-9);
+        EXPECT_EQ(boss->angle, (before + static_cast<int>(rate)) % 1024) << "rate " << rate;
+    }
+}
+
+// Each piece of its arms, by its cell, with its hit circles and drawing radius: the roots
+// none, the segments one, the tips seven along their spikes (mirrored from the upper to the
+// lower arm), the plates three in a row; none of them can be damaged, and they touch the
+// ship and stop shots only from the boss's arrival on. The drill car's wreck it carries in
+// is drawn over a wide radius.
+TEST_F(Stage7FourthBossShotsTest, ItsArmPiecesHaveTheirCirclesAndTakeHitsFromItsArrival)
+{
+    UseStage(7);
+    gDifficulty = DIFF_INSANE;
+    gCeaseFire = 1;
+    Enemy* boss = SpawnEnemy(137, 0, 0, nullptr, 0, 0, 0, 0.0, 0.0);
+    ASSERT_NE(boss, nullptr);
+    Step();
+    Step();
+    ASSERT_LT(boss->phase, -1) << "still flying in";
+    struct Circle { uint16_t r; int16_t x, y; };
+    const std::vector<Circle> upperTip = {{5, -102, 12}, {6, -85, 11}, {8, -64, 9}, {10, -42, 7},
+                                          {12, -19, 5},  {14, 5, 1},   {20, 41, -4}};
+    std::vector<Circle> lowerTip;
+    for (const Circle& c : upperTip) lowerTip.push_back({c.r, c.x, static_cast<int16_t>(-c.y)});
+    const std::vector<Circle> segment = {{21, 0, 0}};
+    const std::vector<Circle> upperPlate = {{27, -34, -10}, {27, 0, -10}, {27, 34, -10}};
+    const std::vector<Circle> lowerPlate = {{27, -34, 10}, {27, 0, 10}, {27, 34, 10}};
+    struct Piece {
+        int index;
+        int cell;
+        double radius;
+        const std::vector<Circle>* circles;   // null: none
+    };
+    const Piece pieces[] = {
+        {0, 0, 128.0, nullptr},     {10, 1, 128.0, nullptr},  {3, 2, 192.0, &segment},   {6, 2, 192.0, &segment},
+        {9, 4, 192.0, &segment},    {13, 3, 192.0, &segment}, {16, 3, 192.0, &segment},  {19, 5, 192.0, &segment},
+        {23, 6, 112.0, &upperTip},  {27, 7, 112.0, &lowerTip}, {20, 10, 80.0, &upperPlate}, {21, 9, 80.0, &upperPlate},
+        {22, 8, 80.0, &upperPlate}, {24, 13, 80.0, &lowerPlate}, {25, 12, 80.0, &lowerPlate}, {26, 11, 80.0, &lowerPlate},
+    };
+    for (const Piece& piece : pieces) {
+        SCOPED_TRACE(testing::Message() << "B" << piece.index << ", cell " << piece.cell);
+        const Part* p = PieceB(boss, piece.index);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->frame, piece.cell);
+        EXPECT_EQ(p->radius, piece.radius);
+        EXPECT_EQ(p->hitPoints, -1);
+        EXPECT_EQ(p->collisionMode, 0) << "not before the arrival";
+        const size_t n = piece.circles ? piece.circles->size() : 0;
+        for (size_t i = 0; i < n; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(p->hitRadius[i], (*piece.circles)[i].r);
+            EXPECT_EQ(p->hitOffsetX[i], (*piece.circles)[i].x);
+            EXPECT_EQ(p->hitOffsetY[i], (*piece.circles)[i].y);
+        }
+        EXPECT_LT(static_cast<int16_t>(p->hitRadius[n]), 1) << "no circle after the last";
+    }
+    const Part* wreck = PieceB(boss, 32);
+    ASSERT_NE(wreck, nullptr);
+    EXPECT_EQ(wreck->frame, 8);
+    EXPECT_EQ(wreck->radius, 192.0);
+    const Part* head = PieceB(boss, 33);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->radius, 96.0);
+    for (int f = 0; f < 2000 && boss->phase < 0; ++f) Step();
+    ASSERT_GE(boss->phase, 0);
+    Step();
+    for (const Piece& piece : pieces) {
+        EXPECT_EQ(PieceB(boss, piece.index)->collisionMode, 2) << "B" << piece.index << " after the arrival";
+    }
+}
+
 // Timed out while shuttling at 6.4 it levels out and stops within 60 frames (its speed
 // falling by a sixtieth of what it was), then leaves to the right at a speed climbing by 0.1
 // to 6.4 and held there.

@@ -99,6 +99,8 @@ TEST_F(Stage7RingDronesTest, ADroneStopsOpensFiresAndLeaves)
         ASSERT_NE(Place(c.code, 0, 200.0, 0.0, 2), nullptr);
         int stopAge = -1, shots = 0, passes = 0;
         bool inBand4 = false, hidden = false, ringFull = false;
+        double ringAngle = -1.0, ringScale = -1.0;
+        int turns = 0, growth = 0;
         for (; passes < 900; ++passes) {
             Step();
             shots += CountNew(c.shotType);
@@ -109,6 +111,24 @@ TEST_F(Stage7RingDronesTest, ADroneStopsOpensFiresAndLeaves)
             if (e->frame == -1) hidden = true;
             if (e->partCountB > 0 && e->partsB[0] != NO_SLOT && gParts[e->partsB[0]].scalePercent == 100.0)
                 ringFull = true;
+            // Its ring spins by 16 a frame backward and, once it has stopped, grows by 10 a
+            // frame from nothing to full size.
+            const Part* ring = e->partCountB > 0 && e->partsB[0] != NO_SLOT ? &gParts[e->partsB[0]] : nullptr;
+            if (ring != nullptr && ring->state == PART_ACTIVE && e->phase < 3) {
+                if (ringAngle >= 0.0) {
+                    EXPECT_EQ(std::fmod(ringAngle - ring->drawAngle + 1024.0, 1024.0), 16.0) << "pass " << passes;
+                    ++turns;
+                }
+                if (ringScale >= 0.0 && ringScale < 100.0 && ring->scalePercent != ringScale) {
+                    EXPECT_EQ(ring->scalePercent, ringScale + 10.0) << "pass " << passes;
+                    ++growth;
+                }
+                if (e->phase == 0) {
+                    EXPECT_EQ(ring->scalePercent, 0.0);
+                }
+                ringAngle = ring->drawAngle;
+                ringScale = ring->scalePercent;
+            }
             // It leaves toward where the ship was and may meet it then.
             if (e->phase < 3) {
                 EXPECT_EQ(e->hitPoints, 320);
@@ -121,6 +141,8 @@ TEST_F(Stage7RingDronesTest, ADroneStopsOpensFiresAndLeaves)
         EXPECT_TRUE(inBand4);
         EXPECT_TRUE(hidden);
         EXPECT_TRUE(ringFull);
+        EXPECT_GT(turns, 50);
+        EXPECT_EQ(growth, 10);
         EXPECT_EQ(shots, c.shots);
     }
 }

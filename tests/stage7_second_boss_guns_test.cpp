@@ -4,6 +4,7 @@
 // shoulder guns; and where every piece of a form hangs once its pillars have docked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -289,6 +290,8 @@ TEST_F(Stage7SecondBossGunsTest, EachPillarGunPieceFiresFromItsOwnPlaceOnThePill
         Enemy* boss = SpawnEnemy(112 + c.type, 0, 0, nullptr, 0, 0, 0, ViewToMapX(200.0), ViewToMapY(0.0));
         ASSERT_NE(boss, nullptr);
         std::map<int, int> volleys;   // by list index
+        std::map<int, std::vector<int>> volleyAt;   // by list index: the fighting frame of each
+        int fighting = 0;   // frames the form has spent in its phases 0 to 3
         for (int f = 0; f < c.frames; ++f) {
             gShieldGrace = 2;
             struct Muzzle { double x, y; int angle; };
@@ -304,6 +307,7 @@ TEST_F(Stage7SecondBossGunsTest, EachPillarGunPieceFiresFromItsOwnPlaceOnThePill
                 muzzles[r.index] = {RotateOffsetX(x, reach, 0, a), RotateOffsetY(y, reach, 0, a), TruncToInt32(a)};
             }
             const std::vector<Bullet> made = StepMaking();
+            if (boss->phase >= 0 && boss->phase <= 3) ++fighting;
             std::map<int, std::vector<Bullet>> byPiece;
             for (const Bullet& b : made) {
                 if (b.typeId != MEDIUM && b.typeId != LONG_SHOT) continue;
@@ -332,9 +336,22 @@ TEST_F(Stage7SecondBossGunsTest, EachPillarGunPieceFiresFromItsOwnPlaceOnThePill
                     ExpectShot(volley[0], LONG_SHOT, 2.4, along);
                 }
                 ++volleys[r.index];
+                volleyAt[r.index].push_back(fighting);
             }
         }
         for (const Row& r : *c.rows) EXPECT_GE(volleys[r.index], 1) << "piece B" << r.index << " fired";
+        // Each piece's volleys: the first in its 48th (balanced) frame of the fight, then
+        // five more 48 apart, six 6 apart, and 48 apart again (a volley whose muzzle is off
+        // the view is lost, but keeps its time).
+        const int slow = BalancedInterval(2, 48, 1), fast = BalancedInterval(2, 6, 1);
+        std::vector<int> expected = {slow};
+        for (int n = 1; n < 20; ++n) expected.push_back(expected.back() + (n >= 6 && n <= 11 ? fast : slow));
+        for (const Row& r : *c.rows) {
+            SCOPED_TRACE(testing::Message() << "piece B" << r.index);
+            for (const int at : volleyAt[r.index]) {
+                EXPECT_NE(std::find(expected.begin(), expected.end(), at), expected.end()) << "fighting frame " << at;
+            }
+        }
     }
 }
 
@@ -394,6 +411,92 @@ TEST_F(Stage7SecondBossGunsTest, EachFormsPiecesHangAtTheirPlacesOnceDocked)
             }
         }
     }
+}
+
+// The NORMAL form's pieces by their cell: the pillars and gun pieces are drawn over 96 or
+// 32 and have no circle; of the form's own parts the guns have none, each connector one
+// (23; 34, 0) and each beam six along it; none of them can be damaged, all stop shots.
+TEST_F(Stage7SecondBossGunsTest, TheNormalFormsPiecesHaveTheirRadiiAndCirclesByCell)
+{
+    gDifficulty = DIFF_NORMAL;
+    Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_NORMAL, 0, 0, nullptr, 0, 0, 0, ViewToMapX(192.0), ViewToMapY(0.0));
+    ASSERT_NE(boss, nullptr);
+    Step();
+    Step();
+    struct Circle { uint16_t r; int16_t x, y; };
+    const std::vector<Circle> none, connector = {{23, 34, 0}},
+                                    beam = {{30, -116, 0}, {30, -66, 0}, {30, -18, 0}, {30, 31, 0}, {30, 77, 0}, {24, 123, 0}};
+    int seen[3] = {};   // connectors, beams, pieces
+    for (const Part& p : gParts) {
+        if (p.owner != boss || (p.typeId != 31 && p.typeId != 32)) continue;
+        SCOPED_TRACE(testing::Message() << "type " << p.typeId << ", cell " << p.frame);
+        double radius = 0.0;
+        const std::vector<Circle>* circles = &none;
+        if (p.typeId == 31) {
+            radius = p.frame <= 1 ? 96.0 : 32.0;
+            ++seen[2];
+        } else if (p.frame >= 2 && p.frame <= 9) {
+            radius = 32.0;
+        } else if (p.frame == 10) {
+            radius = 64.0;
+            circles = &connector;
+            ++seen[0];
+        } else {
+            radius = 160.0;
+            circles = &beam;
+            ++seen[1];
+        }
+        EXPECT_EQ(p.radius, radius);
+        for (size_t i = 0; i < circles->size(); ++i) {
+            EXPECT_EQ(p.hitRadius[i], (*circles)[i].r) << "circle " << i;
+            EXPECT_EQ(p.hitOffsetX[i], (*circles)[i].x) << "circle " << i;
+            EXPECT_EQ(p.hitOffsetY[i], (*circles)[i].y) << "circle " << i;
+        }
+        EXPECT_LT(static_cast<int16_t>(p.hitRadius[circles->size()]), 1) << "no circle after the last";
+        EXPECT_EQ(p.hitPoints, -1);
+        EXPECT_EQ(p.collisionMode, 2);
+        EXPECT_EQ(p.ownDamage, 1);
+    }
+    EXPECT_EQ(seen[0], 2) << "two connectors";
+    EXPECT_EQ(seen[1], 2) << "two beams";
+    EXPECT_GE(seen[2], 4) << "both pillars and their guns";
+}
+
+// The HARD form's satellites close in from 480 to 214 by 4 a frame and circle the core
+// against its own turning at 1.5 times its spin's pace, while their spokes turn the other
+// way round at 1.2 times it.
+TEST_F(Stage7SecondBossGunsTest, TheHardFormsSatellitesCircleAgainstTheCoresTurn)
+{
+    gDifficulty = DIFF_HARD;
+    Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_HARD, 0, 0, nullptr, 0, 0, 0, ViewToMapX(192.0), ViewToMapY(0.0));
+    ASSERT_NE(boss, nullptr);
+    for (int f = 0; f < 600 && (PieceA(boss, 0) == nullptr || PieceA(boss, 0)->age < 2); ++f) Step();
+    const Part* satellite = PieceA(boss, 0);
+    const Part* spoke = PieceA(boss, 1);
+    ASSERT_NE(satellite, nullptr);
+    ASSERT_NE(spoke, nullptr);
+    double offset = satellite->offsetX;
+    int closing = 0, against = 0, steady = 0;
+    for (int f = 0; f < 900; ++f) {
+        Step();
+        if (boss->phase < 0) continue;
+        if (offset > 214.0) {
+            EXPECT_EQ(satellite->offsetX, std::max(214.0, offset - 4.0)) << "frame " << f;
+            ++closing;
+        } else {
+            EXPECT_EQ(satellite->offsetX, 214.0);
+        }
+        offset = satellite->offsetX;
+        const double turned = boss->scratch2;   // the core's own turning about its orbit
+        if (std::fabs(turned) > 0.5 && std::fabs(satellite->workF[1]) > 0.5) {
+            EXPECT_LT(turned * satellite->workF[1], 0.0) << "frame " << f;
+            ++against;
+        }
+        if (std::fabs(spoke->workF[1]) > 0.5 && std::fabs(satellite->workF[1] / spoke->workF[1] + 1.25) < 1e-9) ++steady;
+    }
+    EXPECT_GE(closing, 60);
+    EXPECT_GT(against, 100);
+    EXPECT_GT(steady, 50) << "satellite and spoke at their paces, -1.5 to 1.2";
 }
 
 // The ULTRA form's two shoulders each carry six guns, three on either side, turned 748, 768
@@ -513,6 +616,7 @@ TEST_F(Stage7SecondBossGunsTest, AShoulderGunsFirstShotOfEachWindowComesAtItsPha
     ASSERT_NE(shoulder, nullptr);
     ASSERT_NE(gun, nullptr);
     std::vector<int> opened;                 // frames in which a window opened
+    std::vector<int> closed;                 // frames in which a window closed
     std::vector<std::vector<int>> fired;     // per window, the frames the gun fired in
     for (int f = 0; f < 1500 && opened.size() < 4; ++f) {
         gShieldGrace = 2;
@@ -522,6 +626,7 @@ TEST_F(Stage7SecondBossGunsTest, AShoulderGunsFirstShotOfEachWindowComesAtItsPha
             opened.push_back(f);
             fired.emplace_back();
         }
+        if (before > 0 && shoulder->workPhase <= 0) closed.push_back(f);
         const double mx = RotateOffsetX(gun->mapX, 26, 0, gun->angle), my = RotateOffsetY(gun->mapY, 26, 0, gun->angle);
         for (const Bullet& b : made)
             if (b.typeId == LONG_SHOT && At(b, mx, my) && !fired.empty()) fired.back().push_back(f);
@@ -532,6 +637,10 @@ TEST_F(Stage7SecondBossGunsTest, AShoulderGunsFirstShotOfEachWindowComesAtItsPha
         ASSERT_GE(fired[w].size(), 2u);
         EXPECT_EQ(fired[w][0] - opened[w], phase);
         for (size_t k = 1; k < fired[w].size(); ++k) EXPECT_EQ(fired[w][k] - fired[w][k - 1], period);
+        // Its count starts at 1, steps in the frame it opens too, and closes the window once
+        // it has passed the balanced 30.
+        ASSERT_LT(w, closed.size());
+        EXPECT_EQ(closed[w] - opened[w], BalancedInterval(2, 30, 0) - 1);
     }
 }
 

@@ -158,20 +158,36 @@ TEST_F(Stage7ThirdBossStepsTest, ArrivingItsTailSwingsFromItsHangingAnglesToRest
 
 TEST_F(Stage7ThirdBossStepsTest, AChargeCalledOffStillTakesTheHeldHeadingBeforeItRests)
 {
-    Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
-    for (int i = 0; i < 3000 && e->phase != S7B3_WIND_UP; ++i) Step();
-    ASSERT_EQ(e->phase, S7B3_WIND_UP);
-    e->angleF = e->turnFrame == 0 ? 520.0 : 8.0;   // a heading well inside the half turn ahead
-    bool facingLeft = false;
-    for (int i = 0; i < 400 && e->phase == S7B3_WIND_UP; ++i) {
-        // The ship straight behind the boss: the charge can never be aimed there.
-        facingLeft = e->turnFrame == 0;
-        gPlayerMapX = e->mapX + (facingLeft ? 300.0 : -300.0);
-        gPlayerMapY = e->mapY + 1.0;
-        Step();
+    const double shipX = gPlayerX, shipY = gPlayerY;
+    bool sawFacing[2] = {};   // left, right
+    for (const int16_t facing : {int16_t{0}, int16_t{3}}) {
+        SCOPED_TRACE(facing);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
+        ASSERT_NE(e, nullptr);
+        for (int i = 0; i < 3000 && e->phase != S7B3_WIND_UP; ++i) Step();
+        ASSERT_EQ(e->phase, S7B3_WIND_UP);
+        // Facing left (0) or right (3), the ship behind it from here on.
+        e->turnFrame = facing;
+        e->frame = facing;
+        e->angleF = e->turnFrame == 0 ? 520.0 : 8.0;   // a heading well inside the half turn ahead
+        bool facingLeft = false;
+        for (int i = 0; i < 400 && e->phase == S7B3_WIND_UP; ++i) {
+            // The ship straight behind the boss: the charge can never be aimed there.
+            facingLeft = e->turnFrame == 0;
+            gPlayerMapX = e->mapX + (facingLeft ? 300.0 : -300.0);
+            gPlayerMapY = e->mapY + 1.0;
+            Step();
+        }
+        sawFacing[facingLeft ? 0 : 1] = true;
+        ASSERT_EQ(e->phase, S7B3_REST) << "the charge is called off";
+        EXPECT_DOUBLE_EQ(e->angleF, facingLeft ? 768.0 : 256.0) << "the heading held at the edge of the half turn ahead";
     }
-    ASSERT_EQ(e->phase, S7B3_REST) << "the charge is called off";
-    EXPECT_DOUBLE_EQ(e->angleF, facingLeft ? 768.0 : 256.0) << "the heading held at the edge of the half turn ahead";
+    EXPECT_TRUE(sawFacing[0] && sawFacing[1]) << "both facings";
+    gPlayerX = shipX;
+    gPlayerY = shipY;
 }
 
 // Timed out, its charge ends it; the tilt still runs in that frame, and the wreck keeps the
@@ -203,6 +219,30 @@ TEST_F(Stage7ThirdBossStepsTest, TheChargeThatEndsItStillTiltsItAndTheWreckFalls
         ASSERT_EQ(e->state, ENEMY_FINISHED);
         ASSERT_EQ(e->angle, want) << "falling, frame " << i;
     }
+    gPlayerX = shipX;
+    gPlayerY = shipY;
+}
+
+// Timed out, a charge that never comes within 128 of the ship still ends the boss: at the
+// end of its length it blasts and dies there.
+TEST_F(Stage7ThirdBossStepsTest, TimedOutItDiesAtTheEndOfAChargeThatMissesTheShip)
+{
+    Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
+    const double shipX = gPlayerX, shipY = gPlayerY;
+    ShipAt(-250.0, 0.0);
+    Step();
+    for (int i = 0; i < 200 && e->collisionMode == 0; ++i) Step();
+    ASSERT_EQ(e->collisionMode, 2);
+    e->timeLimit = 1;
+    for (int i = 0; i < 3000 && e->state == ENEMY_ACTIVE && e->phase != S7B3_CHARGE; ++i) Step();
+    ASSERT_EQ(e->phase, S7B3_CHARGE);
+    ShipAt(3000.0, 3000.0);   // gone far behind it: it cannot home in on it in time
+    int frames = 0;
+    for (; frames < 400 && e->state == ENEMY_ACTIVE && e->phase == S7B3_CHARGE; ++frames) {
+        Step();
+        EXPECT_GT(std::hypot(gPlayerX - e->viewX, gPlayerY - e->viewY), 128.0);
+    }
+    EXPECT_EQ(e->state, ENEMY_DYING) << "after " << frames << " frames of its charge";
     gPlayerX = shipX;
     gPlayerY = shipY;
 }

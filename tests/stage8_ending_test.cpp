@@ -55,6 +55,7 @@ struct EndingTrace {
     int16_t maxBossSlot = -1;
     bool bossExploded = false;
     int32_t clearAge = -1;       // the controller's age in the frame the stage cleared
+    int32_t clearTimer = -1;     // the clear timer after that frame's end
     int32_t flashFullAge = -1;   // the controller's age when the background changed
     int16_t musicSlot = -1;
     bool shipMovedOut = false;   // the ship put at view x 512 by the fatal shot
@@ -95,7 +96,10 @@ EndingTrace PlayEnding()
         // The fatal shot puts the ship far right of where it was, at view x 512.
         if (gPlayerX >= 512.0 && gPlayerX < 513.0 && gPlayerX - shipX > 64.0) t.shipMovedOut = true;
         shipX = gPlayerX;
-        if (controller && !clearedBefore && gStageCleared) t.clearAge = controller->age - 1;
+        if (controller && !clearedBefore && gStageCleared) {
+            t.clearAge = controller->age - 1;
+            t.clearTimer = gStageClearTimer;
+        }
         if (controller && phaseBefore == 0 && gBgMode == 1) t.flashFullAge = controller->age - 1;
         if (gMusicSlot >= 0) t.musicSlot = gMusicSlot;
         if (!goesOn) break;
@@ -319,6 +323,9 @@ TEST_F(Stage8EndingTest, TheStageEndsWhenTheRollHasPassed)
         const int lines = c.lines >= 0 ? c.lines : 11;
         const int roll = lines == 0 ? EMPTY_ROLL_END_FRAMES : 404 + 30 * (lines - 1) + 1;
         EXPECT_EQ(t.clearAge, STAFF_ROLL_RELEASE_AGE + roll);
+        // Set to 240 and counted once by the frame's end: the field is drawn this last
+        // frame and stands still from the next.
+        EXPECT_EQ(t.clearTimer, 241);
         EXPECT_TRUE(t.gameEnd);
         EXPECT_EQ(gStaffLineCount, 0);
     }
@@ -389,6 +396,41 @@ TEST_F(Stage8EndingTest, TheFlashFadesAndTheSavedShipReturnsByTheFlashsCount)
             }
         }
     }
+}
+
+// The black picture of the controller and the white of the flash are stretched to 3000 %
+// over the whole field and laid on it by their alpha. The black starts invisible and, from
+// the roll's release at age 1400, darkens by 1 at every age that is a multiple of 6.
+TEST_F(Stage8EndingTest, TheBlackAndTheWhiteCoverTheFieldAndTheBlackDarkensEverySixthFrame)
+{
+    ASSERT_TRUE(StartEnding(PLAYMODE_NORMAL, 0));
+    ASSERT_TRUE(Pass());
+    const Enemy* controller = FindEnemy(CONTROLLER);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->scalePercent, 3000.0);
+    EXPECT_EQ(controller->blendMode, DRAWBLEND_ALPHA);
+    const Enemy* flash = nullptr;
+    std::vector<int32_t> risesAt;   // the controller's age in the step that raised its alpha
+    uint16_t alpha = controller->alpha;
+    EXPECT_EQ(alpha, 0);
+    for (int pass = 0; pass < PASS_LIMIT && controller->age < 1500; ++pass) {
+        ASSERT_TRUE(Pass());
+        const Enemy* f = FindEnemy(FLASH);
+        if (flash == nullptr && f != nullptr && f->state == ENEMY_ACTIVE) {
+            flash = f;
+            EXPECT_EQ(flash->scalePercent, 3000.0);
+            EXPECT_EQ(flash->blendMode, DRAWBLEND_ALPHA);
+        }
+        if (controller->alpha != alpha) {
+            EXPECT_EQ(controller->alpha, alpha + 1);
+            risesAt.push_back(controller->age - 1);
+            alpha = controller->alpha;
+        }
+    }
+    EXPECT_NE(flash, nullptr);
+    std::vector<int32_t> expected;
+    for (int32_t age = 1404; age < 1500; age += 6) expected.push_back(age);
+    EXPECT_EQ(risesAt, expected);
 }
 
 // The ship drifts in from the left at 1.6 and, from the view's centre on, speeds up by 0.01

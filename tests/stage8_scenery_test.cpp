@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "core/game_random.h"
+#include "playfield/aim_point.h"
+#include "playfield/bullet_update.h"
 #include "playfield/effect_pool.h"
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
@@ -151,6 +153,86 @@ TEST_F(Stage8SceneryTest, TheStormThrowsItsEffectsFromItsDrawsInTheirOrder)
         EXPECT_EQ(next[1], layers[1].size()) << "nothing more in layer 1";
     }
     gScrollX = 0.0;
+}
+
+// The storm's three sound timers each count up a frame at a time to their own interval,
+// start again from 0 there and draw the next interval: first 16-31, 12-23 and 8-15
+// frames, afterwards 24-47, 18-35 and 12-23.
+TEST_F(Stage8SceneryTest, TheStormsThreeSoundTimersRunToIntervalsOfTheirOwnRanges)
+{
+    Enemy* storm = AllocateEnemyAt(STORM_CODE, 1, 0.0, 0.0);
+    ASSERT_NE(storm, nullptr);
+    Frame();   // the set-up
+    const auto timers = [storm] {
+        return std::vector<int64_t>{storm->childCount, storm->childrenEnded, storm->childrenDestroyed};
+    };
+    const int first[3][2] = {{16, 31}, {12, 23}, {8, 15}};
+    const int later[3][2] = {{24, 47}, {18, 35}, {12, 23}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(timers()[i], 0) << "timer " << i;
+        EXPECT_GE(storm->auxA[i], first[i][0]) << "timer " << i;
+        EXPECT_LE(storm->auxA[i], first[i][1]) << "timer " << i;
+    }
+    int restarts[3] = {};
+    int lowest[3] = {1000, 1000, 1000}, highest[3] = {};
+    for (int f = 0; f < 3000; ++f) {
+        const std::vector<int64_t> before = timers();
+        const int32_t interval[3] = {storm->auxA[0], storm->auxA[1], storm->auxA[2]};
+        Frame();
+        ASSERT_EQ(storm->state, ENEMY_ACTIVE);
+        const std::vector<int64_t> after = timers();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(testing::Message() << "timer " << i << ", frame " << f);
+            if (before[i] + 1 == interval[i]) {
+                EXPECT_EQ(after[i], 0);
+                EXPECT_GE(storm->auxA[i], later[i][0]);
+                EXPECT_LE(storm->auxA[i], later[i][1]);
+                lowest[i] = std::min(lowest[i], storm->auxA[i]);
+                highest[i] = std::max(highest[i], storm->auxA[i]);
+                ++restarts[i];
+            } else {
+                EXPECT_EQ(after[i], before[i] + 1);
+                EXPECT_EQ(storm->auxA[i], interval[i]);
+            }
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(testing::Message() << "timer " << i);
+        EXPECT_GE(restarts[i], 3000 / (2 * later[i][0]));
+        // Enough draws from a fixed seed to meet both ends of each range.
+        EXPECT_EQ(lowest[i], later[i][0]);
+        EXPECT_EQ(highest[i], later[i][1]);
+    }
+}
+
+// A bombardment explosion is put at distance d = rand%331 and angle 768 + rand%256 (the
+// quarter up and to the right) from the point 256 left of and 192 below the planet, which
+// stands at view (-128, 0).
+TEST_F(Stage8SceneryTest, ABombardmentExplosionLiesOnItsQuarterDiscBelowLeftOfThePlanet)
+{
+    Enemy* planet = AllocateEnemyAt(PLANET_CODE, 0, 900.0, 300.0);
+    ASSERT_NE(planet, nullptr);
+    Frame();
+    // It stands at view (-128, 0) on the map, whatever map point it was made at.
+    EXPECT_EQ(planet->mapX, ViewToMapX(-128.0));
+    EXPECT_EQ(planet->mapY, ViewToMapY(0.0));
+    for (const uint32_t seed : {5u, 77u, 1234u}) {
+        SCOPED_TRACE(seed);
+        while (planet->age % 8 != 0 || planet->age > 80) Frame();
+        std::vector<int32_t> before(ENEMY_POOL_SIZE);
+        for (int i = 0; i < ENEMY_POOL_SIZE; ++i) before[i] = gEnemies[i].typeId;
+        srand_game(seed);
+        Frame();
+        srand_game(seed);
+        const int d = rand_game() % 331;
+        const int a = 768 + rand_game() % 256;
+        const Enemy* bomb = nullptr;
+        for (int i = 0; i < ENEMY_POOL_SIZE; ++i)
+            if (gEnemies[i].typeId == BOMBARDMENT && before[i] != BOMBARDMENT) bomb = &gEnemies[i];
+        ASSERT_NE(bomb, nullptr);
+        EXPECT_DOUBLE_EQ(bomb->mapX, planet->mapX - 256.0 + d * gCosTable[a]);
+        EXPECT_DOUBLE_EQ(bomb->mapY, planet->mapY + 192.0 + d * gSinTable[a]);
+    }
 }
 
 TEST_F(Stage8SceneryTest, TheBombardmentQuickensAndTheDamageFadesIn)
@@ -426,6 +508,70 @@ TEST_F(Stage8SceneryTest, TheReturningBossBlowsUpWithTheFirstSetsFlashAndPieces)
     EXPECT_EQ(plain, (std::vector<std::pair<int, double>>{{1, 0.0}, {4, 32.0}}));
     EXPECT_EQ(pieces.size(), 8u);
     for (int kind : pieces) EXPECT_TRUE(kind >= 5 && kind <= 7) << "the first set's pieces, not " << kind;
+}
+
+// The returning boss's core glows through cells 4 to 7, a cell every fourth frame, then
+// vanishes on the empty cell 8 for 24 frames and starts again at 4.
+TEST_F(Stage8SceneryTest, TheReturningBossCoreBlinksFromFourToSevenAndVanishesOnEight)
+{
+    Enemy* boss = ReturningBoss(2.0);
+    ASSERT_NE(boss, nullptr);
+    Frame();
+    const Part* core = PieceB(boss, 4);
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(core->frame, 4) << "it starts on its first cell";
+    std::vector<std::pair<int, int>> runs;   // cell, frames shown in a row
+    for (int f = 0; f < 160 && boss->state == ENEMY_ACTIVE; ++f) {
+        Frame();
+        if (!runs.empty() && runs.back().first == core->frame) ++runs.back().second;
+        else runs.push_back({core->frame, 1});
+    }
+    ASSERT_GE(runs.size(), 9u);
+    runs.erase(runs.begin());   // the first run may have started before the watch
+    runs.resize(8);
+    EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{5, 4}, {6, 4}, {7, 4}, {8, 24}, {4, 4}, {5, 4}, {6, 4}, {7, 4}}));
+}
+
+// The fatal shot flies at 9.6 and blows the ship up in the first frame its map x is at the
+// aim point's less 4 or right of it: exactly there counts, a hair short does not. The ship
+// is put at view x 512, standing.
+TEST_F(Stage8SceneryTest, TheFatalShotHitsOnceItIsWithinFourOfTheShipsX)
+{
+    struct Case {
+        double pastLine;   // the hit line's distance left of the shot's x after k moves
+        int hitMove;
+    };
+    constexpr int K = 5;
+    for (const Case c : {Case{0.0, K}, Case{-0.5, K + 1}, Case{0.5, K}}) {
+        SCOPED_TRACE(c.pastLine);
+        InitAllBullets();
+        gShipSaved = 0;
+        gPlayerX = 100.0;
+        gPlayerVelX = 1.6;
+        Bullet* shot = SpawnBullet(16, 1, 1, 1, 0, 100.0, 300.0, 9.6, 0.0, 32.0);
+        ASSERT_NE(shot, nullptr);
+        ASSERT_EQ(shot->velX, 9.6);
+        double v = shot->viewX;
+        for (int i = 0; i < K; ++i) v += 9.6;
+        const double x = ViewToMapX(v);
+        gPlayerMapX = x - c.pastLine + 4.0;
+        gPlayerMapY = 500.0;   // only x counts
+        ASSERT_EQ(GetAimPointMapX() - 4.0, x - c.pastLine);
+        const double shipMapX = gPlayerMapX;
+        UpdateBulletRange(0, BULLET_POOL_SIZE);   // the set-up
+        int moves = 0;
+        while (shot->state == BULLET_ACTIVE && moves < 20) {
+            UpdateBulletRange(0, BULLET_POOL_SIZE);
+            ++moves;
+            if (shot->state == BULLET_ACTIVE) {
+                EXPECT_EQ(gPlayerMapX, shipMapX) << "not yet hit, move " << moves;
+            }
+        }
+        EXPECT_EQ(moves, c.hitMove);
+        EXPECT_EQ(shot->state, BULLET_DYING);
+        EXPECT_EQ(gPlayerX, 512.0);
+        EXPECT_EQ(gPlayerVelX, 0.0);
+    }
 }
 
 // Facing right and drifting back with the scroll, the boss trails its arm backward (448,
