@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -153,6 +154,46 @@ TEST_F(Stage5BossPatternsTest, ArmourQuartersAndSideGunsHangWhereTheBodyPutsThem
         }
     }
     EXPECT_EQ(seen, 0xF) << "one quarter of each cell";
+    // The core, the side guns and the beam turrets neither stop shots nor touch the ship.
+    struct Other { const Part* p; double radius; };
+    std::vector<Other> others = {{PieceB(boss, 0), 32.0},
+                                 {PieceA(boss, S5BossUpperTurret()), 64.0},
+                                 {PieceA(boss, S5BossUpperTurret() + 1), 64.0}};
+    for (const int index : {1, 2, 4, 5, 7, 8, 10, 11}) others.push_back({PieceB(boss, index), 32.0});
+    for (const Other& o : others) {
+        ASSERT_NE(o.p, nullptr);
+        EXPECT_EQ(o.p->radius, o.radius) << "cell " << o.p->frame;
+        EXPECT_EQ(o.p->collisionMode, 0) << "cell " << o.p->frame;
+        EXPECT_EQ(o.p->hitPoints, -1) << "cell " << o.p->frame;
+    }
+}
+
+// Each armour quarter, dying, bursts once at its large circle, (+-20, +-20) turned with it.
+TEST_F(Stage5BossPatternsTest, ArmourQuartersBurstAtTheirLargeCircles)
+{
+    gPlayerY = -180.0;
+    Enemy* boss = Spawn(64 + 24, 0.0);
+    for (int f = 0; f < 40; ++f) Frame(boss);   // spun away from its starting angle
+    ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+    for (const int index : {3, 6, 9, 12}) {
+        Part* p = PieceB(boss, index);
+        ASSERT_NE(p, nullptr);
+        InitAllBullets();
+        const double dx = p->frame % 2 == 0 ? 20.0 : -20.0, dy = p->frame < 2 ? 20.0 : -20.0;
+        const double x = RotateOffsetX(p->mapX, dx, dy, p->drawAngle), y = RotateOffsetY(p->mapY, dx, dy, p->drawAngle);
+        ASSERT_NE(std::fmod(p->drawAngle, 256.0), 0.0) << "a turned quarter tells the offset's signs apart";
+        p->state = PART_DYING;
+        Frame(boss);
+        EXPECT_EQ(p->state, PART_REMOVE);
+        int debris = 0;
+        for (const Bullet& b : gBullets) {
+            if (b.typeId != 15) continue;
+            ++debris;
+            EXPECT_NEAR(b.mapX, x, 1e-9) << "cell " << p->frame;
+            EXPECT_NEAR(b.mapY, y, 1e-9) << "cell " << p->frame;
+        }
+        EXPECT_EQ(debris, 4) << "cell " << p->frame;
+    }
 }
 
 // Each chain is a head 146 px to its side of the body and links 40 px on from the one
