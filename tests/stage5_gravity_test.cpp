@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "playfield/obstacle_collision.h"
 #include "playfield/spawn_codes.h"
 #include "playfield/spawn_interface.h"
+#include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5.h"
 #include "stages/stage5-8/stage5_gravity.h"
@@ -478,6 +480,36 @@ TEST_F(Stage5GravityTest, MazeSpawnsWhatItsFileLaysOut)
             EXPECT_EQ(got[0].type, 30);
         }
         gDifficulty = DIFF_NORMAL;
+    }
+}
+
+// The maze reaches out half its diagonal: it goes once that far past the view's edge.
+TEST_F(Stage5GravityTest, MazeGoesOnceHalfItsDiagonalPastTheView)
+{
+    FmfFixture maze(6, 2, 4, 16, EMPTY_VALUE);
+    MazeFolder folder(maze);
+    const double reach = std::hypot(96.0, 32.0);
+    for (const double beyond : {-2.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << beyond << " px beyond its reach");
+        InitAllEnemies();
+        gGravity = 0.0;
+        Enemy* m = Spawn(25, 2, 400.0, 400.0);
+        ASSERT_NE(m, nullptr);
+        EnemyS5_GravityBlock(m);
+        ASSERT_EQ(m->state, ENEMY_ACTIVE);
+        EXPECT_DOUBLE_EQ(m->radius, reach);
+        // Its centre is half its size less half a cell from where it was placed.
+        EXPECT_DOUBLE_EQ(m->mapX, 400.0 + 96.0 - 16.0);
+        EXPECT_DOUBLE_EQ(m->mapY, 400.0 + 32.0 - 16.0);
+        const double scrollX = gScrollX, scrollY = gScrollY;
+        // The view moves until the maze's centre lies `reach + beyond` left of its left
+        // edge, 100 px below its top.
+        gScrollX = -m->mapX - reach - beyond;
+        gScrollY = -m->mapY + 100.0;
+        EnemyS5_GravityBlock(m);
+        EXPECT_EQ(m->state == ENEMY_DESTROYED, beyond > 0.0);
+        gScrollX = scrollX;
+        gScrollY = scrollY;
     }
 }
 
