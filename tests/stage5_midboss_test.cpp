@@ -230,6 +230,11 @@ TEST_F(Stage5MidBossTest, AfterTheWaitItDriftsBackToTheMiddleLineAndChasesAgain)
         EXPECT_EQ(frames, 71) << c.wallY;
         EXPECT_GE(lastY * c.wallY, 0.0) << "on its wall's side the frame before";
         EXPECT_LT(boss->viewY * c.wallY, 0.0) << "past the middle line";
+        // It chases for 240 frames and rams in the 241st.
+        frames = 0;
+        while (boss->phase == 0 && frames++ < 400) Step(boss);
+        EXPECT_EQ(frames, 241) << c.wallY;
+        EXPECT_TRUE(boss->phase == 10 || boss->phase == 20) << boss->phase;
     }
 }
 
