@@ -318,6 +318,16 @@ TEST_F(Stage6BossTest, BladePauseShortensWithEachRailEndDestroyed)
         // The frame that enters the hover does not count yet.
         EXPECT_EQ(frames - 1, c.pause) << c.ends.size();
         EXPECT_EQ(boss->childCount, c.pause) << c.ends.size();
+        // The sight tip of a destroyed end rests on the body, undrawn beyond its resting cell.
+        for (const int index : c.ends) {
+            const int tipIndex = index == S6B_LEFT_RAIL_END ? 20 : 21;
+            const Part* tip = PieceA(boss, tipIndex);
+            ASSERT_NE(tip, nullptr) << "A" << tipIndex;
+            EXPECT_EQ(tip->state, PART_DYING) << "A" << tipIndex;
+            EXPECT_EQ(tip->frame, 10) << "A" << tipIndex;
+            EXPECT_EQ(tip->viewX, boss->viewX) << "A" << tipIndex;
+            EXPECT_EQ(tip->viewY, boss->viewY) << "A" << tipIndex;
+        }
     }
 }
 
