@@ -91,6 +91,40 @@ TEST_F(Stage5ArmTrapTest, CountsAndSpringsByFacingAndGravity)
     }
 }
 
+// The trap stands 32 px right of and below its parent's place, and sees the ship only
+// strictly inside 128 px across and 160 px up or down, strictly on its own side.
+TEST_F(Stage5ArmTrapTest, SeesTheShipOnlyStrictlyInsideItsBoxOnItsSide)
+{
+    // Facing, gravity, ship offset from the trap -> springs.
+    struct Case { int angle; double gravity; double dx, dy; bool springs; };
+    const Case cases[] = {
+        {256, GRAVITY_DEFAULT, 127.0, 100.0, true},   {256, GRAVITY_DEFAULT, 128.0, 100.0, false},
+        {256, GRAVITY_DEFAULT, -127.0, 100.0, true},  {256, GRAVITY_DEFAULT, -128.0, 100.0, false},
+        {256, GRAVITY_DEFAULT, 0.0, 159.0, true},     {256, GRAVITY_DEFAULT, 0.0, 160.0, false},
+        {256, GRAVITY_DEFAULT, 0.0, 1.0, true},       {256, GRAVITY_DEFAULT, 0.0, 0.0, false},
+        {768, -GRAVITY_DEFAULT, 0.0, -159.0, true},   {768, -GRAVITY_DEFAULT, 0.0, -160.0, false},
+        {768, -GRAVITY_DEFAULT, 0.0, -1.0, true},     {768, -GRAVITY_DEFAULT, 0.0, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "facing " << c.angle << " ship at " << c.dx << ", " << c.dy);
+        InitAllEnemies();
+        InitAllParts();
+        gGravity = c.gravity;
+        Enemy* t = Trap(c.angle);
+        ASSERT_EQ(t->state, ENEMY_ACTIVE);
+        ASSERT_NE(t->parent, nullptr);
+        EXPECT_DOUBLE_EQ(t->mapX, t->parent->mapX + 32.0);
+        EXPECT_DOUBLE_EQ(t->mapY, t->parent->mapY + 32.0);
+        bool sprung = false;
+        for (int i = 0; i < 80 && !sprung; ++i) {
+            ShipAt(t, c.dx, c.dy);
+            Step(t);
+            sprung = t->phase > 0;
+        }
+        EXPECT_EQ(sprung, c.springs);
+    }
+}
+
 // The spring takes the trap 64 px toward the ship on its side, down for a trap facing down,
 // up for any other facing, and the close brings it back home.
 TEST_F(Stage5ArmTrapTest, SpringsSixtyFourTowardTheShipAndSlidesBackHome)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -153,6 +154,106 @@ TEST_F(Stage5BossPatternsTest, ArmourQuartersAndSideGunsHangWhereTheBodyPutsThem
         }
     }
     EXPECT_EQ(seen, 0xF) << "one quarter of each cell";
+    // The core, the side guns and the beam turrets neither stop shots nor touch the ship.
+    struct Other { const Part* p; double radius; };
+    std::vector<Other> others = {{PieceB(boss, 0), 32.0},
+                                 {PieceA(boss, S5BossUpperTurret()), 64.0},
+                                 {PieceA(boss, S5BossUpperTurret() + 1), 64.0}};
+    for (const int index : {1, 2, 4, 5, 7, 8, 10, 11}) others.push_back({PieceB(boss, index), 32.0});
+    for (const Other& o : others) {
+        ASSERT_NE(o.p, nullptr);
+        EXPECT_EQ(o.p->radius, o.radius) << "cell " << o.p->frame;
+        EXPECT_EQ(o.p->collisionMode, 0) << "cell " << o.p->frame;
+        EXPECT_EQ(o.p->hitPoints, -1) << "cell " << o.p->frame;
+    }
+}
+
+// Each armour quarter, dying, bursts once at its large circle, (+-20, +-20) turned with it.
+TEST_F(Stage5BossPatternsTest, ArmourQuartersBurstAtTheirLargeCircles)
+{
+    gPlayerY = -180.0;
+    Enemy* boss = Spawn(64 + 24, 0.0);
+    for (int f = 0; f < 40; ++f) Frame(boss);   // spun away from its starting angle
+    ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+    for (const int index : {3, 6, 9, 12}) {
+        Part* p = PieceB(boss, index);
+        ASSERT_NE(p, nullptr);
+        InitAllBullets();
+        const double dx = p->frame % 2 == 0 ? 20.0 : -20.0, dy = p->frame < 2 ? 20.0 : -20.0;
+        const double x = RotateOffsetX(p->mapX, dx, dy, p->drawAngle), y = RotateOffsetY(p->mapY, dx, dy, p->drawAngle);
+        ASSERT_NE(std::fmod(p->drawAngle, 256.0), 0.0) << "a turned quarter tells the offset's signs apart";
+        p->state = PART_DYING;
+        Frame(boss);
+        EXPECT_EQ(p->state, PART_REMOVE);
+        int debris = 0;
+        for (const Bullet& b : gBullets) {
+            if (b.typeId != 15) continue;
+            ++debris;
+            EXPECT_NEAR(b.mapX, x, 1e-9) << "cell " << p->frame;
+            EXPECT_NEAR(b.mapY, y, 1e-9) << "cell " << p->frame;
+        }
+        EXPECT_EQ(debris, 4) << "cell " << p->frame;
+    }
+}
+
+// Each chain is a head 146 px to its side of the body and links 40 px on from the one
+// before, every link turned 2 more than the last and drawn as a plate holder (3), a pod
+// holder (0) or the tip (2); the pods hang on the even links, the plates on the odd ones,
+// both right where their link is; the two beam turrets stand 85 px above and below.
+TEST_F(Stage5BossPatternsTest, ChainsCarryTheirPodsAndPlatesOnAlternateLinks)
+{
+    struct Layout { uint16_t difficulty; int links, pods; };
+    for (const Layout& c : {Layout{DIFF_NORMAL, 7, 3}, Layout{DIFF_ULTRA, 11, 5}}) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty);
+        InitAllEnemies();
+        InitAllParts();
+        gDifficulty = c.difficulty;
+        gPlayerY = -180.0;
+        Enemy* boss = Spawn(64 + 24, 0.0);
+        Frame(boss);
+        Frame(boss);   // the pieces take their places from their second frame
+        ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+        struct Row { int index; int32_t type; double dx, dy; int16_t angle; int parent; int32_t cell; };
+        std::vector<Row> rows;
+        for (int side = 0; side < 2; ++side) {
+            const int head = side * c.links;
+            rows.push_back({head, 25, side == 0 ? 146.0 : -146.0, 0.0, int16_t(side == 0 ? 0 : 512), -1, 0});
+            for (int i = 1; i < c.links; ++i)
+                rows.push_back({head + i, 25, 40.0, 0.0, int16_t(2 * i), head + i - 1, i == c.links - 1 ? 2 : i % 2 == 1 ? 3 : 0});
+        }
+        const int pods = 2 * c.links;
+        for (int k = 0; k < c.pods; ++k) {
+            rows.push_back({pods + k, 25, 0.0, 0.0, 0, 2 * k, 4});
+            rows.push_back({pods + c.pods + k, 25, 0.0, 0.0, 0, 2 * k + 1, 1});
+            rows.push_back({pods + 2 * c.pods + k, 25, 0.0, 0.0, 0, c.links + 2 * k, 4});
+            rows.push_back({pods + 3 * c.pods + k, 25, 0.0, 0.0, 0, c.links + 2 * k + 1, 1});
+        }
+        const int turret = pods + 4 * c.pods;
+        rows.push_back({turret, 24, 0.0, -85.0, 768, -1, 8});
+        rows.push_back({turret + 1, 24, 0.0, 85.0, 256, -1, 8});
+        EXPECT_EQ(boss->partCountA, turret + 2);
+        int owned = 0;
+        for (const Part& p : gParts) owned += p.typeId >= 0 && p.owner == boss;
+        EXPECT_EQ(owned, turret + 2 + 13) << "no piece beyond the two lists";
+        for (const Row& r : rows) {
+            const Part* p = PieceA(boss, r.index);
+            ASSERT_NE(p, nullptr) << "A" << r.index;
+            EXPECT_EQ(p->typeId, r.type) << "A" << r.index;
+            EXPECT_EQ(p->offsetX, r.dx) << "A" << r.index;
+            EXPECT_EQ(p->offsetY, r.dy) << "A" << r.index;
+            EXPECT_EQ(p->frame, r.cell) << "A" << r.index;
+            EXPECT_EQ(p->parentPart, r.parent < 0 ? nullptr : PieceA(boss, r.parent)) << "A" << r.index;
+            if (r.type == 24) {
+                EXPECT_EQ(p->jointAngle, r.angle) << "A" << r.index;
+            }
+            if (r.type == 24 || r.cell == 0 || r.cell == 2 || r.cell == 3) continue;
+            const Part* link = PieceA(boss, r.parent);
+            EXPECT_EQ(p->mapX, link->mapX) << "A" << r.index;
+            EXPECT_EQ(p->mapY, link->mapY) << "A" << r.index;
+            EXPECT_EQ(p->drawAngle, link->drawAngle) << "A" << r.index;
+        }
+    }
+    gDifficulty = DIFF_NORMAL;
 }
 
 // The two chains wave: every head and link turns from the one before it (a head from the

@@ -440,6 +440,35 @@ TEST_F(Stage5CarrierTest, PodShowsEachCellInTurnAndSinksFromTheFrameAfterItOpens
     EXPECT_EQ(held, (std::vector<int>{4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}));
 }
 
+// Open, the pod sinks by its speed a frame, swaying sideways by half its speed along its
+// turning heading, and its speed eases by 0.1 toward 1.6 above the water line, 3.2 below.
+TEST_F(Stage5CarrierTest, OpenPodSinksSwayingByHalfItsSpeedTowardItsSpeedOfTheWater)
+{
+    const double waterLevel = gWaterLevel;
+    struct Case { double waterLevel; double top; };
+    for (const Case c : {Case{1000.0, 1.6}, Case{-1000.0, 3.2}}) {
+        SCOPED_TRACE(testing::Message() << "water line " << c.waterLevel);
+        InitAllEnemies();
+        gWaterLevel = c.waterLevel;
+        Enemy* pod = SpawnEnemyOfType(64, 31, -1, nullptr, 0, 0, 0, 0, ViewToMapX(0.0), ViewToMapY(-150.0));
+        for (int f = 0; f < 21; ++f) UpdateEnemy(pod, pod->slotIndex);
+        ASSERT_EQ(pod->phase, 1);
+        int rising = 0;
+        for (int f = 0; f < 40; ++f) {
+            const double x = pod->mapX, y = pod->mapY, speed = pod->speed;
+            const double heading = std::trunc(pod->angleF) * 2.0 * std::numbers::pi / 1024.0;
+            UpdateEnemy(pod, pod->slotIndex);
+            ASSERT_EQ(pod->state, ENEMY_ACTIVE);
+            EXPECT_NEAR(pod->mapX - x, std::cos(heading) * speed * 0.5, 1e-9) << "frame " << f;
+            EXPECT_NEAR(pod->mapY - y, speed, 1e-9) << "frame " << f;
+            EXPECT_NEAR(pod->speed, std::min(speed + 0.1, c.top), 1e-9) << "frame " << f;
+            rising += pod->speed > speed;
+        }
+        EXPECT_EQ(rising, static_cast<int>(std::lround(c.top / 0.1))) << "from rest in steps of 0.1";
+    }
+    gWaterLevel = waterLevel;
+}
+
 TEST_F(Stage5CarrierTest, CrawlerPulsesFiftyOneFastThenThirtyOneSlow)
 {
     // Past the deep entry line left of the view: it enters at once, just outside the edge.

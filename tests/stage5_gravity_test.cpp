@@ -5,6 +5,8 @@
 // its difficulty.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,6 +16,8 @@
 #include "playfield/obstacle_collision.h"
 #include "playfield/spawn_codes.h"
 #include "playfield/spawn_interface.h"
+#include "playfield/view_coordinates.h"
+#include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5.h"
 #include "stages/stage5-8/stage5_gravity.h"
 #include "tests/file_fixtures.h"
@@ -94,6 +98,49 @@ TEST_F(Stage5GravityTest, SwitchStartsFadingOutOnTheFrameGravitySettles)
     EXPECT_EQ(frames, 34);
     while (sw->state == ENEMY_ACTIVE && frames++ < 200) UpdateEnemy(sw, sw->slotIndex);
     EXPECT_EQ(frames, 65);
+}
+
+// The switch's arrow is ten chevrons 8 px apart that each run 1 px a frame away from it,
+// jumping back at 80, shown at the switch's alpha times a factor that eases to 0.5 by 0.05
+// until 64 out and fades to 0 by 0.1 over the last 16 steps.
+TEST_F(Stage5GravityTest, ArrowChevronsRunOutwardWrapAtEightyAndFadeOverTheirLastSixteen)
+{
+    gGravity = -S5_GRAVITY;
+    Enemy* sw = Spawn(26, 0, 384.0, 192.0 + 100.0);
+    ASSERT_NE(sw, nullptr);
+    UpdateEnemy(sw, sw->slotIndex);
+    ASSERT_EQ(sw->state, ENEMY_ACTIVE);
+    ASSERT_EQ(sw->partCountB, 10);
+    double offset[10], factor[10];
+    for (int k = 0; k < 10; ++k) {
+        const Part* p = PieceB(sw, k);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->state, PART_ACTIVE);
+        EXPECT_EQ(p->radius, 32.0);
+        EXPECT_EQ(p->blendMode, DRAWBLEND_ALPHA);
+        EXPECT_EQ(p->frame, 0);
+        EXPECT_EQ(p->offsetY, -8.0 * k);
+        offset[k] = -8.0 * k;
+        factor[k] = 0.5;
+    }
+    bool wrapped = false, faded = false;
+    for (int f = 1; f <= 60 && sw->state == ENEMY_ACTIVE; ++f) {
+        UpdateEnemy(sw, sw->slotIndex);
+        for (int k = 0; k < 10; ++k) {
+            const Part* p = PieceB(sw, k);
+            EXPECT_EQ(p->alpha, static_cast<int>(sw->alpha * factor[k])) << "chevron " << k << ", frame " << f;
+            offset[k] -= 1.0;
+            if (offset[k] <= -80.0) {
+                offset[k] = 0.0;
+                wrapped = true;
+            }
+            factor[k] = offset[k] >= -64.0 ? std::min(factor[k] + 0.05, 0.5) : std::max(factor[k] - 0.1, 0.0);
+            faded = faded || factor[k] == 0.0;
+            EXPECT_EQ(p->offsetY, offset[k]) << "chevron " << k << ", frame " << f;
+        }
+    }
+    EXPECT_TRUE(wrapped);
+    EXPECT_TRUE(faded);
 }
 
 TEST_F(Stage5GravityTest, FallingBlockSnapsToItsWallAndThumpsOnlyWhenFast)
@@ -433,6 +480,36 @@ TEST_F(Stage5GravityTest, MazeSpawnsWhatItsFileLaysOut)
             EXPECT_EQ(got[0].type, 30);
         }
         gDifficulty = DIFF_NORMAL;
+    }
+}
+
+// The maze reaches out half its diagonal: it goes once that far past the view's edge.
+TEST_F(Stage5GravityTest, MazeGoesOnceHalfItsDiagonalPastTheView)
+{
+    FmfFixture maze(6, 2, 4, 16, EMPTY_VALUE);
+    MazeFolder folder(maze);
+    const double reach = std::hypot(96.0, 32.0);
+    for (const double beyond : {-2.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << beyond << " px beyond its reach");
+        InitAllEnemies();
+        gGravity = 0.0;
+        Enemy* m = Spawn(25, 2, 400.0, 400.0);
+        ASSERT_NE(m, nullptr);
+        EnemyS5_GravityBlock(m);
+        ASSERT_EQ(m->state, ENEMY_ACTIVE);
+        EXPECT_DOUBLE_EQ(m->radius, reach);
+        // Its centre is half its size less half a cell from where it was placed.
+        EXPECT_DOUBLE_EQ(m->mapX, 400.0 + 96.0 - 16.0);
+        EXPECT_DOUBLE_EQ(m->mapY, 400.0 + 32.0 - 16.0);
+        const double scrollX = gScrollX, scrollY = gScrollY;
+        // The view moves until the maze's centre lies `reach + beyond` left of its left
+        // edge, 100 px below its top.
+        gScrollX = -m->mapX - reach - beyond;
+        gScrollY = -m->mapY + 100.0;
+        EnemyS5_GravityBlock(m);
+        EXPECT_EQ(m->state == ENEMY_DESTROYED, beyond > 0.0);
+        gScrollX = scrollX;
+        gScrollY = scrollY;
     }
 }
 

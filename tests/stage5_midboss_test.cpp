@@ -230,6 +230,11 @@ TEST_F(Stage5MidBossTest, AfterTheWaitItDriftsBackToTheMiddleLineAndChasesAgain)
         EXPECT_EQ(frames, 71) << c.wallY;
         EXPECT_GE(lastY * c.wallY, 0.0) << "on its wall's side the frame before";
         EXPECT_LT(boss->viewY * c.wallY, 0.0) << "past the middle line";
+        // It chases for 240 frames and rams in the 241st.
+        frames = 0;
+        while (boss->phase == 0 && frames++ < 400) Step(boss);
+        EXPECT_EQ(frames, 241) << c.wallY;
+        EXPECT_TRUE(boss->phase == 10 || boss->phase == 20) << boss->phase;
     }
 }
 
@@ -410,6 +415,54 @@ TEST_F(Stage5MidBossTest, PodLandsFallsOffOnAFlipAndBursts)
     for (int i = 0; i < 200 && pod->state == ENEMY_ACTIVE; ++i) EnemyS5_TurretPod(pod);
     EXPECT_EQ(pod->state, ENEMY_DYING);
     EXPECT_LE(pod->viewY, -137.0);
+}
+
+// A pod thrown against gravity lands in the first frame it is back 153 px or more out
+// toward the gravity's wall, set onto 155, and from then on rises 7 px out of it every
+// third frame, three times.
+TEST_F(Stage5MidBossTest, PodLandsAtOneFiftyThreeAndRisesEveryThirdFrameFromItsLanding)
+{
+    struct Case { double gravity, heading, fromY; };
+    const Case cases[] = {
+        {-GRAVITY_DEFAULT, 256.0, -100.0}, {-GRAVITY_DEFAULT, 256.0, -93.0}, {-GRAVITY_DEFAULT, 256.0, -79.0},
+        {GRAVITY_DEFAULT, 768.0, 100.0},   {GRAVITY_DEFAULT, 768.0, 93.0},   {GRAVITY_DEFAULT, 768.0, 79.0},
+    };
+    // Turning back moves the record to another band: follow it there.
+    const auto find = [] {
+        for (Enemy& e : gEnemies)
+            if (e.typeId == 29 && e.state == ENEMY_ACTIVE) return &e;
+        return static_cast<Enemy*>(nullptr);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "gravity " << c.gravity << " from " << c.fromY);
+        InitAllEnemies();
+        InitAllParts();
+        gGravity = c.gravity;
+        const double side = c.gravity > 0.0 ? 1.0 : -1.0;
+        Enemy* pod = SpawnAtView(29, 0.0, c.fromY, static_cast<int>(c.heading));
+        pod->angleF = c.heading;
+        UpdateEnemy(pod, pod->slotIndex);
+        double lastY = pod->viewY;
+        int frames = 0;
+        while (pod && pod->phase == 0 && frames++ < 300) {
+            lastY = pod->viewY;
+            UpdateEnemy(pod, pod->slotIndex);
+            pod = find();
+        }
+        ASSERT_NE(pod, nullptr);
+        ASSERT_EQ(pod->phase, 1);
+        EXPECT_LT(lastY * side, 153.0) << "short of the line the frame before";
+        EXPECT_EQ(pod->viewY, 155.0 * side);
+        // The frames after the landing on which its cell rises.
+        std::vector<int> rises;
+        for (int f = 1; f <= 12; ++f) {
+            const int32_t cell = pod->frame;
+            UpdateEnemy(pod, pod->slotIndex);
+            if (pod->frame != cell) rises.push_back(f);
+            EXPECT_EQ(pod->viewY, (155.0 - 7.0 * pod->frame) * side) << "frame " << f;
+        }
+        EXPECT_EQ(rises, (std::vector<int>{3, 6, 9}));
+    }
 }
 
 // Thrown against gravity a pod flies out, turns back and lands on the wall behind its throw:

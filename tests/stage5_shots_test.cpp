@@ -113,6 +113,48 @@ TEST_F(Stage5ShotsTest, CurvingShotTurnsWithTheSavedScrollSpeedGrowsAndSpins)
     }
 }
 
+// The chain tips' shot starts at twice its speed and sheds a fifth of it a frame, from its
+// first frame, down to its speed: it flies 1.8, 1.6, 1.4, 1.2 and then 1.0 times its speed
+// a frame, along its heading on both axes.
+TEST_F(Stage5ShotsTest, BrakingShotSlowsFromTwiceItsSpeedInFiveFramesAlongItsHeading)
+{
+    const int heading = 100;
+    const double radians = heading * 2.0 * M_PI / 1024.0;
+    Bullet* b = Shot(18, 4.0, heading);
+    const double factors[] = {1.8, 1.6, 1.4, 1.2, 1.0, 1.0, 1.0};
+    for (const double factor : factors) {
+        const double x = b->mapX, y = b->mapY;
+        Frame();
+        ASSERT_EQ(b->state, BULLET_ACTIVE);
+        EXPECT_NEAR(b->mapX - x, 4.0 * factor * std::cos(radians), 1e-6) << factor;
+        EXPECT_NEAR(b->mapY - y, 4.0 * factor * std::sin(radians), 1e-6) << factor;
+    }
+}
+
+// The side guns' and chain tips' shots go once they are more than 16 px past the view.
+TEST_F(Stage5ShotsTest, StopAndBrakingShotsGoSixteenPastTheView)
+{
+    for (const int type : {17, 18}) {
+        SCOPED_TRACE(testing::Message() << "type " << type);
+        InitAllBullets();
+        gPlayerMapX = X - 2000.0;   // far left: the stop-and-aim shot keeps heading out
+        gPlayerMapY = Y;
+        const double edge = X - 384.0;
+        Bullet* b = SpawnBullet(type, 1, 1, 0, 0, edge - 2.0, Y, 1.0, 512, -1.0);
+        ASSERT_NE(b, nullptr);
+        double lastActive = 0.0;
+        int frames = 0;
+        while (b->state != BULLET_REMOVE && b->typeId >= 0 && frames++ < 300) {
+            Frame();
+            if (b->state == BULLET_ACTIVE) lastActive = edge - b->mapX;
+        }
+        ASSERT_EQ(b->state, BULLET_REMOVE);
+        EXPECT_LE(lastActive, 16.0);
+        EXPECT_GT(edge - b->mapX, 16.0);
+        EXPECT_LT(edge - b->mapX, 18.0);
+    }
+}
+
 TEST_F(Stage5ShotsTest, StopAndAimShotHaltsAimingThenRegainsItsSpeedOnTheLastAim)
 {
     gPlayerMapX = X;

@@ -255,6 +255,17 @@ TEST_F(Stage5VolleysTest, MidBossGunsFireTwelveHomingShotsAlongTheirMounts)
     std::sort(angles.begin(), angles.end());
     EXPECT_EQ(angles, (std::vector<int>{64, 128, 192, 320, 384, 448, 576, 640, 704, 832, 896, 960}));
     EXPECT_EQ(period, BalancedInterval(2, 24, 0));
+    // A gun that has just fired kicks back 32 px and settles by 1 a frame, half of it its
+    // own easing, half the update's.
+    ASSERT_FALSE(volley.empty());
+    const Part* gun = volley[0].piece;
+    EXPECT_GE(gun->recoil, 31.5);
+    EXPECT_LE(gun->recoil, 32.0);
+    for (int f = 0; f < 10; ++f) {
+        const double before = gun->recoil;
+        Frame(boss);
+        EXPECT_DOUBLE_EQ(gun->recoil, before - 1.0) << "frame " << f;
+    }
 }
 
 TEST_F(Stage5VolleysTest, TurretPodGunFiresPelletsTwiceAsOftenAboveEasy)

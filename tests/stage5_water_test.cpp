@@ -5,6 +5,8 @@
 // under the surface strips, and how faint the body, a waterfall and its pieces are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <vector>
 
@@ -95,6 +97,28 @@ TEST_F(Stage5WaterTest, WaterBodyFloodsAtAFifthOfAPixelAFrame)
     EXPECT_NEAR(gWaterLevel, -224.0 + 2.0, 1e-9);
     for (int i = 0; i < 2000; ++i) EnemyS5_Water(e);
     EXPECT_EQ(gWaterLevel, -16.0);
+}
+
+// Once the view is past map x 8640 the water drains by 0.6 a frame until its line is
+// above the view, and the body goes in the frame the line gets there.
+TEST_F(Stage5WaterTest, PastTheFloodsEndTheWaterDrainsAboveTheViewAndTheBodyGoes)
+{
+    Enemy* e = Spawn(27, 4, 0.0, 0.0);   // flooded at once
+    EnemyS5_Water(e);
+    ASSERT_EQ(gWaterLevel, -16.0);
+    gScrollX = -8640.0;
+    EnemyS5_Water(e);
+    EXPECT_EQ(gWaterLevel, -16.0) << "not yet past the end";
+    gScrollX = -8641.0;
+    int frames = 0;
+    while (e->state == ENEMY_ACTIVE && frames++ < 1000) {
+        const double before = gWaterLevel;
+        EnemyS5_Water(e);
+        EXPECT_NEAR(gWaterLevel, std::max(before - 0.6, -224.0), 1e-9) << "frame " << frames;
+    }
+    EXPECT_EQ(e->state, ENEMY_REMOVE);
+    EXPECT_EQ(gWaterLevel, -224.0);
+    EXPECT_EQ(frames, 347) << "208 px at 0.6 a frame";
 }
 
 // The water body stands on the line at the middle of the view, wherever the view is, so

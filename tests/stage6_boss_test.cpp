@@ -116,6 +116,31 @@ TEST_F(Stage6BossTest, KillTimeDecidesTheCarrierAndTheRescue)
     }
 }
 
+// When the late hover begins the arms swing wide for 160 frames; in the 161st their end
+// segments break (cells 8 and 9) and smoke, and after their 200th frame of smoke each
+// bursts and is hidden.
+TEST_F(Stage6BossTest, ArmEndsBreakAfterTheWideSwingAndBurstAfterTwoHundredFramesOfSmoke)
+{
+    Enemy* boss = PlayUntilPhase(10);
+    ASSERT_NE(boss, nullptr);
+    std::vector<Part*> ends;
+    for (Part& p : gParts)
+        if (p.typeId == 33 && p.owner == boss && (p.frame == 6 || p.frame == 7)) ends.push_back(&p);
+    ASSERT_EQ(ends.size(), 2u);
+    std::vector<int> broke(2, -1), hidden(2, -1);
+    for (int f = 1; f <= 400; ++f) {
+        Step();
+        for (int k = 0; k < 2; ++k) {
+            if (broke[k] < 0 && ends[k]->frame >= 8) broke[k] = f;
+            if (hidden[k] < 0 && ends[k]->frame == -1) hidden[k] = f;
+        }
+    }
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(broke[k], 161) << "end " << k;
+        EXPECT_EQ(hidden[k], 161 + 81 + 120) << "end " << k;
+    }
+}
+
 TEST_F(Stage6BossTest, FixtureStagePlayedFromItsCheckpointPastTheWallsToTheRescue)
 {
     StartRun(6, PLAYMODE_NORMAL);
@@ -293,6 +318,16 @@ TEST_F(Stage6BossTest, BladePauseShortensWithEachRailEndDestroyed)
         // The frame that enters the hover does not count yet.
         EXPECT_EQ(frames - 1, c.pause) << c.ends.size();
         EXPECT_EQ(boss->childCount, c.pause) << c.ends.size();
+        // The sight tip of a destroyed end rests on the body, undrawn beyond its resting cell.
+        for (const int index : c.ends) {
+            const int tipIndex = index == S6B_LEFT_RAIL_END ? 20 : 21;
+            const Part* tip = PieceA(boss, tipIndex);
+            ASSERT_NE(tip, nullptr) << "A" << tipIndex;
+            EXPECT_EQ(tip->state, PART_DYING) << "A" << tipIndex;
+            EXPECT_EQ(tip->frame, 10) << "A" << tipIndex;
+            EXPECT_EQ(tip->viewX, boss->viewX) << "A" << tipIndex;
+            EXPECT_EQ(tip->viewY, boss->viewY) << "A" << tipIndex;
+        }
     }
 }
 

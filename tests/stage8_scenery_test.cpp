@@ -246,6 +246,14 @@ TEST_F(Stage8SceneryTest, TheBombardmentQuickensAndTheDamageFadesIn)
         if (age % interval == 0) expected.push_back(age);
     }
     EXPECT_EQ(ages, expected);
+    // The planet throws its explosions unturned: each is drawn upright all its life.
+    int bombs = 0;
+    for (const Enemy& bomb : gEnemies) {
+        if (bomb.typeId != BOMBARDMENT) continue;
+        ++bombs;
+        EXPECT_EQ(bomb.angle, 0) << "explosion at age " << bomb.age;
+    }
+    EXPECT_GT(bombs, 0);
     const Part* damage = &gParts[planet->partsB[0]];
     while (planet->age <= 80 + 254) Frame();
     EXPECT_EQ(damage->blendMode, DRAWBLEND_ALPHA) << "it fades in over the planet, not lighting it up";
