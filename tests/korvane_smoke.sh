@@ -43,10 +43,16 @@ xvfb)
       fi
       wait \$child; echo \$? > \"$game/rc\"") &
   runner=$!
-  for _ in $(seq 1 100); do [ -s "$game/pid" ] && break; sleep 0.1; done
-  # A slow (sanitized, busy) start is given time to open its window first.
+  # A slow (sanitized, busy) start is given time to open its window first. The waits are
+  # bounded by the clock, not by a count of polls, which a loaded machine stretches: the
+  # server and the game together get three minutes, inside the test's four.
+  deadline=$((SECONDS + 180))
+  while [ ! -s "$game/pid" ] && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
   if command -v xwininfo >/dev/null 2>&1; then
-    for _ in $(seq 1 300); do grep -qs '"TALVORIN"' "$game/windows" && break; sleep 0.1; done
+    while ! grep -qs '"TALVORIN"' "$game/windows" && [ $SECONDS -lt $deadline ] &&
+          kill -0 "$(cat "$game/pid" 2>/dev/null)" 2>/dev/null; do
+      sleep 0.1
+    done
   fi
   sleep 2
   kill -TERM "$(cat "$game/pid")"
