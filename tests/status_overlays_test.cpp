@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,10 @@ TEST_F(StatusOverlays, TheResultScreenReplacesTheStripAndWritesItsLines)
         }
     }
     EXPECT_EQ(Pixel(300, 418)[0], 0) << "no status strip, and no pause cover";
+    // Without a result picture the fill shows: black to every edge of the picture.
+    ASSERT_EQ(gResultImage, 0);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{767, 0}, std::pair{0, 431}, std::pair{767, 431}})
+        EXPECT_EQ(Pixel(x, y), (Rgba{0, 0, 0, 255})) << "(" << x << ", " << y << ")";
     EXPECT_EQ(GlyphAt(45 + 8, 56 + 10), -1) << "no pause menu";
 
     gStage = 8;
