@@ -79,6 +79,11 @@ TEST_F(StatusOverlays, TheStripShowsHeartsScoreAndBestScoreInTheSmallFont)
     gPlayerY = -96.5;
     DrawStatusAndOverlays();
     EXPECT_NEAR(Pixel(5 + 5, 13)[1], kFontSmallMark / 2, 3);
+    // At -96 itself the ship is not yet past the line: full strength.
+    ClearTarget();
+    gPlayerY = -96.0;
+    DrawStatusAndOverlays();
+    EXPECT_EQ(Pixel(5 + 5, 13)[1], kFontSmallMark);
 }
 
 // HI-SCORE shows the difficulty's record, or the score once the score has passed it.
