@@ -265,6 +265,13 @@ protected:
             }
             EXPECT_EQ(shot.SmallNumber(585, y, 8), s ? ShownNumber(std::to_string(s->score), 8) : std::string(9, kNoGlyph));
             EXPECT_EQ(shot.At(80, y + 2)[2] > 100, row == cursor) << "the highlight";
+            if (row == cursor) {
+                // The selection picture at three quarters' strength, its corner 8 above
+                // the row's line and 78 from the left.
+                ExpectRgb(shot.At(78, y - 8), 0, 0, 250 * 192 / 255, "the highlight's top-left corner");
+                EXPECT_LT(shot.At(77, y - 8)[2], 100) << "left of the highlight";
+                EXPECT_LT(shot.At(78, y - 9)[2], 100) << "above the highlight";
+            }
         }
     }
 };
