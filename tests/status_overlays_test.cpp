@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <string>
 #include <vector>
@@ -148,6 +149,15 @@ TEST_F(StatusOverlays, ShieldAndWarpBarsStayInsideTheirBoxes)
     gHeartGetTimer = 16;
     DrawStatusAndOverlays();
     ExpectColour(Pixel(300, 418), 255, 255, 255, "heart glow");
+    // Half way back to violet; a timer above 16 shines no whiter than 16.
+    for (const auto& [timer, r, g] : {std::tuple{8, 199 + 28, 82 + 86}, std::tuple{1, 199 + 3, 82 + 10},
+                                      std::tuple{40, 255, 255}}) {
+        ClearTarget();
+        gHeartGetTimer = static_cast<int16_t>(timer);
+        DrawStatusAndOverlays();
+        ExpectColour(Pixel(300, 418), r, g, 255, "heart glow at " + std::to_string(timer), 0);
+    }
+    gHeartGetTimer = 0;
 }
 
 // A bar at opacity 64 over its box at opacity 64 over black.
