@@ -196,7 +196,7 @@ TEST_F(FrameEndTest, FrameRateCountsFramesPerSecond)
 TEST_F(FrameEndTest, TheFrameRateIsTheCountSinceTheLastUpdateOnceMoreThanASecondHasPassed)
 {
     gLastFrameMillis = 5000;
-    ScriptedClock clock(5000);
+    ScriptedClock clock(5000, 1);   // reads barely move time: a frame is 17 ms
     clock.Install();
     for (const int apart : {1000, 1001}) {
         SCOPED_TRACE(apart);
@@ -215,6 +215,7 @@ TEST_F(FrameEndTest, TheFrameRateIsTheCountSinceTheLastUpdateOnceMoreThanASecond
             EXPECT_EQ(gFps, sinceUpdate) << "frame " << frame;
             EXPECT_GT(gFpsTime - before, 1000) << "frame " << frame;
             EXPECT_LE(gFpsTime - before, 1000 + 17) << "frame " << frame;
+            EXPECT_EQ(sinceUpdate, 59) << "frame " << frame;
             sinceUpdate = 0;
             ++updates;
         }
