@@ -636,6 +636,23 @@ TEST_F(Title, TheFrameTheZoomEndsAlsoStartsTheFlash)
     EXPECT_EQ(frames.back().explosions, 1);
 }
 
+// After the logo the menu waits for the intro: 20 frames of zoom once the logo screen's
+// last fade is gone, the flash falling 2 a frame from 255, the dim rising 8 a frame to
+// 192 once the flash is below 244. The first frame the main screen takes a key is the
+// one in which the dim arrives: DOWN held from the start first clicks in frame 49.
+TEST_F(Title, TheMenuTakesKeysOnceTheIntroHasDimmedThePicture)
+{
+    std::vector<int> clicks;
+    script_.OnFrame([&] { clicks.push_back(CountOf(SE_CURSOR)); });
+    script_.Press(DOWN, 0).Wait(60).Release(DOWN).Close(0);
+    script_.Install(clock_);
+    gFadeLevel = 8;   // the logo screen has just faded out
+    EXPECT_FALSE(RunTitleMenu());
+    size_t first = 0;
+    while (first < clicks.size() && clicks[first] == 0) ++first;
+    EXPECT_EQ(first, 49u);
+}
+
 // The keys that can be bound, in the order they are polled: of two keys held at once the
 // earlier one is taken, and no other key is ever taken.
 TEST_F(Title, ConfigKeysArePolledInTheirListsOrderAndNoOtherKeyIsTaken)
