@@ -653,6 +653,32 @@ TEST_F(Title, TheMenuTakesKeysOnceTheIntroHasDimmedThePicture)
     EXPECT_EQ(first, 49u);
 }
 
+// Once the dim has arrived (frame 49, above) the full-screen layer fades in over the
+// title picture, 8 a frame, and stands opaque from the 32nd step on.
+TEST_F(Title, TheLayerOverTheTitleFadesInOnceTheDimHasArrived)
+{
+    const Rgba back{0, 0, 240, 255}, layer{240, 120, 0, 255};
+    ASSERT_TRUE(WriteSolidPng("data/titleback.png", 768, 432, back));
+    ASSERT_TRUE(WriteSolidPng("data/ast.png", 768, 432, layer));
+    std::vector<Rgba> seen;
+    script_.OnFrame([&] { seen.push_back(ReadPixel(gGameScreen, 700, 420)); });
+    script_.Wait(85).Close(0);
+    script_.Install(clock_);
+    gGameScreen = CreateOffscreenImage(768, 432, 0);
+    SelectDrawTarget(gGameScreen);
+    gFadeLevel = 8;   // the logo screen has just faded out
+    EXPECT_FALSE(RunTitleMenu());
+    ReleaseImage(gGameScreen);
+    gGameScreen = 0;
+    ASSERT_GT(seen.size(), 81u);
+    for (const int frame : {48, 49, 64, 79, 80, 81}) {
+        const int alpha = std::min(8 * std::max(frame - 48, 0), 255);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(seen[static_cast<size_t>(frame)][c], (layer[c] * alpha + back[c] * (255 - alpha)) / 255, 3)
+                << "frame " << frame << " channel " << c;
+    }
+}
+
 // The keys that can be bound, in the order they are polled: of two keys held at once the
 // earlier one is taken, and no other key is ever taken.
 TEST_F(Title, ConfigKeysArePolledInTheirListsOrderAndNoOtherKeyIsTaken)
