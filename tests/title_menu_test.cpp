@@ -642,15 +642,16 @@ TEST_F(Title, TheFrameTheZoomEndsAlsoStartsTheFlash)
 // one in which the dim arrives: DOWN held from the start first clicks in frame 49.
 TEST_F(Title, TheMenuTakesKeysOnceTheIntroHasDimmedThePicture)
 {
-    std::vector<int> clicks;
-    script_.OnFrame([&] { clicks.push_back(CountOf(SE_CURSOR)); });
+    // By the menu's own frame count: a first frame that ran late has no wait of its own.
+    int first = -1;
+    script_.OnFrame([&] {
+        if (first < 0 && CountOf(SE_CURSOR) > 0) first = gStageFrame;
+    });
     script_.Press(DOWN, 0).Wait(60).Release(DOWN).Close(0);
     script_.Install(clock_);
     gFadeLevel = 8;   // the logo screen has just faded out
     EXPECT_FALSE(RunTitleMenu());
-    size_t first = 0;
-    while (first < clicks.size() && clicks[first] == 0) ++first;
-    EXPECT_EQ(first, 49u);
+    EXPECT_EQ(first, 49);
 }
 
 // Once the dim has arrived (frame 49, above) the full-screen layer fades in over the
@@ -660,8 +661,9 @@ TEST_F(Title, TheLayerOverTheTitleFadesInOnceTheDimHasArrived)
     const Rgba back{0, 0, 240, 255}, layer{240, 120, 0, 255};
     ASSERT_TRUE(WriteSolidPng("data/titleback.png", 768, 432, back));
     ASSERT_TRUE(WriteSolidPng("data/ast.png", 768, 432, layer));
-    std::vector<Rgba> seen;
-    script_.OnFrame([&] { seen.push_back(ReadPixel(gGameScreen, 700, 420)); });
+    // By the menu's own frame count: a first frame that ran late has no wait of its own.
+    std::map<int, Rgba> seen;
+    script_.OnFrame([&] { seen[gStageFrame] = ReadPixel(gGameScreen, 700, 420); });
     script_.Wait(85).Close(0);
     script_.Install(clock_);
     gGameScreen = CreateOffscreenImage(768, 432, 0);
@@ -670,11 +672,11 @@ TEST_F(Title, TheLayerOverTheTitleFadesInOnceTheDimHasArrived)
     EXPECT_FALSE(RunTitleMenu());
     ReleaseImage(gGameScreen);
     gGameScreen = 0;
-    ASSERT_GT(seen.size(), 81u);
     for (const int frame : {48, 49, 64, 79, 80, 81}) {
+        ASSERT_EQ(seen.count(frame), 1u) << "frame " << frame;
         const int alpha = std::min(8 * std::max(frame - 48, 0), 255);
         for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(seen[static_cast<size_t>(frame)][c], (layer[c] * alpha + back[c] * (255 - alpha)) / 255, 3)
+            EXPECT_NEAR(seen[frame][c], (layer[c] * alpha + back[c] * (255 - alpha)) / 255, 3)
                 << "frame " << frame << " channel " << c;
     }
 }
