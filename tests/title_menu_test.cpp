@@ -681,6 +681,43 @@ TEST_F(Title, TheLayerOverTheTitleFadesInOnceTheDimHasArrived)
     }
 }
 
+// Every screen but the main one lies under a black cover at half the dim, 96 once the
+// intro is over: over the title picture on the difficulty screen, over the config
+// backdrop on the config screens; the main screen has none.
+TEST_F(Title, ScreensBeyondTheMainOneLieUnderHalfTheDim)
+{
+    ASSERT_TRUE(WriteSolidPng("data/titleback.png", 768, 432, Rgba{255, 255, 255, 255}));
+    ASSERT_TRUE(WriteSolidPng("data/demo/demoback1.png", 768, 432, Rgba{0, 255, 255, 255}));
+    const int covered = 255 * (255 - 96) / 255;
+    const struct {
+        const char* name;
+        int downs;
+        bool enter;
+        Rgba seen;
+    } cases[] = {{"main", 0, false, {255, 255, 255, 255}},
+                 {"difficulty", 0, true, {uint8_t(covered), uint8_t(covered), uint8_t(covered), 255}},
+                 {"config", 3, true, {0, uint8_t(covered), uint8_t(covered), 255}}};
+    gGameScreen = CreateOffscreenImage(768, 432, 0);
+    SelectDrawTarget(gGameScreen);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rgba seen{};
+        MenuScript script;
+        script.Taps(DOWN, c.downs);
+        if (c.enter) script.Tap(OK);
+        script.Wait(4).Do([&] { seen = ReadPixel(gGameScreen, 700, 420); }).Press(ESCAPE, 0);
+        script.Install(clock_);
+        gFadeLevel = 0;   // no intro: the dim is full at once
+        EXPECT_FALSE(RunTitleMenu());
+        EXPECT_TRUE(script.Done());
+        for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(seen[ch], c.seen[ch], 3) << "channel " << ch;
+        SendKey(ESCAPE, false);
+        PumpMessages();
+    }
+    ReleaseImage(gGameScreen);
+    gGameScreen = 0;
+}
+
 // The keys that can be bound, in the order they are polled: of two keys held at once the
 // earlier one is taken, and no other key is ever taken.
 TEST_F(Title, ConfigKeysArePolledInTheirListsOrderAndNoOtherKeyIsTaken)
