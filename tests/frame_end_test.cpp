@@ -191,6 +191,38 @@ TEST_F(FrameEndTest, FrameRateCountsFramesPerSecond)
     EXPECT_LE(gFps, 60);
 }
 
+// Each update of the rate holds the frames ended since the one before, itself included,
+// and comes with the first frame more than 1000 ms after it: one 1000 ms on does not yet.
+TEST_F(FrameEndTest, TheFrameRateIsTheCountSinceTheLastUpdateOnceMoreThanASecondHasPassed)
+{
+    gLastFrameMillis = 5000;
+    ScriptedClock clock(5000, 1);   // reads barely move time: a frame is 17 ms
+    clock.Install();
+    for (const int apart : {1000, 1001}) {
+        SCOPED_TRACE(apart);
+        gFpsFrameCount = 6;
+        gFps = 0;
+        gFpsTime = clock.Now() - apart;
+        FinishFrame();
+        EXPECT_EQ(gFps, apart > 1000 ? 7 : 0);
+    }
+    int sinceUpdate = 0, updates = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        const int32_t before = gFpsTime;
+        FinishFrame();
+        ++sinceUpdate;
+        if (gFpsTime != before) {
+            EXPECT_EQ(gFps, sinceUpdate) << "frame " << frame;
+            EXPECT_GT(gFpsTime - before, 1000) << "frame " << frame;
+            EXPECT_LE(gFpsTime - before, 1000 + 17) << "frame " << frame;
+            EXPECT_EQ(sinceUpdate, 59) << "frame " << frame;
+            sinceUpdate = 0;
+            ++updates;
+        }
+    }
+    EXPECT_GE(updates, 3);
+}
+
 // What the window itself shows: a pixel of its own image, which the picture is copied into
 // when a frame is presented.
 std::array<int, 3> WindowPixel(int x, int y)

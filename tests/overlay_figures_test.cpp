@@ -277,6 +277,19 @@ TEST_F(OverlayFigures, ThePauseHelpIsTheSelectedItemsAndOnlyItsItemIsHighlighted
             EXPECT_EQ(lit > 20, shown) << "help line " << k;
         }
     }
+    // A line of a single character is a line like any other.
+    std::memset(gPauseTexts, 0, sizeof gPauseTexts);
+    std::snprintf(gPauseTexts[PAUSE_LINES_PER_ITEM + 1], PAUSE_LINE_SIZE, "%s", "W");
+    gPauseCursor = 1;
+    ClearTarget();
+    DrawStatusAndOverlays();
+    const Picture shot = Shot();
+    for (int k = 0; k < PAUSE_LINES_PER_ITEM; ++k) {
+        int lit = 0;
+        for (int y = 300 + 20 * k; y < 300 + 20 * k + 18; ++y)
+            for (int x = 45; x < 200; ++x) lit += shot.At(x, y)[0] > 128 ? 1 : 0;
+        EXPECT_EQ(lit > 0, k == 1) << "help line " << k << " of one character";
+    }
     std::memset(gPauseTexts, 0, sizeof gPauseTexts);
 }
 

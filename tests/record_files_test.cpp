@@ -77,6 +77,26 @@ TEST_F(RecordFiles, EachFileIsReadOrLeavesZero)
     }
 }
 
+// The digit of each file name is its difficulty, EASY's 0 through ULTRA's 4: every file
+// lands in its own entry, the first and the last included.
+TEST_F(RecordFiles, EveryDifficultyReadsItsOwnFiles)
+{
+    TempFolder folder(true);
+    ClearRecords();
+    for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
+        const std::string n = std::to_string(d);
+        PutFile("Option/score" + n + ".dat", std::to_string(1000 * (d + 1)) + "\r\n");
+        PutFile("Option/rank" + n + ".dat", std::to_string(d + 1) + "\r\n");
+        PutFile("Option/start" + n + ".dat", std::to_string(d + 2) + "\r\n");
+    }
+    ReadAllRecords();
+    for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
+        EXPECT_EQ(gHiScores[d], 1000 * (d + 1)) << "difficulty " << d;
+        EXPECT_EQ(gBestRanks[d], d + 1) << "difficulty " << d;
+        EXPECT_EQ(gReachedStage[d], d + 2) << "difficulty " << d;
+    }
+}
+
 TEST_F(RecordFiles, HighScoreAndBestRankAreWrittenForTheRunsDifficulty)
 {
     TempFolder folder(true);

@@ -129,6 +129,33 @@ TEST_F(ReplayScreen, ResetLeavesTheListAsEscapeDoes)
     gKeyReset = KEY_R;
 }
 
+// The list takes its keys from its third frame on: a confirm read in the second frame is
+// let pass (the screen stays, to be left with Escape), one read in the third loads.
+TEST_F(ReplayScreen, TheListTakesKeysFromItsThirdFrame)
+{
+    const std::string only = ReplayFileBytes(DIFF_HARD, "\x01\x02");
+    Put("replay/a.rpy", only);
+    for (const int readInFrame : {1, 2}) {
+        SCOPED_TRACE("confirm read in frame " + std::to_string(readInFrame));
+        const bool taken = readInFrame >= 2;
+        sounds_.clear();
+        gReplayLog = {7, 7};
+        gReplayPos = 0;
+        ScriptedClock clock(1000);
+        MenuScript script;
+        script.Tap(OK, readInFrame - 1);
+        if (!taken) script.Tap(ESCAPE);
+        script.Install(clock, 40);
+        bool cancelled = !taken;
+        ASSERT_TRUE(RunReplayScreen(&cancelled));
+        EXPECT_TRUE(script.Done()) << "the screen ended before its script";
+        EXPECT_EQ(cancelled, !taken);
+        EXPECT_EQ(gReplayLog, taken ? LogOf(only) : (std::vector<int32_t>{7, 7}));
+        EXPECT_EQ(CountOf(SE_OK), taken ? 1 : 0);
+        EXPECT_EQ(CountOf(SE_CANCEL), taken ? 0 : 1);
+    }
+}
+
 // The window closed on the list ends the screen with false and the stage loop with it;
 // the replay under the cursor is not loaded.
 TEST_F(ReplayScreen, ClosingTheWindowEndsTheScreenWithFalse)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/play_state.h"
 #include "core/run_state.h"
@@ -201,6 +203,84 @@ TEST_F(SaveLoadScreens, BothScreensLeaveNoImageTheyLoadedBehind)
         EXPECT_TRUE(script.Done());
         EXPECT_EQ(kit::TheKit().images.size(), before);
     }
+}
+
+// Both lists take their keys from their third frame on, so the key that opened one does
+// not act on it: a confirm read in the second frame is let pass, one read in the third
+// loads the autosave or writes the empty slot 1.
+TEST_F(SaveLoadScreens, TheListsTakeKeysFromTheirThirdFrame)
+{
+    PutSlot(0, SampleSlot(2468));
+    SetRun();
+    for (const bool save : {false, true}) {
+        for (const int readInFrame : {1, 2}) {
+            SCOPED_TRACE(std::string(save ? "save" : "load") + " list, confirm read in frame " +
+                         std::to_string(readInFrame));
+            const bool taken = readInFrame >= 2;
+            sounds_.clear();
+            for (uint16_t& c : gSeCooldown) c = 0;
+            gScore = 42;
+            std::filesystem::remove(Path(SlotName(1)));
+            MenuScript script;
+            script.Tap(OK, readInFrame - 1);
+            if (!taken) script.Tap(ESCAPE);
+            script.Install(clock_, 200);
+            bool cancelled = !taken;
+            ASSERT_TRUE(save ? RunSaveScreen() : RunLoadScreen(&cancelled));
+            EXPECT_TRUE(script.Done()) << "the screen ended before its script";
+            EXPECT_EQ(CountOf(SE_OK), taken ? 1 : 0);
+            if (save) {
+                EXPECT_EQ(FileExists(Path(SlotName(1)).string()), taken);
+            } else {
+                EXPECT_EQ(cancelled, !taken);
+                EXPECT_EQ(gScore, taken ? 2468 : 42);
+            }
+        }
+    }
+    gSaveSlotLoadedInRun = 0;
+}
+
+// The question asked before an overwrite also lets its first two frames pass: a SHOT
+// pressed while Enter opens it, or read in its second frame, answers nothing; the
+// question is then left with Escape and the slot is kept.
+TEST_F(SaveLoadScreens, TheOverwriteQuestionTakesKeysFromItsThirdFrame)
+{
+    SetRun();
+    PutSlot(1, SampleSlot(111));
+    const std::string before = SlotBytes(1);
+    for (const int wait : {0, 1}) {
+        SCOPED_TRACE("SHOT read in the question's frame " + std::to_string(wait));
+        sounds_.clear();
+        for (uint16_t& c : gSeCooldown) c = 0;
+        MenuScript script;
+        script.Tap(OK)                        // row 1 is used: the question opens
+            .Tap(SDL_SCANCODE_Z, wait)        // read in the question's first or second frame
+            .Tap(ESCAPE, 10)                  // back to the list
+            .Tap(ESCAPE, 10);                 // and out
+        script.Install(clock_, 200);
+        EXPECT_TRUE(RunSaveScreen());
+        EXPECT_TRUE(script.Done()) << "the screen ended before its script";
+        EXPECT_EQ(SlotBytes(1), before);
+        EXPECT_EQ(sounds_, (std::vector<int>{SE_OK, SE_CANCEL, SE_CANCEL}));
+    }
+}
+
+// A save shows the list with the new slot for 64 frames after the frame that wrote it,
+// and the screen then ends by itself.
+TEST_F(SaveLoadScreens, TheSavedListStaysSixtyFourFrames)
+{
+    SetRun();
+    int writtenBy = -1;
+    script_.Tap(OK);   // the empty slot 1, written at once
+    script_.OnFrame([&] {
+        if (writtenBy < 0 && FileExists(Path(SlotName(1)).string())) writtenBy = script_.Frames();
+    });
+    script_.Install(clock_, 400);
+    EXPECT_TRUE(RunSaveScreen());
+    EXPECT_TRUE(script_.Done());
+    ASSERT_GT(writtenBy, 0);
+    EXPECT_EQ(script_.Frames() - writtenBy, 64);
+    EXPECT_EQ(SlotScore(1), 5000);
 }
 
 TEST_F(SaveLoadScreens, UpFromTheAutosaveWrapsToSlotSixty)

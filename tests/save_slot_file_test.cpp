@@ -105,6 +105,8 @@ TEST_F(SaveSlotFile, ASlotThatIsNotWholeAndUsableDoesNotLoadAndChangesNothing)
         {"not numeric", "SAVE DATA\r\n"},
         {"number too large", WithField(7, "99999999999")},
         {"double sign", WithField(7, "--5")},
+        {"form feed before the digits", WithField(7, "\f5")},
+        {"vertical tab after the sign", WithField(7, "-\v5")},
         {"difficulty 5", WithField(5, "5")},
         {"difficulty -1", WithField(5, "-1")},
         {"stage 0", WithField(6, "0")},

@@ -118,6 +118,7 @@ struct EndScreenCase {
     const char* runMedals;                  // medal places left to right (stage 1 first)
     const char* bestMedals;
     int selected;                           // the item highlighted: 0 SAVE REPLAY, 1, 2
+    int downs = 0;                          // Down taps before the menu's picture
 };
 
 // Scores and medals are drawn from the first frame on; the items from the sixteenth.
@@ -136,6 +137,9 @@ TEST_F(ScreenFigures, TheEndScreenShowsTheRunsScoreAndRanksBesideTheRecords)
          {1, 0, 0, 0, 0, 0, 0}, "99999999", "1000000", "0000006", 2},
         {"replay GAME END", PLAYMODE_REPLAY, true, 0, 5, 1,
          {2, 2, 2, 2, 2, 2, 2}, "5", "2222222", "1000000", 1},
+        // SAVE REPLAY can still be saved here but is no longer selected: only CONTINUE glows.
+        {"normal GAME OVER with CONTINUE selected", PLAYMODE_NORMAL, false, 50, 60, 0,
+         {1, 0, 0, 0, 0, 0, 0}, "60", "1000000", "1000000", 1, 1},
     };
     for (const EndScreenCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +157,7 @@ TEST_F(ScreenFigures, TheEndScreenShowsTheRunsScoreAndRanksBesideTheRecords)
         for (int k = 0; k < STAGE_RANK_COUNT; ++k) gStageRanks[k] = c.ranks[k];
         Picture early, menu;
         MenuScript script;
-        script.Wait(4).Do(TakeInto(early)).Wait(20).Do(TakeInto(menu)).Tap(kEscape);
+        script.Wait(4).Do(TakeInto(early)).Taps(kDown, c.downs).Wait(20).Do(TakeInto(menu)).Tap(kEscape);
         EXPECT_TRUE(RunScripted(script, [&] { return RunGameOverScreen(c.isGameEnd); }));
         ASSERT_TRUE(early.Taken() && menu.Taken());
 
@@ -261,6 +265,13 @@ protected:
             }
             EXPECT_EQ(shot.SmallNumber(585, y, 8), s ? ShownNumber(std::to_string(s->score), 8) : std::string(9, kNoGlyph));
             EXPECT_EQ(shot.At(80, y + 2)[2] > 100, row == cursor) << "the highlight";
+            if (row == cursor) {
+                // The selection picture at three quarters' strength, its corner 8 above
+                // the row's line and 78 from the left.
+                ExpectRgb(shot.At(78, y - 8), 0, 0, 250 * 192 / 255, "the highlight's top-left corner");
+                EXPECT_LT(shot.At(77, y - 8)[2], 100) << "left of the highlight";
+                EXPECT_LT(shot.At(78, y - 9)[2], 100) << "above the highlight";
+            }
         }
     }
 };

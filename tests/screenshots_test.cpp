@@ -3,7 +3,9 @@
 #include <SDL2/SDL_image.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
+#include <vector>
 
 #include "kit/kit.h"
 #include "shell/frame_end.h"
@@ -98,18 +100,42 @@ TEST_F(ScreenShotTest, TakesNothingUnlessJustPressedAndAllowed)
 }
 
 // After a crash the counter may lag behind the files on disk: pictures already taken
-// are kept, and the new one goes to the first free number.
+// are kept, and the new one goes to the first free number, however many are taken.
 TEST_F(ScreenShotTest, StepsOverPicturesAlreadyTaken)
 {
-    fs::create_directories("ScreenShots");
-    std::ofstream("ScreenShots/SS0000.png") << "older picture";
-    std::ofstream("ScreenShots/SS0001.png") << "older picture";
-    gScreenShotNumber = 0;
-    gButtonFrames[gPadScreenShot] = 1;
-    TakeScreenShot();
-    EXPECT_EQ(gScreenShotNumber, 3);
-    EXPECT_TRUE(fs::exists("ScreenShots/SS0002.png"));
-    EXPECT_EQ(fs::file_size("ScreenShots/SS0000.png"), 13u);
+    struct Case {
+        std::vector<int> taken;
+        int32_t from;
+        const char* saved;
+        int32_t next;
+    };
+    const Case cases[] = {
+        {{0, 1}, 0, "ScreenShots/SS0002.png", 3},
+        {{0}, 0, "ScreenShots/SS0001.png", 2},
+        {{4, 5, 6}, 4, "ScreenShots/SS0007.png", 8},
+        {{1}, 0, "ScreenShots/SS0000.png", 1},   // a later picture is no reason to move
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        TempFolder folder(true);
+        fs::create_directories("ScreenShots");
+        for (int n : c.taken) {
+            char name[64];
+            std::snprintf(name, sizeof name, "ScreenShots/SS%04d.png", n);
+            std::ofstream(name) << "older picture";
+        }
+        gScreenShotNumber = c.from;
+        gButtonFrames[gPadScreenShot] = 1;
+        TakeScreenShot();
+        EXPECT_EQ(gScreenShotNumber, c.next);
+        ASSERT_TRUE(fs::exists(c.saved));
+        EXPECT_GT(fs::file_size(c.saved), 13u) << "no picture written there";
+        for (int n : c.taken) {
+            char name[64];
+            std::snprintf(name, sizeof name, "ScreenShots/SS%04d.png", n);
+            EXPECT_EQ(fs::file_size(name), 13u) << name;
+        }
+    }
 }
 
 // The logo is the first screen the program shows, before the title menu has ever cleared

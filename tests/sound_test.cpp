@@ -251,6 +251,26 @@ TEST_F(MusicTest, FadingTheBossTrackFadesItsIntroAlong)
     EXPECT_EQ(PlayingMixerVolumes(), (std::vector<int>{MIX_MAX_VOLUME}));
 }
 
+// A new set replaces the old one whole: the playing track stops and every old sound is
+// released, not only dropped from its slot; asking for the set already loaded keeps it.
+TEST_F(MusicTest, ANewSetReleasesEveryTrackOfTheOld)
+{
+    WriteSilentWav("data/music/gameover.ogg", 2000);
+    PlayMusic(0);
+    ASSERT_EQ(IsSoundPlaying(gMusicHandles[0]), 1);
+    const std::vector<int32_t> kept(gMusicHandles, gMusicHandles + MUSIC_SLOT_COUNT);
+    LoadMusicSet(1);
+    EXPECT_EQ(std::vector<int32_t>(gMusicHandles, gMusicHandles + MUSIC_SLOT_COUNT), kept);
+    EXPECT_EQ(IsSoundPlaying(kept[0]), 1) << "loading the same set again stopped its track";
+
+    LoadMusicSet(9);
+    EXPECT_EQ(gMusicSet, 9);
+    EXPECT_EQ(gMusicSlot, -1);
+    for (int slot : {0, 1, 3, 4}) EXPECT_EQ(IsSoundPlaying(kept[slot]), -1) << "slot " << slot << " was not released";
+    EXPECT_GT(gMusicHandles[0], 0);
+    for (int slot = 1; slot < MUSIC_SLOT_COUNT; ++slot) EXPECT_EQ(gMusicHandles[slot], 0) << slot;
+}
+
 TEST_F(MusicTest, MusicVolumeZeroLoadsAndPlaysNothing)
 {
     gMusicVolume = 0;

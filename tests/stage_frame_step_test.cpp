@@ -5,7 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "core/image_tables.h"
 #include "core/sound_effects.h"
+#include "playfield/draw_helpers.h"
 #include "shell/stage_frame_step.h"
 #include "tests/image_fixture.h"
 #include "tests/kit_session.h"
@@ -332,6 +334,48 @@ TEST_F(StageFrameStepTest, ClosedWindowEndsTheProgram)
     EXPECT_FALSE(RunStageFramePass([] { return false; }));
     EXPECT_EQ(gRunning, 0);
     EXPECT_EQ(gStage, 0);
+}
+
+// The play field is drawn clipped to its own 768 x 384, whatever clip the overlays of the
+// frame before left: a picture reaching past the field's bottom edge leaves the status
+// strip's rows untouched. The ship's recoil part is a solid column taller than the picture.
+class PlayFieldClipTest : public StageFrameStepTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WriteSolidPng("column.png", 8, 900, Rgba{40, 200, 90, 255}));
+        StageFrameStepTest::SetUp();
+        gGameScreen = CreateOffscreenImage(GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, 0);
+        ASSERT_GT(gGameScreen, 0);
+        gShipImages[17] = LoadImageFile("column.png", 0);
+        ASSERT_GT(gShipImages[17], 0);
+        gStatusFrameImage = 0;
+    }
+    void TearDown() override
+    {
+        ReleaseImage(gShipImages[17]);
+        ReleaseImage(gGameScreen);
+        gShipImages[17] = 0;
+        gGameScreen = 0;
+        StageFrameStepTest::TearDown();
+    }
+    KitSession kit_;
+    TempFolder folder_{true};
+};
+
+TEST_F(PlayFieldClipTest, ThePlayFieldDrawsNothingBelowItsBottomEdge)
+{
+    SelectDrawTarget(gGameScreen);
+    Play({0});   // the overlays leave the whole picture as the clip
+    SelectDrawTarget(gGameScreen);
+    SetClipRect(0, 0, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT);
+    DrawRectangle(0, 0, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, PackColor(0, 0, 0), 1);
+    gFadeLevel = 0;
+    Play({0});
+    const int x = MapPixelX(gPlayerMapX);
+    const Rgba green{40, 200, 90, 255};
+    EXPECT_EQ(ReadPixel(gGameScreen, x, 383), green) << "the column is drawn down to the field's last row";
+    for (int y : {384, 400, 431}) EXPECT_NE(ReadPixel(gGameScreen, x, y), green) << "row " << y;
 }
 
 // Recording through the real input: the pass that opens the pause menu plays no frame

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <tuple>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,11 @@ TEST_F(StatusOverlays, TheStripShowsHeartsScoreAndBestScoreInTheSmallFont)
     gPlayerY = -96.5;
     DrawStatusAndOverlays();
     EXPECT_NEAR(Pixel(5 + 5, 13)[1], kFontSmallMark / 2, 3);
+    // At -96 itself the ship is not yet past the line: full strength.
+    ClearTarget();
+    gPlayerY = -96.0;
+    DrawStatusAndOverlays();
+    EXPECT_EQ(Pixel(5 + 5, 13)[1], kFontSmallMark);
 }
 
 // HI-SCORE shows the difficulty's record, or the score once the score has passed it.
@@ -142,6 +149,15 @@ TEST_F(StatusOverlays, ShieldAndWarpBarsStayInsideTheirBoxes)
     gHeartGetTimer = 16;
     DrawStatusAndOverlays();
     ExpectColour(Pixel(300, 418), 255, 255, 255, "heart glow");
+    // Half way back to violet; a timer above 16 shines no whiter than 16.
+    for (const auto& [timer, r, g] : {std::tuple{8, 199 + 28, 82 + 86}, std::tuple{1, 199 + 3, 82 + 10},
+                                      std::tuple{40, 255, 255}}) {
+        ClearTarget();
+        gHeartGetTimer = static_cast<int16_t>(timer);
+        DrawStatusAndOverlays();
+        ExpectColour(Pixel(300, 418), r, g, 255, "heart glow at " + std::to_string(timer), 0);
+    }
+    gHeartGetTimer = 0;
 }
 
 // A bar at opacity 64 over its box at opacity 64 over black.
@@ -307,6 +323,10 @@ TEST_F(StatusOverlays, TheResultScreenReplacesTheStripAndWritesItsLines)
         }
     }
     EXPECT_EQ(Pixel(300, 418)[0], 0) << "no status strip, and no pause cover";
+    // Without a result picture the fill shows: black to every edge of the picture.
+    ASSERT_EQ(gResultImage, 0);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{767, 0}, std::pair{0, 431}, std::pair{767, 431}})
+        EXPECT_EQ(Pixel(x, y), (Rgba{0, 0, 0, 255})) << "(" << x << ", " << y << ")";
     EXPECT_EQ(GlyphAt(45 + 8, 56 + 10), -1) << "no pause menu";
 
     gStage = 8;

@@ -636,6 +636,88 @@ TEST_F(Title, TheFrameTheZoomEndsAlsoStartsTheFlash)
     EXPECT_EQ(frames.back().explosions, 1);
 }
 
+// After the logo the menu waits for the intro: 20 frames of zoom once the logo screen's
+// last fade is gone, the flash falling 2 a frame from 255, the dim rising 8 a frame to
+// 192 once the flash is below 244. The first frame the main screen takes a key is the
+// one in which the dim arrives: DOWN held from the start first clicks in frame 49.
+TEST_F(Title, TheMenuTakesKeysOnceTheIntroHasDimmedThePicture)
+{
+    // By the menu's own frame count: a first frame that ran late has no wait of its own.
+    int first = -1;
+    script_.OnFrame([&] {
+        if (first < 0 && CountOf(SE_CURSOR) > 0) first = gStageFrame;
+    });
+    script_.Press(DOWN, 0).Wait(60).Release(DOWN).Close(0);
+    script_.Install(clock_);
+    gFadeLevel = 8;   // the logo screen has just faded out
+    EXPECT_FALSE(RunTitleMenu());
+    EXPECT_EQ(first, 49);
+}
+
+// Once the dim has arrived (frame 49, above) the full-screen layer fades in over the
+// title picture, 8 a frame, and stands opaque from the 32nd step on.
+TEST_F(Title, TheLayerOverTheTitleFadesInOnceTheDimHasArrived)
+{
+    const Rgba back{0, 0, 240, 255}, layer{240, 120, 0, 255};
+    ASSERT_TRUE(WriteSolidPng("data/titleback.png", 768, 432, back));
+    ASSERT_TRUE(WriteSolidPng("data/ast.png", 768, 432, layer));
+    // By the menu's own frame count: a first frame that ran late has no wait of its own.
+    std::map<int, Rgba> seen;
+    script_.OnFrame([&] { seen[gStageFrame] = ReadPixel(gGameScreen, 700, 420); });
+    script_.Wait(85).Close(0);
+    script_.Install(clock_);
+    gGameScreen = CreateOffscreenImage(768, 432, 0);
+    SelectDrawTarget(gGameScreen);
+    gFadeLevel = 8;   // the logo screen has just faded out
+    EXPECT_FALSE(RunTitleMenu());
+    ReleaseImage(gGameScreen);
+    gGameScreen = 0;
+    for (const int frame : {48, 49, 64, 79, 80, 81}) {
+        ASSERT_EQ(seen.count(frame), 1u) << "frame " << frame;
+        const int alpha = std::min(8 * std::max(frame - 48, 0), 255);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(seen[frame][c], (layer[c] * alpha + back[c] * (255 - alpha)) / 255, 3)
+                << "frame " << frame << " channel " << c;
+    }
+}
+
+// Every screen but the main one lies under a black cover at half the dim, 96 once the
+// intro is over: over the title picture on the difficulty screen, over the config
+// backdrop on the config screens; the main screen has none.
+TEST_F(Title, ScreensBeyondTheMainOneLieUnderHalfTheDim)
+{
+    ASSERT_TRUE(WriteSolidPng("data/titleback.png", 768, 432, Rgba{255, 255, 255, 255}));
+    ASSERT_TRUE(WriteSolidPng("data/demo/demoback1.png", 768, 432, Rgba{0, 255, 255, 255}));
+    const int covered = 255 * (255 - 96) / 255;
+    const struct {
+        const char* name;
+        int downs;
+        bool enter;
+        Rgba seen;
+    } cases[] = {{"main", 0, false, {255, 255, 255, 255}},
+                 {"difficulty", 0, true, {uint8_t(covered), uint8_t(covered), uint8_t(covered), 255}},
+                 {"config", 3, true, {0, uint8_t(covered), uint8_t(covered), 255}}};
+    gGameScreen = CreateOffscreenImage(768, 432, 0);
+    SelectDrawTarget(gGameScreen);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rgba seen{};
+        MenuScript script;
+        script.Taps(DOWN, c.downs);
+        if (c.enter) script.Tap(OK);
+        script.Wait(4).Do([&] { seen = ReadPixel(gGameScreen, 700, 420); }).Press(ESCAPE, 0);
+        script.Install(clock_);
+        gFadeLevel = 0;   // no intro: the dim is full at once
+        EXPECT_FALSE(RunTitleMenu());
+        EXPECT_TRUE(script.Done());
+        for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(seen[ch], c.seen[ch], 3) << "channel " << ch;
+        SendKey(ESCAPE, false);
+        PumpMessages();
+    }
+    ReleaseImage(gGameScreen);
+    gGameScreen = 0;
+}
+
 // The keys that can be bound, in the order they are polled: of two keys held at once the
 // earlier one is taken, and no other key is ever taken.
 TEST_F(Title, ConfigKeysArePolledInTheirListsOrderAndNoOtherKeyIsTaken)
