@@ -33,6 +33,16 @@ protected:
         OnStage5<BossObjectsTest>::TearDown();
     }
 
+    // A boss of its own for one case of a table, in emptied pools, on a difficulty.
+    static Enemy* FreshBoss(uint16_t difficulty)
+    {
+        InitAllEnemies();
+        InitAllParts();
+        gDifficulty = difficulty;
+        gPlayerY = -180.0;
+        return Spawn(64 + 24, 0.0);
+    }
+
     // The dash target (view) is kept in scratch5/scratch6.
     struct Dash { int16_t phase; double targetX, targetY; double topSpeed; };
 
@@ -205,11 +215,7 @@ TEST_F(Stage5BossPatternsTest, ChainsCarryTheirPodsAndPlatesOnAlternateLinks)
     struct Layout { uint16_t difficulty; int links, pods; };
     for (const Layout& c : {Layout{DIFF_NORMAL, 7, 3}, Layout{DIFF_ULTRA, 11, 5}}) {
         SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty);
-        InitAllEnemies();
-        InitAllParts();
-        gDifficulty = c.difficulty;
-        gPlayerY = -180.0;
-        Enemy* boss = Spawn(64 + 24, 0.0);
+        Enemy* boss = FreshBoss(c.difficulty);
         Frame(boss);
         Frame(boss);   // the pieces take their places from their second frame
         ASSERT_EQ(boss->state, ENEMY_ACTIVE);
@@ -267,11 +273,7 @@ TEST_F(Stage5BossPatternsTest, ChainsWaveLinkByLinkFromTheirStartingPhases)
     const Case cases[] = {{DIFF_NORMAL, 7, 3.8}, {DIFF_HARD, 11, 3.8}, {DIFF_ULTRA, 11, 5.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty);
-        InitAllEnemies();
-        InitAllParts();
-        gDifficulty = c.difficulty;
-        gPlayerY = -180.0;
-        Enemy* boss = Spawn(64 + 24, 0.0);
+        Enemy* boss = FreshBoss(c.difficulty);
         Frame(boss);
         ASSERT_EQ(boss->state, ENEMY_ACTIVE);
         std::vector<double> phase, base, direction;
@@ -324,11 +326,7 @@ TEST_F(Stage5BossPatternsTest, GaugeWeighsTheBodyAndEveryPodAgainstTheirFullHitP
     struct Case { uint16_t difficulty; int pods; int16_t full, half; };
     const Case cases[] = {{DIFF_NORMAL, 6, 150, 142}, {DIFF_HARD, 10, 150, 144}};
     for (const Case& c : cases) {
-        InitAllEnemies();
-        InitAllParts();
-        gDifficulty = c.difficulty;
-        gPlayerY = -180.0;
-        Enemy* boss = Spawn(64 + 24, 0.0);
+        Enemy* boss = FreshBoss(c.difficulty);
         // Fighting, the pods open a cell every fourth frame.
         int open = 0;
         for (int f = 0; f < 800 && open < c.pods; ++f) {

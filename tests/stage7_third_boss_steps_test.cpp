@@ -44,6 +44,17 @@ protected:
         gPlayerMapX = ViewToMapX(x);
         gPlayerMapY = ViewToMapY(y);
     }
+    // The boss with the ship behind it, stepped until it takes hits, and its time then up.
+    Enemy* TimedOutOnceItTakesHits()
+    {
+        Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
+        ShipAt(-250.0, 0.0);
+        Step();
+        for (int i = 0; i < 200 && e->collisionMode == 0; ++i) Step();
+        EXPECT_EQ(e->collisionMode, 2);
+        e->timeLimit = 1;
+        return e;
+    }
 };
 
 TEST_F(Stage7ThirdBossStepsTest, ItsScrollAndGaugeRunFromItsSetUpFrame)
@@ -194,13 +205,9 @@ TEST_F(Stage7ThirdBossStepsTest, AChargeCalledOffStillTakesTheHeldHeadingBeforeI
 // angle it had then for its fall.
 TEST_F(Stage7ThirdBossStepsTest, TheChargeThatEndsItStillTiltsItAndTheWreckFallsAtThatAngle)
 {
-    Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
     const double shipX = gPlayerX, shipY = gPlayerY;
-    ShipAt(-250.0, 0.0);
-    Step();
-    for (int i = 0; i < 200 && e->collisionMode == 0; ++i) Step();
+    Enemy* e = TimedOutOnceItTakesHits();
     ASSERT_EQ(e->collisionMode, 2);
-    e->timeLimit = 1;
     int16_t turnFrame = -1;
     for (int i = 0; i < 3000 && e->state == ENEMY_ACTIVE; ++i) {
         turnFrame = -1;
@@ -227,13 +234,9 @@ TEST_F(Stage7ThirdBossStepsTest, TheChargeThatEndsItStillTiltsItAndTheWreckFalls
 // end of its length it blasts and dies there.
 TEST_F(Stage7ThirdBossStepsTest, TimedOutItDiesAtTheEndOfAChargeThatMissesTheShip)
 {
-    Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
     const double shipX = gPlayerX, shipY = gPlayerY;
-    ShipAt(-250.0, 0.0);
-    Step();
-    for (int i = 0; i < 200 && e->collisionMode == 0; ++i) Step();
+    Enemy* e = TimedOutOnceItTakesHits();
     ASSERT_EQ(e->collisionMode, 2);
-    e->timeLimit = 1;
     for (int i = 0; i < 3000 && e->state == ENEMY_ACTIVE && e->phase != S7B3_CHARGE; ++i) Step();
     ASSERT_EQ(e->phase, S7B3_CHARGE);
     ShipAt(3000.0, 3000.0);   // gone far behind it: it cannot home in on it in time

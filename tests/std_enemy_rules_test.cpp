@@ -15,7 +15,17 @@
 
 namespace {
 
-class StdEnemyRulesTest : public StdEnemyTest {};
+class StdEnemyRulesTest : public StdEnemyTest {
+protected:
+    // One row of a table over the types: its type alone in emptied pools, in its set.
+    static Enemy* SpawnAlone(uint16_t set, int32_t type, int16_t subType, double x, double y)
+    {
+        InitAllEnemies();
+        InitAllParts();
+        gStandardSet = set;
+        return Spawn(type, subType, x, y);
+    }
+};
 
 TEST(StdEnemyScore, TwoHundredTimesTheWholeSquareRootOfTheHitPointsAtLeastOnce)
 {
@@ -112,10 +122,7 @@ TEST_F(StdEnemyRulesTest, EachTypeSetsUpWithItsTableValues)
         {STDSET_2, 17, 0, 64, 1600, 40, 70, 8, 35, 16, 32, 18},
     };
     for (const auto& r : rows) {
-        InitAllEnemies();
-        InitAllParts();
-        gStandardSet = r.set;
-        Enemy* e = Spawn(r.type, r.subType, 500.0, 200.0);
+        Enemy* e = SpawnAlone(r.set, r.type, r.subType, 500.0, 200.0);
         RunFrames(1);
         const std::string what = "set " + std::to_string(r.set + 1) + " type " + std::to_string(r.type);
         ASSERT_GE(e->state, ENEMY_ACTIVE) << what;
@@ -172,10 +179,7 @@ TEST_F(StdEnemyRulesTest, EachTypeIsHitOnItsOwnCircles)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "set " << r.set + 1 << " type " << r.type << " sub-type " << r.subType);
-        InitAllEnemies();
-        InitAllParts();
-        gStandardSet = r.set;
-        Enemy* e = Spawn(r.type, r.subType, 500.0, 200.0);
+        Enemy* e = SpawnAlone(r.set, r.type, r.subType, 500.0, 200.0);
         RunFrames(1);
         ASSERT_GE(e->state, ENEMY_ACTIVE);
         for (size_t i = 0; i < r.circles.size(); ++i) {
@@ -220,12 +224,9 @@ TEST_F(StdEnemyRulesTest, EachTypeDiesWithItsOwnSoundIntoItsOwnState)
     SoundRequests sounds;
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "set " << r.set + 1 << " type " << r.type << " sub-type " << r.subType);
-        InitAllEnemies();
-        InitAllParts();
         InitAllEffects();
         InitAllBullets();
-        gStandardSet = r.set;
-        Enemy* e = Spawn(r.type, r.subType, 500.0, 200.0);
+        Enemy* e = SpawnAlone(r.set, r.type, r.subType, 500.0, 200.0);
         RunFrames(1);
         ASSERT_EQ(e->state, ENEMY_ACTIVE);
         e->state = ENEMY_DYING;
@@ -305,10 +306,7 @@ TEST_F(StdEnemyRulesTest, EachTypeHangsItsOwnPartsInItsLists)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "set " << r.set + 1 << " type " << r.type << " sub-type " << r.subType);
-        InitAllEnemies();
-        InitAllParts();
-        gStandardSet = r.set;
-        Enemy* e = Spawn(r.type, r.subType, 500.0, 200.0);
+        Enemy* e = SpawnAlone(r.set, r.type, r.subType, 500.0, 200.0);
         RunFrames(1);
         ASSERT_EQ(e->state, ENEMY_ACTIVE);
         int counted[2] = {0, 0};
@@ -365,10 +363,7 @@ TEST_F(StdEnemyRulesTest, EachWaitingTypeEntersAtItsLineAndItsMarginBeyondTheEdg
     gScrollSpeed = 1.0;
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "set " << r.set + 1 << " type " << r.type << " sub-type " << r.subType);
-        InitAllEnemies();
-        InitAllParts();
-        gStandardSet = r.set;
-        Enemy* e = Spawn(r.type, r.subType, 384.0 + r.line + 0.5, 200.0);
+        Enemy* e = SpawnAlone(r.set, r.type, r.subType, 384.0 + r.line + 0.5, 200.0);
         ASSERT_NE(e, nullptr);
         RunFrames(3);
         EXPECT_EQ(e->state, ENEMY_NEW) << "half a pixel short of its line";
@@ -407,10 +402,7 @@ TEST_F(StdEnemyRulesTest, EachWaitingTypeEntersAtItsLineInYAndItsYMarginBeyondTh
     gScrollSpeed = 1.0;
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "set " << r.set + 1 << " type " << r.type << " sub-type " << r.subType);
-        InitAllEnemies();
-        InitAllParts();
-        gStandardSet = r.set;
-        Enemy* e = Spawn(r.type, r.subType, 384.0, 192.0 + r.line + 0.5);
+        Enemy* e = SpawnAlone(r.set, r.type, r.subType, 384.0, 192.0 + r.line + 0.5);
         ASSERT_NE(e, nullptr);
         RunFrames(3);
         EXPECT_EQ(e->state, ENEMY_NEW) << "half a pixel short of its line";
