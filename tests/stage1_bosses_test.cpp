@@ -144,9 +144,19 @@ TEST_P(Stage1BossKill, AllCoresDownClearsTheStageAtOnceAndTheWreckPaysOnceSettle
     EXPECT_EQ(gDestroyCount, 1);
     EXPECT_EQ(gStageCleared, 1);
 
-    const int settle = RunUntil(boss, [&] { return boss->state == ENEMY_REMOVE; }, 400);
+    SoundRequests sounds;
+    // The burning wreck's smoke would fill the effect pool in this frozen field: only the
+    // last frame's effects are kept.
+    const int settle = RunUntil(boss, [&] {
+        if (boss->state == ENEMY_REMOVE) return true;
+        InitAllEffects();
+        return false;
+    }, 400);
     ASSERT_GT(settle, 64);
     EXPECT_EQ(gScore, 100000);
+    ExpectDeathFlashAt(boss->mapX + 32, boss->mapY);
+    const std::vector<int> requested = SoundRequests::Requested();
+    EXPECT_NE(std::find(requested.begin(), requested.end(), 21), requested.end()) << "the boss death sound";
     EXPECT_EQ(Unlocked(KILLBOSS_1_2), GetParam() == PLAYMODE_NORMAL);
     EXPECT_FALSE(Unlocked(KILLBOSS_1_1));
     Frame(boss);
@@ -292,6 +302,7 @@ TEST_F(Stage1BossesTest, MidBossStopsTheScrollAndItsCoreIsOnlyDamageableOnceOpen
     Frame(mid);
     EXPECT_EQ(mid->state, ENEMY_REMOVE);
     EXPECT_EQ(gScore, 50000);
+    ExpectDeathFlashAt(mid->mapX, mid->mapY);
     const std::vector<int> requested = SoundRequests::Requested();
     EXPECT_NE(std::find(requested.begin(), requested.end(), 21), requested.end()) << "the boss death sound";
     EXPECT_EQ(gScrollSpeed, 1.0);

@@ -27,6 +27,7 @@
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 #include "tests/pool_census.h"
 #include "tests/random_draws.h"
 
@@ -253,8 +254,12 @@ TEST_P(Stage2MidBoss2Kill, TheCoreOpensAfterTheEntryAndItsDeathPaysFreesTheBossS
     EXPECT_EQ(gBossGaugeVisible, 1);
     EXPECT_EQ(gBossGauge, 150);
     DamagePart(core, 2000);
+    SoundRequests sounds;
     ASSERT_GT(RunUntil(mid, [&] { return mid->state == ENEMY_REMOVE; }, 5), 0);
     EXPECT_EQ(gScore, 50000);
+    ExpectDeathFlashAt(mid->mapX, mid->mapY);
+    const std::vector<int> requested = SoundRequests::Requested();
+    EXPECT_NE(std::find(requested.begin(), requested.end(), 21), requested.end()) << "the boss death sound";
     EXPECT_EQ(gBossSlot, -1);
     EXPECT_DOUBLE_EQ(gScrollSpeed, 1.0);
     EXPECT_EQ(Unlocked(KILLBOSS_2_2), GetParam() == PLAYMODE_NORMAL);
@@ -1091,6 +1096,7 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
             const Part* seg = PartOfEntry(boss->partsB[k]);
             if (seg && seg->state == PART_DESTROYED) tail.push_back({seg, seg->viewY, seg->scratchF});
         }
+        InitAllEffects();   // the falling wreck's smoke would fill the pool: keep one frame's
         Frame(boss);
         for (const Fall& t : tail) {
             if (t.part->state != PART_DESTROYED) continue;
@@ -1112,6 +1118,7 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
     EXPECT_GT(tailFrames, 8 * 32);
     EXPECT_GE(boss->viewY, 372.0);
     EXPECT_EQ(gScore, 100000);
+    ExpectDeathFlashAt(boss->mapX - 48, boss->mapY);
     EXPECT_EQ(Unlocked(KILLBOSS_2_3), GetParam() == PLAYMODE_NORMAL);
 }
 
