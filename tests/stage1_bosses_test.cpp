@@ -502,6 +502,45 @@ TEST_F(Stage1BossesTest, EachBodyMeetsAProbeExactlyWithinItsCircles)
     }
 }
 
+// The core opens to one circle of 36 on its centre; each beam cannon is met along its
+// barrel by circles of 28, 11 and 10 at 82, 120 and 133 ahead; probes a half pixel inside
+// and outside every circle's edge, turned with the piece.
+TEST_F(Stage1BossesTest, MidBossCoreAndCannonsMeetAProbeExactlyWithinTheirCircles)
+{
+    struct Circle { int dx, dy, radius; };
+    Enemy* mid = Spawn(CODE_S1_MIDBOSS, 300.0);
+    ASSERT_GT(RunUntil(mid, [&] { return B(mid, 0)->hitPoints == 2200; }, 600), 0);
+    std::vector<std::pair<Part*, std::vector<Circle>>> pieces = {{B(mid, 0), {{0, 0, 36}}}};
+    for (int i = 0; i < mid->partCountA; ++i)
+        if (A(mid, i)->frame == 8) pieces.push_back({A(mid, i), {{82, 0, 28}, {120, 0, 11}, {133, 0, 10}}});
+    ASSERT_EQ(pieces.size(), 3u);
+    constexpr int16_t PROBE = 1;
+    for (auto& [part, circles] : pieces) {
+        SCOPED_TRACE(part->frame);
+        std::vector<std::pair<double, double>> centres;
+        for (const Circle& c : circles)
+            centres.push_back({RotateOffsetX(part->mapX, c.dx, c.dy, part->drawAngle),
+                               RotateOffsetY(part->mapY, c.dx, c.dy, part->drawAngle)});
+        for (size_t i = 0; i < circles.size(); ++i) {
+            for (int k = 0; k < 16; ++k) {
+                for (const double out : {-0.5, 0.5}) {
+                    const double reach = circles[i].radius + PROBE + out;
+                    const double px = centres[i].first + reach * std::cos(k * M_PI / 8);
+                    const double py = centres[i].second + reach * std::sin(k * M_PI / 8);
+                    bool inside = false;
+                    for (size_t j = 0; j < circles.size(); ++j) {
+                        const double sum = circles[j].radius + PROBE;
+                        const double ddx = px - centres[j].first, ddy = py - centres[j].second;
+                        inside = inside || ddx * ddx + ddy * ddy < sum * sum;
+                    }
+                    EXPECT_EQ(HitTestPartCircles(part, PROBE, px, py, nullptr, nullptr, nullptr) != NO_HIT, inside)
+                        << "circle " << i << ", direction " << k << (out < 0 ? ", just inside" : ", just outside");
+                }
+            }
+        }
+    }
+}
+
 struct BeamCase { uint16_t difficulty; int chargeToBeam; double sweep, back; };
 
 class Stage1MidBossBeam : public Stage1BossesTest, public testing::WithParamInterface<BeamCase> {};
