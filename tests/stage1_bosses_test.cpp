@@ -502,6 +502,40 @@ TEST_F(Stage1BossesTest, EachBodyMeetsAProbeExactlyWithinItsCircles)
     }
 }
 
+// Once the scroll stands the mid-boss drives in at 8 a frame; the frame it is left of view
+// x 192 it brakes by 0.8 a frame and hovers the frame it stands.
+TEST_F(Stage1BossesTest, MidBossDrivesInAtEightAndBrakesByPointEightIntoItsHover)
+{
+    Enemy* mid = Spawn(CODE_S1_MIDBOSS, 300.0);
+    int driving = 0, braking = 0;
+    double lastX = 0.0;
+    Frame(mid);
+    ASSERT_EQ(mid->phase, -2);
+    for (int f = 0; f < 600 && mid->phase < 0; ++f) {
+        const int phase = mid->phase;
+        const double x = mid->viewX;
+        Frame(mid);
+        if (mid->phase == -2 && gScrollSpeed == 0.0) {
+            EXPECT_EQ(mid->speed, 8.0) << f;
+            EXPECT_GE(mid->viewX, 192.0) << f;
+            ++driving;
+        }
+        if (phase == -2 && mid->phase == -1) {
+            EXPECT_LT(mid->viewX, 192.0);
+            EXPECT_DOUBLE_EQ(x - mid->viewX, 8.0) << "the last step in";
+        }
+        if (phase == -1) {
+            ++braking;
+            EXPECT_NEAR(mid->speed, std::max(0.0, 8.0 - 0.8 * braking), 1e-9) << braking;
+        }
+        lastX = mid->viewX;
+    }
+    EXPECT_GT(driving, 3);
+    EXPECT_EQ(braking, 11);   // ten steps of 0.8 leave a rounding trace above 0
+    EXPECT_EQ(mid->phase, 0);
+    EXPECT_LT(lastX, 192.0);
+}
+
 // The core opens to one circle of 36 on its centre; each beam cannon is met along its
 // barrel by circles of 28, 11 and 10 at 82, 120 and 133 ahead; probes a half pixel inside
 // and outside every circle's edge, turned with the piece.
