@@ -240,6 +240,7 @@ TEST_P(Stage1WallHatch, OpensTheDifficultysWaitAfterTheThirdTurretDeathAndBrings
     Enemy* hatch = Spawn(CODE_S1_WALL_HATCH, 0, 0.0, -160.0);
     Frame(hatch);
     ASSERT_EQ(hatch->state, ENEMY_ACTIVE);
+    EXPECT_EQ(hatch->radius, 64.0);   // its picture is drawn while its centre is within 64 of the screen
     EXPECT_EQ(Count(TYPE_TURRET, hatch), 3);
     using Offsets = std::set<std::tuple<double, double, int>>;
     EXPECT_EQ(ChildOffsets(TYPE_TURRET, hatch), (Offsets{{-64.0, 16.0, 256}, {-16.0, 16.0, 256}, {32.0, 16.0, 256}}));
