@@ -1,7 +1,8 @@
 // Where an object's hit circles meet a probe: points a half pixel inside and outside each
 // circle's edge (grown by the probe's radius), in sixteen directions, each expected to hit
 // exactly when it lies within some circle of the set. The circles are given as offsets
-// turned by the object's angle around its centre, mirrored in x when the object is.
+// turned by the object's angle around its centre, mirrored in x when the object is. A
+// circle lying wholly outside the view cannot be met, so it counts as absent.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "playfield/rotated_offsets.h"
+#include "playfield/view_coordinates.h"
 
 struct ProbeCircle {
     double dx, dy;
@@ -37,6 +39,7 @@ void ExpectMetExactlyWithinCircles(double x, double y, double angle, bool mirror
                 const double py = centres[i].second + reach * std::sin(k * M_PI / 8);
                 bool inside = false;
                 for (size_t j = 0; j < circles.size(); ++j) {
+                    if (IsOutsideView(centres[j].first, centres[j].second, circles[j].radius, -1.0)) continue;
                     const double sum = circles[j].radius + CIRCLE_PROBE_RADIUS;
                     const double ddx = px - centres[j].first, ddy = py - centres[j].second;
                     inside = inside || ddx * ddx + ddy * ddy < sum * sum;
