@@ -255,6 +255,11 @@ TEST_P(Stage2MidBoss2Kill, TheCoreOpensAfterTheEntryAndItsDeathPaysFreesTheBossS
     Frame(mid);
     EXPECT_EQ(gBossGaugeVisible, 1);
     EXPECT_EQ(gBossGauge, 150);
+    for (const int gun : {8, 9}) {
+        const Part* p = PartOfEntry(mid->partsA[gun]);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->hitPoints, -1) << "gun " << gun << " can never be shot down";
+    }
     DamagePart(core, 2000);
     SoundRequests sounds;
     ASSERT_GT(RunUntil(mid, [&] { return mid->state == ENEMY_REMOVE; }, 5), 0);
