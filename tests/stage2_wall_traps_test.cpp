@@ -401,6 +401,25 @@ TEST_P(Stage2Hammer, SwingsHalfTurnsAtTheDifficultysStepRestingAndSoundingAtBoth
     EXPECT_EQ(ends[2] - ends[1], 128 + swing);
 }
 
+// The hammer and its two pieces can never be shot down.
+TEST_F(Stage2WallTraps, TheHammerAndItsPiecesCannotBeShotDown)
+{
+    Enemy* hammer = SpawnEnemy(CODE_HAMMER, 0, 256, nullptr, 0, 0, 0, 300.0, 100.0);
+    Frame(hammer);
+    ASSERT_EQ(hammer->state, ENEMY_ACTIVE);
+    EXPECT_EQ(hammer->hitPoints, -1);
+    const Part* arm = nullptr;
+    int pieces = 0;
+    for (const Part& piece : gParts) {
+        if (piece.typeId < 0 || piece.owner != hammer) continue;
+        ++pieces;
+        EXPECT_EQ(piece.hitPoints, -1) << "piece " << piece.frame;
+        if (piece.frame == 0) arm = &piece;
+    }
+    EXPECT_EQ(pieces, 2);
+    ASSERT_NE(arm, nullptr);
+}
+
 // Once the scroll stands a hammer hanging straight down is done with: destroyed in that
 // frame and gone the next.
 TEST_F(Stage2WallTraps, AHammerHangingDownWhileTheScrollStandsIsGoneTheFrameAfter)
