@@ -401,8 +401,8 @@ TEST_P(Stage2Hammer, SwingsHalfTurnsAtTheDifficultysStepRestingAndSoundingAtBoth
     EXPECT_EQ(ends[2] - ends[1], 128 + swing);
 }
 
-// The hammer and its two pieces can never be shot down.
-TEST_F(Stage2WallTraps, TheHammerAndItsPiecesCannotBeShotDown)
+// The hammer and its two pieces can never be shot down; only the pieces are drawn.
+TEST_F(Stage2WallTraps, TheHammerAndItsPiecesCannotBeShotDownAndOnlyThePiecesAreDrawn)
 {
     Enemy* hammer = SpawnEnemy(CODE_HAMMER, 0, 256, nullptr, 0, 0, 0, 300.0, 100.0);
     Frame(hammer);
@@ -414,10 +414,14 @@ TEST_F(Stage2WallTraps, TheHammerAndItsPiecesCannotBeShotDown)
         if (piece.typeId < 0 || piece.owner != hammer) continue;
         ++pieces;
         EXPECT_EQ(piece.hitPoints, -1) << "piece " << piece.frame;
+        // Drawn while its centre is within its reach of the screen: 96 for the arm, 320 for
+        // the head swinging at the arm's end.
+        EXPECT_EQ(piece.radius, piece.frame == 0 ? 96.0 : 320.0) << "piece " << piece.frame;
         if (piece.frame == 0) arm = &piece;
     }
     EXPECT_EQ(pieces, 2);
     ASSERT_NE(arm, nullptr);
+    EXPECT_EQ(hammer->frame, -1);   // the pivot itself is never drawn
 }
 
 // Once the scroll stands a hammer hanging straight down is done with: destroyed in that
