@@ -764,6 +764,10 @@ TEST_F(Stage3ObjectsTest, MazeCellsGiveTheirChildCodeAngleAndSubType)
         {"type above 46: empty", 16, 4, DIFF_NORMAL, 0, 111 + 1, -1, -1, -1, 0, 0},
         {"16-bit chip above 256: empty", 16, 4, DIFF_NORMAL, 0, 300, -1, -1, -1, 0, 0},
         {"code 208 and up decode with base 208", 16, 4, DIFF_NORMAL, 0, 230 + 1, -1, -1, 230, 0, 0},
+        {"direction chip 239: the last direction", 16, 4, DIFF_NORMAL, 0, 92 + 1, 224 + 15, 32 + 5, 92, 960, 5},
+        {"direction chip 240: no direction", 16, 4, DIFF_NORMAL, 0, 92 + 1, 240, 32 + 5, 92, 0, 5},
+        {"direction chip 223: no direction", 16, 4, DIFF_NORMAL, 0, 92 + 1, 223, 32 + 5, 92, 0, 5},
+        {"direction chip 224: angle 0", 16, 4, DIFF_NORMAL, 0, 92 + 1, 224, 32 + 5, 92, 0, 5},
     };
     for (const MazeCase& c : cases) {
         SCOPED_TRACE(c.name);
