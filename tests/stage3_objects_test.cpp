@@ -25,6 +25,7 @@
 #include "playfield/rotated_offsets.h"
 #include "stages/stage1-4/stage3_parts.h"
 #include "playfield/draw_helpers.h"
+#include "tests/circle_probe.h"
 #include "tests/draw_fixture.h"
 #include "tests/fmf_fixture.h"
 #include "tests/random_draws.h"
@@ -293,6 +294,35 @@ TEST_F(Stage3ObjectsTest, WheelGunsGoDyingAtPhase100AndVanishInAFlashTheFrameAft
     EXPECT_EQ(DrawsMadeBy([] { Step(); }), 12) << "one draw angle per gun";
     EXPECT_EQ(gunsIn(PART_REMOVE), 12);
     EXPECT_EQ(flashes(), 12);
+}
+
+// Each gun of the wheel (cells 1 to 4) is met within its one circle of 8 on its centre,
+// and the pieces of cell 0 within 18, 18 and 30 at (23, -48), (23, 48), (23, 0).
+TEST_F(Stage3ObjectsTest, WheelPiecesAreMetExactlyWithinTheirCircles)
+{
+    Enemy* w = WheelReady();
+    int guns = 0, frames0 = 0;
+    for (Part& p : gParts) {
+        if (p.typeId < 0 || p.owner != w || p.state != PART_ACTIVE || p.placed != 1 || p.turnFrame % 3 != 0) continue;
+        std::vector<ProbeCircle> circles;
+        if (p.frame == 0) {
+            circles = {{23, -48, 18}, {23, 48, 18}, {23, 0, 30}};
+            ++frames0;
+        } else if (p.frame >= 1 && p.frame <= 4) {
+            circles = {{0, 0, 8}};
+            ++guns;
+        } else {
+            continue;
+        }
+        SCOPED_TRACE(testing::Message() << "cell " << p.frame << ", list index " << p.listIndex);
+        ExpectMetExactlyWithinCircles(p.mapX, p.mapY + p.drawOffsetY, p.drawAngle, p.turnFrame >= 2, circles,
+                                      [&](double px, double py) {
+                                          return HitTestPartCircles(&p, CIRCLE_PROBE_RADIUS, px, py, nullptr,
+                                                                    nullptr, nullptr) != NO_HIT;
+                                      });
+    }
+    EXPECT_GE(guns, 12);
+    EXPECT_GT(frames0, 0);
 }
 
 TEST_F(Stage3ObjectsTest, WheelWaitsInItsSetUpWhileThePartPoolCannotHoldAllItsPieces)
