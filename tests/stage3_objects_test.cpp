@@ -931,6 +931,12 @@ TEST_F(Stage3ObjectsTest, SecondMazeTurnsWhileTheScrollStandsAndStopsAtAHalfTurn
     gScrollSpeed = 1.0;
     Step();
     EXPECT_EQ(maze->angle, 0);
+    for (int i = 0; i < 2; ++i) {
+        const Part* pedestal = PieceA(maze, i);
+        ASSERT_NE(pedestal, nullptr);
+        EXPECT_EQ(pedestal->frame, 12);
+        EXPECT_EQ(pedestal->radius, 256.0) << "drawn while its centre is within 256 of the screen";
+    }
     gScrollSpeed = 0.0;
     Step();
     EXPECT_EQ(maze->childrenEnded, 1u);
