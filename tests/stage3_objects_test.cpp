@@ -296,7 +296,7 @@ TEST_F(Stage3ObjectsTest, WheelGunsGoDyingAtPhase100AndVanishInAFlashTheFrameAft
     EXPECT_EQ(flashes(), 12);
 }
 
-// Each gun of the wheel (cells 1 to 4) is met within its one circle of 8 on its centre,
+// Each gun of the wheel (set up in cells 1 to 4) is met within its one circle of 8 on its centre,
 // and the pieces of cell 0 within 18, 18 and 30 at (23, -48), (23, 48), (23, 0).
 TEST_F(Stage3ObjectsTest, WheelPiecesAreMetExactlyWithinTheirCircles)
 {
@@ -304,13 +304,15 @@ TEST_F(Stage3ObjectsTest, WheelPiecesAreMetExactlyWithinTheirCircles)
     int guns = 0, frames0 = 0;
     for (Part& p : gParts) {
         if (p.typeId < 0 || p.owner != w || p.state != PART_ACTIVE || p.placed != 1 || p.turnFrame % 3 != 0) continue;
+        // The guns (list A 9 to 20) keep the circle of their set-up cell while their
+        // cells change as they fire.
         std::vector<ProbeCircle> circles;
-        if (p.frame == 0) {
-            circles = {{23, -48, 18}, {23, 48, 18}, {23, 0, 30}};
-            ++frames0;
-        } else if (p.frame >= 1 && p.frame <= 4) {
+        if (p.listIndex >= 9 && p.listIndex <= 20) {
             circles = {{0, 0, 8}};
             ++guns;
+        } else if (p.frame == 0) {
+            circles = {{23, -48, 18}, {23, 48, 18}, {23, 0, 30}};
+            ++frames0;
         } else {
             continue;
         }
