@@ -24,6 +24,7 @@
 #include "playfield/rotated_offsets.h"
 #include "playfield/tile_collision.h"
 #include "playfield/type_dispatch.h"
+#include "tests/circle_probe.h"
 #include "tests/map_fixture.h"
 #include "tests/stage34_objects_fixture.h"
 
@@ -301,6 +302,12 @@ TEST_F(Stage4ObjectsTest, MidBossBodyAndWeakPointsMeetOverTheirOwnCircles)
         EXPECT_EQ(r, 33);
         EXPECT_NEAR(cx, RotateOffsetX(weak->mapX, 28.0, 0.0, turn), 1e-9);
         EXPECT_NEAR(cy, RotateOffsetY(y, 28.0, 0.0, turn), 1e-9);
+        // Its whole set: the big circle and two of 16 at (37, -24) and (37, 24).
+        ExpectMetExactlyWithinCircles(weak->mapX, y, turn, weak->turnFrame >= 2,
+                                      {{28, 0, 33}, {37, -24, 16}, {37, 24, 16}}, [&](double px, double py) {
+                                          return HitTestPartCircles(weak, CIRCLE_PROBE_RADIUS, px, py, nullptr,
+                                                                    nullptr, nullptr) != NO_HIT;
+                                      });
     }
 }
 
