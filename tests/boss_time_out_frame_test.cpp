@@ -34,7 +34,10 @@ TEST_P(BossTimeOutFrameTest, PhaseHundredComesInTheFrameTheWordingGives)
     for (int i = 0; i < 2000 && !c.ready(e); ++i) Step();
     ASSERT_TRUE(c.ready(e));
     e->collisionMode = 2;   // the stage 7 bosses count down only while they can be touched
-    e->timeLimit = 1;
+    e->timeLimit = 2;
+    Step();
+    EXPECT_EQ(e->timeLimit, 1);
+    EXPECT_LT(e->phase, 100) << "one frame still left";
     Step();
     EXPECT_EQ(e->timeLimit, 0);
     if (c.sameFrame) {

@@ -205,6 +205,26 @@ protected:
         }
         return -1;
     }
+
+    // The flash a stage 1 or 2 boss or mid-boss leaves in the frame it pays: one effect of
+    // kind 4 (the boss-death flash, unturned, at full scale) on the given spot and a
+    // screen shake of sixty frames started.
+    static void ExpectDeathFlashAt(double x, double y)
+    {
+        int flashes = 0;
+        for (const Effect& fx : gEffects) {
+            if (fx.state == EFFECT_FREE || fx.kind != 4) continue;
+            ++flashes;
+            EXPECT_DOUBLE_EQ(fx.mapX, x);
+            EXPECT_DOUBLE_EQ(fx.mapY, y);
+            EXPECT_EQ(fx.drawAngle, 0);
+            EXPECT_DOUBLE_EQ(fx.scale, 1.0);
+        }
+        EXPECT_EQ(flashes, 1) << "boss-death flashes";
+        EXPECT_EQ(gShakeOn, 1);
+        EXPECT_EQ(gShakeFrame, 0);
+        EXPECT_EQ(gShakeDuration, 60);
+    }
 };
 
 // Stage 6's objects, on the standard set the stage plays with.

@@ -144,9 +144,19 @@ TEST_P(Stage1BossKill, AllCoresDownClearsTheStageAtOnceAndTheWreckPaysOnceSettle
     EXPECT_EQ(gDestroyCount, 1);
     EXPECT_EQ(gStageCleared, 1);
 
-    const int settle = RunUntil(boss, [&] { return boss->state == ENEMY_REMOVE; }, 400);
+    SoundRequests sounds;
+    // The burning wreck's smoke would fill the effect pool in this frozen field: only the
+    // last frame's effects are kept.
+    const int settle = RunUntil(boss, [&] {
+        if (boss->state == ENEMY_REMOVE) return true;
+        InitAllEffects();
+        return false;
+    }, 400);
     ASSERT_GT(settle, 64);
     EXPECT_EQ(gScore, 100000);
+    ExpectDeathFlashAt(boss->mapX + 32, boss->mapY);
+    const std::vector<int> requested = SoundRequests::Requested();
+    EXPECT_NE(std::find(requested.begin(), requested.end(), 21), requested.end()) << "the boss death sound";
     EXPECT_EQ(Unlocked(KILLBOSS_1_2), GetParam() == PLAYMODE_NORMAL);
     EXPECT_FALSE(Unlocked(KILLBOSS_1_1));
     Frame(boss);
@@ -292,6 +302,7 @@ TEST_F(Stage1BossesTest, MidBossStopsTheScrollAndItsCoreIsOnlyDamageableOnceOpen
     Frame(mid);
     EXPECT_EQ(mid->state, ENEMY_REMOVE);
     EXPECT_EQ(gScore, 50000);
+    ExpectDeathFlashAt(mid->mapX, mid->mapY);
     const std::vector<int> requested = SoundRequests::Requested();
     EXPECT_NE(std::find(requested.begin(), requested.end(), 21), requested.end()) << "the boss death sound";
     EXPECT_EQ(gScrollSpeed, 1.0);
@@ -484,6 +495,79 @@ TEST_F(Stage1BossesTest, EachBodyMeetsAProbeExactlyWithinItsCircles)
                         inside = inside || ddx * ddx + ddy * ddy < sum * sum;
                     }
                     EXPECT_EQ(HitTestEnemyCircles(e, PROBE, px, py, nullptr, nullptr, nullptr), inside)
+                        << "circle " << i << ", direction " << k << (out < 0 ? ", just inside" : ", just outside");
+                }
+            }
+        }
+    }
+}
+
+// Once the scroll stands the mid-boss drives in at 8 a frame; the frame it is left of view
+// x 192 it brakes by 0.8 a frame and hovers the frame it stands.
+TEST_F(Stage1BossesTest, MidBossDrivesInAtEightAndBrakesByPointEightIntoItsHover)
+{
+    Enemy* mid = Spawn(CODE_S1_MIDBOSS, 300.0);
+    int driving = 0, braking = 0;
+    double lastX = 0.0;
+    Frame(mid);
+    ASSERT_EQ(mid->phase, -2);
+    for (int f = 0; f < 600 && mid->phase < 0; ++f) {
+        const int phase = mid->phase;
+        const double x = mid->viewX;
+        Frame(mid);
+        if (mid->phase == -2 && gScrollSpeed == 0.0) {
+            EXPECT_EQ(mid->speed, 8.0) << f;
+            EXPECT_GE(mid->viewX, 192.0) << f;
+            ++driving;
+        }
+        if (phase == -2 && mid->phase == -1) {
+            EXPECT_LT(mid->viewX, 192.0);
+            EXPECT_DOUBLE_EQ(x - mid->viewX, 8.0) << "the last step in";
+        }
+        if (phase == -1) {
+            ++braking;
+            EXPECT_NEAR(mid->speed, std::max(0.0, 8.0 - 0.8 * braking), 1e-9) << braking;
+        }
+        lastX = mid->viewX;
+    }
+    EXPECT_GT(driving, 3);
+    EXPECT_EQ(braking, 11);   // ten steps of 0.8 leave a rounding trace above 0
+    EXPECT_EQ(mid->phase, 0);
+    EXPECT_LT(lastX, 192.0);
+}
+
+// The core opens to one circle of 36 on its centre; each beam cannon is met along its
+// barrel by circles of 28, 11 and 10 at 82, 120 and 133 ahead; probes a half pixel inside
+// and outside every circle's edge, turned with the piece.
+TEST_F(Stage1BossesTest, MidBossCoreAndCannonsMeetAProbeExactlyWithinTheirCircles)
+{
+    struct Circle { int dx, dy, radius; };
+    Enemy* mid = Spawn(CODE_S1_MIDBOSS, 300.0);
+    ASSERT_GT(RunUntil(mid, [&] { return B(mid, 0)->hitPoints == 2200; }, 600), 0);
+    std::vector<std::pair<Part*, std::vector<Circle>>> pieces = {{B(mid, 0), {{0, 0, 36}}}};
+    for (int i = 0; i < mid->partCountA; ++i)
+        if (A(mid, i)->frame == 8) pieces.push_back({A(mid, i), {{82, 0, 28}, {120, 0, 11}, {133, 0, 10}}});
+    ASSERT_EQ(pieces.size(), 3u);
+    constexpr int16_t PROBE = 1;
+    for (auto& [part, circles] : pieces) {
+        SCOPED_TRACE(part->frame);
+        std::vector<std::pair<double, double>> centres;
+        for (const Circle& c : circles)
+            centres.push_back({RotateOffsetX(part->mapX, c.dx, c.dy, part->drawAngle),
+                               RotateOffsetY(part->mapY, c.dx, c.dy, part->drawAngle)});
+        for (size_t i = 0; i < circles.size(); ++i) {
+            for (int k = 0; k < 16; ++k) {
+                for (const double out : {-0.5, 0.5}) {
+                    const double reach = circles[i].radius + PROBE + out;
+                    const double px = centres[i].first + reach * std::cos(k * M_PI / 8);
+                    const double py = centres[i].second + reach * std::sin(k * M_PI / 8);
+                    bool inside = false;
+                    for (size_t j = 0; j < circles.size(); ++j) {
+                        const double sum = circles[j].radius + PROBE;
+                        const double ddx = px - centres[j].first, ddy = py - centres[j].second;
+                        inside = inside || ddx * ddx + ddy * ddy < sum * sum;
+                    }
+                    EXPECT_EQ(HitTestPartCircles(part, PROBE, px, py, nullptr, nullptr, nullptr) != NO_HIT, inside)
                         << "circle " << i << ", direction " << k << (out < 0 ? ", just inside" : ", just outside");
                 }
             }

@@ -66,14 +66,25 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
     // The car's tilt by the phase it was in: toward 8 by 0.5 while it brakes below 4.8,
     // toward 1020 by 1.0 once stopped, then back to 0 by 0.5.
     std::map<int, std::set<double>> tiltSteps;
+    Part* body = PartOfEntry(car->partsA[0]);
+    Part* drill = PartOfEntry(car->partsA[1]);
+    ASSERT_NE(drill, nullptr);
+    // The drill's spin counter starts at 0 and its rate at 32 (its first turn came with the
+    // set-up): counter += rate, less 255 past 255, cell 1 + counter / 64; the rate falls
+    // by 1 a frame while the car stands.
+    int spin = 32, spinRate = 32, drillFrames = 0;
+    EXPECT_EQ(drill->frame, 1 + spin / 64);
     const auto step = [&] {
         const int phase = car->phase;
         const double tilt = car->scratch1;
         UpdateEnemy(car, car->slotIndex);
         tiltSteps[phase].insert(std::fabs(std::remainder(car->scratch1 - tilt, 1024.0)));
+        spin += spinRate;
+        if (spin > 255) spin -= 255;
+        if (car->velX == 0.0 && spinRate > 0) --spinRate;
+        ASSERT_EQ(drill->frame, 1 + spin / 64) << "drill frame " << drillFrames;
+        ++drillFrames;
     };
-    Part* body = PartOfEntry(car->partsA[0]);
-    Part* drill = PartOfEntry(car->partsA[1]);
     // The caterpillar's counter starts at 0 and turns by trunc(7.2 x 8) = 57 a frame at the
     // car's entry speed, less 255 past 255: cells 5 + counter / 64.
     const Part* caterpillar = PartOfEntry(car->partsA[2]);
@@ -105,7 +116,10 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
     step();
     EXPECT_EQ(gCeaseFire, 0);
     EXPECT_EQ(gDrillRide, 0);
-    for (int f = 0; f < 61; ++f) step();
+    // Phase 4 comes 61 frames after the release.
+    for (int f = 0; f < 59; ++f) step();
+    EXPECT_EQ(car->phase, 3);
+    step();
     EXPECT_EQ(car->phase, 4);
     EXPECT_EQ(tiltSteps[1], (std::set<double>{0.0, 0.5}));
     EXPECT_EQ(tiltSteps[2], (std::set<double>{1.0}));

@@ -149,6 +149,12 @@ TEST_F(Stage1MachineryTest, ACrawlerTakesAChipAtTheTileCentreFromEveryDirection)
         {256, CENTRE, 100.0, 48 + 0, 0.0},      // down, meeting a chip toward +x
         {512, 330.0, CENTRE, 48 + 12, 768.0},   // toward -x, meeting a chip upward
         {768, CENTRE, 330.0, 48 + 8, 512.0},    // up, meeting a chip toward -x
+        {0, 100.0, CENTRE, 48 + 12, 768.0},     // toward +x, meeting a chip upward
+        // Steps that end exactly on the centre: the chip is taken there, not a step later.
+        {0, CENTRE - 3.2, CENTRE, 48 + 4, 256.0},
+        {256, CENTRE, CENTRE - 3.2, 48 + 8, 512.0},
+        {512, CENTRE + 3.2, CENTRE, 48 + 4, 256.0},
+        {768, CENTRE, CENTRE + 3.2, 48 + 0, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.travel);
@@ -162,7 +168,7 @@ TEST_F(Stage1MachineryTest, ACrawlerTakesAChipAtTheTileCentreFromEveryDirection)
         gScrollSpeed = 1.0;
         Enemy* crawler = SpawnEnemy(CODE_CRAWLER, 0, c.travel, nullptr, 0, 0, 0, c.startX, c.startY);
         ASSERT_NE(crawler, nullptr);
-        const bool alongX = c.travel == 512;
+        const bool alongX = c.travel == 0 || c.travel == 512;
         double before = alongX ? c.startX : c.startY;
         int frames = 0;
         for (; frames < 200; ++frames) {
@@ -176,7 +182,7 @@ TEST_F(Stage1MachineryTest, ACrawlerTakesAChipAtTheTileCentreFromEveryDirection)
         EXPECT_DOUBLE_EQ(crawler->mapX, alongX ? CENTRE : c.startX);
         EXPECT_DOUBLE_EQ(crawler->mapY, alongX ? c.startY : CENTRE);
         // It reached the centre by its own step of 1.6 in this frame.
-        const double toCentre = c.travel == 256 ? CENTRE - before : before - CENTRE;
+        const double toCentre = c.travel == 0 || c.travel == 256 ? CENTRE - before : before - CENTRE;
         EXPECT_GT(toCentre, 0.0);
         EXPECT_LE(toCentre, 1.6 + 1e-9);
     }
@@ -234,6 +240,7 @@ TEST_P(Stage1WallHatch, OpensTheDifficultysWaitAfterTheThirdTurretDeathAndBrings
     Enemy* hatch = Spawn(CODE_S1_WALL_HATCH, 0, 0.0, -160.0);
     Frame(hatch);
     ASSERT_EQ(hatch->state, ENEMY_ACTIVE);
+    EXPECT_EQ(hatch->radius, 64.0);   // its picture is drawn while its centre is within 64 of the screen
     EXPECT_EQ(Count(TYPE_TURRET, hatch), 3);
     using Offsets = std::set<std::tuple<double, double, int>>;
     EXPECT_EQ(ChildOffsets(TYPE_TURRET, hatch), (Offsets{{-64.0, 16.0, 256}, {-16.0, 16.0, 256}, {32.0, 16.0, 256}}));

@@ -15,6 +15,8 @@
 #include "playfield/player_shot_hits.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
+#include "playfield/hit_detection.h"
+#include "tests/circle_probe.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
 
@@ -233,6 +235,38 @@ TEST_F(Stage1Walker, OnlyTheLegTipsCollideAndAShotOnATipHurtsTheWalkerWhoseKillP
     UpdateEnemy(walker, walker->slotIndex);
     UpdateEnemy(walker, walker->slotIndex);
     EXPECT_EQ(walker->state, ENEMY_REMOVE);
+}
+
+// The body is met within its five circles, each leg tip within its four along the segment;
+// the gun mount takes the mount's cell and both barrels the barrel's.
+TEST_F(Stage1Walker, BodyAndTipsAreMetExactlyWithinTheirCirclesAndTheGunPiecesTakeTheirCells)
+{
+    gPlayerMapX = 200.0;
+    gPlayerMapY = 250.0;
+    Enemy* walker = SpawnWalker();
+    for (int f = 0; f < 3; ++f) UpdateEnemy(walker, walker->slotIndex);
+    {
+        SCOPED_TRACE("body");
+        ExpectMetExactlyWithinCircles(
+            walker->mapX, walker->mapY + walker->drawOffsetY, walker->angle, walker->turnFrame >= 2,
+            {{0, 0, 24}, {-26, -26, 15}, {-26, 26, 15}, {26, -26, 15}, {26, 26, 15}}, [&](double px, double py) {
+                return HitTestEnemyCircles(walker, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr);
+            });
+    }
+    for (const int i : {2, 5, 8, 11}) {
+        SCOPED_TRACE(testing::Message() << "tip " << i);
+        Part* tip = PartOfEntry(walker->partsB[i]);
+        ASSERT_NE(tip, nullptr);
+        ExpectMetExactlyWithinCircles(tip->mapX, tip->mapY + tip->drawOffsetY, tip->drawAngle, tip->turnFrame >= 2,
+                                      {{0, 0, 12}, {18, 0, 12}, {36, 0, 12}, {54, 0, 12}},
+                                      [&](double px, double py) {
+                                          return HitTestPartCircles(tip, CIRCLE_PROBE_RADIUS, px, py, nullptr,
+                                                                    nullptr, nullptr) != NO_HIT;
+                                      });
+    }
+    EXPECT_EQ(PartOfEntry(walker->partsB[14])->frame, 0);
+    EXPECT_EQ(PartOfEntry(walker->partsB[12])->frame, 1);
+    EXPECT_EQ(PartOfEntry(walker->partsB[13])->frame, 1);
 }
 
 // A walker standing at its stand point plants its near-side feet: each tip segment reaches

@@ -26,7 +26,10 @@
 #include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
+#include "playfield/hit_detection.h"
+#include "tests/circle_probe.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 #include "tests/pool_census.h"
 #include "tests/random_draws.h"
 
@@ -252,9 +255,18 @@ TEST_P(Stage2MidBoss2Kill, TheCoreOpensAfterTheEntryAndItsDeathPaysFreesTheBossS
     Frame(mid);
     EXPECT_EQ(gBossGaugeVisible, 1);
     EXPECT_EQ(gBossGauge, 150);
+    for (const int gun : {8, 9}) {
+        const Part* p = PartOfEntry(mid->partsA[gun]);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->hitPoints, -1) << "gun " << gun << " can never be shot down";
+    }
     DamagePart(core, 2000);
+    SoundRequests sounds;
     ASSERT_GT(RunUntil(mid, [&] { return mid->state == ENEMY_REMOVE; }, 5), 0);
     EXPECT_EQ(gScore, 50000);
+    ExpectDeathFlashAt(mid->mapX, mid->mapY);
+    const std::vector<int> requested = SoundRequests::Requested();
+    EXPECT_NE(std::find(requested.begin(), requested.end(), 21), requested.end()) << "the boss death sound";
     EXPECT_EQ(gBossSlot, -1);
     EXPECT_DOUBLE_EQ(gScrollSpeed, 1.0);
     EXPECT_EQ(Unlocked(KILLBOSS_2_2), GetParam() == PLAYMODE_NORMAL);
@@ -1055,6 +1067,53 @@ TEST_F(Stage2Boss, EachJointCoverSitsHalfwayAlongItsJointWhereAShotMeetsIt)
     EXPECT_GE(inView, 3);
 }
 
+// Every piece of the serpent is met within its circles, turned with it: the body's 96 on
+// its centre, the head's 32 at 40 ahead, a joint cover's 32 on its centre, a tail
+// segment's 80 at 104, a mouth gun's or tooth's 8 at 6 and 6 at 18, and a jaw's eight of
+// 32 along it from -256 to -32.
+TEST_F(Stage2Boss, EveryPieceIsMetExactlyWithinItsCircles)
+{
+    Enemy* boss = Spawn(CODE_S2_BOSS, 300.0);
+    ASSERT_GT(RunUntil(boss, [&] {
+        const Part* head = PartOfEntry(boss->partsA[0]);
+        return boss->state == ENEMY_ACTIVE && head && head->hitPoints == 3200;
+    }, 2000), 0);
+    {
+        SCOPED_TRACE("body");
+        ExpectMetExactlyWithinCircles(boss->mapX, boss->mapY + boss->drawOffsetY, boss->angle, boss->turnFrame >= 2,
+                                      {{0, 0, 96}}, [&](double px, double py) {
+                                          return HitTestEnemyCircles(boss, CIRCLE_PROBE_RADIUS, px, py, nullptr,
+                                                                     nullptr, nullptr);
+                                      });
+    }
+    const std::vector<ProbeCircle> jaw = {{-256, 0, 32}, {-244, 0, 32}, {-192, 0, 32}, {-160, 0, 32},
+                                          {-128, 0, 32}, {-96, 0, 32},  {-64, 0, 32},  {-32, 0, 32}};
+    std::set<int> framesSeen;
+    // Probed at moments through its round, so that each piece is seen inside the view.
+    for (int moment = 0; moment < 12; ++moment) {
+        for (int f = 0; f < 29 && moment > 0; ++f) Frame(boss);
+        ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+        for (Part& p : gParts) {
+            if (p.typeId < 0 || p.owner != boss || p.state != PART_ACTIVE || p.placed != 1 || p.turnFrame % 3 != 0)
+                continue;
+            std::vector<ProbeCircle> circles;
+            if (p.frame <= 3) circles = {{40, 0, 32}};
+            else if (p.frame == 4) circles = {{0, 0, 32}};
+            else if (p.frame <= 6) circles = {{104, 0, 80}};
+            else if (p.frame == 7) circles = {{6, 0, 8}, {18, 0, 6}};
+            else circles = jaw;
+            framesSeen.insert(p.frame);
+            SCOPED_TRACE(testing::Message() << "part frame " << p.frame << ", list index " << p.listIndex);
+            ExpectMetExactlyWithinCircles(p.mapX, p.mapY + p.drawOffsetY, p.drawAngle, p.turnFrame >= 2, circles,
+                                          [&](double px, double py) {
+                                              return HitTestPartCircles(&p, CIRCLE_PROBE_RADIUS, px, py, nullptr,
+                                                                        nullptr, nullptr) != NO_HIT;
+                                          });
+        }
+    }
+    EXPECT_EQ(framesSeen, (std::set<int>{3, 4, 5, 6, 7, 8, 9}));
+}
+
 class Stage2BossKill : public Stage2Boss, public testing::WithParamInterface<uint16_t> {};
 
 TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysOnLanding)
@@ -1091,6 +1150,7 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
             const Part* seg = PartOfEntry(boss->partsB[k]);
             if (seg && seg->state == PART_DESTROYED) tail.push_back({seg, seg->viewY, seg->scratchF});
         }
+        InitAllEffects();   // the falling wreck's smoke would fill the pool: keep one frame's
         Frame(boss);
         for (const Fall& t : tail) {
             if (t.part->state != PART_DESTROYED) continue;
@@ -1112,6 +1172,7 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
     EXPECT_GT(tailFrames, 8 * 32);
     EXPECT_GE(boss->viewY, 372.0);
     EXPECT_EQ(gScore, 100000);
+    ExpectDeathFlashAt(boss->mapX - 48, boss->mapY);
     EXPECT_EQ(Unlocked(KILLBOSS_2_3), GetParam() == PLAYMODE_NORMAL);
 }
 

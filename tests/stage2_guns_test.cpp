@@ -178,12 +178,19 @@ TEST_P(Stage2Guns, TheFirstMidBossPodGunsFirePelletsAtTheDifficultysPeriod)
     Enemy* mid = Spawn(CODE_S2_MIDBOSS1_WITH_PODS, -250.0);
     std::vector<Stage2Shot> shots;
     std::vector<const Enemy*> shooters;
+    int atArcEnd[2] = {0, 0};
     for (int f = 1; f <= 1500; ++f) {
         Frame(mid);
         for (Enemy& e : gEnemies) {
             if (e.typeId != 26 || e.frame != 4 || e.state == ENEMY_REMOVE) continue;
             UpdateEnemy(&e, e.slotIndex);
             const Part* gun = PartOfEntry(e.partsA[0]);
+            if (gun) {
+                // The gun aims only within 192 of its pod's own direction, either way.
+                const double off = std::remainder(gun->angle - e.angle, 1024.0);
+                EXPECT_LE(std::abs(off), 192.0) << "frame " << f;
+                atArcEnd[off > 0 ? 1 : 0] += std::abs(off) == 192.0;
+            }
             for (const Bullet& b : gBullets) {
                 if (b.typeId < 0) continue;
                 ASSERT_NE(gun, nullptr);
@@ -196,6 +203,8 @@ TEST_P(Stage2Guns, TheFirstMidBossPodGunsFirePelletsAtTheDifficultysPeriod)
             Collect(f, &shots);
         }
     }
+    EXPECT_GT(atArcEnd[0], 0) << "a gun held at the arc's end turning down";
+    EXPECT_GT(atArcEnd[1], 0) << "a gun held at the arc's end turning up";
     ASSERT_GE(shots.size(), 3u);
     ExpectAllAre(shots, S2_PELLET, 1.2);
     // One pod's own rhythm.

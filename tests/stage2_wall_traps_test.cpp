@@ -7,12 +7,14 @@
 
 #include "core/sound_effects.h"
 #include "playfield/enemy_update.h"
+#include "playfield/hit_detection.h"
 #include "playfield/map_grids.h"
 #include "playfield/object_damage.h"
 #include "playfield/obstacle_collision.h"
 #include "playfield/part_lists.h"
 #include "playfield/screen_shake.h"
 #include "playfield/spawn_interface.h"
+#include "tests/circle_probe.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
 
@@ -218,6 +220,7 @@ TEST_P(Stage2WallBlade, CreepsFortyEightFramesThenStrikesAtTheDifficultysSpeed)
     double y = 250.0 + 96.0;   // a short blade waits 96 pixels back from its home
     for (int f = 1; f <= GetParam().strikeFrame; ++f) {
         Frame(blade);
+        EXPECT_NEAR(blade->mapX, 300.0, 1e-9) << "straight below its home, frame " << f;
         moves.push_back(y - blade->mapY);
         y = blade->mapY;
         if (sound < 0 && gSeRequest[49] == 1) sound = f;
@@ -235,6 +238,35 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, Stage2WallBlade,
 // A long blade's home is 16 pixels further down and right than its placement, and 320/7
 // pixels further along a slanted angle; it waits 192 pixels back from there and, once the
 // ship stands at that home, strikes out and stops on it.
+// Sub-type 0 is the short blade, any other the long one: each is met exactly within its
+// five circles along it, turned with it.
+TEST_F(Stage2WallTraps, EachBladeIsMetExactlyWithinTheCirclesOfItsLength)
+{
+    constexpr int32_t CODE_BLADE = 64 + 31;
+    struct Case { int16_t subType; int16_t angle; std::vector<ProbeCircle> circles; };
+    const Case cases[] = {
+        {0, 768, {{-35, 0, 12}, {-19, 0, 13}, {2, 0, 14}, {23, 0, 14}, {41, 0, 5}}},
+        {1, 0, {{-70, 0, 25}, {-38, 0, 26}, {3, 0, 27}, {47, 0, 29}, {83, 0, 11}}},
+        {1, 640, {{-70, 0, 25}, {-38, 0, 26}, {3, 0, 27}, {47, 0, 29}, {83, 0, 11}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sub-type " << c.subType << ", angle " << c.angle);
+        InitAllEnemies();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        Enemy* blade = SpawnEnemy(CODE_BLADE, 0, c.angle, nullptr, 0, 0, c.subType, 300.0, 200.0);
+        ASSERT_NE(blade, nullptr);
+        Frame(blade);
+        ASSERT_EQ(blade->state, ENEMY_ACTIVE);
+        EXPECT_EQ(blade->radius, c.subType == 0 ? 48.0 : 96.0);
+        ExpectMetExactlyWithinCircles(blade->mapX, blade->mapY + blade->drawOffsetY, blade->angle,
+                                      blade->turnFrame >= 2, c.circles, [&](double px, double py) {
+                                          return HitTestEnemyCircles(blade, CIRCLE_PROBE_RADIUS, px, py, nullptr,
+                                                                     nullptr, nullptr);
+                                      });
+    }
+}
+
 TEST_F(Stage2WallTraps, ALongBladeWaits192BackFromItsHomeAndStrikesOutToIt)
 {
     constexpr int32_t CODE_BLADE = 64 + 31;
@@ -399,6 +431,29 @@ TEST_P(Stage2Hammer, SwingsHalfTurnsAtTheDifficultysStepRestingAndSoundingAtBoth
     const int swing = static_cast<int>(std::ceil(511.0 / GetParam().step));
     EXPECT_EQ(ends[1] - ends[0], 128 + swing);
     EXPECT_EQ(ends[2] - ends[1], 128 + swing);
+}
+
+// The hammer and its two pieces can never be shot down; only the pieces are drawn.
+TEST_F(Stage2WallTraps, TheHammerAndItsPiecesCannotBeShotDownAndOnlyThePiecesAreDrawn)
+{
+    Enemy* hammer = SpawnEnemy(CODE_HAMMER, 0, 256, nullptr, 0, 0, 0, 300.0, 100.0);
+    Frame(hammer);
+    ASSERT_EQ(hammer->state, ENEMY_ACTIVE);
+    EXPECT_EQ(hammer->hitPoints, -1);
+    const Part* arm = nullptr;
+    int pieces = 0;
+    for (const Part& piece : gParts) {
+        if (piece.typeId < 0 || piece.owner != hammer) continue;
+        ++pieces;
+        EXPECT_EQ(piece.hitPoints, -1) << "piece " << piece.frame;
+        // Drawn while its centre is within its reach of the screen: 96 for the arm, 320 for
+        // the head swinging at the arm's end.
+        EXPECT_EQ(piece.radius, piece.frame == 0 ? 96.0 : 320.0) << "piece " << piece.frame;
+        if (piece.frame == 0) arm = &piece;
+    }
+    EXPECT_EQ(pieces, 2);
+    ASSERT_NE(arm, nullptr);
+    EXPECT_EQ(hammer->frame, -1);   // the pivot itself is never drawn
 }
 
 // Once the scroll stands a hammer hanging straight down is done with: destroyed in that

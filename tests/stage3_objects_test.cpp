@@ -25,6 +25,7 @@
 #include "playfield/rotated_offsets.h"
 #include "stages/stage1-4/stage3_parts.h"
 #include "playfield/draw_helpers.h"
+#include "tests/circle_probe.h"
 #include "tests/draw_fixture.h"
 #include "tests/fmf_fixture.h"
 #include "tests/random_draws.h"
@@ -293,6 +294,37 @@ TEST_F(Stage3ObjectsTest, WheelGunsGoDyingAtPhase100AndVanishInAFlashTheFrameAft
     EXPECT_EQ(DrawsMadeBy([] { Step(); }), 12) << "one draw angle per gun";
     EXPECT_EQ(gunsIn(PART_REMOVE), 12);
     EXPECT_EQ(flashes(), 12);
+}
+
+// Each gun of the wheel (set up in cells 1 to 4) is met within its one circle of 8 on its centre,
+// and the pieces of cell 0 within 18, 18 and 30 at (23, -48), (23, 48), (23, 0).
+TEST_F(Stage3ObjectsTest, WheelPiecesAreMetExactlyWithinTheirCircles)
+{
+    Enemy* w = WheelReady();
+    int guns = 0, frames0 = 0;
+    for (Part& p : gParts) {
+        if (p.typeId < 0 || p.owner != w || p.state != PART_ACTIVE || p.placed != 1 || p.turnFrame % 3 != 0) continue;
+        // The guns (list A 9 to 20) keep the circle of their set-up cell while their
+        // cells change as they fire.
+        std::vector<ProbeCircle> circles;
+        if (p.listIndex >= 9 && p.listIndex <= 20) {
+            circles = {{0, 0, 8}};
+            ++guns;
+        } else if (p.frame == 0) {
+            circles = {{23, -48, 18}, {23, 48, 18}, {23, 0, 30}};
+            ++frames0;
+        } else {
+            continue;
+        }
+        SCOPED_TRACE(testing::Message() << "cell " << p.frame << ", list index " << p.listIndex);
+        ExpectMetExactlyWithinCircles(p.mapX, p.mapY + p.drawOffsetY, p.drawAngle, p.turnFrame >= 2, circles,
+                                      [&](double px, double py) {
+                                          return HitTestPartCircles(&p, CIRCLE_PROBE_RADIUS, px, py, nullptr,
+                                                                    nullptr, nullptr) != NO_HIT;
+                                      });
+    }
+    EXPECT_GE(guns, 12);
+    EXPECT_GT(frames0, 0);
 }
 
 TEST_F(Stage3ObjectsTest, WheelWaitsInItsSetUpWhileThePartPoolCannotHoldAllItsPieces)
@@ -764,6 +796,10 @@ TEST_F(Stage3ObjectsTest, MazeCellsGiveTheirChildCodeAngleAndSubType)
         {"type above 46: empty", 16, 4, DIFF_NORMAL, 0, 111 + 1, -1, -1, -1, 0, 0},
         {"16-bit chip above 256: empty", 16, 4, DIFF_NORMAL, 0, 300, -1, -1, -1, 0, 0},
         {"code 208 and up decode with base 208", 16, 4, DIFF_NORMAL, 0, 230 + 1, -1, -1, 230, 0, 0},
+        {"direction chip 239: the last direction", 16, 4, DIFF_NORMAL, 0, 92 + 1, 224 + 15, 32 + 5, 92, 960, 5},
+        {"direction chip 240: no direction", 16, 4, DIFF_NORMAL, 0, 92 + 1, 240, 32 + 5, 92, 0, 5},
+        {"direction chip 223: no direction", 16, 4, DIFF_NORMAL, 0, 92 + 1, 223, 32 + 5, 92, 0, 5},
+        {"direction chip 224: angle 0", 16, 4, DIFF_NORMAL, 0, 92 + 1, 224, 32 + 5, 92, 0, 5},
     };
     for (const MazeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -897,6 +933,12 @@ TEST_F(Stage3ObjectsTest, SecondMazeTurnsWhileTheScrollStandsAndStopsAtAHalfTurn
     gScrollSpeed = 1.0;
     Step();
     EXPECT_EQ(maze->angle, 0);
+    for (int i = 0; i < 2; ++i) {
+        const Part* pedestal = PieceA(maze, i);
+        ASSERT_NE(pedestal, nullptr);
+        EXPECT_EQ(pedestal->frame, 12);
+        EXPECT_EQ(pedestal->radius, 256.0) << "drawn while its centre is within 256 of the screen";
+    }
     gScrollSpeed = 0.0;
     Step();
     EXPECT_EQ(maze->childrenEnded, 1u);

@@ -24,6 +24,7 @@
 #include "playfield/rotated_offsets.h"
 #include "playfield/tile_collision.h"
 #include "playfield/type_dispatch.h"
+#include "tests/circle_probe.h"
 #include "tests/map_fixture.h"
 #include "tests/stage34_objects_fixture.h"
 
@@ -301,6 +302,12 @@ TEST_F(Stage4ObjectsTest, MidBossBodyAndWeakPointsMeetOverTheirOwnCircles)
         EXPECT_EQ(r, 33);
         EXPECT_NEAR(cx, RotateOffsetX(weak->mapX, 28.0, 0.0, turn), 1e-9);
         EXPECT_NEAR(cy, RotateOffsetY(y, 28.0, 0.0, turn), 1e-9);
+        // Its whole set: the big circle and two of 16 at (37, -24) and (37, 24).
+        ExpectMetExactlyWithinCircles(weak->mapX, y, turn, weak->turnFrame >= 2,
+                                      {{28, 0, 33}, {37, -24, 16}, {37, 24, 16}}, [&](double px, double py) {
+                                          return HitTestPartCircles(weak, CIRCLE_PROBE_RADIUS, px, py, nullptr,
+                                                                    nullptr, nullptr) != NO_HIT;
+                                      });
     }
 }
 
@@ -816,8 +823,13 @@ TEST_F(Stage4ObjectsTest, EggIsMetOverOneCircleAheadOfItsCentreBySize)
         int16_t subType;
         int32_t facing;
         double offset, radius;
+        int32_t hitPoints, score;
+        double reach;   // its drawing radius
     };
-    const Row rows[] = {{1, 0, 9.0, 24.0}, {1, 512, 9.0, 24.0}, {0, 0, 18.0, 49.0}, {0, 512, 18.0, 49.0}};
+    const Row rows[] = {{1, 0, 9.0, 24.0, 90, 1800, 48.0},
+                        {1, 512, 9.0, 24.0, 90, 1800, 48.0},
+                        {0, 0, 18.0, 49.0, 360, 3600, 96.0},
+                        {0, 512, 18.0, 49.0, 360, 3600, 96.0}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << (r.subType == 1 ? "small" : "large") << " facing " << r.facing);
         SetUp();
@@ -827,6 +839,10 @@ TEST_F(Stage4ObjectsTest, EggIsMetOverOneCircleAheadOfItsCentreBySize)
         gScrollDir = 0;
         ASSERT_EQ(egg->state, ENEMY_ACTIVE);
         ASSERT_EQ(egg->angle, r.facing);
+        EXPECT_EQ(egg->hitPoints, r.hitPoints);
+        EXPECT_EQ(egg->maxHitPoints, r.hitPoints);
+        EXPECT_EQ(egg->scoreValue, r.score);
+        EXPECT_EQ(egg->radius, r.reach);
         const double way = r.facing == 0 ? 1.0 : -1.0;
         const double centre = egg->mapX + way * r.offset, reach = r.radius + 1.0;   // a probe of radius 1
         for (const double side : {-1.0, 1.0}) {
