@@ -53,6 +53,9 @@ xvfb)
           kill -0 "$(cat "$game/pid" 2>/dev/null)" 2>/dev/null; do
       sleep 0.1
     done
+    # Should the window never show, what the game was doing then says why.
+    grep -qs '"TALVORIN"' "$game/windows" ||
+      ps -o pid,stat,wchan:32,etime,time,args -p "$(cat "$game/pid" 2>/dev/null)" > "$game/stuck" 2>&1
   fi
   sleep 2
   kill -TERM "$(cat "$game/pid")"
@@ -71,6 +74,7 @@ if [ "$rc" != 0 ]; then
 fi
 if [ -f "$game/windows" ] && ! grep -q '"TALVORIN"' "$game/windows"; then
   echo "no window captioned TALVORIN on the X server"
+  [ -f "$game/stuck" ] && { echo "the game when the wait ended:"; cat "$game/stuck"; }
   cat "$game/windows"
   exit 1
 fi
