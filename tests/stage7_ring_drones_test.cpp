@@ -99,7 +99,7 @@ TEST_F(Stage7RingDronesTest, ADroneStopsOpensFiresAndLeaves)
         ASSERT_NE(Place(c.code, 0, 200.0, 0.0, 2), nullptr);
         int stopAge = -1, shots = 0, passes = 0;
         bool inBand4 = false, hidden = false, ringFull = false;
-        double ringAngle = -1.0, ringScale = -1.0;
+        double ringAngle = -1.0, ringScale = -1.0, firstScale = -1.0;
         int turns = 0, growth = 0;
         for (; passes < 900; ++passes) {
             Step();
@@ -123,9 +123,7 @@ TEST_F(Stage7RingDronesTest, ADroneStopsOpensFiresAndLeaves)
                     EXPECT_EQ(ring->scalePercent, ringScale + 10.0) << "pass " << passes;
                     ++growth;
                 }
-                if (e->phase == 0) {
-                    EXPECT_EQ(ring->scalePercent, 0.0);
-                }
+                if (firstScale < 0.0) firstScale = ring->scalePercent;
                 ringAngle = ring->drawAngle;
                 ringScale = ring->scalePercent;
             }
@@ -142,6 +140,7 @@ TEST_F(Stage7RingDronesTest, ADroneStopsOpensFiresAndLeaves)
         EXPECT_TRUE(hidden);
         EXPECT_TRUE(ringFull);
         EXPECT_GT(turns, 50);
+        EXPECT_EQ(firstScale, 0.0) << "the ring shows from nothing";
         EXPECT_EQ(growth, 10);
         EXPECT_EQ(shots, c.shots);
     }
