@@ -427,7 +427,7 @@ TEST_F(StdBulletsTest, AimedShotWaits65FramesAndItsCellStepsAtMostOnceAFrame)
         EXPECT_EQ(sounds.Requested(), (std::vector<int>{24 + 16}));
         EXPECT_DOUBLE_EQ(b->size, 8.0);
         EXPECT_TRUE(HitTestBulletCircles(b, 1, b->mapX, b->mapY + 3.0));
-        EXPECT_FALSE(HitTestBulletCircles(b, 1, b->mapX, b->mapY + 5.0));
+        EXPECT_FALSE(HitTestBulletCircles(b, 1, b->mapX, b->mapY + 4.0)) << "radius 3 and the probe's 1 only touch";
         int stoppedAt = -1, setOffAt = -1, frame = 1;
         double restX = 0.0, restY = 0.0;
         // The frames its cell stepped on and the cells it showed, before and after it set off.
