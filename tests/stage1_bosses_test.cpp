@@ -19,6 +19,7 @@
 #include "playfield/part_lists.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
+#include "tests/circle_probe.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
 
@@ -541,37 +542,20 @@ TEST_F(Stage1BossesTest, MidBossDrivesInAtEightAndBrakesByPointEightIntoItsHover
 // and outside every circle's edge, turned with the piece.
 TEST_F(Stage1BossesTest, MidBossCoreAndCannonsMeetAProbeExactlyWithinTheirCircles)
 {
-    struct Circle { int dx, dy, radius; };
     Enemy* mid = Spawn(CODE_S1_MIDBOSS, 300.0);
     ASSERT_GT(RunUntil(mid, [&] { return B(mid, 0)->hitPoints == 2200; }, 600), 0);
-    std::vector<std::pair<Part*, std::vector<Circle>>> pieces = {{B(mid, 0), {{0, 0, 36}}}};
+    std::vector<std::pair<Part*, std::vector<ProbeCircle>>> pieces = {{B(mid, 0), {{0, 0, 36}}}};
     for (int i = 0; i < mid->partCountA; ++i)
         if (A(mid, i)->frame == 8) pieces.push_back({A(mid, i), {{82, 0, 28}, {120, 0, 11}, {133, 0, 10}}});
     ASSERT_EQ(pieces.size(), 3u);
-    constexpr int16_t PROBE = 1;
     for (auto& [part, circles] : pieces) {
         SCOPED_TRACE(part->frame);
-        std::vector<std::pair<double, double>> centres;
-        for (const Circle& c : circles)
-            centres.push_back({RotateOffsetX(part->mapX, c.dx, c.dy, part->drawAngle),
-                               RotateOffsetY(part->mapY, c.dx, c.dy, part->drawAngle)});
-        for (size_t i = 0; i < circles.size(); ++i) {
-            for (int k = 0; k < 16; ++k) {
-                for (const double out : {-0.5, 0.5}) {
-                    const double reach = circles[i].radius + PROBE + out;
-                    const double px = centres[i].first + reach * std::cos(k * M_PI / 8);
-                    const double py = centres[i].second + reach * std::sin(k * M_PI / 8);
-                    bool inside = false;
-                    for (size_t j = 0; j < circles.size(); ++j) {
-                        const double sum = circles[j].radius + PROBE;
-                        const double ddx = px - centres[j].first, ddy = py - centres[j].second;
-                        inside = inside || ddx * ddx + ddy * ddy < sum * sum;
-                    }
-                    EXPECT_EQ(HitTestPartCircles(part, PROBE, px, py, nullptr, nullptr, nullptr) != NO_HIT, inside)
-                        << "circle " << i << ", direction " << k << (out < 0 ? ", just inside" : ", just outside");
-                }
-            }
-        }
+        Part* const piece = part;
+        ExpectMetExactlyWithinCircles(piece->mapX, piece->mapY, piece->drawAngle, false, circles,
+                                      [&](double px, double py) {
+                                          return HitTestPartCircles(piece, CIRCLE_PROBE_RADIUS, px, py, nullptr,
+                                                                    nullptr, nullptr) != NO_HIT;
+                                      });
     }
 }
 
