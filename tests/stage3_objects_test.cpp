@@ -620,8 +620,11 @@ TEST_F(Stage3ObjectsTest, EachHalfLeansOutBySixteenAtItsPausesAndBackWhileItWalk
     const auto toward = [](double from, double step, double goal) {
         return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
     };
-    struct Case { double x; int16_t angle; double side; };
-    const Case cases[] = {{-40.0, 0, -16.0}, {40.0, 512, 16.0}};
+    // Each foot hangs from its chain's tip angle (576 and 448 on the left half, 64 and 960 on
+    // the right) and swings up to 64 off it, chain A's foot one way, chain B's the other.
+    struct Case { double x; int16_t angle; double side; int tipA, tipB; };
+    const Case cases[] = {{-40.0, 0, -16.0, 576, 448}, {40.0, 512, 16.0, 64, 960}};
+    const auto off = [](double angle, int base) { return (static_cast<int>(angle) - base + 1536) % 1024 - 512; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.side);
         InitAllEnemies();
@@ -634,6 +637,7 @@ TEST_F(Stage3ObjectsTest, EachHalfLeansOutBySixteenAtItsPausesAndBackWhileItWalk
         ASSERT_EQ(h->phase, -1);
         double lean = 0.0, moved = 0.0;
         int out = 0, upright = 0, leaning = 0;
+        int footSwing[2][2] = {{0, 0}, {0, 0}};   // per foot: frames planted on the tip angle, frames 64 off
         for (int f = 0; f < 400; ++f) {
             h->timeLimit = 3000;
             const int16_t phase = h->phase;
@@ -655,6 +659,17 @@ TEST_F(Stage3ObjectsTest, EachHalfLeansOutBySixteenAtItsPausesAndBackWhileItWalk
             out += lean == c.side;
             upright += lean == 0.0;
             leaning += lean != before;
+            const int a = off(PieceA(h, 2)->drawAngle, c.tipA), b = off(PieceA(h, 5)->drawAngle, c.tipB);
+            EXPECT_TRUE(a >= 0 && a <= 64) << "chain A's foot at " << PieceA(h, 2)->drawAngle << ", frame " << f;
+            EXPECT_TRUE(b >= -64 && b <= 0) << "chain B's foot at " << PieceA(h, 5)->drawAngle << ", frame " << f;
+            footSwing[0][0] += a == 0;
+            footSwing[0][1] += a == 64;
+            footSwing[1][0] += b == 0;
+            footSwing[1][1] += b == -64;
+        }
+        for (const auto& foot : footSwing) {
+            EXPECT_GT(foot[0], 0) << "planted";
+            EXPECT_GT(foot[1], 0) << "swung out to 64";
         }
         EXPECT_GT(out, 30);
         EXPECT_GT(upright, 10);
@@ -1568,6 +1583,119 @@ TEST_F(Stage3ObjectsTest, WheelVolleyFirstShotsAndVolleyPeriodByDifficulty)
             angles.insert(b.angle);
         }
         EXPECT_EQ(angles, (std::set<int>{WrapAngleInt(hubAngle + arm), WrapAngleInt(hubAngle + arm + 512)}));
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// Through the entry every piece keeps the cell it was made with: the guns closed at 1, the
+// pods closed at 5 and untouchable. Once the wheel circles, the pods open a cell every third
+// frame and take their 2400 hit points in the frame they reach 8, not before.
+TEST_F(Stage3ObjectsTest, WheelPiecesHoldTheirFirstCellsThroughTheEntryThenThePodsOpenEveryThirdFrame)
+{
+    Enemy* w = Place(CODE_WHEEL, 0, 0.0, 0.0);
+    Step();
+    const auto firstCell = [](int i) { return i == 0 ? -1 : i <= 4 ? 5 : i <= 8 ? 0 : 1; };
+    int entry = 0;
+    for (; entry < 300 && w->phase < 0; ++entry) {
+        for (int i = 0; i <= 20; ++i) {
+            const Part* p = PieceA(w, i);
+            ASSERT_NE(p, nullptr) << "piece " << i;
+            EXPECT_EQ(p->frame, firstCell(i)) << "piece " << i << ", entry frame " << entry;
+            if (i >= 1 && i <= 4) {
+                EXPECT_EQ(p->hitPoints, -1) << "pod " << i << ", entry frame " << entry;
+            }
+        }
+        Step();
+    }
+    ASSERT_EQ(w->phase, 0);
+    EXPECT_GT(entry, 20);
+    std::vector<int> changes;   // frames into the circling at which pod 1 opens a cell
+    int cell = PieceA(w, 1)->frame;
+    for (int f = 0; f < 20; ++f) {
+        for (int i = 1; i <= 4; ++i) {
+            const Part* pod = PieceA(w, i);
+            EXPECT_EQ(pod->hitPoints, pod->frame == 8 ? 2400 : -1) << "pod " << i << " in cell " << pod->frame;
+            EXPECT_EQ(pod->frame, PieceA(w, 1)->frame) << "the pods open together";
+        }
+        if (PieceA(w, 1)->frame != cell) {
+            EXPECT_EQ(PieceA(w, 1)->frame, cell + 1);
+            changes.push_back(f);
+            cell = PieceA(w, 1)->frame;
+        }
+        Step();
+    }
+    EXPECT_EQ(cell, 8) << "and stay open";
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_LE(changes[0], 3);
+    EXPECT_EQ(changes[1] - changes[0], 3);
+    EXPECT_EQ(changes[2] - changes[1], 3);
+}
+
+// A gun that starts firing opens a cell every third frame from 1 to 4; from the frame it is
+// open it counts: its first shot at 57/45/15 (EASY/NORMAL/ULTRA), its second at 115/90/31,
+// and at 172/135/46 it is idle and closes at once, a cell every third frame back to 1.
+// The volleys fall where the body's clock meets half the volley period: 172 of 345, 135 of
+// 271, 46 of 93.
+TEST_F(Stage3ObjectsTest, WheelGunOpensFiresTwiceAndClosesOnItsOwnCount)
+{
+    const struct {
+        uint16_t difficulty;
+        int first, second, end, period, phase;
+    } rows[] = {{DIFF_EASY, 57, 115, 172, 345, 172},
+                {DIFF_NORMAL, 45, 90, 135, 271, 135},
+                {DIFF_ULTRA, 15, 31, 46, 93, 46}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.difficulty);
+        SetUp();
+        gDifficulty = row.difficulty;
+        Enemy* w = WheelReady();
+        w->timeLimit = 1000000;
+        int gun = -1, start = -1;
+        std::vector<int> cells, shots;   // the gun's cell each frame from its start; frames it fired
+        std::vector<int> volleyAges;
+        int idle = -1;
+        for (int frame = 0; frame < 2000 && (idle < 0 || frame < start + idle + 10); ++frame) {
+            uint16_t before[21] = {};
+            for (int g = 9; g <= 20; ++g) before[g] = PieceA(w, g)->workPhase;
+            const int32_t volley = static_cast<int32_t>(w->childrenDestroyed);
+            const int32_t age = w->age;
+            const std::vector<Bullet> made = StepMaking();
+            if (static_cast<int32_t>(w->childrenDestroyed) != volley) volleyAges.push_back(age);
+            for (int g = 9; g <= 20 && gun < 0; ++g)
+                if (before[g] == 0 && PieceA(w, g)->workPhase > 0) {
+                    gun = g;
+                    start = frame;
+                }
+            if (gun < 0) continue;
+            const Part* p = PieceA(w, gun);
+            cells.push_back(p->frame);
+            for (const Bullet& b : made)
+                if ((b.typeId == 16 || b.typeId == 17) && b.mapX == p->mapX && b.mapY == p->mapY)
+                    shots.push_back(frame - start);
+            if (idle < 0 && p->workPhase == 0) idle = frame - start;
+        }
+        ASSERT_GE(gun, 0);
+        ASSERT_FALSE(volleyAges.empty());
+        for (int age : volleyAges) EXPECT_EQ(age % row.period, row.phase) << "volley at age " << age;
+        // Frame 0 is the one the gun starts in; it opens on the 3rd, 6th and 9th counts.
+        ASSERT_GT(cells.size(), 10u);
+        EXPECT_EQ(cells[0], 1);
+        EXPECT_EQ(cells[1], 2);
+        EXPECT_EQ(cells[3], 2);
+        EXPECT_EQ(cells[4], 3);
+        EXPECT_EQ(cells[6], 3);
+        EXPECT_EQ(cells[7], 4);
+        // Open in frame 7, which is count 1.
+        EXPECT_EQ(shots, (std::vector<int>{6 + row.first, 6 + row.second}));
+        EXPECT_EQ(idle, 6 + row.end);
+        ASSERT_GT(cells.size(), static_cast<size_t>(idle + 7));
+        EXPECT_EQ(cells[idle - 1], 4);
+        EXPECT_EQ(cells[idle], 3) << "closing in the frame it goes idle";
+        EXPECT_EQ(cells[idle + 2], 3);
+        EXPECT_EQ(cells[idle + 3], 2);
+        EXPECT_EQ(cells[idle + 5], 2);
+        EXPECT_EQ(cells[idle + 6], 1);
         TearDown();
         StoreSetFolder(store.path().string());
     }

@@ -649,6 +649,41 @@ TEST_F(Stage4ObjectsTest, PodCyclesHiddenLungeHoldRetreatAndItsCoreIsUntouchable
     }
 }
 
+// The pod stands 16 right of where it was placed; each of its petals meets shots within its
+// circles of 17 at 12 and 18 at 34 along it, its core within 23 at 14.
+TEST_F(Stage4ObjectsTest, PodPiecesHangSixteenRightOfThePlacementAndAreMetExactlyWithinTheirCircles)
+{
+    Enemy* pod = Place(CODE_POD, 0, -40.0, 170.0, 768);
+    Step();
+    ASSERT_EQ(pod->state, ENEMY_ACTIVE);
+    EXPECT_DOUBLE_EQ(pod->viewX, -40.0 + 16.0);
+    for (int i = 0; i < 2000 && pod->phase != 2; ++i) Step();
+    ASSERT_EQ(pod->phase, 2);
+    Step();
+    EXPECT_DOUBLE_EQ(pod->viewX, -40.0 + 16.0);
+    ASSERT_NE(PieceB(pod, 0), nullptr);
+    EXPECT_DOUBLE_EQ(PieceB(pod, 0)->mapX, pod->mapX) << "the first petal on the pod";
+    int probed = 0;
+    bool coreProbed = false;
+    for (int i = 0; i <= 6; ++i) {
+        Part* p = PieceB(pod, i);
+        ASSERT_NE(p, nullptr) << i;
+        if (std::fabs(p->viewY) > 150.0) continue;   // circles past the view's edge are skipped
+        SCOPED_TRACE(testing::Message() << "list B " << i);
+        const std::vector<ProbeCircle> circles =
+            i == 6 ? std::vector<ProbeCircle>{{14, 0, 23}} : std::vector<ProbeCircle>{{12, 0, 17}, {34, 0, 18}};
+        ExpectMetExactlyWithinCircles(p->mapX, p->mapY + p->drawOffsetY, p->drawAngle, p->turnFrame >= 2, circles,
+                                      [&](double px, double py) {
+                                          return HitTestPartCircles(p, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
+                                                                    nullptr) != NO_HIT;
+                                      });
+        ++probed;
+        coreProbed = coreProbed || i == 6;
+    }
+    EXPECT_TRUE(coreProbed);
+    EXPECT_GE(probed, 5);
+}
+
 // A pod is built whole: with room for its six petals and core it starts, one short it waits.
 TEST_F(Stage4ObjectsTest, PodWaitsForRoomForItsSixPetalsAndCore)
 {
@@ -882,40 +917,61 @@ TEST_F(Stage4ObjectsTest, EggStartsItsWobbleOnlyForATargetWithin240InFront)
 
 TEST_F(Stage4ObjectsTest, EggWobblesBySixteenEitherWayThenHatches)
 {
-    Enemy* egg = Place(CODE_EGG, 0, 0.0, 0.0, 512);
-    gScrollDir = 1000;
-    Step();
-    gPlayerMapX = egg->mapX - 100.0;
-    gPlayerMapY = egg->mapY;
-    std::vector<int> angles;
-    for (int i = 0; i < 9; ++i) {
+    // The large egg's shell flies as kind 30 at 4.8 and hatches sub-type 0; the small egg's
+    // as kind 31 at 2.4, hatching sub-type 10.
+    const struct {
+        int16_t subType, kind;
+        double speed;
+        int16_t hatchling;
+    } rows[] = {{0, 30, 4.8, 0}, {1, 31, 2.4, 10}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.subType);
+        SetUp();
+        Enemy* egg = Place(CODE_EGG, row.subType, 0.0, 0.0, 512);
+        gScrollDir = 1000;
         Step();
-        angles.push_back(egg->angle);
-    }
-    EXPECT_EQ(angles, (std::vector<int>{512, 520, 528, 520, 512, 504, 496, 504, 512}));
-    // It breaks into a still burst where it stood and four flung at 4.8, 96 and 192 either
-    // side of the way it faces.
-    std::multiset<std::pair<double, int>> pieces;
-    int facing = -1;
-    for (int i = 0; i < 130 && egg->typeId == 25; ++i) {
-        const bool breaking = egg->state == ENEMY_DYING;
-        if (breaking) {
-            InitAllEffects();
-            facing = egg->angle;
+        gPlayerMapX = egg->mapX - 100.0;
+        gPlayerMapY = egg->mapY;
+        std::vector<int> angles;
+        for (int i = 0; i < 9; ++i) {
+            Step();
+            angles.push_back(egg->angle);
         }
-        Step();
-        if (!breaking) continue;
-        for (const Effect& e : gEffects)
-            if (e.state != EFFECT_FREE && e.kind == 30) pieces.insert({e.speed, e.speed == 0.0 ? 0 : e.moveAngle});
+        EXPECT_EQ(angles, (std::vector<int>{512, 520, 528, 520, 512, 504, 496, 504, 512}));
+        // It breaks into a still burst where it stood and four flung at its speed, 96 and 192
+        // either side of the way it faces.
+        std::multiset<std::pair<double, int>> pieces;
+        int facing = -1, others = 0;
+        for (int i = 0; i < 130 && egg->typeId == 25; ++i) {
+            const bool breaking = egg->state == ENEMY_DYING;
+            if (breaking) {
+                InitAllEffects();
+                facing = egg->angle;
+            }
+            Step();
+            if (!breaking) continue;
+            for (const Effect& e : gEffects) {
+                if (e.state == EFFECT_FREE || (e.kind != 30 && e.kind != 31)) continue;
+                if (e.kind != row.kind) ++others;
+                else pieces.insert({e.speed, e.speed == 0.0 ? 0 : e.moveAngle});
+            }
+        }
+        ASSERT_GE(facing, 0);
+        EXPECT_EQ(others, 0) << "no shell of the other size";
+        EXPECT_EQ(pieces, (std::multiset<std::pair<double, int>>{{0.0, 0},
+                                                                {row.speed, WrapAngleInt(facing - 192)},
+                                                                {row.speed, WrapAngleInt(facing - 96)},
+                                                                {row.speed, WrapAngleInt(facing + 96)},
+                                                                {row.speed, WrapAngleInt(facing + 192)}}));
+        EXPECT_EQ(egg->typeId, -1);
+        ASSERT_EQ(CountType(26), 1) << "the hatchling";
+        for (const Enemy& e : gEnemies)
+            if (e.typeId == 26) {
+                EXPECT_EQ(e.frame / 10 * 10, row.hatchling);
+            }
+        TearDown();
+        StoreSetFolder(store.path().string());
     }
-    ASSERT_GE(facing, 0);
-    EXPECT_EQ(pieces, (std::multiset<std::pair<double, int>>{{0.0, 0},
-                                                            {4.8, WrapAngleInt(facing - 192)},
-                                                            {4.8, WrapAngleInt(facing - 96)},
-                                                            {4.8, WrapAngleInt(facing + 96)},
-                                                            {4.8, WrapAngleInt(facing + 192)}}));
-    EXPECT_EQ(egg->typeId, -1);
-    EXPECT_EQ(CountType(26), 1) << "the hatchling";
 }
 
 // A small hatchling set off at a wall to its right, `framesIntoMove` frames into a move.
@@ -1146,6 +1202,63 @@ TEST_F(Stage4ObjectsTest, BossFirstHoverEndsInADashNeverThreeHoversAndDashSpeedF
             run = p == 10 ? 0 : run + 1;
             EXPECT_LE(run, 2) << "never three hovers in a row";
         }
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// The first hover pattern ends in a dash whatever the draw at its end says.
+TEST_F(Stage4ObjectsTest, BossFirstHoverEndsInADashWhicheverWayTheDrawFalls)
+{
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(seed);
+        SetUp();
+        Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+        Step();
+        srand_game(seed);
+        b->timeLimit = 1000000;
+        int frame = 0;
+        for (; frame < 3000 && b->phase != 0; ++frame) Step();
+        ASSERT_EQ(b->phase, 0);
+        for (; frame < 6000 && b->phase == 0; ++frame) Step();
+        EXPECT_EQ(b->phase, 10);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
+// Hovering, the boss heads for the right of the view at the aim point's height: each frame
+// its heading turns by at most 8 toward (352, aim y) from where it now stands, and its speed
+// goes by 0.8 toward 1.5 scaled down by how far the heading points away.
+TEST_F(Stage4ObjectsTest, BossHoversTowardTheRightOfTheViewAtTheAimPointsHeight)
+{
+    for (const double aimY : {120.0, -90.0}) {
+        SCOPED_TRACE(aimY);
+        SetUp();
+        gPlayerY = aimY;
+        gPlayerMapY = ViewToMapY(aimY);
+        gPlayerX = -200.0;
+        gPlayerMapX = ViewToMapX(-200.0);
+        Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+        Step();
+        b->timeLimit = 1000000;
+        for (int i = 0; i < 3000 && b->phase != 0; ++i) Step();
+        ASSERT_EQ(b->phase, 0);
+        int followed = 0;
+        for (int f = 0; f < 400 && b->phase == 0; ++f) {
+            const double heading = b->angleF, speed = b->speed;
+            Step();
+            if (b->phase != 0) break;
+            const double target = AngleBetween(b->viewX, b->viewY, 352.0, aimY);
+            const double want = TurnAngleToward(target, heading, 8.0);
+            EXPECT_DOUBLE_EQ(b->angleF, want) << "frame " << f;
+            const double goal = (512.0 - std::fabs(AngleDiff(want, target))) * 1.5 / 512.0;
+            EXPECT_DOUBLE_EQ(b->speed, std::fabs(goal - speed) <= 0.8 ? goal : speed + (goal > speed ? 0.8 : -0.8))
+                << "frame " << f;
+            ++followed;
+        }
+        EXPECT_GT(followed, 300);
+        EXPECT_NEAR(b->viewY, aimY, 16.0) << "at the aim point's height";
         TearDown();
         StoreSetFolder(store.path().string());
     }
@@ -1701,15 +1814,18 @@ TEST_F(Stage4ObjectsTest, MinesBurstIntoTheirFansAndComeBackAsSubTypesOneAndFive
         gPlayerMapX = mine->mapX - 100.0;
         gPlayerMapY = mine->mapY;
         std::set<int> angles;
-        int shots = 0;
+        int shots = 0, burst = -1;
+        // Frame 0 sets it up; in frame 1 the target in front starts its 96-frame countdown.
         for (int i = 0; i < 130 && mine->typeId == 27 && mine->frame < 8; ++i) {
             Step();
             for (Bullet& b : gBullets)
                 if (b.typeId == 16 && b.age == 1) {
                     ++shots;
                     angles.insert(b.angle);
+                    if (burst < 0) burst = i;
                 }
         }
+        EXPECT_EQ(burst, 96) << "the frame its countdown runs out";
         EXPECT_EQ(shots, r.shots);
         ASSERT_FALSE(angles.empty());
         EXPECT_EQ(*angles.begin(), 256);
