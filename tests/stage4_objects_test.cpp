@@ -383,6 +383,7 @@ TEST_F(Stage4ObjectsTest, ArmGaitAdvancesBySpeedAndTipsPlantOnTheSideLinesWithin
         EXPECT_EQ(g - 300, r.step) << r.velY;
     }
     Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
+    std::map<int, bool> rightSide;   // per tip: the side line it first stood on
     for (int frame = 0; frame < 1500; ++frame) {
         Step();
         for (int i = 0; i < m->partCountA; ++i) {
@@ -393,8 +394,17 @@ TEST_F(Stage4ObjectsTest, ArmGaitAdvancesBySpeedAndTipsPlantOnTheSideLinesWithin
             ASSERT_GE(stride, 0);
             ASSERT_LE(stride, 128);
             EXPECT_DOUBLE_EQ(std::fabs(p->viewX), 192.0 - stride) << "frame " << frame << " part " << i;
+            // Each foot stands on the side line of its own root, however far its stride draws it in.
+            const Part* root = p->parentPart ? p->parentPart->parentPart : nullptr;
+            ASSERT_NE(root, nullptr);
+            if (std::fabs(root->viewX) < 1.0) continue;
+            EXPECT_EQ(p->viewX > 0.0, root->viewX > 0.0) << "frame " << frame << " part " << i;
+            rightSide[i] = p->viewX > 0.0;
         }
     }
+    std::set<bool> sides;
+    for (const auto& tip : rightSide) sides.insert(tip.second);
+    EXPECT_EQ(sides.size(), 2u) << "feet on both side lines";
 }
 
 // Each root swings between its chain's angles at gait 0 and 512 (the middle arms' left
