@@ -1989,6 +1989,40 @@ TEST_F(Stage3ObjectsTest, BrokenKeyStopsTheRingAndBreaksEveryGateAndOneShotGateH
     EXPECT_EQ(gScore, 5600) << "the key's score; gates have none";
 }
 
+// Both rings' shots keep their course over the map while the view scrolls (each frame the
+// view position moves by the velocity less the scroll's own motion) and run through
+// animation cells 4 to 7, a cell every third frame of age.
+TEST_F(Stage3ObjectsTest, RingShotsKeepTheirCourseOverTheScrollAndAnimateEveryThirdFrame)
+{
+    for (const int32_t kind : {18, 19}) {
+        SCOPED_TRACE(kind);
+        SetUp();
+        gScrollSpeed = 1.0;
+        gScrollDir = 256;
+        Bullet* b = SpawnBullet(kind, 1, 0, 0, 0, ViewToMapX(0.0), ViewToMapY(0.0), 2.0, 0.0, 16.0);
+        ASSERT_NE(b, nullptr);
+        Step();
+        ASSERT_EQ(b->state, BULLET_ACTIVE);
+        int changes = 0;
+        for (int f = 0; f < 30; ++f) {
+            const double x = b->viewX, y = b->viewY;
+            const int16_t cell = b->animFrame;
+            const int32_t age = b->age;   // the age its behaviour sees this frame
+            Step();
+            EXPECT_NEAR(b->viewX - x, b->velX, 1e-9) << "frame " << f;
+            EXPECT_NEAR(b->viewY - y, b->velY - 1.0, 1e-9) << "frame " << f;
+            const int16_t want = age % 3 == 0 ? (cell >= 7 ? 4 : cell + 1) : cell;
+            EXPECT_EQ(b->animFrame, want) << "frame " << f << " age " << age;
+            EXPECT_GE(b->animFrame, 4);
+            EXPECT_LE(b->animFrame, 7);
+            changes += b->animFrame != cell;
+        }
+        EXPECT_EQ(changes, 10);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
 TEST_F(Stage3ObjectsTest, RingLeavingTheViewBreaksQuietly)
 {
     Enemy* r = Place(CODE_RING_B, 0, -96.0, 0.0);

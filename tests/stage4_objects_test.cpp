@@ -1685,6 +1685,50 @@ TEST_F(Stage4ObjectsTest, BossGunArmsMirrorEachOtherAcrossTheBodysAxis)
     EXPECT_GT(compared, 1000);
 }
 
+// A gun arm's root holds each pose 32 counted frames once it stands at the pose's angle
+// (upper root 832 folded, 960 stretched; lower 192 and 64): folded, only frames without a
+// charge count; stretched, only frames outside the braking before a dash and the time-out.
+TEST_F(Stage4ObjectsTest, BossGunArmRootsCountTheirHeldPoseOnlyOnTheFramesThatCount)
+{
+    Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+    Step();
+    b->timeLimit = 3000;
+    int counted[2][2] = {{0, 0}, {0, 0}};   // [pose stretched][frame counts]
+    int flips = 0;
+    for (int frame = 0; frame < 4500 && b->typeId == 24; ++frame) {
+        int32_t pose[2], held[2];
+        double joint[2];
+        const uint32_t charge = b->childrenEnded;
+        for (int k = 0; k < 2; ++k) {
+            const Part* root = PieceA(b, k == 0 ? 38 : 43);
+            ASSERT_NE(root, nullptr);
+            pose[k] = root->workInts[0];
+            held[k] = root->workInts[1];
+            joint[k] = root->jointAngle;
+        }
+        Step();
+        if (b->typeId != 24 || b->phase == 11 || b->phase == 12) continue;
+        for (int k = 0; k < 2; ++k) {
+            const Part* root = PieceA(b, k == 0 ? 38 : 43);
+            const double target = k == 0 ? (pose[k] == -1 ? 832 : 960) : (pose[k] == -1 ? 192 : 64);
+            // The shot's release or loss clears the charge after the arms have run: a frame
+            // on which the charge starts or ends is left out.
+            if (joint[k] != target || (pose[k] == -1 && (charge == 0) != (b->childrenEnded == 0))) continue;
+            const bool counts = pose[k] == -1 ? b->childrenEnded == 0 : b->phase != 10 && b->phase < 100;
+            const int32_t want = counts ? held[k] + 1 : held[k];
+            SCOPED_TRACE(testing::Message() << "root " << k << " frame " << frame << " phase " << b->phase);
+            EXPECT_EQ(root->workInts[1], want == 32 ? 0 : want);
+            EXPECT_EQ(root->workInts[0], want == 32 ? -pose[k] : pose[k]);
+            ++counted[pose[k] == 1][counts];
+            flips += want == 32;
+            if (HasFailure()) return;
+        }
+    }
+    EXPECT_GT(counted[0][0], 0) << "folded through a charge";
+    EXPECT_GT(counted[1][0], 0) << "stretched through a braking or the time-out";
+    EXPECT_GT(flips, 20);
+}
+
 // Through a dash the hull sections bend toward the dash's angles: up, the upper arm's root
 // to 896 and the rest to 16, the lower root to 320 and the rest to 1016; down, 704, 8, 128
 // and 1008. The lower arm turns by 1 a frame, the upper by the body's timer: 1, then 2, 3
