@@ -199,6 +199,11 @@ TEST_F(Stage3ObjectsTest, WheelCirclesOnAnOrbitWideningTo128ThenSpinsIntoTheCent
     Step();
     EXPECT_EQ(w->viewX, 0.0);
     EXPECT_EQ(w->viewY, 0.0);
+    // Lined up, it waits 65 frames from the one it lined up in, then splits.
+    int waited = 1;
+    for (; waited < 200 && w->state == ENEMY_ACTIVE; ++waited) Step();
+    EXPECT_EQ(waited, 65);
+    EXPECT_EQ(w->state, ENEMY_DESTROYED);
 }
 
 TEST_F(Stage3ObjectsTest, WheelVolleysWalkTheArmsAndSplittersComeOnlyFromMiddleGunsFromVolleyEleven)
