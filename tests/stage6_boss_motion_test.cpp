@@ -143,6 +143,44 @@ TEST_F(Stage6BossMotionTest, ItsArmSegmentsBreakOffAndFlyApartEachItsOwnWay)
     }
 }
 
+// While the wreck drifts and glides its left arm folds: the segments of cells 0, 2, 4 and 6
+// turn toward 448, 192, 32 and 896 by 3 a frame, the short way round, and rest there.
+TEST_F(Stage6BossMotionTest, ItsLeftArmFoldsByThreeAFrameTowardItsFourAnglesAsItDies)
+{
+    Enemy* boss = Spawn(CODE_BOSS, 0.0);
+    ASSERT_GT(RunUntil(boss, [&] { return boss->phase == 0; }, 1000), 0);
+    PieceA(boss, S6B_CANNON)->state = PART_DYING;
+    // List A index -> the angle it folds to.
+    struct Segment { int index; double goal; };
+    const Segment segments[] = {{1, 448}, {2, 192}, {3, 32}, {0, 896}};
+    int turned = 0, rested = 0;
+    for (int f = 0; f < 400 && !(boss->state == ENEMY_DESTROYED && boss->age >= 79); ++f) {
+        double before[4];
+        bool dying[4];
+        for (int k = 0; k < 4; ++k) {
+            before[k] = PieceA(boss, segments[k].index)->drawAngle;
+            dying[k] = PieceA(boss, segments[k].index)->state == PART_DYING && boss->state != ENEMY_ACTIVE;
+        }
+        Frame(boss);
+        for (int k = 0; k < 4; ++k) {
+            const Part* p = PieceA(boss, segments[k].index);
+            if (!dying[k] || p->state != PART_DYING) continue;
+            SCOPED_TRACE(testing::Message() << "A" << segments[k].index << ", frame " << f);
+            const double left = std::remainder(segments[k].goal - before[k], 1024.0);
+            if (std::fabs(left) <= 3.0) {
+                EXPECT_NEAR(p->drawAngle, segments[k].goal, 1e-9);
+                ++rested;
+            } else {
+                EXPECT_NEAR(std::remainder(p->drawAngle - before[k], 1024.0), left > 0 ? 3.0 : -3.0, 1e-9);
+                ++turned;
+            }
+        }
+    }
+    ASSERT_EQ(boss->state, ENEMY_DESTROYED);
+    EXPECT_GT(turned, 40);
+    EXPECT_GT(rested, 0);
+}
+
 // Its rails go with it too: every segment flies off on its own heading at 3.2 across, falling
 // by half the gravity a frame more, and trails smoke while it is in the view.
 TEST_F(Stage6BossMotionTest, ItsRailSegmentsFlyOffEachItsOwnWayAndFall)

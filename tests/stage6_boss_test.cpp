@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "core/achievements.h"
+#include "core/game_random.h"
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/effect_pool.h"
@@ -75,6 +77,26 @@ protected:
             if (gStageCleared == 1) return frame;
         }
         return limit;
+    }
+
+    struct Draw { int range, base; long value, slack; };
+
+    // Whether, among the draws taken from this generator state on, some run in a row gives
+    // each value as rand() % range + base, give or take its slack. The generator is left as
+    // it was.
+    static bool DrawnInARow(uint32_t seed, const std::vector<Draw>& draws)
+    {
+        const uint32_t now = GameRandomSeed();
+        srand_game(seed);
+        std::vector<int> r(6000);
+        for (int& v : r) v = rand_game();
+        srand_game(now);
+        for (size_t k = 0; k + draws.size() <= r.size(); ++k) {
+            bool all = true;
+            for (size_t j = 0; j < draws.size() && all; ++j) all = std::labs(r[k + j] % draws[j].range + draws[j].base - draws[j].value) <= draws[j].slack;
+            if (all) return true;
+        }
+        return false;
     }
 
     static void Settle(int frames)
@@ -225,6 +247,7 @@ TEST_F(Stage6BossTest, ItsDeathGlideThrowsPuffsOverTheWholeHull)
     for (int f = 0; f < 600; ++f) {
         for (int i = 0; i < EFFECT_POOL_SIZE; ++i) had[i] = gEffects[i].state != EFFECT_FREE && gEffects[i].kind == 16;
         const bool gliding = boss->state == ENEMY_DESTROYED;
+        const uint32_t seed = GameRandomSeed();
         Step();
         if (!gliding || boss->state != ENEMY_DESTROYED) continue;
         for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
@@ -235,6 +258,11 @@ TEST_F(Stage6BossTest, ItsDeathGlideThrowsPuffsOverTheWholeHull)
             const double dx = fx.mapX - boss->mapX, dy = fx.mapY - boss->mapY;
             EXPECT_LE(std::fabs(dx), 200.0) << "frame " << f;
             EXPECT_LE(std::fabs(dy), 110.0) << "frame " << f;
+            // Three draws in a row of this frame's make the puff: its y offset of 221
+            // values, its x offset of 401 (the view has scrolled on since, a pixel or two),
+            // its angle. A range of another width would read the same draws elsewhere.
+            EXPECT_TRUE(DrawnInARow(seed, {{221, -110, std::lround(dy), 0}, {401, -200, std::lround(dx), 2}, {1024, 0, fx.drawAngle, 0}}))
+                << "frame " << f << ", offset " << dx << ", " << dy;
             above += dy < -55.0;
             below += dy > 55.0;
         }

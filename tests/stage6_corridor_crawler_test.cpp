@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/bullet_update.h"
 #include "playfield/enemy_update.h"
@@ -69,6 +70,53 @@ TEST_F(Stage6CrawlerTest, RouteCodeAndHeadingChooseTheTurns)
             if (e->phase >= 1 && e->phase <= 8 && (turns.empty() || turns.back() != e->phase)) turns.push_back(e->phase);
         }
         EXPECT_EQ(turns, c.turns) << c.code << " " << c.heading;
+    }
+}
+
+// Each of the eight quarter turns circles a pivot set 96 from where the head stood on the
+// turn's first frame (below it for turns 1 and 2, above for 3 and 4, left for 5 and 6,
+// right for 7 and 8): every frame it heads at the pivot's bearing leaning 244 inward (-244
+// for turns 1, 4, 5 and 8), and on the frame its heading sweeps over the turn's end
+// heading (256, 256, 768, 768, 512, 512, 0, 0) it takes that heading exactly.
+TEST_F(Stage6CrawlerTest, EachTurnCirclesItsPivotAndEndsOnItsHeading)
+{
+    struct Turn { double pivotX, pivotY, lean; double end; };
+    const Turn turns[9] = {{0, 0, 0, 0},         {0, 96, -244, 256},  {0, 96, 244, 256},
+                           {0, -96, 244, 768},   {0, -96, -244, 768}, {-96, 0, -244, 512},
+                           {-96, 0, 244, 512},   {96, 0, 244, 0},     {96, 0, -244, 0}};
+    // Route code and heading -> the two turns taken; together every turn.
+    struct Case { int code; int heading; int16_t first, second; };
+    const Case cases[] = {{0, 0, 3, 8}, {110, 0, 1, 5}, {10, 512, 4, 6}, {100, 512, 2, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << ", heading " << c.heading);
+        InitAllEnemies();
+        InitAllParts();
+        Enemy* e = Crawler(c.code, c.heading);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        std::vector<int16_t> ended;
+        double pivotX = 0.0, pivotY = 0.0;
+        int16_t turn = 0;
+        for (int f = 0; f < 400 && e->phase != 99; ++f) {
+            const double x = e->mapX, y = e->mapY;
+            const int16_t phase = e->phase;
+            if (phase >= 1 && phase <= 8 && phase != turn) {
+                turn = phase;
+                pivotX = x + turns[phase].pivotX;
+                pivotY = y + turns[phase].pivotY;
+            }
+            EnemyS6_CorridorCrawler(e);
+            if (phase < 1 || phase > 8) continue;
+            const Turn& t = turns[phase];
+            if (e->phase != phase || e->phase == 99) {
+                EXPECT_EQ(e->angleF, t.end) << "turn " << phase << " ends";
+                ended.push_back(phase);
+                turn = 0;
+            } else {
+                const double bearing = AngleBetween(x, y, pivotX, pivotY) + t.lean;
+                EXPECT_NEAR(e->angleF, std::fmod(bearing + 2048.0, 1024.0), 1e-9) << "turn " << phase << ", frame " << f;
+            }
+        }
+        EXPECT_EQ(ended, (std::vector<int16_t>{c.first, c.second}));
     }
 }
 

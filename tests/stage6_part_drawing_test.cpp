@@ -62,6 +62,9 @@ TEST_F(Stage6PartDrawing, EachPartIsLeftOutOnceItsCentreIsFurtherOutsideThanItsR
         // Still drawn in and level, before it turns to aim.
         {"gunship's gun", 34, true, 0, 32.0,
          [&] { return frames(SpawnEnemyOfType(64, 34, 0, nullptr, 0, 0, 0, 0, 300.0, 200.0), 3); }},
+        // The boss's main cannon, hanging under its body as it comes down.
+        {"boss's cannon", 24, true, 9, 112.0,
+         [&] { return frames(SpawnEnemy(88, 0, 0, nullptr, 0, 0, 0, 300.0, 200.0), 2); }},
     };
     for (const Case& c : cases) {
         for (double beyond : {-4.0, 4.0}) {

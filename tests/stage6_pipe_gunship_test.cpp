@@ -153,6 +153,8 @@ TEST_F(Stage6PipeGunshipTest, DebrisFliesOffRightwardBetween127UpAnd64DownAtOneT
             // It moves at that heading and speed from its first frame.
             EXPECT_EQ(fx.velX, gCosTable[index] * speed) << heading;
             EXPECT_EQ(fx.velY, gSinTable[index] * speed) << heading;
+            EXPECT_EQ(fx.scale, 1.0) << "drawn at its own size";
+            EXPECT_LT(&fx - gEffects, EFFECT_LAYER1_FIRST) << "behind the bullets";
             EXPECT_GE(heading, -127);
             EXPECT_LE(heading, 64);
             lowest = std::min(lowest, heading);
@@ -302,6 +304,10 @@ TEST_F(Stage6PipeGunshipTest, GunshipIsAbsentOnEasyAndHittableOnlyWithItsGunOut)
             PartS6_ShipPiece(gun);
         }
     }
+    // Taken down with a parent it would go at once; the gun goes with it.
+    e->state = ENEMY_DESTROYED;
+    EnemyS6_Gunship(e);
+    EXPECT_EQ(e->state, ENEMY_REMOVE);
 }
 
 }  // namespace

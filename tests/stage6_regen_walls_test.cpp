@@ -3,6 +3,7 @@
 // starts the wait again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "playfield/enemy_update.h"
@@ -68,6 +69,21 @@ TEST_F(Stage6WallsTest, SpawnerVariantsHangTheirBlocksAndBricks)
         EXPECT_EQ(spawner->state, ENEMY_ACTIVE);
         EXPECT_EQ(spawner->radius, c.variant >= 1 && c.variant <= 6 ? 96.0 : 160.0);
         EXPECT_EQ(Bricks().size(), c.bricks) << c.variant;
+        // Placed at (200, 150), it stands 32 right and 32 down of that, and hangs its blocks
+        // 16 right and down of where it stands (variant 0 a second one 64 further right).
+        EXPECT_EQ(spawner->mapX, 232.0) << c.variant;
+        EXPECT_EQ(spawner->mapY, 182.0) << c.variant;
+        std::vector<double> blocksX;
+        for (Enemy& e : gEnemies) {
+            if (e.typeId != 26 || e.parent != spawner || e.state != ENEMY_ACTIVE) continue;
+            blocksX.push_back(e.mapX);
+            EXPECT_EQ(e.mapY, 198.0) << c.variant;
+        }
+        std::sort(blocksX.begin(), blocksX.end());
+        const std::vector<double> wanted = c.variant == 0   ? std::vector<double>{248.0, 312.0}
+                                           : c.variant <= 6 ? std::vector<double>{248.0}
+                                                            : std::vector<double>{};
+        EXPECT_EQ(blocksX, wanted) << c.variant;
     }
 }
 

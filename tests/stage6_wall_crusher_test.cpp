@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "playfield/angles.h"
+#include "playfield/bullet_update.h"
+#include "playfield/hit_detection.h"
 #include "playfield/enemy_update.h"
 #include "playfield/object_damage.h"
 #include "playfield/part_update.h"
@@ -16,6 +18,7 @@
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6.h"
 #include "stages/stage5-8/stage6_walls.h"
+#include "tests/circle_probe.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
 
@@ -50,6 +53,20 @@ protected:
         // Straight into its set-up, as if it had come into view.
         for (int i = 0; i < 3 && e->state == ENEMY_NEW; ++i) EnemyS6_WallCrusher(e);
         return e;
+    }
+
+    // One frame of the crusher with its parts; the bullets they made move on the next.
+    static void Frame(Enemy* e)
+    {
+        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        UpdateEnemy(e, e->slotIndex);
+    }
+
+    static const Bullet* NewBullet(int32_t type)
+    {
+        for (const Bullet& b : gBullets)
+            if (b.state == BULLET_NEW && b.typeId == type) return &b;
+        return nullptr;
     }
 };
 
@@ -311,6 +328,119 @@ TEST_F(Stage6CrusherTest, LosingItsTurretOrCentreEndsIt)
         EXPECT_EQ(e->state, ENEMY_DYING) << form;
         PartS6_BeamTurret(core);
         EXPECT_EQ(core->state, PART_REMOVE);
+    }
+}
+
+// The large form's turret and the small form's centre: a part of the crusher's own kind,
+// met by shots on its three circles turned with the body, holding 240 and 60 hit points,
+// drawn while within 48 of the view; the ship that rams it hurts it, not the body.
+TEST_F(Stage6CrusherTest, ItsTurretAndCentreAreMetOnTheirCirclesAndTakeTheRam)
+{
+    struct Case { int form; int cell; int hitPoints; std::vector<ProbeCircle> circles; };
+    const Case cases[] = {
+        {1, 2, 240, {{17, 0, 17}, {12, -17, 12}, {12, 17, 12}}},
+        {0, 0, 60, {{11, 0, 11}, {8, -11, 8}, {8, 11, 8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "form " << c.form);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        Enemy* e = Crusher(c.form, 0.0, 0.0, 0);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        for (int f = 0; f < 3; ++f) Frame(e);
+        Part* core = PieceA(e, 0);
+        ASSERT_NE(core, nullptr);
+        EXPECT_EQ(core->typeId, 27);
+        EXPECT_EQ(core->frame, c.cell);
+        EXPECT_EQ(core->state, PART_ACTIVE);
+        EXPECT_EQ(core->radius, 48.0);
+        EXPECT_EQ(core->hitPoints, c.hitPoints);
+        EXPECT_NE(e->angle, 0) << "turned by its spin";
+        ExpectMetExactlyWithinCircles(core->mapX, core->mapY, core->drawAngle, false, c.circles, [&](double px, double py) {
+            return HitTestPartCircles(core, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr) != NO_HIT;
+        });
+        // The ship inside the far edge of the part's first circle, clear of the body's own.
+        const double reach = c.circles[0].dx + c.circles[0].radius - 1;
+        const double x = RotateOffsetX(core->mapX, reach, 0.0, core->drawAngle);
+        const double y = RotateOffsetY(core->mapY, reach, 0.0, core->drawAngle);
+        TestPlayerContact(e, x - gPlayerHitOffsetX, y - gPlayerHitOffsetY);
+        EXPECT_GT(gDeathTimer, 0) << "the ram costs the ship";
+        if (c.hitPoints > 128) {
+            EXPECT_EQ(core->hitPoints, c.hitPoints - 128);
+        } else {
+            EXPECT_EQ(core->state, PART_DYING);
+        }
+        gDeathTimer = 0;
+    }
+}
+
+// The turret charges once, on its own age by the difficulty (12 times the fire parameter of
+// the middle column over a thousand, unblended: 86, 67, 49, 30 and 23 frames from EASY to
+// ULTRA) with the charge sound and its muzzle glow, and its beam comes on 20 frames later.
+TEST_F(Stage6CrusherTest, TheTurretChargesAtItsDifficultysAgeAndBeamsTwentyFramesLater)
+{
+    struct Case { uint16_t difficulty; int charge; };
+    const Case cases[] = {{DIFF_EASY, 86}, {DIFF_NORMAL, 67}, {DIFF_HARD, 49}, {DIFF_INSANE, 30}, {DIFF_ULTRA, 23}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty);
+        gDifficulty = c.difficulty;
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        Enemy* e = Crusher(1, -300.0, -150.0, 128);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        int charge = -1, beam = -1, charges = 0;
+        for (int f = 0; f < 150 && e->state == ENEMY_ACTIVE; ++f) {
+            Frame(e);
+            // The age it acted on, raised after each update.
+            const int age = PieceA(e, 0)->age - 1;
+            if (NewBullet(4)) {
+                ++charges;
+                charge = age;
+            }
+            if (NewBullet(9)) beam = age;
+        }
+        EXPECT_EQ(charges, 1);
+        EXPECT_EQ(charge, c.charge);
+        EXPECT_EQ(beam, c.charge + 20);
+    }
+    gDifficulty = DIFF_NORMAL;
+}
+
+// Once on, the beam holds as long as the turret stays within 384 of the view's middle
+// across; once the turret has been further out it fades and goes. Driving straight down on
+// the line x = 384 or -384 is still within; half a pixel further is not.
+TEST_F(Stage6CrusherTest, TheBeamHoldsWhileTheTurretStaysWithinTheViewsEdge)
+{
+    struct Case { double x; bool holds; };
+    const Case cases[] = {{384.0, true}, {-384.0, true}, {384.5, false}, {-384.5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "x " << c.x);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        Enemy* e = Crusher(1, 0.0, -200.0, 256);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        const Bullet* beam = nullptr;
+        for (int f = 0; f < 100 && !beam; ++f) {
+            Frame(e);
+            beam = NewBullet(9);
+        }
+        ASSERT_NE(beam, nullptr);
+        const int slot = static_cast<int>(beam - gBullets);
+        // Once the turret's recoil has settled it stands on the body's centre; then the body
+        // is put on the line.
+        for (int f = 0; f < 40; ++f) Frame(e);
+        ASSERT_EQ(PieceA(e, 0)->recoil, 0.0);
+        e->mapX = ViewToMapX(c.x);
+        e->viewX = c.x;
+        for (int f = 0; f < 60; ++f) {
+            Frame(e);
+            ASSERT_EQ(e->state, ENEMY_ACTIVE);
+            ASSERT_EQ(PieceA(e, 0)->viewX, c.x);
+        }
+        EXPECT_EQ(gBullets[slot].state != BULLET_REMOVE && gBullets[slot].typeId == 9, c.holds);
     }
 }
 

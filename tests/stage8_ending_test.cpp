@@ -421,6 +421,9 @@ TEST_F(Stage8EndingTest, TheBlackAndTheWhiteCoverTheFieldAndTheBlackDarkensEvery
             EXPECT_EQ(flash->scalePercent, 3000.0);
             EXPECT_EQ(flash->blendMode, DRAWBLEND_ALPHA);
         }
+        // The black stands on the view's centre whatever the scroll has done.
+        EXPECT_EQ(controller->viewX, 0.0) << controller->age;
+        EXPECT_EQ(controller->viewY, 0.0) << controller->age;
         if (controller->alpha != alpha) {
             EXPECT_EQ(controller->alpha, alpha + 1);
             risesAt.push_back(controller->age - 1);

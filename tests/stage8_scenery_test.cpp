@@ -24,6 +24,7 @@
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage8_ending.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -300,6 +301,42 @@ TEST_F(Stage8SceneryTest, TheRescuedShipFiresEightShotsFromAgeFortyToNinetySix)
     EXPECT_EQ(gBossSlot, 0) << "no shot reached a boss";
 }
 
+// The rescued ship's jet rides 110 behind it and 5 up, turned back, glowing additively at
+// full strength and 125 percent; it steps through its cells 1 to 4 on even ages and from 4
+// back to 1, each cell shown for two frames.
+TEST_F(Stage8SceneryTest, TheRescuedShipsJetCyclesThroughItsFourCellsBehindIt)
+{
+    Enemy* ship = AllocateEnemyAt(RESCUED_SHIP_CODE, 0, ViewToMapX(-512.0), ViewToMapY(88.0));
+    ASSERT_NE(ship, nullptr);
+    Frame();
+    Frame();
+    const Part* jet = PieceA(ship, 0);
+    ASSERT_NE(jet, nullptr);
+    std::vector<int> shown;
+    int held = 0;
+    for (int f = 0; f < 40; ++f) {
+        Frame();
+        ASSERT_EQ(jet->state, PART_ACTIVE);
+        EXPECT_DOUBLE_EQ(jet->mapX, ship->mapX - 110.0);
+        EXPECT_DOUBLE_EQ(jet->mapY, ship->mapY - 5.0);
+        EXPECT_EQ(jet->drawAngle, 512.0);
+        EXPECT_EQ(jet->blendMode, DRAWBLEND_ADD);
+        EXPECT_EQ(jet->alpha, 255);
+        EXPECT_EQ(jet->scalePercent, 125.0);
+        if (!shown.empty() && shown.back() == jet->frame) {
+            ++held;
+            continue;
+        }
+        if (shown.size() > 1) {
+            EXPECT_EQ(held, 2) << "cell " << shown.back();
+        }
+        shown.push_back(jet->frame);
+        held = 1;
+    }
+    ASSERT_GE(shown.size(), 10u);
+    for (size_t i = 1; i < shown.size(); ++i) EXPECT_EQ(shown[i], shown[i - 1] % 4 + 1) << i;
+}
+
 // A rescue shot flies at 9.6 a frame and hits the boss in the first frame it is at the boss's
 // view x less 16 or right of it: exactly there counts, a hair short does not.
 TEST_F(Stage8SceneryTest, ARescueShotHitsOnceItIsWithinSixteenOfTheBoss)
@@ -334,6 +371,29 @@ TEST_F(Stage8SceneryTest, ARescueShotHitsOnceItIsWithinSixteenOfTheBoss)
         EXPECT_EQ(gBossSlot, 1);
     }
     gSavedScrollSpeed = 10000.0;
+}
+
+// Without the saved ship the returning boss comes to rest and its gun fires the one fatal
+// shot, which rings with the enemy shot sound in its first frame.
+TEST_F(Stage8SceneryTest, TheFatalShotRingsWithTheEnemyShotSound)
+{
+    gShipSaved = 0;
+    gBossSlot = -1;
+    gScrollSpeed = 2.0;
+    Enemy* boss = AllocateEnemyAt(RETURNING_BOSS_CODE, 0, ViewToMapX(-480.0), ViewToMapY(88.0));
+    ASSERT_NE(boss, nullptr);
+    SoundRequests sounds;
+    std::vector<int> heard;
+    int shots = 0;
+    for (int i = 0; i < 400 && shots == 0; ++i) {
+        Frame();
+        SoundRequests::Clear();
+        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        for (const Bullet& b : gBullets) shots += b.typeId == 16 && b.state == BULLET_ACTIVE ? 1 : 0;
+        if (shots > 0) heard = SoundRequests::Requested();
+    }
+    ASSERT_EQ(shots, 1);
+    EXPECT_EQ(heard, std::vector<int>{24});
 }
 
 // Standing, the returning boss holds out through seven rescue hits and blows up at the eighth.
