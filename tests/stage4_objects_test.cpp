@@ -322,16 +322,27 @@ TEST_F(Stage4ObjectsTest, MiddleArmTipsKeepTheirHeightOnlyWhilePlanted)
     for (int i = 0; i < m->partCountA; ++i)
         if (Part* p = PieceA(m, i); p && p->typeId == 27 && p->frame >= 4) tips.push_back(p);
     ASSERT_EQ(tips.size(), 2u);
-    int planted = 0, lifted = 0;
+    int planted = 0, lifted = 0, reachedOut = 0, footfalls = 0;
     for (int frame = 0; frame < 1500; ++frame) {
         std::vector<std::pair<double, int32_t>> before;
-        for (const Part* tip : tips) before.push_back({tip->mapY, tip->workInts[1]});
+        std::vector<int32_t> reachBefore;
+        for (const Part* tip : tips) {
+            before.push_back({tip->mapY, tip->workInts[1]});
+            reachBefore.push_back(tip->workInts[0]);
+        }
         Step();
         for (size_t k = 0; k < tips.size(); ++k) {
             const Part* tip = tips[k];
             if (tip->state != PART_ACTIVE || tip->age < 3) continue;
             SCOPED_TRACE(testing::Message() << "frame " << frame << " tip " << k);
             const auto [y, stride] = before[k];
+            // The tip reaches out by 2 a frame up to 96 while its joint swings inside
+            // 1..511 with the body moving up or down, else draws back by 8 to 0.
+            const int32_t reach = reachBefore[k];
+            const bool swinging = tip->jointAngle > 1 && tip->jointAngle < 511 && m->velY != 0.0;
+            EXPECT_EQ(tip->workInts[0], swinging ? (reach < 96 ? reach + 2 : reach) : std::max(0, reach - 8));
+            reachedOut += swinging && reach == 96;
+            footfalls += !swinging && reach > 0 && tip->workInts[0] == 0;
             const bool down = tip->jointAngle >= 512 && tip->workInts[0] == 0 && tip->parentPart->workInts[0] == 0;
             if (down) {
                 EXPECT_EQ(tip->mapY, y);
@@ -346,6 +357,8 @@ TEST_F(Stage4ObjectsTest, MiddleArmTipsKeepTheirHeightOnlyWhilePlanted)
     }
     EXPECT_GT(planted, 100);
     EXPECT_GT(lifted, 100);
+    EXPECT_GT(reachedOut, 0);
+    EXPECT_GT(footfalls, 0);
 }
 
 TEST_F(Stage4ObjectsTest, MidBossLowerBodyPiecesBurstAboveThemselves)
