@@ -123,7 +123,8 @@ TEST_F(BulletUpdateTest, TheShieldStopsABulletBeforeItReachesTheShip)
         EXPECT_EQ(gDeathTimer > c.deathTimer, c.shipDies) << c.what;
         if (c.shieldPoints == SHIELD_FULL) {
             EXPECT_EQ(gShieldPoints, 0) << c.what;
-            EXPECT_EQ(gPlayerShots.state[SHIELD_SHOT_SLOT], SHOT_FLYING) << c.what;
+            EXPECT_EQ(gPlayerShots.state[SHIELD_SHOT_SLOT], SHOT_NEW) << c.what;
+            EXPECT_EQ(gPlayerShots.kind[SHIELD_SHOT_SLOT], SHOT_KIND_SHIELD_BURST) << c.what;
             EXPECT_EQ(gShieldGrace, 2) << c.what;
         }
     }
