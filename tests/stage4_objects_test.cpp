@@ -427,7 +427,7 @@ TEST_F(Stage4ObjectsTest, ArmRootsSwingBetweenTheirChainAnglesAndTheChainBendsWi
     Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
     Step();
     ASSERT_EQ(m->partCountA, 18);
-    int bentFrames = 0;
+    int bentFrames = 0, swungOut = 0;
     std::set<int> rootsSeen;
     for (int frame = 0; frame < 1500; ++frame) {
         int32_t swing[18];
@@ -451,6 +451,21 @@ TEST_F(Stage4ObjectsTest, ArmRootsSwingBetweenTheirChainAnglesAndTheChainBendsWi
             if (root->typeId == 26) a += root->frame % 2 == 0 ? swing[3 * chain] : -swing[3 * chain];
             ASSERT_EQ(root->drawAngle, WrapAngle(a)) << "gait " << g;
             if (root->typeId != 26) continue;
+            // Each segment swings by 8 a frame toward 64 (root and middle) or 1 (tip) while
+            // its gait lies inside 32..480 (right arms) or 544..992 (left arms) with the body
+            // moving up or down, and back to 0 by 8 otherwise.
+            for (int s = 0; s < 3; ++s) {
+                const Part* seg = PieceA(m, 3 * chain + s);
+                const int j = seg->jointAngle;
+                const bool left = seg->workInts[3] < 6;
+                const bool swinging = (left ? j > 544 && j < 992 : j > 32 && j < 480) && m->velY != 0.0;
+                const int32_t target = swinging ? (s == 2 ? 1 : 64) : 0;
+                const int32_t k = swing[3 * chain + s];
+                ASSERT_EQ(seg->workInts[0], k < target ? std::min(k + 8, target) : std::max(k - 8, target))
+                    << "segment " << s << " gait " << j;
+                ASSERT_EQ(seg->workInts[2], swinging ? 1 : 0) << "segment " << s;
+                swungOut += swinging && s < 2 && k == 64;
+            }
             const int32_t stride = tip->workInts[1];
             const double rootAt = m->viewX + root->offsetX;
             const double rootIn = root->offsetX < 0 ? stride / 2 : -(stride / 2);
@@ -463,6 +478,7 @@ TEST_F(Stage4ObjectsTest, ArmRootsSwingBetweenTheirChainAnglesAndTheChainBendsWi
     }
     EXPECT_EQ(rootsSeen.size(), std::size(rows));
     EXPECT_GT(bentFrames, 1000) << "feet are lifted often";
+    EXPECT_GT(swungOut, 0);
 }
 
 // ---- the body ----
