@@ -95,28 +95,38 @@ TEST_F(BulletUpdateTest, TheShieldStopsABulletBeforeItReachesTheShip)
         int32_t deathTimer;
         uint8_t ceaseFire;
         uint8_t hurts;
+        uint16_t shieldPoints;
         uint16_t state;
         bool shipDies;
     } cases[] = {
-        {"shield", true, 0, 0, 1, BULLET_DYING, false},
-        {"ship", false, 0, 0, 1, BULLET_DYING, true},
-        {"ship dead, shield", true, 5, 0, 1, BULLET_DYING, false},
-        {"ship dead", false, 5, 0, 1, BULLET_ACTIVE, false},
-        {"fly-out", false, 0, 1, 1, BULLET_ACTIVE, false},
-        {"harmless", true, 0, 0, 0, BULLET_ACTIVE, false},
+        {"shield", true, 0, 0, 1, 0, BULLET_DYING, false},
+        {"ship", false, 0, 0, 1, 0, BULLET_DYING, true},
+        // A bullet is an enemy's hit: a full bar breaks in the ship's place.
+        {"full bar", false, 0, 0, 1, SHIELD_FULL, BULLET_DYING, false},
+        {"bar one short", false, 0, 0, 1, SHIELD_FULL - 1, BULLET_DYING, true},
+        {"ship dead, shield", true, 5, 0, 1, 0, BULLET_DYING, false},
+        {"ship dead", false, 5, 0, 1, 0, BULLET_ACTIVE, false},
+        {"fly-out", false, 0, 1, 1, 0, BULLET_ACTIVE, false},
+        {"harmless", true, 0, 0, 0, 0, BULLET_ACTIVE, false},
     };
     for (const Case& c : cases) {
         InitAllPlayerShots();
         if (c.shield) RaiseShield();
         gDeathTimer = c.deathTimer;
         gCeaseFire = c.ceaseFire;
-        gShieldPoints = 0;
+        gShieldPoints = c.shieldPoints;
         gShieldGrace = 0;
         Bullet* b = MakeBullet(0, 100, 100);
         b->hurtsPlayer = c.hurts;
         UpdateBulletRange(0, 1);
         EXPECT_EQ(b->state, c.state) << c.what;
         EXPECT_EQ(gDeathTimer > c.deathTimer, c.shipDies) << c.what;
+        if (c.shieldPoints == SHIELD_FULL) {
+            EXPECT_EQ(gShieldPoints, 0) << c.what;
+            EXPECT_EQ(gPlayerShots.state[SHIELD_SHOT_SLOT], SHOT_NEW) << c.what;
+            EXPECT_EQ(gPlayerShots.kind[SHIELD_SHOT_SLOT], SHOT_KIND_SHIELD_BURST) << c.what;
+            EXPECT_EQ(gShieldGrace, 2) << c.what;
+        }
     }
 }
 

@@ -332,6 +332,58 @@ TEST_F(Explosions, SparksAndDebrisBulletsFillExactlyTheirRecipesReach)
     }
 }
 
+// The debris shower: its count of pieces, how far from the centre each lands on either
+// axis, the speed each is thrown at and the upward arc it flies along.
+TEST_F(Explosions, TheDebrisShowerFillsExactlyItsRecipesReach)
+{
+    struct Case {
+        const char* spawner;
+        int pieces;
+        int xReach;                 // x offsets -xReach..xReach
+        int speedLow, speedHigh;    // the speed numerator's range
+        double divisor;
+    };
+    const Case cases[] = {
+        {"huge", 10, 60, 64, 95, 12.0},  {"large", 8, 40, 48, 71, 12.0},  {"largeB", 8, 40, 48, 71, 12.0},
+        {"medium", 7, 20, 36, 53, 24.0}, {"small", 5, 20, 36, 53, 12.0},  {"smallB", 4, 20, 36, 53, 12.0},
+        {"smallC", 3, 20, 36, 53, 12.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spawner);
+        SetUp();
+        int left = 1000, right = -1000, top = 1000, bottom = -1000, lowAngle = 1024, highAngle = -1;
+        double slowest = 1e9, fastest = -1.0;
+        for (int round = 0; round < 600; ++round) {
+            InitAllEffects();
+            InitAllBullets();
+            SpawnerNamed(c.spawner).spawn(1, 1, 400.0, 200.0);
+            int pieces = 0;
+            for (const Effect& e : gEffects) {
+                const bool debris = (e.kind >= 5 && e.kind <= 7) || (e.kind >= 13 && e.kind <= 15);
+                if (e.state == EFFECT_FREE || e.variant != 1 || !debris) continue;
+                ++pieces;
+                left = std::min(left, static_cast<int>(e.mapX - 400.0));
+                right = std::max(right, static_cast<int>(e.mapX - 400.0));
+                top = std::min(top, static_cast<int>(e.mapY - 200.0));
+                bottom = std::max(bottom, static_cast<int>(e.mapY - 200.0));
+                lowAngle = std::min<int>(lowAngle, e.moveAngle);
+                highAngle = std::max<int>(highAngle, e.moveAngle);
+                slowest = std::min(slowest, e.speed);
+                fastest = std::max(fastest, e.speed);
+            }
+            ASSERT_EQ(pieces, c.pieces);
+        }
+        EXPECT_EQ(left, -c.xReach);
+        EXPECT_EQ(right, c.xReach);
+        EXPECT_EQ(top, -20);
+        EXPECT_EQ(bottom, 20);
+        EXPECT_EQ(lowAngle, 640);
+        EXPECT_EQ(highAngle, 896);
+        EXPECT_DOUBLE_EQ(slowest, c.speedLow / c.divisor);
+        EXPECT_DOUBLE_EQ(fastest, c.speedHigh / c.divisor);
+    }
+}
+
 // Each spawner's blast is heard once, in the loaded set's copy of its sound unless the
 // colour asks for the other set's look; the mixed look (any other colour) sounds like the
 // first set whichever set is loaded.

@@ -198,27 +198,41 @@ protected:
     }
 };
 
-// The upgrade line follows 80 frames after the clear banner, 40 pixels lower, on
-// stages 1 to 6 only; both leave at clear timer 238.
+// A banner shows from its first update; the upgrade line follows 80 frames after the
+// clear banner, 40 pixels lower, on stages 1 to 6 only; both leave at clear timer 238.
 TEST_F(BannersTest, UpgradeLineFollowsOnStagesOneToSix)
 {
-    for (uint16_t stage : {1, 6, 7}) {
-        SetUp();
-        gStage = stage;
-        AddBanner(BANNER_TIME_OVER, 265, 160);
-        Frames(79);
-        EXPECT_EQ(gBanners[1].state, 0);
-        Frames(1);
-        if (stage <= 6) {
-            EXPECT_EQ(gBanners[1].kind, BANNER_POINTS_0) << "stage " << stage;
-            EXPECT_EQ(gBanners[1].y, 200);
-        } else {
-            EXPECT_EQ(gBanners[1].state, 0) << "stage " << stage;
+    struct Case {
+        int16_t kind;
+        int16_t line;
+    } cases[] = {{BANNER_VICTORY, BANNER_POINTS_3}, {BANNER_TIME_OVER, BANNER_POINTS_0}};
+    for (const Case& c : cases) {
+        for (uint16_t stage : {1, 6, 7}) {
+            SetUp();
+            gStage = stage;
+            AddBanner(c.kind, 265, 160);
+            EXPECT_EQ(gBanners[0].state, 1);
+            Frames(1);
+            EXPECT_EQ(gBanners[0].state, 2) << "shown from its first update";
+            Frames(78);
+            EXPECT_EQ(gBanners[1].state, 0);
+            Frames(1);
+            if (stage <= 6) {
+                EXPECT_EQ(gBanners[1].kind, c.line) << "stage " << stage;
+                EXPECT_EQ(gBanners[1].x, 265);
+                EXPECT_EQ(gBanners[1].y, 200);
+                EXPECT_EQ(gBanners[1].state, 2) << "the line shows in the pass that adds it";
+            } else {
+                EXPECT_EQ(gBanners[1].state, 0) << "stage " << stage;
+            }
+            gStageClearTimer = 237;
+            Frames(1);
+            EXPECT_EQ(gBanners[0].state, 2);
+            gStageClearTimer = 238;
+            Frames(1);
+            EXPECT_EQ(gBanners[0].state, 0);
+            EXPECT_EQ(gBanners[1].state, 0);
         }
-        gStageClearTimer = 238;
-        Frames(1);
-        EXPECT_EQ(gBanners[0].state, 0);
-        EXPECT_EQ(gBanners[1].state, 0);
     }
     AddBanner(-1, 0, 0);
     EXPECT_EQ(gBanners[0].state, 0) << "a negative kind adds nothing";

@@ -345,6 +345,93 @@ TEST_F(LimbsTest, FootMovesByAtMostMaxAdjust)
     EXPECT_EQ(middle->drawOffsetY - middleBefore, static_cast<int>(gap * 5 * 0.125));
 }
 
+// While the knee is bent a floor foot only follows ground that falls away beneath it and a
+// ceiling foot only a ceiling that comes down to it; a straight knee follows either way.
+TEST_F(LimbsTest, ABentKneeLetsTheFootFollowTheGroundOnlyAwayFromTheBody)
+{
+    // A ceiling whose underside is y 64 (rows 0-1) and a floor whose top is y 320 (rows 10-11).
+    std::vector<std::vector<int>> grid(14, std::vector<int>(12, 0));
+    for (int c = 0; c < 12; ++c) grid[0][c] = grid[1][c] = grid[10][c] = grid[11][c] = 1;
+    UseCollisionGrid(grid);
+    struct Case {
+        const char* what;
+        uint8_t ceiling;
+        double y;  // the foot hangs where the knee is
+        int32_t knee;
+        int16_t moved;
+    } cases[] = {
+        {"floor below, knee bent", 0, 300, 40, 6},
+        {"floor above, knee bent", 0, 330, 40, 0},
+        {"floor above, knee straight", 0, 330, 0, -6},
+        {"ceiling above, knee bent", 1, 100, -40, -6},
+        {"ceiling below, knee bent", 1, 50, -40, 0},
+        {"ceiling below, knee straight", 1, 50, 0, 6},
+    };
+    for (const Case& c : cases) {
+        Enemy* owner = MakeEnemy(200, 200, c.y);
+        owner->velX = 0.0;
+        Part* root = MakePart(10, owner, 0, false, 200, c.y);
+        root->frame = 0;
+        Part* middle = MakePart(11, owner, 1, false, 200, c.y);
+        middle->frame = 2;
+        middle->parentPart = root;
+        middle->workInts[0] = c.knee;
+        Part* tip = MakePart(12, owner, 2, false, 200, c.y);
+        tip->frame = 4;
+        tip->parentPart = middle;
+        tip->workF[3] = 0.0;
+        StepWalkerLegSegment(tip, 8, owner, -1, c.ceiling, 6.0);
+        ASSERT_EQ(tip->mapY, c.y) << c.what;
+        EXPECT_EQ(tip->drawOffsetY, c.moved) << c.what;
+    }
+}
+
+// The heavy walker's foot (reach 48) rises to ground above it whatever its knee does, but
+// takes ground below it only with a straight knee, and none 96 or more away; the knee
+// follows by two thirds of the move and the hip by a third.
+TEST_F(LimbsTest, AHeavyFootRisesToGroundAboveButTakesGroundBelowOnlyWithAStraightKnee)
+{
+    // A ceiling whose underside is y 64 (rows 0-1) and a floor whose top is y 320 (rows 10-11).
+    std::vector<std::vector<int>> grid(14, std::vector<int>(12, 0));
+    for (int c = 0; c < 12; ++c) grid[0][c] = grid[1][c] = grid[10][c] = grid[11][c] = 1;
+    UseCollisionGrid(grid);
+    struct Case {
+        const char* what;
+        uint8_t ceiling;
+        double y;  // the foot hangs where the knee is; it stands at 272 (floor) or 112 (ceiling)
+        int32_t knee;
+        int16_t foot, middle, hip;
+    } cases[] = {
+        {"floor above, knee bent", 0, 280, 8, -8, -5, -2},
+        {"floor below, knee bent", 0, 260, 8, 0, 0, 0},
+        {"floor below, knee straight", 0, 260, 0, 12, 8, 4},
+        {"floor just within reach", 0, 177, 0, 95, 63, 31},
+        {"floor out of reach", 0, 176, 0, 0, 0, 0},
+        {"ceiling below, knee bent", 1, 120, 8, -8, -5, -2},
+        {"ceiling above, knee bent", 1, 100, 8, 0, 0, 0},
+        {"ceiling above, knee straight", 1, 100, 0, 12, 8, 4},
+    };
+    for (const Case& c : cases) {
+        Enemy* owner = MakeEnemy(200, 200, c.y);
+        owner->velX = 0.0;
+        Part* root = MakePart(10, owner, 0, false, 200, c.y);
+        root->frame = 0;
+        Part* middle = MakePart(11, owner, 1, false, 200, c.y);
+        middle->frame = 1;
+        middle->parentPart = root;
+        middle->workInts[0] = c.knee;
+        Part* tip = MakePart(12, owner, 2, false, 200, c.y);
+        tip->frame = 2;
+        tip->parentPart = middle;
+        tip->workF[3] = 48.0;
+        StepHeavyJointCycle(tip, owner, c.ceiling, 0.0);
+        ASSERT_EQ(tip->mapY, c.y) << c.what;
+        EXPECT_EQ(tip->drawOffsetY, c.foot) << c.what;
+        EXPECT_EQ(middle->drawOffsetY, c.middle) << c.what;
+        EXPECT_EQ(root->drawOffsetY, c.hip) << c.what;
+    }
+}
+
 TEST_F(LimbsTest, OwnerOffsetAndPivot)
 {
     Enemy* owner = MakeEnemy(200, 0, 0);

@@ -150,16 +150,40 @@ TEST_F(Stage1Walker, ThreeWalkersInConsecutiveSlotsWalkAtTheirSlotsSpeed)
     double fastest[3] = {0.0, 0.0, 0.0};
     // A root leg segment's joint turns by 1 + trunc(|velX| / 3 x 9 x 20 / 8) a frame.
     std::vector<std::pair<double, int>> turns[3];
+    // A knee bends by 4 a frame toward 128 and a foot toward 64 while the joint swings
+    // inside its window (64..448 for the even legs, 576..960 for the odd) with the walker
+    // moving; else either straightens by 8.
+    int feetOut = 0, straightened = 0;
     for (int f = 0; f < 40; ++f) {
         int16_t joints[3];
-        for (int i = 0; i < 3; ++i) joints[i] = PartOfEntry(walkers[i]->partsB[0])->jointAngle;
+        int32_t bends[3][15];
+        for (int i = 0; i < 3; ++i) {
+            joints[i] = PartOfEntry(walkers[i]->partsB[0])->jointAngle;
+            for (int e = 0; e < walkers[i]->partCountB; ++e) bends[i][e] = PartOfEntry(walkers[i]->partsB[e])->workInts[0];
+        }
         for (Enemy* w : walkers) UpdateEnemy(w, w->slotIndex);
         for (int i = 0; i < 3; ++i) {
             fastest[i] = std::max(fastest[i], std::fabs(walkers[i]->velX));
             const int turn = std::abs(WrapAngleInt(PartOfEntry(walkers[i]->partsB[0])->jointAngle - joints[i] + 512) - 512);
             if (walkers[i]->velX != 0.0) turns[i].push_back({std::fabs(walkers[i]->velX), turn});
+            for (int e = 0; e < walkers[i]->partCountB; ++e) {
+                const Part* seg = PartOfEntry(walkers[i]->partsB[e]);
+                if (seg->frame < 2 || seg->frame > 5 || seg->age < 3) continue;
+                const bool even = seg->frame % 2 == 0;
+                const int32_t j = seg->jointAngle;
+                const bool swinging = (even ? j > 64 && j < 448 : j > 576 && j < 960) && walkers[i]->velX != 0.0;
+                const int32_t target = swinging ? (seg->frame < 4 ? 128 : 64) : 0;
+                const int32_t k = bends[i][e];
+                const int32_t step = swinging ? 4 : 8;
+                EXPECT_EQ(seg->workInts[0], k < target ? std::min(k + step, target) : std::max(k - step, target))
+                    << "walker " << i << " segment " << seg->frame << " frame " << f;
+                feetOut += swinging && seg->frame >= 4 && seg->workInts[0] == 64;
+                straightened += !swinging && k > 0 && seg->workInts[0] == 0;
+            }
         }
     }
+    EXPECT_GT(feetOut, 0);
+    EXPECT_GT(straightened, 0);
     for (int i = 0; i < 3; ++i) {
         ASSERT_FALSE(turns[i].empty());
         for (const auto& [speed, turn] : turns[i])

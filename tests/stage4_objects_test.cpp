@@ -322,16 +322,27 @@ TEST_F(Stage4ObjectsTest, MiddleArmTipsKeepTheirHeightOnlyWhilePlanted)
     for (int i = 0; i < m->partCountA; ++i)
         if (Part* p = PieceA(m, i); p && p->typeId == 27 && p->frame >= 4) tips.push_back(p);
     ASSERT_EQ(tips.size(), 2u);
-    int planted = 0, lifted = 0;
+    int planted = 0, lifted = 0, reachedOut = 0, footfalls = 0;
     for (int frame = 0; frame < 1500; ++frame) {
         std::vector<std::pair<double, int32_t>> before;
-        for (const Part* tip : tips) before.push_back({tip->mapY, tip->workInts[1]});
+        std::vector<int32_t> reachBefore;
+        for (const Part* tip : tips) {
+            before.push_back({tip->mapY, tip->workInts[1]});
+            reachBefore.push_back(tip->workInts[0]);
+        }
         Step();
         for (size_t k = 0; k < tips.size(); ++k) {
             const Part* tip = tips[k];
             if (tip->state != PART_ACTIVE || tip->age < 3) continue;
             SCOPED_TRACE(testing::Message() << "frame " << frame << " tip " << k);
             const auto [y, stride] = before[k];
+            // The tip reaches out by 2 a frame up to 96 while its joint swings inside
+            // 1..511 with the body moving up or down, else draws back by 8 to 0.
+            const int32_t reach = reachBefore[k];
+            const bool swinging = tip->jointAngle > 1 && tip->jointAngle < 511 && m->velY != 0.0;
+            EXPECT_EQ(tip->workInts[0], swinging ? (reach < 96 ? reach + 2 : reach) : std::max(0, reach - 8));
+            reachedOut += swinging && reach == 96;
+            footfalls += !swinging && reach > 0 && tip->workInts[0] == 0;
             const bool down = tip->jointAngle >= 512 && tip->workInts[0] == 0 && tip->parentPart->workInts[0] == 0;
             if (down) {
                 EXPECT_EQ(tip->mapY, y);
@@ -346,6 +357,8 @@ TEST_F(Stage4ObjectsTest, MiddleArmTipsKeepTheirHeightOnlyWhilePlanted)
     }
     EXPECT_GT(planted, 100);
     EXPECT_GT(lifted, 100);
+    EXPECT_GT(reachedOut, 0);
+    EXPECT_GT(footfalls, 0);
 }
 
 TEST_F(Stage4ObjectsTest, MidBossLowerBodyPiecesBurstAboveThemselves)
@@ -424,7 +437,7 @@ TEST_F(Stage4ObjectsTest, ArmRootsSwingBetweenTheirChainAnglesAndTheChainBendsWi
     Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
     Step();
     ASSERT_EQ(m->partCountA, 18);
-    int bentFrames = 0;
+    int bentFrames = 0, swungOut = 0;
     std::set<int> rootsSeen;
     for (int frame = 0; frame < 1500; ++frame) {
         int32_t swing[18];
@@ -448,6 +461,21 @@ TEST_F(Stage4ObjectsTest, ArmRootsSwingBetweenTheirChainAnglesAndTheChainBendsWi
             if (root->typeId == 26) a += root->frame % 2 == 0 ? swing[3 * chain] : -swing[3 * chain];
             ASSERT_EQ(root->drawAngle, WrapAngle(a)) << "gait " << g;
             if (root->typeId != 26) continue;
+            // Each segment swings by 8 a frame toward 64 (root and middle) or 1 (tip) while
+            // its gait lies inside 32..480 (right arms) or 544..992 (left arms) with the body
+            // moving up or down, and back to 0 by 8 otherwise.
+            for (int s = 0; s < 3; ++s) {
+                const Part* seg = PieceA(m, 3 * chain + s);
+                const int j = seg->jointAngle;
+                const bool left = seg->workInts[3] < 6;
+                const bool swinging = (left ? j > 544 && j < 992 : j > 32 && j < 480) && m->velY != 0.0;
+                const int32_t target = swinging ? (s == 2 ? 1 : 64) : 0;
+                const int32_t k = swing[3 * chain + s];
+                ASSERT_EQ(seg->workInts[0], k < target ? std::min(k + 8, target) : std::max(k - 8, target))
+                    << "segment " << s << " gait " << j;
+                ASSERT_EQ(seg->workInts[2], swinging ? 1 : 0) << "segment " << s;
+                swungOut += swinging && s < 2 && k == 64;
+            }
             const int32_t stride = tip->workInts[1];
             const double rootAt = m->viewX + root->offsetX;
             const double rootIn = root->offsetX < 0 ? stride / 2 : -(stride / 2);
@@ -460,6 +488,7 @@ TEST_F(Stage4ObjectsTest, ArmRootsSwingBetweenTheirChainAnglesAndTheChainBendsWi
     }
     EXPECT_EQ(rootsSeen.size(), std::size(rows));
     EXPECT_GT(bentFrames, 1000) << "feet are lifted often";
+    EXPECT_GT(swungOut, 0);
 }
 
 // ---- the body ----

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -1041,6 +1042,10 @@ TEST_F(StdWalkersTest, HeavyWalkerChainsFollowTheBodyAsItWalks)
         const double startX = walker->mapX;
         int checked = 0;
         int legRoots = 0;
+        // The spine's foot lifts by 2 a frame up to 16 while its joint swings inside 64..384
+        // with the body walking, and sets down by 8.
+        std::map<const Part*, int32_t> lift;
+        int topped = 0, setDown = 0;
         RunFrames(80, [&](int f) {
             Part* spine[2][3] = {};
             VisitListedParts(walker, [&](Part* p, uint16_t) {
@@ -1064,10 +1069,21 @@ TEST_F(StdWalkersTest, HeavyWalkerChainsFollowTheBodyAsItWalks)
                     << "frame " << f;
                 EXPECT_LE(std::hypot(chain[2]->mapX - chain[1]->mapX, chain[2]->mapY - chain[1]->mapY), 48.0)
                     << "frame " << f;
+                const Part* foot = chain[2];
+                if (auto was = lift.find(foot); was != lift.end()) {
+                    const int32_t k = was->second;
+                    const bool swinging = foot->jointAngle > 64 && foot->jointAngle < 384 && walker->velX != 0.0;
+                    EXPECT_EQ(foot->workInts[0], swinging ? std::min(k + 2, 16) : std::max(k - 8, 0)) << "frame " << f;
+                    topped += swinging && foot->workInts[0] == 16;
+                    setDown += !swinging && k > 0 && foot->workInts[0] == 0;
+                }
+                lift[foot] = foot->workInts[0];
                 ++checked;
             }
         });
         EXPECT_EQ(checked, 160);
+        EXPECT_GT(topped, 0);
+        EXPECT_GT(setDown, 0);
         EXPECT_EQ(legRoots, 4 * 80);
         EXPECT_LT(walker->mapX, startX - 150.0) << "it walked";
     }
