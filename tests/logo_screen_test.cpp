@@ -32,6 +32,9 @@ protected:
         gFastForwardPhase = 0;
         gSoftRestart = 0;
         gFrameMillis = 17;
+        // The logo also follows a game or a demo, which leaves the frame counter where its
+        // last stage ended; the screen counts its own frames from nothing all the same.
+        gStageFrame = 5321;
         for (uint32_t& f : gKeyFrames) f = 0;
         for (uint32_t& f : gButtonFrames) f = 0;
     }

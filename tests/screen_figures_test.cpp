@@ -420,6 +420,34 @@ TEST_F(ScreenFigures, TheReplayListNumbersAndNamesItsRows)
     }
 }
 
+// A list shorter than the fifteen rows leaves the rows past its end empty, even when an
+// earlier visit listed more files and their names are still held.
+TEST_F(ScreenFigures, RowsPastAShortReplayListStayEmpty)
+{
+    std::vector<std::string> names;
+    for (int i = 1; i <= 6; ++i) {
+        names.push_back("NORMAL-00000" + std::to_string(i) + "pts.rpy");
+        Put("replay/" + names.back(), ReplayFileBytes(DIFF_NORMAL, "\x10"));
+    }
+    ASSERT_EQ(BuildReplayNameList(), 6);
+    for (int i = 2; i < 6; ++i) std::filesystem::remove(Path("replay/" + names[static_cast<size_t>(i)]));
+    WriteListArrows();
+    Picture shot;
+    MenuScript script;
+    script.Wait(3).Do(TakeInto(shot)).Tap(kEscape);
+    bool cancelled = false;
+    EXPECT_TRUE(RunScripted(script, [&] { return RunReplayScreen(&cancelled); }));
+    ASSERT_TRUE(shot.Taken());
+    for (int row = 0; row < 15; ++row) {
+        const int y = 96 + 21 * row;
+        const bool listed = row < 2;
+        EXPECT_EQ(shot.SmallNumber(90, y, 4), listed ? ShownNumber(std::to_string(row + 1), 4) : std::string(5, kNoGlyph))
+            << "row " << row;
+        EXPECT_EQ(shot.SmallText(185, y, 23), listed ? Shown(names[static_cast<size_t>(row)], 23) : std::string(23, kNoGlyph))
+            << "row " << row;
+    }
+}
+
 TEST_F(ScreenFigures, AnEmptyReplayListSaysNothing)
 {
     Picture shot;
@@ -532,9 +560,10 @@ TEST_F(ScreenFigures, ABoughtSkillsWholeBarGlows)
 }
 
 // Under the bars, the selected skill's help: its first three lines, and its fourth only
-// while the skill is not offered. Skill i has its line k when bit k of i + 9 is set (so
-// every skill has a fourth line); the lines are read back as which of the four text rows
-// have anything drawn.
+// while the skill is not offered. Skill i has its line k when bit k of i + 8 is set (so
+// every skill has a fourth line, and the skill after the closed one has no first line to
+// stand in for it); the lines are read back as which of the four text rows have anything
+// drawn.
 TEST_F(ScreenFigures, TheSelectedSkillsHelpShowsItsLinesAndTheFourthOnlyWhileClosed)
 {
     // WARP below 3: Shockwave closed
@@ -543,7 +572,7 @@ TEST_F(ScreenFigures, TheSelectedSkillsHelpShowsItsLinesAndTheFourthOnlyWhileClo
     std::string text;
     for (int skill = 0; skill < SKILL_COUNT; ++skill) {
         if (skill > 0) text += "--\r\n";
-        for (int k = 0; k < 4; ++k) text += (((skill + 9) >> k) & 1) ? "HELP HELP HELP HELP\r\n" : "\r\n";
+        for (int k = 0; k < 4; ++k) text += (((skill + 8) >> k) & 1) ? "HELP HELP HELP HELP\r\n" : "\r\n";
     }
     Put("data/txt/skill_en.txt", text);
     Picture shot, warp, shock;
@@ -564,7 +593,7 @@ TEST_F(ScreenFigures, TheSelectedSkillsHelpShowsItsLinesAndTheFourthOnlyWhileClo
             int lit = 0;
             for (int y = 328 + 20 * k; y < 328 + 20 * k + 18; ++y)
                 for (int x = 96; x < 300; ++x) lit += v.picture->At(x, y)[0] > 128 ? 1 : 0;
-            const bool inFile = (((v.skill + 9) >> k) & 1) != 0;
+            const bool inFile = (((v.skill + 8) >> k) & 1) != 0;
             EXPECT_EQ(lit > 20, inFile && (k < 3 || !v.offered)) << "help line " << k;
         }
     }

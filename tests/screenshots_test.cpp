@@ -114,6 +114,9 @@ TEST_F(ScreenShotTest, StepsOverPicturesAlreadyTaken)
         {{0}, 0, "ScreenShots/SS0001.png", 2},
         {{4, 5, 6}, 4, "ScreenShots/SS0007.png", 8},
         {{1}, 0, "ScreenShots/SS0000.png", 1},   // a later picture is no reason to move
+        // The last number is kept for every later picture rather than running over into
+        // the negatives, which would turn screenshots off.
+        {{}, INT32_MAX, "ScreenShots/SS2147483647.png", INT32_MAX},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);

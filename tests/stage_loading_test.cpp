@@ -24,6 +24,7 @@
 #include "shell/result_sequence.h"
 #include "core/staff_roll.h"
 #include "shell/stage_loading.h"
+#include "tests/glyph_picture.h"
 #include "tests/image_fixture.h"
 #include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
@@ -249,9 +250,27 @@ TEST_F(StageLoading, LoadsTheFixtureAndShowsNowLoadingOnce)
     gStaffRollOffset = 40;
     gStageAssetsLoaded = 0;
     gRetry = 0;
+    // The loading frame covers whatever the last screen left on the game picture.
+    const std::filesystem::path fonts = folder_.path() / "fixture-fonts";
+    std::filesystem::create_directories(fonts);
+    LoadGlyphFontsFrom(fonts);
+    gGameScreen = CreateOffscreenImage(GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, 0);
+    SelectDrawTarget(gGameScreen);
+    DrawRectangle(0, 0, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, PackColor(200, 100, 50), 1);
+    Picture loading;
+    clock_.Install([&](int, int) {
+        if (++framesShown_ == 1) loading = Picture(gGameScreen);
+    });
 
     ASSERT_TRUE(LoadStage());
     EXPECT_EQ(framesShown_, 1);
+    ASSERT_TRUE(loading.Taken());
+    EXPECT_EQ(loading.BigText(233, 231, 12), Shown("NOW LOADING", 12));
+    EXPECT_EQ(loading.BigFont(233, 231, 11), 0) << "not highlighted";
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{767, 431}, std::pair{200, 240}})
+        EXPECT_EQ(loading.At(x, y), (Rgba{0, 0, 0, 255})) << x << ", " << y;
+    ReleaseImage(gGameScreen);
+    gGameScreen = 0;
     EXPECT_EQ(gMapColumns, play_fixture::MAP_COLUMNS);
     EXPECT_EQ(gMapRows, play_fixture::MAP_ROWS);
     EXPECT_EQ(gBgRows, 7);

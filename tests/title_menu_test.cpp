@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/input.h"
@@ -634,6 +636,39 @@ TEST_F(Title, TheFrameTheZoomEndsAlsoStartsTheFlash)
     EXPECT_EQ(frames[first].explosions, 0);
     EXPECT_EQ(frames[first + 1].explosions, 1);
     EXPECT_EQ(frames.back().explosions, 1);
+}
+
+// The flash's three copies of the logo stand off its place by offsets drawn from the C
+// library's rule seeded with 1 as the title starts (41, 18467, 6334, 26500, 19169,
+// 15724): at flash 255, b = 15 and each offset is r % 31 - 15, y first. A 2x2 copy is
+// centred on its point, so it covers the pixels up and left of it.
+TEST_F(Title, TheFlashCopiesOfTheLogoJitterByTheSeededSequence)
+{
+    ASSERT_TRUE(WriteSolidPng("data/titlelogo_b.png", 2, 2, Rgba{255, 255, 255, 255}));
+    std::vector<std::pair<int, int>> firstLit;
+    script_.OnFrame([&] {
+        if (!firstLit.empty()) return;
+        for (int y = 60; y < 132; ++y)
+            for (int x = 350; x < 420; ++x)
+                if (ReadPixel(gGameScreen, x, y)[0] > 40) firstLit.emplace_back(x, y);
+    });
+    script_.Wait(30).Close(0);
+    script_.Install(clock_);
+    gGameScreen = CreateOffscreenImage(768, 432, 0);
+    SelectDrawTarget(gGameScreen);
+    gFadeLevel = 8;   // the logo screen has just faded out
+    EXPECT_FALSE(RunTitleMenu());
+    ReleaseImage(gGameScreen);
+    gGameScreen = 0;
+    std::vector<std::pair<int, int>> expected;
+    for (const auto& [ry, rx] : {std::pair{41, 18467}, std::pair{6334, 26500}, std::pair{19169, 15724}}) {
+        const int cx = 384 + rx % 31 - 15, cy = 96 + ry % 31 - 15;
+        for (int y = cy - 1; y <= cy; ++y)
+            for (int x = cx - 1; x <= cx; ++x) expected.emplace_back(x, y);
+    }
+    std::sort(firstLit.begin(), firstLit.end(), [](auto a, auto b) { return std::tie(a.second, a.first) < std::tie(b.second, b.first); });
+    std::sort(expected.begin(), expected.end(), [](auto a, auto b) { return std::tie(a.second, a.first) < std::tie(b.second, b.first); });
+    EXPECT_EQ(firstLit, expected);
 }
 
 // After the logo the menu waits for the intro: 20 frames of zoom once the logo screen's
