@@ -125,6 +125,18 @@ TEST_F(Stage5CarrierTest, BodyStopsShotsAndTheShipWithoutHarm)
     EXPECT_EQ(c->state, ENEMY_ACTIVE);
     EXPECT_EQ(c->hitPoints, -1);
 
+    // So does its launcher turret, on its circle 18 px out along its facing.
+    Part* launcher = nullptr;
+    for (Part& p : gParts)
+        if (p.typeId == 32 && p.owner == c && p.frame == 0 && p.state == PART_ACTIVE) launcher = &p;
+    ASSERT_NE(launcher, nullptr);
+    MakeShot(1, RotateOffsetX(launcher->mapX, 18.0, 0.0, launcher->drawAngle),
+             RotateOffsetY(launcher->mapY, 18.0, 0.0, launcher->drawAngle));
+    UpdateEnemy(c, c->slotIndex);
+    EXPECT_EQ(gPlayerShots.state[1], SHOT_ENDING) << "the shot stops on the launcher";
+    EXPECT_EQ(launcher->state, PART_ACTIVE);
+    EXPECT_EQ(launcher->hitPoints, -1);
+
     gPlayerMapX = c->mapX;
     gPlayerMapY = c->mapY - 9.0;
     UpdateEnemyRange(static_cast<int16_t>(c->slotIndex), static_cast<int16_t>(c->slotIndex + 1), gPlayerMapX,
