@@ -456,7 +456,7 @@ TEST_F(Stage5CarrierTest, PodShowsEachCellInTurnAndSinksFromTheFrameAfterItOpens
 // turning heading, and its speed eases by 0.1 toward 1.6 above the water line, 3.2 below.
 TEST_F(Stage5CarrierTest, OpenPodSinksSwayingByHalfItsSpeedTowardItsSpeedOfTheWater)
 {
-    const double waterLevel = gWaterLevel;
+    const double waterLevel = gWaterLevel, scrollX = gScrollX;
     struct Case { double waterLevel; double top; };
     for (const Case c : {Case{1000.0, 1.6}, Case{-1000.0, 3.2}}) {
         SCOPED_TRACE(testing::Message() << "water line " << c.waterLevel);
@@ -469,6 +469,7 @@ TEST_F(Stage5CarrierTest, OpenPodSinksSwayingByHalfItsSpeedTowardItsSpeedOfTheWa
         for (int f = 0; f < 40; ++f) {
             const double x = pod->mapX, y = pod->mapY, speed = pod->speed;
             const double heading = std::trunc(pod->angleF) * 2.0 * std::numbers::pi / 1024.0;
+            gScrollX -= 1.0;   // the view moves on; the pod keeps to its own course on the map
             UpdateEnemy(pod, pod->slotIndex);
             ASSERT_EQ(pod->state, ENEMY_ACTIVE);
             EXPECT_NEAR(pod->mapX - x, std::cos(heading) * speed * 0.5, 1e-9) << "frame " << f;
@@ -477,6 +478,7 @@ TEST_F(Stage5CarrierTest, OpenPodSinksSwayingByHalfItsSpeedTowardItsSpeedOfTheWa
             rising += pod->speed > speed;
         }
         EXPECT_EQ(rising, static_cast<int>(std::lround(c.top / 0.1))) << "from rest in steps of 0.1";
+        gScrollX = scrollX;
     }
     gWaterLevel = waterLevel;
 }
