@@ -396,16 +396,27 @@ TEST_F(Stage5GravityTest, EmitterReleasesItsSixFlyers20FramesApartOncePastPhase6
         Enemy* em = Spawn(26, 1, 384.0, 192.0 + 100.0);
         ASSERT_EQ(em, &gEnemies[ENEMY_BAND_START[2]]) << "its flyers come after it in the band";
         std::vector<int> releases;
+        bool destroyedThenGone = false;
         for (int frame = 0; frame < c.firstRelease + 6 * 20 + 60; ++frame) {
             if (frame == c.turned) gGravity = S5_GRAVITY;
             if (frame == c.turnedAway) gGravity = -S5_GRAVITY;
+            const int16_t before = em->state;
             UpdateEnemyRange(0, ENEMY_POOL_SIZE, gPlayerMapX, gPlayerMapY);
+            if (before == ENEMY_DESTROYED) destroyedThenGone = em->state != ENEMY_DESTROYED;
             for (const Enemy& e : gEnemies)
                 if (e.typeId == 12 && e.parent == em && e.age == 1) releases.push_back(frame);
         }
         std::vector<int> expected;
         for (int i = 0; i < 6; ++i) expected.push_back(c.firstRelease + 20 * i);
         EXPECT_EQ(releases, expected);
+        // Once all six have ended the emitter is done, and goes the frame after.
+        if (em->state == ENEMY_ACTIVE) em->childrenEnded = 6;
+        for (int frame = 0; frame < 3; ++frame) {
+            const int16_t before = em->state;
+            UpdateEnemyRange(0, ENEMY_POOL_SIZE, gPlayerMapX, gPlayerMapY);
+            if (before == ENEMY_DESTROYED) destroyedThenGone = em->state != ENEMY_DESTROYED;
+        }
+        EXPECT_TRUE(destroyedThenGone);
     }
 }
 
