@@ -580,6 +580,31 @@ TEST_F(Stage5GravityTest, MazeLaidOutUnderUpwardGravityRisesFromRest)
     }
 }
 
+// While the view's right edge is from map x 2848 to 3360 the maze eases the scroll to half
+// speed, elsewhere back to full, by 0.01 a frame.
+TEST_F(Stage5GravityTest, MazeEasesTheScrollToHalfSpeedOnlyBetweenRightEdges2848And3360)
+{
+    FmfFixture maze(2, 2, 4, 16, EMPTY_VALUE);
+    MazeFolder folder(maze);
+    gScrollY = 192.0 - 1000.0;
+    // The view's right edge in map x -> the scroll speed after a frame from 0.75.
+    struct Case { double rightEdge; double speed; };
+    const Case cases[] = {{2847.0, 0.76}, {2848.0, 0.74}, {3360.0, 0.74}, {3361.0, 0.76}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "right edge " << c.rightEdge);
+        InitAllEnemies();
+        gScrollX = 0.0;
+        Enemy* m = Spawn(25, 2, 400.0, 1000.0);
+        EnemyS5_GravityBlock(m);
+        ASSERT_EQ(m->state, ENEMY_ACTIVE);
+        gScrollX = 768.0 - c.rightEdge;
+        gScrollSpeed = 0.75;
+        EnemyS5_GravityBlock(m);
+        EXPECT_NEAR(gScrollSpeed, c.speed, 1e-9);
+    }
+    gScrollX = 0.0;
+}
+
 TEST_F(Stage5GravityTest, MazeRidesGravityAndShakesOnlyOnArrival)
 {
     FmfFixture maze(2, 2, 4, 16, EMPTY_VALUE);
