@@ -40,6 +40,10 @@ TEST_F(Stage56TimeLimitTest, TimedOutOnTheFrameTheLimitReachesZero)
         ASSERT_EQ(e->state, ENEMY_ACTIVE) << c.name;
         const auto gaveUp = [&] { return c.code == 112 + 30 ? e->childrenEnded != 0 : e->phase == 100; };
         ASSERT_FALSE(gaveUp()) << c.name;
+        // The time runs from the set-up: 3600 frames, counted down from the next one.
+        EXPECT_EQ(e->timeLimit, 3600) << c.name;
+        Frame(e);
+        EXPECT_EQ(e->timeLimit, 3599) << c.name;
         e->timeLimit = 2;
         Frame(e);
         EXPECT_EQ(e->timeLimit, 1) << c.name;

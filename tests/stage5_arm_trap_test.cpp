@@ -201,6 +201,11 @@ TEST_F(Stage5ArmTrapTest, SpringsInTheFrameItSeesTheShipAndRunsItsTimelineFromTh
         const int16_t phaseBefore = t->phase;
         UpdateEnemy(t, t->slotIndex);
         ASSERT_EQ(t->state, ENEMY_ACTIVE);
+        // The arms touch the ship and stop shots only while the trap is open.
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_NE(PieceB(t, i), nullptr);
+            EXPECT_EQ(PieceB(t, i)->collisionMode, t->collisionMode) << "arm " << i << " frame " << f;
+        }
         if (seen < 0 && phaseBefore == 0 && t->phase > 0) seen = f;
         if (seen < 0) continue;
         const int n = f - seen;

@@ -9,13 +9,16 @@
 #include <map>
 #include <vector>
 
+#include "core/game_random.h"
 #include "core/sound_effects.h"
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/bullet_update.h"
+#include "playfield/effect_pool.h"
 #include "playfield/map_scroll.h"
 #include "playfield/part_lists.h"
 #include "playfield/rotated_offsets.h"
+#include "playfield/screen_shake.h"
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5_boss_layout.h"
@@ -390,6 +393,84 @@ TEST_F(Stage5BossPatternsTest, GunsJoinInAsTheFightLasts)
     EXPECT_EQ(gapsFrom(3210, 3500), BalancedInterval(2, 32, 0));
     // Chain tips fire their braking shots from the start of the dashes.
     EXPECT_GT(FirstShot(seen, 18, 0), 0);
+}
+
+// Shot down, the wreck eases its drift to the scroll's by 0.1 a frame, bursting a medium
+// explosion every eighth frame within 60 px and two small ones between within 90 px, and
+// goes with the final burst once the drift has settled and 65 frames have passed.
+TEST_F(Stage5BossPatternsTest, WreckDriftsToTheScrollBurstingAndGoesOnceSettledAndOld)
+{
+    // Scroll speed -> the wreck frame of the final burst.
+    struct Case { double scroll; int end; };
+    const Case cases[] = {{2.0, 65}, {7.05, 71}};
+    SoundRequests sounds;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scroll " << c.scroll);
+        Enemy* boss = FreshBoss(DIFF_NORMAL);
+        Frame(boss);
+        ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+        gScrollSpeed = c.scroll;
+        boss->velX = 0.0;
+        // The wreck alone: its pieces burst on their own.
+        InitAllParts();
+        boss->partCountA = boss->partCountB = 0;
+        boss->state = ENEMY_DYING;
+        Frame(boss);
+        ASSERT_EQ(boss->state, ENEMY_DESTROYED);
+        gScore = 0;
+        int end = -1;
+        for (int f = 1; f <= 100 && end < 0; ++f) {
+            InitAllEffects();
+            SoundRequests::Clear();
+            srand_game(static_cast<uint32_t>(1000 + f));
+            int draws[4];
+            for (int& d : draws) d = rand_game();
+            srand_game(static_cast<uint32_t>(1000 + f));
+            const int32_t age = boss->age;
+            const double viewX = boss->viewX;
+            Frame(boss);
+            EXPECT_NEAR(boss->velX, -std::min(0.1 * f, c.scroll), 1e-9) << "frame " << f;
+            EXPECT_DOUBLE_EQ(boss->viewX, viewX + boss->velX) << "frame " << f;
+            if (boss->state == ENEMY_REMOVE) {
+                end = f;
+                ExpectDeathFlashAt(boss->mapX, boss->mapY);
+                EXPECT_EQ(gShakeDuration, 60);
+                EXPECT_EQ(gScore, 100000);
+                const std::vector<int> sounds = SoundRequests::Requested();
+                EXPECT_NE(std::find(sounds.begin(), sounds.end(), 21 + 16), sounds.end()) << "the second set's boss_death";
+                break;
+            }
+            // The still flashes of the bursts: medium 17, small 27 on the second set.
+            std::vector<std::pair<double, double>> medium, small;
+            for (const Effect& fx : gEffects) {
+                if (fx.state == EFFECT_FREE || fx.speed != 0.0) continue;
+                if (fx.kind == 17) medium.emplace_back(fx.mapX - boss->mapX, fx.mapY - boss->mapY);
+                if (fx.kind == 27) small.emplace_back(fx.mapX - boss->mapX, fx.mapY - boss->mapY);
+            }
+            if (age % 8 == 0) {
+                ASSERT_EQ(medium.size(), 1u) << "frame " << f;
+                EXPECT_TRUE(small.empty());
+                EXPECT_NEAR(medium[0].second, draws[0] % 121 - 60, 1e-6) << "y drawn first";
+                EXPECT_NEAR(medium[0].first, draws[1] % 121 - 60, 1e-6);
+            } else if (age % 8 == 4) {
+                EXPECT_TRUE(medium.empty());
+                ASSERT_EQ(small.size(), 2u) << "frame " << f;
+                auto isFirst = [&draws](const std::pair<double, double>& at) {
+                    return std::abs(at.first - (draws[1] % 181 - 90)) < 1e-6 &&
+                           std::abs(at.second - (draws[0] % 181 - 90)) < 1e-6;
+                };
+                EXPECT_TRUE(isFirst(small[0]) || isFirst(small[1])) << "frame " << f;
+                for (const auto& [dx, dy] : small) {
+                    EXPECT_LE(std::abs(dx), 90.0);
+                    EXPECT_LE(std::abs(dy), 90.0);
+                }
+            } else {
+                EXPECT_TRUE(medium.empty() && small.empty()) << "frame " << f;
+            }
+        }
+        EXPECT_EQ(end, c.end);
+        gScrollSpeed = 0.0;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // fixture stage from its first checkpoint to the clear (killed, timed out, in a replay).
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/achievements.h"
 #include "playfield/enemy_update.h"
 #include "playfield/object_damage.h"
@@ -94,9 +96,24 @@ TEST_F(Stage5BossTest, PodTallyOpensTheCoreOnlyWhenEveryPodIsGone)
             ASSERT_NE(pod, nullptr);
             pod->state = PART_DYING;
         }
+        // The core's cell steps by one on every fourth frame of the boss's age only.
+        std::vector<int32_t> stepAges;
         for (int i = 0; i < 40; ++i) {
             Shield();
+            const int32_t age = boss->age;
+            const int16_t cell = PieceB(boss, 0)->frame;
             Frame();
+            if (PieceB(boss, 0)->frame != cell) {
+                EXPECT_EQ(PieceB(boss, 0)->frame, cell + 1);
+                EXPECT_EQ(boss->hitPoints, PieceB(boss, 0)->frame == 7 ? 1920 : -1) << "age " << age;
+                stepAges.push_back(age);
+            }
+        }
+        if (c.opens) {
+            ASSERT_EQ(stepAges.size(), 3u);
+            EXPECT_EQ(stepAges[0] % 4, 0) << stepAges[0];
+            EXPECT_EQ(stepAges[1], stepAges[0] + 4);
+            EXPECT_EQ(stepAges[2], stepAges[0] + 8);
         }
         EXPECT_EQ(boss->childrenDestroyed, c.tally);
         EXPECT_EQ(PieceB(boss, 0)->frame, c.opens ? 7 : 4);

@@ -125,6 +125,18 @@ TEST_F(Stage5CarrierTest, BodyStopsShotsAndTheShipWithoutHarm)
     EXPECT_EQ(c->state, ENEMY_ACTIVE);
     EXPECT_EQ(c->hitPoints, -1);
 
+    // So does its launcher turret, on its circle 18 px out along its facing.
+    Part* launcher = nullptr;
+    for (Part& p : gParts)
+        if (p.typeId == 32 && p.owner == c && p.frame == 0 && p.state == PART_ACTIVE) launcher = &p;
+    ASSERT_NE(launcher, nullptr);
+    MakeShot(1, RotateOffsetX(launcher->mapX, 18.0, 0.0, launcher->drawAngle),
+             RotateOffsetY(launcher->mapY, 18.0, 0.0, launcher->drawAngle));
+    UpdateEnemy(c, c->slotIndex);
+    EXPECT_EQ(gPlayerShots.state[1], SHOT_ENDING) << "the shot stops on the launcher";
+    EXPECT_EQ(launcher->state, PART_ACTIVE);
+    EXPECT_EQ(launcher->hitPoints, -1);
+
     gPlayerMapX = c->mapX;
     gPlayerMapY = c->mapY - 9.0;
     UpdateEnemyRange(static_cast<int16_t>(c->slotIndex), static_cast<int16_t>(c->slotIndex + 1), gPlayerMapX,
@@ -444,7 +456,7 @@ TEST_F(Stage5CarrierTest, PodShowsEachCellInTurnAndSinksFromTheFrameAfterItOpens
 // turning heading, and its speed eases by 0.1 toward 1.6 above the water line, 3.2 below.
 TEST_F(Stage5CarrierTest, OpenPodSinksSwayingByHalfItsSpeedTowardItsSpeedOfTheWater)
 {
-    const double waterLevel = gWaterLevel;
+    const double waterLevel = gWaterLevel, scrollX = gScrollX;
     struct Case { double waterLevel; double top; };
     for (const Case c : {Case{1000.0, 1.6}, Case{-1000.0, 3.2}}) {
         SCOPED_TRACE(testing::Message() << "water line " << c.waterLevel);
@@ -457,6 +469,7 @@ TEST_F(Stage5CarrierTest, OpenPodSinksSwayingByHalfItsSpeedTowardItsSpeedOfTheWa
         for (int f = 0; f < 40; ++f) {
             const double x = pod->mapX, y = pod->mapY, speed = pod->speed;
             const double heading = std::trunc(pod->angleF) * 2.0 * std::numbers::pi / 1024.0;
+            gScrollX -= 1.0;   // the view moves on; the pod keeps to its own course on the map
             UpdateEnemy(pod, pod->slotIndex);
             ASSERT_EQ(pod->state, ENEMY_ACTIVE);
             EXPECT_NEAR(pod->mapX - x, std::cos(heading) * speed * 0.5, 1e-9) << "frame " << f;
@@ -465,6 +478,7 @@ TEST_F(Stage5CarrierTest, OpenPodSinksSwayingByHalfItsSpeedTowardItsSpeedOfTheWa
             rising += pod->speed > speed;
         }
         EXPECT_EQ(rising, static_cast<int>(std::lround(c.top / 0.1))) << "from rest in steps of 0.1";
+        gScrollX = scrollX;
     }
     gWaterLevel = waterLevel;
 }

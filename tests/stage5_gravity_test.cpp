@@ -396,16 +396,27 @@ TEST_F(Stage5GravityTest, EmitterReleasesItsSixFlyers20FramesApartOncePastPhase6
         Enemy* em = Spawn(26, 1, 384.0, 192.0 + 100.0);
         ASSERT_EQ(em, &gEnemies[ENEMY_BAND_START[2]]) << "its flyers come after it in the band";
         std::vector<int> releases;
+        bool destroyedThenGone = false;
         for (int frame = 0; frame < c.firstRelease + 6 * 20 + 60; ++frame) {
             if (frame == c.turned) gGravity = S5_GRAVITY;
             if (frame == c.turnedAway) gGravity = -S5_GRAVITY;
+            const int16_t before = em->state;
             UpdateEnemyRange(0, ENEMY_POOL_SIZE, gPlayerMapX, gPlayerMapY);
+            if (before == ENEMY_DESTROYED) destroyedThenGone = em->state != ENEMY_DESTROYED;
             for (const Enemy& e : gEnemies)
                 if (e.typeId == 12 && e.parent == em && e.age == 1) releases.push_back(frame);
         }
         std::vector<int> expected;
         for (int i = 0; i < 6; ++i) expected.push_back(c.firstRelease + 20 * i);
         EXPECT_EQ(releases, expected);
+        // Once all six have ended the emitter is done, and goes the frame after.
+        if (em->state == ENEMY_ACTIVE) em->childrenEnded = 6;
+        for (int frame = 0; frame < 3; ++frame) {
+            const int16_t before = em->state;
+            UpdateEnemyRange(0, ENEMY_POOL_SIZE, gPlayerMapX, gPlayerMapY);
+            if (before == ENEMY_DESTROYED) destroyedThenGone = em->state != ENEMY_DESTROYED;
+        }
+        EXPECT_TRUE(destroyedThenGone);
     }
 }
 
@@ -567,6 +578,31 @@ TEST_F(Stage5GravityTest, MazeLaidOutUnderUpwardGravityRisesFromRest)
         EnemyS5_GravityBlock(m);
         EXPECT_NEAR(lower - m->mapY, steps * step, 1e-9);
     }
+}
+
+// While the view's right edge is from map x 2848 to 3360 the maze eases the scroll to half
+// speed, elsewhere back to full, by 0.01 a frame.
+TEST_F(Stage5GravityTest, MazeEasesTheScrollToHalfSpeedOnlyBetweenRightEdges2848And3360)
+{
+    FmfFixture maze(2, 2, 4, 16, EMPTY_VALUE);
+    MazeFolder folder(maze);
+    gScrollY = 192.0 - 1000.0;
+    // The view's right edge in map x -> the scroll speed after a frame from 0.75.
+    struct Case { double rightEdge; double speed; };
+    const Case cases[] = {{2847.0, 0.76}, {2848.0, 0.74}, {3360.0, 0.74}, {3361.0, 0.76}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "right edge " << c.rightEdge);
+        InitAllEnemies();
+        gScrollX = 0.0;
+        Enemy* m = Spawn(25, 2, 400.0, 1000.0);
+        EnemyS5_GravityBlock(m);
+        ASSERT_EQ(m->state, ENEMY_ACTIVE);
+        gScrollX = 768.0 - c.rightEdge;
+        gScrollSpeed = 0.75;
+        EnemyS5_GravityBlock(m);
+        EXPECT_NEAR(gScrollSpeed, c.speed, 1e-9);
+    }
+    gScrollX = 0.0;
 }
 
 TEST_F(Stage5GravityTest, MazeRidesGravityAndShakesOnlyOnArrival)

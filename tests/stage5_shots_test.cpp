@@ -200,7 +200,7 @@ TEST_F(Stage5ShotsTest, HomingShotSlowsFromThreeTimesItsSpeedAndTurnsTowardTheSh
     EXPECT_GT(b->angle, 0);
 }
 
-TEST_F(Stage5ShotsTest, CurvingAndHomingShotsEndingOnTheShipPlayTheirOwnDyingCells)
+TEST_F(Stage5ShotsTest, ShotsEndingOnTheShipPlayTheirDyingCells)
 {
     // Type -> from the frame after the hit: the cells shown and the size step (the curving
     // shot shrinks from its full size 3 a step every third frame and ends below 0; the
@@ -210,6 +210,9 @@ TEST_F(Stage5ShotsTest, CurvingAndHomingShotsEndingOnTheShipPlayTheirOwnDyingCel
     const Case cases[] = {
         {16, {11, 11, 6, 6, 7, 4, 5, 5, 0, 0, 1}, {3, 3, 2, 2, 2, 1, 1, 1, 0, 0, 0}},
         {19, {5, 5, 5, 6, 6, 6, 7, 7, 7}, {}},
+        // The stop-and-aim and braking shots stand and show the shared cells 8 to 11.
+        {17, {9, 9, 9, 10, 10, 10, 11, 11, 11}, {}},
+        {18, {8, 9, 9, 9, 10, 10, 10, 11, 11, 11}, {}},
     };
     for (const Case& c : cases) {
         InitAllBullets();

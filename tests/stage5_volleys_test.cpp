@@ -200,6 +200,44 @@ TEST_F(Stage5VolleysTest, BossSideGunsFireFasterFromTheBosssFrame1601)
     EXPECT_EQ(shortest, BalancedInterval(2, 4, 0));
 }
 
+// Each of the side guns' timings takes over on the boss's frame after 800, 1600 and 3200:
+// a gun whose fire clock stands on a timing's own phase fires on that frame, not before.
+TEST_F(Stage5VolleysTest, SideGunTimingsTakeOverOnTheBosssFrames801And1601And3201)
+{
+    Enemy* boss = Spawn(64 + 24, 0.0);
+    Frame(boss);
+    ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+    // The boss's age in the frame -> the period of the timing the clock is put on, fires.
+    struct Case { int32_t age; int32_t period; bool fires; };
+    const Case cases[] = {
+        {800, 64, false}, {801, 64, true},
+        {1599, 64, true}, {1600, 32, false}, {1601, 32, true}, {1602, 64, false},
+        {3200, 16, false}, {3201, 16, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "boss frame " << c.age << ", period " << c.period);
+        while (boss->age < c.age && boss->state == ENEMY_ACTIVE) {
+            Frame(boss);
+            InitAllBullets();
+        }
+        ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+        ASSERT_EQ(boss->age, c.age);
+        ASSERT_LT(boss->phase, 100);
+        ASSERT_EQ(boss->turnFrame % 3, 0);
+        int guns = 0;
+        for (Part& p : gParts) {
+            if (p.typeId != 24 || p.owner != boss || p.frame != 9) continue;
+            ++guns;
+            p.fireClock = BalancedInterval(2, c.period / 2, 0);
+            p.fireCooldown = 0;
+        }
+        ASSERT_GT(guns, 0);
+        Frame(boss);
+        EXPECT_EQ(!NewShots(boss, 17, 16.0).empty(), c.fires);
+        InitAllBullets();
+    }
+}
+
 // Once every pod is gone the open core rings once a period of 32, and each beam turret
 // charges once a period of 280 (from the boss's frame 401): the shortest gap between two
 // of a piece's volleys, the dashes carrying it out of the view now and then.
