@@ -165,7 +165,8 @@ TEST_F(Stage7FirstBossArmsTest, TheArmsUnfoldAndSwingToTheirStepsAngles)
             const Part* root = PieceA(boss, arms[a].first);
             const int16_t after = root->workPhase;
             // Sliding out, the root runs along the boss by 8 a frame and stops dead at -272.
-            if (stepBefore[a] == 1) {
+            // (The boss puts the root into step 1 before the root's own update of that frame.)
+            if (root->offsetX != slidBefore[a]) {
                 ++slideFrames[a];
                 EXPECT_EQ(root->offsetX, std::max(slidBefore[a] - 8.0, -272.0)) << "sliding out";
                 EXPECT_EQ(after, root->offsetX == -272.0 ? 2 : 1) << "the step ends as the slide does";
