@@ -271,8 +271,10 @@ TEST_F(Stage7FourthBossShotsTest, AGunOpensOnTheBeatOfItsAgeAndFiresInItsFourthF
     ASSERT_NE(boss, nullptr);
     std::map<const Part*, int16_t> cell;       // as the last frame left it
     std::map<const Part*, int> fullyOpen;      // frames it has ended at its last cell
-    int changes = 0, salvos = 0;
-    for (int i = 0; i < 330; ++i) {
+    std::map<const Part*, int> firedAt;        // the frame of a salvo it has not yet closed from
+    int changes = 0, salvos = 0, closed = 0;
+    constexpr int FRAMES = 330;
+    for (int i = 0; i < FRAMES; ++i) {
         gShieldGrace = 2;   // a ship hit would hold the guns' clocks
         const std::vector<Bullet> made = StepMaking();
         ASSERT_EQ(boss->phase, S7B4_RIGHT) << "aimed shots only: cells 0 to 3";
@@ -287,6 +289,12 @@ TEST_F(Stage7FourthBossShotsTest, AGunOpensOnTheBeatOfItsAgeAndFiresInItsFourthF
                 ++changes;
             }
             cell[&gun] = gun.frame;
+            // Two closing beats after its shot it stands shut again.
+            if (gun.frame == 0 && firedAt.count(&gun) != 0) {
+                EXPECT_EQ(i - firedAt[&gun], 6) << "frames from its shot to shut";
+                firedAt.erase(&gun);
+                ++closed;
+            }
             const int stoodOpen = fullyOpen[&gun];
             fullyOpen[&gun] = gun.frame == 3 ? stoodOpen + 1 : 0;
             const double mx = RotateOffsetX(gun.mapX, 12, 0, gun.angle), my = RotateOffsetY(gun.mapY, 12, 0, gun.angle);
@@ -295,12 +303,15 @@ TEST_F(Stage7FourthBossShotsTest, AGunOpensOnTheBeatOfItsAgeAndFiresInItsFourthF
                 // The fourth frame open is a beat again: it fires and closes a cell in it.
                 EXPECT_EQ(stoodOpen, 3) << "fired after standing open";
                 EXPECT_EQ(gun.frame, 2);
+                firedAt[&gun] = i;
                 ++salvos;
             }
         }
     }
     EXPECT_GE(salvos, 6) << "the guns with their muzzles in the view fired";
     EXPECT_GE(changes, 6 * salvos) << "each opened and closed";
+    for (const auto& [gun, at] : firedAt) EXPECT_GT(at, FRAMES - 7) << "gun B" << gun->listIndex << " never shut";
+    EXPECT_GE(closed, 6);
 }
 
 // Launched, a charge shot turns toward the aim point by 1600 over column 2 of its
