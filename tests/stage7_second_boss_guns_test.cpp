@@ -12,11 +12,14 @@
 
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
+#include "playfield/effect_pool.h"
+#include "playfield/object_damage.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/truncation.h"
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage7_chain.h"
+#include "stages/stage5-8/stage7_second_boss.h"
 #include "tests/stage34_objects_fixture.h"
 
 namespace {
@@ -497,6 +500,71 @@ TEST_F(Stage7SecondBossGunsTest, TheHardFormsSatellitesCircleAgainstTheCoresTurn
     EXPECT_GE(closing, 60);
     EXPECT_GT(against, 100);
     EXPECT_GT(steady, 50) << "satellite and spoke at their paces, -1.5 to 1.2";
+}
+
+// Killed, each of the HARD form's satellites bursts into one huge explosion of the first
+// selector 40 px left of where it stood (one unturned flash, its five debris shots); its
+// spokes and core gun vanish without a burst.
+TEST_F(Stage7SecondBossGunsTest, KilledTheHardFormsSatellitesEachBurstHugeFortyPixelsLeft)
+{
+    constexpr int32_t DEBRIS = 15;
+    gDifficulty = DIFF_HARD;
+    Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_HARD, 0, 0, nullptr, 0, 0, 0, ViewToMapX(192.0), ViewToMapY(0.0));
+    ASSERT_NE(boss, nullptr);
+    for (int f = 0; f < 900 && boss->phase != S7B2_ORBITING; ++f) {
+        gShieldGrace = 2;
+        Step();
+    }
+    ASSERT_EQ(boss->phase, S7B2_ORBITING);
+    for (int f = 0; f < 60; ++f) {
+        gShieldGrace = 2;
+        Step();
+    }
+    InitAllEffects();
+    InitAllBullets();
+    boss->hitPoints = 1;
+    DamageEnemy(boss, 1);
+    ASSERT_EQ(boss->state, ENEMY_DYING);
+    std::map<int, int> flashes, debris, atItsPlace;   // by satellite
+    for (int f = 0; f < 3; ++f) {
+        // Where the satellites stood as the frame began: a dying one moves no more.
+        struct Where { double x, y; };
+        std::vector<Where> satellites;
+        for (int k = 0; k < 3; ++k) {
+            const Part* p = PieceA(boss, 5 * k);
+            ASSERT_NE(p, nullptr);
+            satellites.push_back({p->mapX, p->mapY});
+        }
+        std::vector<uint32_t> held(EFFECT_POOL_SIZE);
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) held[i] = gEffects[i].state;
+        const std::vector<Bullet> made = StepMaking();
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+            const Effect& fx = gEffects[i];
+            if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE || fx.variant != 0) continue;
+            for (size_t k = 0; k < satellites.size(); ++k) {
+                // Its spokes and core gun hang right on it.
+                if (fx.mapX == satellites[k].x && fx.mapY == satellites[k].y) ++atItsPlace[static_cast<int>(k)];
+                if (fx.mapX != satellites[k].x - 40.0 || fx.mapY != satellites[k].y) continue;
+                EXPECT_EQ(fx.kind, 0) << "the first set's huge flash";
+                EXPECT_EQ(fx.drawAngle, 0);
+                ++flashes[static_cast<int>(k)];
+            }
+        }
+        for (const Bullet& b : made) {
+            if (b.typeId != DEBRIS) continue;
+            for (size_t k = 0; k < satellites.size(); ++k) {
+                if (b.mapX != satellites[k].x - 40.0 || b.mapY != satellites[k].y) continue;
+                EXPECT_EQ(b.cullMargin, 1000.0) << "the first selector's debris";
+                ++debris[static_cast<int>(k)];
+            }
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(testing::Message() << "satellite " << k);
+        EXPECT_EQ(flashes[k], 1);
+        EXPECT_EQ(debris[k], 5);
+        EXPECT_EQ(atItsPlace[k], 0) << "its spokes and core gun just vanish";
+    }
 }
 
 // The ULTRA form's two shoulders each carry six guns, three on either side, turned 748, 768
