@@ -465,6 +465,53 @@ TEST_F(Stage7SecondBossGunsTest, TheNormalFormsPiecesHaveTheirRadiiAndCirclesByC
     EXPECT_GE(seen[2], 4) << "both pillars and their guns";
 }
 
+// The HARD and ULTRA forms' own pieces by cell: how far past the view's edge each is still
+// drawn, and the circles it stops shots and hurts the ship with.
+TEST_F(Stage7SecondBossGunsTest, TheHardAndUltraFormsPiecesHaveTheirRadiiAndCirclesByCell)
+{
+    constexpr int32_t HARD_PART = 33;
+    struct Circle { uint16_t r; int16_t x, y; };
+    struct Cell { int16_t cell; double radius; std::vector<Circle> circles; int count; };
+    struct Form { int32_t type; uint16_t difficulty; std::vector<Cell> cells; };
+    const Form forms[] = {
+        {S7_SECOND_BOSS_HARD, DIFF_HARD, {{0, 80.0, {{65, 0, 0}}, 3}, {1, 80.0, {{65, 0, 0}}, 9}, {2, 48.0, {}, 3}}},
+        {S7_SECOND_BOSS_ULTRA, DIFF_ULTRA,
+         {{6, 96.0, {{24, 0, 0}, {24, 29, 0}, {24, 58, 0}}, 2},
+          {7, 96.0, {{13, 25, 0}, {13, 44, 0}, {13, 60, 0}}, 2},
+          {8, 96.0, {}, 2},
+          {9, 96.0, {}, 12}}},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.type);
+        InitAllEnemies();
+        InitAllParts();
+        gDifficulty = form.difficulty;
+        Enemy* boss = SpawnEnemy(112 + form.type, 0, 0, nullptr, 0, 0, 0, ViewToMapX(192.0), ViewToMapY(0.0));
+        ASSERT_NE(boss, nullptr);
+        Step();
+        Step();
+        std::map<int16_t, int> seen;
+        for (const Part& p : gParts) {
+            if (p.owner != boss || p.typeId != HARD_PART) continue;
+            SCOPED_TRACE(testing::Message() << "cell " << p.frame);
+            const auto row = std::find_if(form.cells.begin(), form.cells.end(), [&](const Cell& c) { return c.cell == p.frame; });
+            ASSERT_NE(row, form.cells.end());
+            ++seen[p.frame];
+            EXPECT_EQ(p.radius, row->radius);
+            for (size_t i = 0; i < row->circles.size(); ++i) {
+                EXPECT_EQ(p.hitRadius[i], row->circles[i].r) << "circle " << i;
+                EXPECT_EQ(p.hitOffsetX[i], row->circles[i].x) << "circle " << i;
+                EXPECT_EQ(p.hitOffsetY[i], row->circles[i].y) << "circle " << i;
+            }
+            EXPECT_LT(static_cast<int16_t>(p.hitRadius[row->circles.size()]), 1) << "no circle after the last";
+            EXPECT_EQ(p.hitPoints, -1);
+            EXPECT_EQ(p.collisionMode, 2);
+            EXPECT_EQ(p.ownDamage, 1);
+        }
+        for (const Cell& c : form.cells) EXPECT_EQ(seen[c.cell], c.count) << "pieces of cell " << c.cell;
+    }
+}
+
 // The HARD form's satellites close in from 480 to 214 by 4 a frame and circle the core
 // against its own turning at 1.5 times its spin's pace, while their spokes turn the other
 // way round at 1.2 times it.
