@@ -10,6 +10,8 @@
 #include <set>
 #include <vector>
 
+#include "core/game_random.h"
+#include "playfield/screen_shake.h"
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/effect_pool.h"
@@ -611,6 +613,103 @@ TEST_F(Stage7SecondBossGunsTest, KilledTheHardFormsSatellitesEachBurstHugeFortyP
         EXPECT_EQ(flashes[k], 1);
         EXPECT_EQ(debris[k], 5);
         EXPECT_EQ(atItsPlace[k], 0) << "its spokes and core gun just vanish";
+    }
+}
+
+// A gun of the HARD or ULTRA form holds its shot while its muzzle is less than 8 px inside
+// any edge of the view. Each frame a gun fires, the frame is run again from its start with
+// the view shaken so that the muzzle stands just inside or just outside that margin at each
+// edge in turn.
+TEST_F(Stage7SecondBossGunsTest, TheHardAndUltraFormsGunsHoldTheirShotWithin8PixelsOfAnEdge)
+{
+    constexpr int32_t HARD_PART = 33;
+    struct Case {
+        const char* name;
+        int32_t type;
+        uint16_t difficulty;
+        int16_t cell;      // the gun's cell as it fires
+        double reach;      // its muzzle, ahead along its angle
+        int32_t shot;
+    };
+    const Case cases[] = {
+        {"HARD spoke", S7_SECOND_BOSS_HARD, DIFF_HARD, 1, 67.0, STRAIGHT},
+        {"HARD core gun", S7_SECOND_BOSS_HARD, DIFF_HARD, 5, 0.0, MEDIUM},
+        {"ULTRA shoulder gun", S7_SECOND_BOSS_ULTRA, DIFF_ULTRA, 9, 26.0, LONG_SHOT},
+    };
+    struct Snapshot {
+        std::vector<Enemy> enemies;
+        std::vector<Part> parts;
+        std::vector<Bullet> bullets;
+        std::vector<Effect> effects;
+        uint32_t seed;
+        int32_t stageFrame;
+    };
+    const auto take = [] {
+        return Snapshot{{gEnemies, gEnemies + ENEMY_POOL_SIZE}, {gParts, gParts + PART_POOL_SIZE},
+                        {gBullets, gBullets + BULLET_POOL_SIZE}, {gEffects, gEffects + EFFECT_POOL_SIZE},
+                        GameRandomSeed(), gStageFrame};
+    };
+    const auto restore = [](const Snapshot& k) {
+        std::copy(k.enemies.begin(), k.enemies.end(), gEnemies);
+        std::copy(k.parts.begin(), k.parts.end(), gParts);
+        std::copy(k.bullets.begin(), k.bullets.end(), gBullets);
+        std::copy(k.effects.begin(), k.effects.end(), gEffects);
+        srand_game(k.seed);
+        gStageFrame = k.stageFrame;
+    };
+    constexpr double W = PLAYFIELD_WIDTH, H = PLAYFIELD_HEIGHT;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gDifficulty = c.difficulty;
+        Enemy* boss = SpawnEnemy(112 + c.type, 0, 0, nullptr, 0, 0, 0, ViewToMapX(200.0), ViewToMapY(0.0));
+        ASSERT_NE(boss, nullptr);
+        int tried = 0;
+        for (int f = 0; f < 3000 && boss->typeId == c.type && tried < 3; ++f) {
+            gShieldGrace = 2;
+            const Snapshot before = take();
+            const std::vector<Bullet> made = StepMaking();
+            for (int slot = 0; slot < PART_POOL_SIZE && tried < 3; ++slot) {
+                const Part& gun = gParts[slot];
+                if (gun.owner != boss || gun.typeId != HARD_PART || gun.parentPart == nullptr || gun.frame != c.cell)
+                    continue;
+                const double mx = RotateOffsetX(gun.mapX, c.reach, 0, gun.angle);
+                const double my = RotateOffsetY(gun.mapY, c.reach, 0, gun.angle);
+                if (std::none_of(made.begin(), made.end(), [&](const Bullet& b) { return b.typeId == c.shot && At(b, mx, my); }))
+                    continue;
+                ++tried;
+                const Snapshot after = take();
+                // Where the muzzle stands on the screen, unshaken.
+                const double px = mx + gScrollX, py = my + gScrollY;
+                struct Spot { const char* edge; double x, y; bool fires; };
+                // Whole-pixel shakes: each spot is the band of one pixel on its side of the margin.
+                const Spot spots[] = {
+                    {"left, 8 in", std::ceil(8.0 - px), std::floor(H / 2 - py), true},
+                    {"left, under 8 in", std::ceil(7.0 - px), std::floor(H / 2 - py), false},
+                    {"right, 8 in", std::floor(W - 8.0 - px), std::floor(H / 2 - py), true},
+                    {"right, under 8 in", std::floor(W - 7.0 - px), std::floor(H / 2 - py), false},
+                    {"top, 8 in", std::floor(W / 2 - px), std::ceil(8.0 - py), true},
+                    {"top, under 8 in", std::floor(W / 2 - px), std::ceil(7.0 - py), false},
+                    {"bottom, 8 in", std::floor(W / 2 - px), std::floor(H - 8.0 - py), true},
+                    {"bottom, under 8 in", std::floor(W / 2 - px), std::floor(H - 7.0 - py), false},
+                };
+                for (const Spot& spot : spots) {
+                    SCOPED_TRACE(testing::Message() << "frame " << f << ", gun B" << gun.listIndex << ", " << spot.edge);
+                    restore(before);
+                    gShakeX = static_cast<int32_t>(spot.x);
+                    gShakeY = static_cast<int32_t>(spot.y);
+                    const std::vector<Bullet> again = StepMaking();
+                    const bool fired = std::any_of(again.begin(), again.end(),
+                                                   [&](const Bullet& b) { return b.typeId == c.shot && At(b, mx, my); });
+                    EXPECT_EQ(fired, spot.fires) << "muzzle on screen at (" << px + gShakeX << ", " << py + gShakeY << ")";
+                }
+                gShakeX = gShakeY = 0;
+                restore(after);
+            }
+        }
+        EXPECT_EQ(tried, 3) << "shots to try";
     }
 }
 
