@@ -22,6 +22,7 @@
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage7_chain.h"
 #include "stages/stage5-8/stage7_second_boss.h"
+#include "tests/sound_requests.h"
 #include "tests/stage34_objects_fixture.h"
 
 namespace {
@@ -511,6 +512,59 @@ TEST_F(Stage7SecondBossGunsTest, TheHardAndUltraFormsPiecesHaveTheirRadiiAndCirc
             EXPECT_EQ(p.ownDamage, 1);
         }
         for (const Cell& c : form.cells) EXPECT_EQ(seen[c.cell], c.count) << "pieces of cell " << c.cell;
+    }
+}
+
+// A NORMAL form's laser emitter: its burst begins with the charging sound, and 86 frames
+// later (40 from HARD up) the beam comes with the beam sound and a kick of 16; the beam is
+// on until the burst runs out.
+TEST_F(Stage7SecondBossGunsTest, ALaserEmitterChargesWithItsSoundThenFiresTheBeamWithItsOwn)
+{
+    constexpr int16_t CHARGE_SOUND = 27, BEAM_SOUND = 30;
+    struct Case { uint16_t difficulty; int burst; };
+    for (const Case c : {Case{DIFF_NORMAL, 176}, Case{DIFF_HARD, 130}}) {
+        SCOPED_TRACE(c.difficulty);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gDifficulty = c.difficulty;
+        SoundRequests sounds;
+        Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_NORMAL, 0, 0, nullptr, 0, 0, 0, ViewToMapX(192.0), ViewToMapY(0.0));
+        ASSERT_NE(boss, nullptr);
+        std::map<const Part*, int> began;   // the frame its burst began
+        int charges = 0, beams = 0;
+        for (int f = 0; f < 1200 && beams < 4; ++f) {
+            gShieldGrace = 2;
+            std::map<const Part*, int16_t> before;
+            for (const Part& p : gParts)
+                if (p.owner == boss && p.typeId == NORMAL_PART && p.frame == 2) before[&p] = p.workPhase;
+            SoundRequests::Clear();
+            Step();
+            const std::vector<int> heard = SoundRequests::Requested();
+            const auto was = [&](int id) { return std::find(heard.begin(), heard.end(), id) != heard.end(); };
+            for (const auto& [p, burst] : before) {
+                SCOPED_TRACE(testing::Message() << "emitter B" << p->listIndex << ", frame " << f);
+                if (burst == 0 && p->workPhase > 0) {
+                    EXPECT_EQ(p->workPhase, c.burst - 1) << "its burst's first frame";
+                    EXPECT_TRUE(was(CHARGE_SOUND));
+                    began[p] = f;
+                    ++charges;
+                }
+                if (burst == 90) {
+                    ASSERT_EQ(began.count(p), 1u);
+                    EXPECT_EQ(f - began[p], c.burst - 90) << "frames of warning";
+                    EXPECT_TRUE(was(BEAM_SOUND));
+                    EXPECT_EQ(p->workInts[3], 1) << "the beam is on";
+                    EXPECT_GT(p->recoil, 8.0) << "kicked back by 16";
+                    ++beams;
+                }
+                if (burst > 90 || burst <= 0) {
+                    EXPECT_EQ(p->workInts[3], 0) << "no beam";
+                }
+            }
+        }
+        EXPECT_GE(charges, 4);
+        EXPECT_GE(beams, 4);
     }
 }
 
