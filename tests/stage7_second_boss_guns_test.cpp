@@ -468,6 +468,51 @@ TEST_F(Stage7SecondBossGunsTest, TheNormalFormsPiecesHaveTheirRadiiAndCirclesByC
     EXPECT_GE(seen[2], 4) << "both pillars and their guns";
 }
 
+// Killed, the ULTRA form's arms break up: the shoulder throws a medium explosion 32 px out
+// along itself, the forearm a small one 36 px out, the hand a smaller one 20 px out (their
+// debris shots show each burst's size and the first selector); the shoulder guns vanish.
+TEST_F(Stage7SecondBossGunsTest, KilledTheUltraFormsArmsBurstAlongEachPiece)
+{
+    constexpr int32_t DEBRIS = 15;
+    gDifficulty = DIFF_ULTRA;
+    Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_ULTRA, 0, 0, nullptr, 0, 0, 0, ViewToMapX(192.0), ViewToMapY(0.0));
+    ASSERT_NE(boss, nullptr);
+    for (int f = 0; f < 600; ++f) {
+        gShieldGrace = 2;
+        Step();
+    }
+    InitAllBullets();
+    boss->hitPoints = 1;
+    DamageEnemy(boss, 1);
+    ASSERT_EQ(boss->state, ENEMY_DYING);
+    struct Piece { int index; double reach; int debris; };
+    const Piece pieces[] = {{18, 32.0, 3}, {19, 36.0, 2}, {20, 20.0, 2}, {27, 32.0, 3}, {28, 36.0, 2}, {29, 20.0, 2}};
+    std::map<int, int> seen;
+    // Where each piece stands as a frame ends: a dying piece moves no more.
+    const auto standing = [&] {
+        std::map<int, std::pair<double, double>> at;
+        for (const Piece& piece : pieces) {
+            const Part* p = PieceB(boss, piece.index);
+            if (p == nullptr) continue;
+            at[piece.index] = {RotateOffsetX(p->mapX, piece.reach, 0, p->drawAngle),
+                               RotateOffsetY(p->mapY, piece.reach, 0, p->drawAngle)};
+        }
+        return at;
+    };
+    for (int f = 0; f < 3; ++f) {
+        const std::map<int, std::pair<double, double>> at = standing();
+        for (const Bullet& b : StepMaking()) {
+            if (b.typeId != DEBRIS) continue;
+            for (const auto& [index, where] : at) {
+                if (b.mapX != where.first || b.mapY != where.second) continue;
+                EXPECT_EQ(b.cullMargin, 1000.0) << "the first selector's debris, B" << index;
+                ++seen[index];
+            }
+        }
+    }
+    for (const Piece& piece : pieces) EXPECT_EQ(seen[piece.index], piece.debris) << "B" << piece.index;
+}
+
 // The HARD and ULTRA forms' own pieces by cell: how far past the view's edge each is still
 // drawn, and the circles it stops shots and hurts the ship with.
 TEST_F(Stage7SecondBossGunsTest, TheHardAndUltraFormsPiecesHaveTheirRadiiAndCirclesByCell)
