@@ -148,6 +148,11 @@ TEST_F(Stage7DrillCarTest, OnlyASwingingUpperClawSmashesTheCarWithFiveFlashesPer
             if (std::fabs(across) > 1e-3) continue;   // the large explosion's own, at the claw
             const double expected = -128.0 + 64.0 * static_cast<double>(angles.size() % 5);
             EXPECT_NEAR(along, expected, 1e-3) << "flash " << angles.size();
+            // Still flashes on the back layer, unscaled: they stay where the car broke.
+            EXPECT_EQ(fx.speed, 0.0) << "flash " << angles.size();
+            EXPECT_EQ(fx.velX, 0.0) << "flash " << angles.size();
+            EXPECT_EQ(fx.scale, 1.0) << "flash " << angles.size();
+            EXPECT_LT(&fx - gEffects, EFFECT_LAYER1_FIRST) << "flash " << angles.size();
             angles.push_back(fx.drawAngle);
         }
         ASSERT_EQ(angles.size(), static_cast<size_t>(5 * c.circles)) << "five for each circle the claw touches";
@@ -268,6 +273,8 @@ TEST_F(Stage7DrillCarTest, KnockedUpItTrailsAMediumExplosionOnEachEvenFrame)
             EXPECT_EQ(fx.mapX, car->mapX);
             EXPECT_EQ(fx.mapY, car->mapY);
             EXPECT_EQ(fx.speed, 0.0);
+            EXPECT_EQ(fx.scale, 1.0);
+            EXPECT_LT(i, EFFECT_LAYER1_FIRST) << "the back layer";
             ++made;
         }
         EXPECT_EQ(made, age % 2 == 0 ? 1 : 0) << "age " << age;

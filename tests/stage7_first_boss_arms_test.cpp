@@ -143,10 +143,12 @@ TEST_F(Stage7FirstBossArmsTest, TheArmsUnfoldAndSwingToTheirStepsAngles)
     std::map<int, std::vector<int16_t>> ended;   // by arm: the steps whose end pose was seen
     int arrived[2] = {-1, -1};                   // the frame the first segment reached its step's angle
     int upperFourthStarted = -1, mainStarted = -1;
+    int slideFrames[2] = {0, 0};                 // frames the first segment spent sliding out
     for (int f = 0; f < 3600 && boss->state == ENEMY_ACTIVE; ++f) {
         gShieldGrace = 2;
         double before[2][5];
         int16_t stepBefore[2];
+        double slidBefore[2];
         for (int a = 0; a < 2; ++a) {
             for (int p = 0; p < 5; ++p) {
                 const Part* segment = PieceA(boss, arms[a].first + p);
@@ -154,6 +156,7 @@ TEST_F(Stage7FirstBossArmsTest, TheArmsUnfoldAndSwingToTheirStepsAngles)
                 before[a][p] = segment->drawAngle;
             }
             stepBefore[a] = PieceA(boss, arms[a].first)->workPhase;
+            slidBefore[a] = PieceA(boss, arms[a].first)->offsetX;
         }
         Step();
         if (mainStarted < 0 && boss->phase == S7B1_MAIN) mainStarted = f;
@@ -161,6 +164,13 @@ TEST_F(Stage7FirstBossArmsTest, TheArmsUnfoldAndSwingToTheirStepsAngles)
             SCOPED_TRACE(testing::Message() << arms[a].name << " arm, frame " << f);
             const Part* root = PieceA(boss, arms[a].first);
             const int16_t after = root->workPhase;
+            // Sliding out, the root runs along the boss by 8 a frame and stops dead at -272.
+            // (The boss puts the root into step 1 before the root's own update of that frame.)
+            if (root->offsetX != slidBefore[a]) {
+                ++slideFrames[a];
+                EXPECT_EQ(root->offsetX, std::max(slidBefore[a] - 8.0, -272.0)) << "sliding out";
+                EXPECT_EQ(after, root->offsetX == -272.0 ? 2 : 1) << "the step ends as the slide does";
+            }
             if (arms[a].swings->count(after) && root->drawAngle == arms[a].swings->at(after).root && arrived[a] < 0)
                 arrived[a] = f;
             // The step ends when the first segment moves on: the arm stood at the step's angles.
@@ -194,6 +204,7 @@ TEST_F(Stage7FirstBossArmsTest, TheArmsUnfoldAndSwingToTheirStepsAngles)
         }
         if (ended[0].size() >= 7 && ended[1].size() >= 7) break;
     }
+    for (int a = 0; a < 2; ++a) EXPECT_EQ(slideFrames[a], 40) << arms[a].name << ": 320 px at 8 a frame";
     ASSERT_GE(upperFourthStarted, 0);
     EXPECT_EQ(mainStarted - upperFourthStarted, 141);
     const std::vector<int16_t> order = {2, 3, 4, 10, 11, 10, 11};

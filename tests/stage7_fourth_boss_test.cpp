@@ -16,6 +16,7 @@
 #include "playfield/effect_pool.h"
 #include "playfield/object_damage.h"
 #include "playfield/angles.h"
+#include "playfield/balance_access.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/truncation.h"
 #include "stages/stage1-4/stage34_pieces.h"
@@ -270,8 +271,10 @@ TEST_F(Stage7FourthBossShotsTest, AGunOpensOnTheBeatOfItsAgeAndFiresInItsFourthF
     ASSERT_NE(boss, nullptr);
     std::map<const Part*, int16_t> cell;       // as the last frame left it
     std::map<const Part*, int> fullyOpen;      // frames it has ended at its last cell
-    int changes = 0, salvos = 0;
-    for (int i = 0; i < 330; ++i) {
+    std::map<const Part*, int> firedAt;        // the frame of a salvo it has not yet closed from
+    int changes = 0, salvos = 0, closed = 0;
+    constexpr int FRAMES = 330;
+    for (int i = 0; i < FRAMES; ++i) {
         gShieldGrace = 2;   // a ship hit would hold the guns' clocks
         const std::vector<Bullet> made = StepMaking();
         ASSERT_EQ(boss->phase, S7B4_RIGHT) << "aimed shots only: cells 0 to 3";
@@ -286,6 +289,12 @@ TEST_F(Stage7FourthBossShotsTest, AGunOpensOnTheBeatOfItsAgeAndFiresInItsFourthF
                 ++changes;
             }
             cell[&gun] = gun.frame;
+            // Two closing beats after its shot it stands shut again.
+            if (gun.frame == 0 && firedAt.count(&gun) != 0) {
+                EXPECT_EQ(i - firedAt[&gun], 6) << "frames from its shot to shut";
+                firedAt.erase(&gun);
+                ++closed;
+            }
             const int stoodOpen = fullyOpen[&gun];
             fullyOpen[&gun] = gun.frame == 3 ? stoodOpen + 1 : 0;
             const double mx = RotateOffsetX(gun.mapX, 12, 0, gun.angle), my = RotateOffsetY(gun.mapY, 12, 0, gun.angle);
@@ -294,12 +303,15 @@ TEST_F(Stage7FourthBossShotsTest, AGunOpensOnTheBeatOfItsAgeAndFiresInItsFourthF
                 // The fourth frame open is a beat again: it fires and closes a cell in it.
                 EXPECT_EQ(stoodOpen, 3) << "fired after standing open";
                 EXPECT_EQ(gun.frame, 2);
+                firedAt[&gun] = i;
                 ++salvos;
             }
         }
     }
     EXPECT_GE(salvos, 6) << "the guns with their muzzles in the view fired";
     EXPECT_GE(changes, 6 * salvos) << "each opened and closed";
+    for (const auto& [gun, at] : firedAt) EXPECT_GT(at, FRAMES - 7) << "gun B" << gun->listIndex << " never shut";
+    EXPECT_GE(closed, 6);
 }
 
 // Launched, a charge shot turns toward the aim point by 1600 over column 2 of its
@@ -531,21 +543,43 @@ TEST_F(Stage7FourthBossShotsTest, AnAimedShotStopsAndRestartsThreeTimesThenFlies
     Bullet* b = SpawnBullet(AIMED, 1, 0, 0, 0, ViewToMapX(300.0), ViewToMapY(0.0), 3.2, 512, 16.0);
     ASSERT_NE(b, nullptr);
     const double speed = b->speed;
+    const int32_t braking = BalancedInterval(2, 12, 0);
     int stops = 0, restarts = 0;
     bool moving = true;
+    int fullSpeed = 0, slowing = 0, still = 0;   // frames of each kind since the last start
+    Step();   // its set-up frame
+    int32_t anim = b->animFrame;
     for (int i = 0; i < 400; ++i) {
+        const int32_t age = b->age;   // its age as its behaviour sees it this frame
         Step();
         if (b->typeId != AIMED || b->state != BULLET_ACTIVE) break;
+        SCOPED_TRACE(testing::Message() << "frame " << i << " age " << age);
         const bool nowMoving = b->speed != 0.0;
-        if (moving && !nowMoving) ++stops;
+        if (moving && !nowMoving) {
+            ++stops;
+            EXPECT_EQ(fullSpeed, restarts == 0 ? 12 : 13) << "it flies 12 frames at full speed before braking";
+            EXPECT_EQ(slowing + 1, braking) << "it brakes to a stop within the balanced interval";
+        }
         if (!moving && nowMoving) {
             ++restarts;
+            EXPECT_EQ(still, 25) << "it stands 25 frames";
             EXPECT_DOUBLE_EQ(b->speed, speed) << "it sets off again at its first speed";
+            fullSpeed = slowing = still = 0;
         }
         moving = nowMoving;
+        if (!moving) ++still;
+        else if (b->speed == speed) ++fullSpeed;
+        else ++slowing;
+        // Standing it shows frames 4-5 unturned, moving 6-7; within its pair it flips on
+        // every third frame of its age.
+        const int32_t first = moving ? 6 : 4;
+        const bool inPair = anim == first || anim == first + 1;
+        const int32_t flipped = anim == first ? first + 1 : first;
+        EXPECT_EQ(b->animFrame, !inPair ? first : age % 3 == 0 ? flipped : anim);
         if (!moving) {
-            EXPECT_EQ(b->animFrame / 2, 2) << "standing: frames 4-5";
+            EXPECT_EQ(b->drawAngle, 0) << "standing it is drawn unturned";
         }
+        anim = b->animFrame;
     }
     EXPECT_EQ(stops, 3);
     EXPECT_EQ(restarts, 3);

@@ -10,13 +10,19 @@
 #include <set>
 #include <vector>
 
+#include "core/game_random.h"
+#include "playfield/screen_shake.h"
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
+#include "playfield/effect_pool.h"
+#include "playfield/object_damage.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/truncation.h"
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage7_chain.h"
+#include "stages/stage5-8/stage7_second_boss.h"
+#include "tests/sound_requests.h"
 #include "tests/stage34_objects_fixture.h"
 
 namespace {
@@ -462,6 +468,151 @@ TEST_F(Stage7SecondBossGunsTest, TheNormalFormsPiecesHaveTheirRadiiAndCirclesByC
     EXPECT_GE(seen[2], 4) << "both pillars and their guns";
 }
 
+// Killed, the ULTRA form's arms break up: the shoulder throws a medium explosion 32 px out
+// along itself, the forearm a small one 36 px out, the hand a smaller one 20 px out (their
+// debris shots show each burst's size and the first selector); the shoulder guns vanish.
+TEST_F(Stage7SecondBossGunsTest, KilledTheUltraFormsArmsBurstAlongEachPiece)
+{
+    constexpr int32_t DEBRIS = 15;
+    gDifficulty = DIFF_ULTRA;
+    Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_ULTRA, 0, 0, nullptr, 0, 0, 0, ViewToMapX(192.0), ViewToMapY(0.0));
+    ASSERT_NE(boss, nullptr);
+    for (int f = 0; f < 600; ++f) {
+        gShieldGrace = 2;
+        Step();
+    }
+    InitAllBullets();
+    boss->hitPoints = 1;
+    DamageEnemy(boss, 1);
+    ASSERT_EQ(boss->state, ENEMY_DYING);
+    struct Piece { int index; double reach; int debris; };
+    const Piece pieces[] = {{18, 32.0, 3}, {19, 36.0, 2}, {20, 20.0, 2}, {27, 32.0, 3}, {28, 36.0, 2}, {29, 20.0, 2}};
+    std::map<int, int> seen;
+    // Where each piece stands as a frame ends: a dying piece moves no more.
+    const auto standing = [&] {
+        std::map<int, std::pair<double, double>> at;
+        for (const Piece& piece : pieces) {
+            const Part* p = PieceB(boss, piece.index);
+            if (p == nullptr) continue;
+            at[piece.index] = {RotateOffsetX(p->mapX, piece.reach, 0, p->drawAngle),
+                               RotateOffsetY(p->mapY, piece.reach, 0, p->drawAngle)};
+        }
+        return at;
+    };
+    for (int f = 0; f < 3; ++f) {
+        const std::map<int, std::pair<double, double>> at = standing();
+        for (const Bullet& b : StepMaking()) {
+            if (b.typeId != DEBRIS) continue;
+            for (const auto& [index, where] : at) {
+                if (b.mapX != where.first || b.mapY != where.second) continue;
+                EXPECT_EQ(b.cullMargin, 1000.0) << "the first selector's debris, B" << index;
+                ++seen[index];
+            }
+        }
+    }
+    for (const Piece& piece : pieces) EXPECT_EQ(seen[piece.index], piece.debris) << "B" << piece.index;
+}
+
+// The HARD and ULTRA forms' own pieces by cell: how far past the view's edge each is still
+// drawn, and the circles it stops shots and hurts the ship with.
+TEST_F(Stage7SecondBossGunsTest, TheHardAndUltraFormsPiecesHaveTheirRadiiAndCirclesByCell)
+{
+    constexpr int32_t HARD_PART = 33;
+    struct Circle { uint16_t r; int16_t x, y; };
+    struct Cell { int16_t cell; double radius; std::vector<Circle> circles; int count; };
+    struct Form { int32_t type; uint16_t difficulty; std::vector<Cell> cells; };
+    const Form forms[] = {
+        {S7_SECOND_BOSS_HARD, DIFF_HARD, {{0, 80.0, {{65, 0, 0}}, 3}, {1, 80.0, {{65, 0, 0}}, 9}, {2, 48.0, {}, 3}}},
+        {S7_SECOND_BOSS_ULTRA, DIFF_ULTRA,
+         {{6, 96.0, {{24, 0, 0}, {24, 29, 0}, {24, 58, 0}}, 2},
+          {7, 96.0, {{13, 25, 0}, {13, 44, 0}, {13, 60, 0}}, 2},
+          {8, 96.0, {}, 2},
+          {9, 96.0, {}, 12}}},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.type);
+        InitAllEnemies();
+        InitAllParts();
+        gDifficulty = form.difficulty;
+        Enemy* boss = SpawnEnemy(112 + form.type, 0, 0, nullptr, 0, 0, 0, ViewToMapX(192.0), ViewToMapY(0.0));
+        ASSERT_NE(boss, nullptr);
+        Step();
+        Step();
+        std::map<int16_t, int> seen;
+        for (const Part& p : gParts) {
+            if (p.owner != boss || p.typeId != HARD_PART) continue;
+            SCOPED_TRACE(testing::Message() << "cell " << p.frame);
+            const auto row = std::find_if(form.cells.begin(), form.cells.end(), [&](const Cell& c) { return c.cell == p.frame; });
+            ASSERT_NE(row, form.cells.end());
+            ++seen[p.frame];
+            EXPECT_EQ(p.radius, row->radius);
+            for (size_t i = 0; i < row->circles.size(); ++i) {
+                EXPECT_EQ(p.hitRadius[i], row->circles[i].r) << "circle " << i;
+                EXPECT_EQ(p.hitOffsetX[i], row->circles[i].x) << "circle " << i;
+                EXPECT_EQ(p.hitOffsetY[i], row->circles[i].y) << "circle " << i;
+            }
+            EXPECT_LT(static_cast<int16_t>(p.hitRadius[row->circles.size()]), 1) << "no circle after the last";
+            EXPECT_EQ(p.hitPoints, -1);
+            EXPECT_EQ(p.collisionMode, 2);
+            EXPECT_EQ(p.ownDamage, 1);
+        }
+        for (const Cell& c : form.cells) EXPECT_EQ(seen[c.cell], c.count) << "pieces of cell " << c.cell;
+    }
+}
+
+// A NORMAL form's laser emitter: its burst begins with the charging sound, and 86 frames
+// later (40 from HARD up) the beam comes with the beam sound and a kick of 16; the beam is
+// on until the burst runs out.
+TEST_F(Stage7SecondBossGunsTest, ALaserEmitterChargesWithItsSoundThenFiresTheBeamWithItsOwn)
+{
+    constexpr int16_t CHARGE_SOUND = 27, BEAM_SOUND = 30;
+    struct Case { uint16_t difficulty; int burst; };
+    for (const Case c : {Case{DIFF_NORMAL, 176}, Case{DIFF_HARD, 130}}) {
+        SCOPED_TRACE(c.difficulty);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gDifficulty = c.difficulty;
+        SoundRequests sounds;
+        Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_NORMAL, 0, 0, nullptr, 0, 0, 0, ViewToMapX(192.0), ViewToMapY(0.0));
+        ASSERT_NE(boss, nullptr);
+        std::map<const Part*, int> began;   // the frame its burst began
+        int charges = 0, beams = 0;
+        for (int f = 0; f < 1200 && beams < 4; ++f) {
+            gShieldGrace = 2;
+            std::map<const Part*, int16_t> before;
+            for (const Part& p : gParts)
+                if (p.owner == boss && p.typeId == NORMAL_PART && p.frame == 2) before[&p] = p.workPhase;
+            SoundRequests::Clear();
+            Step();
+            const std::vector<int> heard = SoundRequests::Requested();
+            const auto was = [&](int id) { return std::find(heard.begin(), heard.end(), id) != heard.end(); };
+            for (const auto& [p, burst] : before) {
+                SCOPED_TRACE(testing::Message() << "emitter B" << p->listIndex << ", frame " << f);
+                if (burst == 0 && p->workPhase > 0) {
+                    EXPECT_EQ(p->workPhase, c.burst - 1) << "its burst's first frame";
+                    EXPECT_TRUE(was(CHARGE_SOUND));
+                    began[p] = f;
+                    ++charges;
+                }
+                if (burst == 90) {
+                    ASSERT_EQ(began.count(p), 1u);
+                    EXPECT_EQ(f - began[p], c.burst - 90) << "frames of warning";
+                    EXPECT_TRUE(was(BEAM_SOUND));
+                    EXPECT_EQ(p->workInts[3], 1) << "the beam is on";
+                    EXPECT_GT(p->recoil, 8.0) << "kicked back by 16";
+                    ++beams;
+                }
+                if (burst > 90 || burst <= 0) {
+                    EXPECT_EQ(p->workInts[3], 0) << "no beam";
+                }
+            }
+        }
+        EXPECT_GE(charges, 4);
+        EXPECT_GE(beams, 4);
+    }
+}
+
 // The HARD form's satellites close in from 480 to 214 by 4 a frame and circle the core
 // against its own turning at 1.5 times its spin's pace, while their spokes turn the other
 // way round at 1.2 times it.
@@ -497,6 +648,168 @@ TEST_F(Stage7SecondBossGunsTest, TheHardFormsSatellitesCircleAgainstTheCoresTurn
     EXPECT_GE(closing, 60);
     EXPECT_GT(against, 100);
     EXPECT_GT(steady, 50) << "satellite and spoke at their paces, -1.5 to 1.2";
+}
+
+// Killed, each of the HARD form's satellites bursts into one huge explosion of the first
+// selector 40 px left of where it stood (one unturned flash, its five debris shots); its
+// spokes and core gun vanish without a burst.
+TEST_F(Stage7SecondBossGunsTest, KilledTheHardFormsSatellitesEachBurstHugeFortyPixelsLeft)
+{
+    constexpr int32_t DEBRIS = 15;
+    gDifficulty = DIFF_HARD;
+    Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_HARD, 0, 0, nullptr, 0, 0, 0, ViewToMapX(192.0), ViewToMapY(0.0));
+    ASSERT_NE(boss, nullptr);
+    for (int f = 0; f < 900 && boss->phase != S7B2_ORBITING; ++f) {
+        gShieldGrace = 2;
+        Step();
+    }
+    ASSERT_EQ(boss->phase, S7B2_ORBITING);
+    for (int f = 0; f < 60; ++f) {
+        gShieldGrace = 2;
+        Step();
+    }
+    InitAllEffects();
+    InitAllBullets();
+    boss->hitPoints = 1;
+    DamageEnemy(boss, 1);
+    ASSERT_EQ(boss->state, ENEMY_DYING);
+    std::map<int, int> flashes, debris, atItsPlace;   // by satellite
+    for (int f = 0; f < 3; ++f) {
+        // Where the satellites stood as the frame began: a dying one moves no more.
+        struct Where { double x, y; };
+        std::vector<Where> satellites;
+        for (int k = 0; k < 3; ++k) {
+            const Part* p = PieceA(boss, 5 * k);
+            ASSERT_NE(p, nullptr);
+            satellites.push_back({p->mapX, p->mapY});
+        }
+        std::vector<uint32_t> held(EFFECT_POOL_SIZE);
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) held[i] = gEffects[i].state;
+        const std::vector<Bullet> made = StepMaking();
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+            const Effect& fx = gEffects[i];
+            if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE || fx.variant != 0) continue;
+            for (size_t k = 0; k < satellites.size(); ++k) {
+                // Its spokes and core gun hang right on it.
+                if (fx.mapX == satellites[k].x && fx.mapY == satellites[k].y) ++atItsPlace[static_cast<int>(k)];
+                if (fx.mapX != satellites[k].x - 40.0 || fx.mapY != satellites[k].y) continue;
+                EXPECT_EQ(fx.kind, 0) << "the first set's huge flash";
+                EXPECT_EQ(fx.drawAngle, 0);
+                ++flashes[static_cast<int>(k)];
+            }
+        }
+        for (const Bullet& b : made) {
+            if (b.typeId != DEBRIS) continue;
+            for (size_t k = 0; k < satellites.size(); ++k) {
+                if (b.mapX != satellites[k].x - 40.0 || b.mapY != satellites[k].y) continue;
+                EXPECT_EQ(b.cullMargin, 1000.0) << "the first selector's debris";
+                ++debris[static_cast<int>(k)];
+            }
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(testing::Message() << "satellite " << k);
+        EXPECT_EQ(flashes[k], 1);
+        EXPECT_EQ(debris[k], 5);
+        EXPECT_EQ(atItsPlace[k], 0) << "its spokes and core gun just vanish";
+    }
+}
+
+// A gun of the HARD or ULTRA form holds its shot while its muzzle is less than 8 px inside
+// any edge of the view. Each frame a gun fires, the frame is run again from its start with
+// the view shaken so that the muzzle stands just inside or just outside that margin at each
+// edge in turn.
+TEST_F(Stage7SecondBossGunsTest, TheHardAndUltraFormsGunsHoldTheirShotWithin8PixelsOfAnEdge)
+{
+    constexpr int32_t HARD_PART = 33;
+    struct Case {
+        const char* name;
+        int32_t type;
+        uint16_t difficulty;
+        int16_t cell;      // the gun's cell as it fires
+        double reach;      // its muzzle, ahead along its angle
+        int32_t shot;
+    };
+    const Case cases[] = {
+        {"HARD spoke", S7_SECOND_BOSS_HARD, DIFF_HARD, 1, 67.0, STRAIGHT},
+        {"HARD core gun", S7_SECOND_BOSS_HARD, DIFF_HARD, 5, 0.0, MEDIUM},
+        {"ULTRA shoulder gun", S7_SECOND_BOSS_ULTRA, DIFF_ULTRA, 9, 26.0, LONG_SHOT},
+    };
+    struct Snapshot {
+        std::vector<Enemy> enemies;
+        std::vector<Part> parts;
+        std::vector<Bullet> bullets;
+        std::vector<Effect> effects;
+        uint32_t seed;
+        int32_t stageFrame;
+    };
+    const auto take = [] {
+        return Snapshot{{gEnemies, gEnemies + ENEMY_POOL_SIZE}, {gParts, gParts + PART_POOL_SIZE},
+                        {gBullets, gBullets + BULLET_POOL_SIZE}, {gEffects, gEffects + EFFECT_POOL_SIZE},
+                        GameRandomSeed(), gStageFrame};
+    };
+    const auto restore = [](const Snapshot& k) {
+        std::copy(k.enemies.begin(), k.enemies.end(), gEnemies);
+        std::copy(k.parts.begin(), k.parts.end(), gParts);
+        std::copy(k.bullets.begin(), k.bullets.end(), gBullets);
+        std::copy(k.effects.begin(), k.effects.end(), gEffects);
+        srand_game(k.seed);
+        gStageFrame = k.stageFrame;
+    };
+    constexpr double W = PLAYFIELD_WIDTH, H = PLAYFIELD_HEIGHT;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gDifficulty = c.difficulty;
+        Enemy* boss = SpawnEnemy(112 + c.type, 0, 0, nullptr, 0, 0, 0, ViewToMapX(200.0), ViewToMapY(0.0));
+        ASSERT_NE(boss, nullptr);
+        int tried = 0;
+        for (int f = 0; f < 3000 && boss->typeId == c.type && tried < 3; ++f) {
+            gShieldGrace = 2;
+            const Snapshot before = take();
+            const std::vector<Bullet> made = StepMaking();
+            for (int slot = 0; slot < PART_POOL_SIZE && tried < 3; ++slot) {
+                const Part& gun = gParts[slot];
+                if (gun.owner != boss || gun.typeId != HARD_PART || gun.parentPart == nullptr || gun.frame != c.cell)
+                    continue;
+                const double mx = RotateOffsetX(gun.mapX, c.reach, 0, gun.angle);
+                const double my = RotateOffsetY(gun.mapY, c.reach, 0, gun.angle);
+                if (std::none_of(made.begin(), made.end(), [&](const Bullet& b) { return b.typeId == c.shot && At(b, mx, my); }))
+                    continue;
+                ++tried;
+                const Snapshot after = take();
+                // Where the muzzle stands on the screen, unshaken.
+                const double px = mx + gScrollX, py = my + gScrollY;
+                struct Spot { const char* edge; double x, y; bool fires; };
+                // Whole-pixel shakes: each spot is the band of one pixel on its side of the margin.
+                const Spot spots[] = {
+                    {"left, 8 in", std::ceil(8.0 - px), std::floor(H / 2 - py), true},
+                    {"left, under 8 in", std::ceil(7.0 - px), std::floor(H / 2 - py), false},
+                    {"right, 8 in", std::floor(W - 8.0 - px), std::floor(H / 2 - py), true},
+                    {"right, under 8 in", std::floor(W - 7.0 - px), std::floor(H / 2 - py), false},
+                    {"top, 8 in", std::floor(W / 2 - px), std::ceil(8.0 - py), true},
+                    {"top, under 8 in", std::floor(W / 2 - px), std::ceil(7.0 - py), false},
+                    {"bottom, 8 in", std::floor(W / 2 - px), std::floor(H - 8.0 - py), true},
+                    {"bottom, under 8 in", std::floor(W / 2 - px), std::floor(H - 7.0 - py), false},
+                };
+                for (const Spot& spot : spots) {
+                    SCOPED_TRACE(testing::Message() << "frame " << f << ", gun B" << gun.listIndex << ", " << spot.edge);
+                    restore(before);
+                    gShakeX = static_cast<int32_t>(spot.x);
+                    gShakeY = static_cast<int32_t>(spot.y);
+                    const std::vector<Bullet> again = StepMaking();
+                    const bool fired = std::any_of(again.begin(), again.end(),
+                                                   [&](const Bullet& b) { return b.typeId == c.shot && At(b, mx, my); });
+                    EXPECT_EQ(fired, spot.fires) << "muzzle on screen at (" << px + gShakeX << ", " << py + gShakeY << ")";
+                }
+                gShakeX = gShakeY = 0;
+                restore(after);
+            }
+        }
+        EXPECT_EQ(tried, 3) << "shots to try";
+    }
 }
 
 // The ULTRA form's two shoulders each carry six guns, three on either side, turned 748, 768

@@ -31,6 +31,17 @@ TEST_F(Stage7ThirdBossShieldTest, TheShieldStartsOnItsHiddenCellAndInvisible)
     EXPECT_EQ(p->alpha, 0);
     EXPECT_EQ(p->blendMode, DRAWBLEND_ALPHA);
     EXPECT_EQ(p->collisionMode, 0);
+    // Its circles, for when it comes up: a big one on the boss and a smaller one ahead of it.
+    EXPECT_EQ(p->radius, 128.0);
+    EXPECT_EQ(p->ownDamage, 1);
+    EXPECT_EQ(p->hitPoints, -1);
+    EXPECT_EQ(p->hitRadius[0], 50);
+    EXPECT_EQ(p->hitOffsetX[0], 0);
+    EXPECT_EQ(p->hitOffsetY[0], 0);
+    EXPECT_EQ(p->hitRadius[1], 32);
+    EXPECT_EQ(p->hitOffsetX[1], -46);
+    EXPECT_EQ(p->hitOffsetY[1], 0);
+    EXPECT_LT(static_cast<int16_t>(p->hitRadius[2]), 1) << "no circle after the second";
 }
 
 }  // namespace

@@ -810,11 +810,17 @@ TEST_F(Stage7ThirdBossStepsTest, CrossingTheViewItsGunStreamsVolleysWideAndNarro
         if (p.owner == e && p.typeId >= 0 && p.frame == S7B3_GUN) gun = &p;
     ASSERT_NE(gun, nullptr);
     std::vector<std::vector<std::pair<int, double>>> volleys;   // (offset, base) of the side shots
+    std::vector<int> at;                                         // the frames of the volleys
     for (int f = 0; f < 200 && e->phase == S7B3_CROSSING && volleys.size() < 6; ++f) {
         std::vector<Bullet> middle, sides;
         for (const Bullet& b : StepMaking()) (b.typeId == 3 ? middle : sides).push_back(b);
         if (middle.empty() && sides.empty()) continue;
         SCOPED_TRACE(testing::Message() << "volley " << volleys.size());
+        // Once it points ahead, a volley on every beat of its balanced period.
+        if (!at.empty()) {
+            EXPECT_EQ(f - at.back(), BalancedInterval(2, 4, 0)) << "frames since the last volley";
+        }
+        at.push_back(f);
         ASSERT_EQ(middle.size(), 1u);
         const int ahead = gun->turnFrame <= 1 ? 512 : 0;
         EXPECT_LE(std::abs((middle[0].angle - ahead + 1536) % 1024 - 512), 4) << "straight ahead";
