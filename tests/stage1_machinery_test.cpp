@@ -6,6 +6,7 @@
 #include <set>
 
 #include "playfield/enemy_update.h"
+#include "playfield/hit_detection.h"
 #include "playfield/map_grids.h"
 #include "playfield/obstacle_collision.h"
 #include "playfield/part_lists.h"
@@ -14,6 +15,7 @@
 #include "playfield/screen_shake.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
+#include "tests/circle_probe.h"
 #include "tests/objects_fixture.h"
 
 namespace {
@@ -109,6 +111,44 @@ TEST_F(Stage1MachineryTest, OnlyAShotOfAnotherWeaponBreaksTheHullAndPays200)
     Frame(crawler);
     Frame(crawler);
     EXPECT_EQ(crawler->state, ENEMY_REMOVE);
+}
+
+// Released heading down, the crawler's picture stands turned a quarter, and its body and
+// hull circles turn with it.
+TEST_F(Stage1MachineryTest, ACrawlerAndItsHullAreMetExactlyWithinTheirCircles)
+{
+    constexpr int32_t CODE_CRAWLER = 64 + 25;
+    gScrollDir = 0;
+    gScrollSpeed = 1.0;
+    Enemy* crawler = SpawnEnemy(CODE_CRAWLER, 0, 256, nullptr, 0, 0, 0, 400.0, 200.0);
+    ASSERT_NE(crawler, nullptr);
+    Frame(crawler);
+    Frame(crawler);
+    ASSERT_EQ(crawler->state, ENEMY_ACTIVE);
+    ASSERT_EQ(crawler->angle, 768);
+    Part* hull = PartOfEntry(crawler->partsA[0]);
+    ASSERT_NE(hull, nullptr);
+    ASSERT_EQ(hull->state, PART_ACTIVE);
+    EXPECT_EQ(hull->drawAngle, 768);
+    EXPECT_DOUBLE_EQ(hull->mapX, crawler->mapX);
+    EXPECT_DOUBLE_EQ(hull->mapY, crawler->mapY - 32.0);   // 32 ahead, turned with the picture
+    {
+        SCOPED_TRACE("body");
+        ExpectMetExactlyWithinCircles(crawler->mapX, crawler->mapY, crawler->angle, false,
+                                      {{-4, -21, 28}, {-4, 21, 28}, {23, -31, 10}, {23, 31, 10}, {-16, 0, 32}},
+                                      [&](double px, double py) {
+                                          return HitTestEnemyCircles(crawler, CIRCLE_PROBE_RADIUS, px, py, nullptr,
+                                                                     nullptr, nullptr);
+                                      });
+    }
+    {
+        SCOPED_TRACE("hull");
+        ExpectMetExactlyWithinCircles(hull->mapX, hull->mapY, hull->drawAngle, false,
+                                      {{-2, -12, 13}, {-2, 12, 13}, {1, 0, 14}}, [&](double px, double py) {
+                                          return HitTestPartCircles(hull, CIRCLE_PROBE_RADIUS, px, py, nullptr,
+                                                                    nullptr, nullptr) != NO_HIT;
+                                      });
+    }
 }
 
 // The backdrop piece is an obstacle nothing meets: shots, bullets and the ship pass
