@@ -2,6 +2,7 @@
 // brings new turrets only after all three are destroyed, and the falling ceiling's load and
 // landing, each by difficulty.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <tuple>
 #include <set>
 
@@ -216,6 +217,10 @@ TEST_F(Stage1MachineryTest, ACrawlerTakesAChipAtTheTileCentreFromEveryDirection)
             Frame(crawler);
             ASSERT_EQ(crawler->state, ENEMY_ACTIVE);
             if (crawler->angleF != c.travel) break;
+            // Until it snaps, each frame is a whole step of 1.6 along its way, and only along it.
+            const double after = alongX ? crawler->mapX : crawler->mapY;
+            EXPECT_NEAR(std::fabs(after - before), 1.6, 1e-9) << "frame " << frames;
+            EXPECT_DOUBLE_EQ(alongX ? crawler->mapY : crawler->mapX, alongX ? c.startY : c.startX);
         }
         ASSERT_LT(frames, 200) << "it never turned";
         EXPECT_DOUBLE_EQ(crawler->angleF, c.turnTo);
