@@ -3,7 +3,9 @@
 // landing, each by difficulty.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <map>
 #include <tuple>
+#include <vector>
 #include <set>
 
 #include "playfield/enemy_update.h"
@@ -347,16 +349,56 @@ TEST_P(Stage1Ceiling, CarriesTheDifficultysTurretsWaitsForTheLeftEdgeAndLandsAt2
     EXPECT_EQ(ChildOffsets(TYPE_TURRET, leader), turrets);
     EXPECT_EQ(ChildOffsets(TYPE_LAUNCHER, leader),
               (std::set<std::tuple<double, double, int>>{{416.0, -64.0, 768}, {544.0, -64.0, 768}}));
+    // Twelve blocks in a row 64 apart: the left end piece, ten middle pieces, the right end.
+    std::map<double, int> blockKinds;
+    std::vector<Enemy*> blocks;
+    for (Enemy& e : gEnemies) {
+        if (e.typeId != 26 || e.parent != leader) continue;
+        blockKinds[e.velX] = e.frame;
+        blocks.push_back(&e);
+        EXPECT_DOUBLE_EQ(e.velY, 0.0);
+    }
+    std::map<double, int> expectedKinds;
+    for (int i = 0; i < 12; ++i) expectedKinds[64.0 * i] = i == 0 ? 1 : (i == 11 ? 3 : 2);
+    EXPECT_EQ(blockKinds, expectedKinds);
+    for (Enemy* block : blocks) Frame(block);
+    // Each block is a solid 64-pixel square on the slab; the leader itself is met nowhere.
+    for (const Enemy* block : blocks) {
+        SCOPED_TRACE(testing::Message() << "block at " << block->velX);
+        ASSERT_EQ(block->state, ENEMY_ACTIVE);
+        EXPECT_DOUBLE_EQ(block->mapX, leader->mapX + block->velX);
+        EXPECT_DOUBLE_EQ(block->mapY, leader->mapY);
+        const double x = block->mapX, y = block->mapY;
+        EXPECT_NE(CollideSegmentWithObstacles(0, x, y + 31.0, x, y + 40.0), -1);
+        EXPECT_EQ(CollideSegmentWithObstacles(0, x, y + 33.0, x, y + 40.0), -1);
+    }
+    const double leftEnd = leader->mapX - 32.0;
+    EXPECT_NE(CollideSegmentWithObstacles(0, leftEnd + 1.0, leader->mapY, leftEnd - 8.0, leader->mapY), -1);
+    EXPECT_EQ(CollideSegmentWithObstacles(0, leftEnd - 1.0, leader->mapY, leftEnd - 8.0, leader->mapY), -1);
 
     const double startY = leader->mapY;
     for (int f = 0; f < 100; ++f) Frame(leader);
     EXPECT_DOUBLE_EQ(leader->mapY, startY);   // its left end is not at the view's edge yet
 
-    leader->mapX = ConvertX(COORD_VIEW_TO_MAP, -400.0);
+    // One pixel short of the edge it still waits; at the edge it starts to fall, the first
+    // frame without moving, then by 0.02 more each frame.
+    leader->viewX = -383.0;
+    leader->mapX = ConvertX(COORD_VIEW_TO_MAP, -383.0);
+    Frame(leader);
+    EXPECT_DOUBLE_EQ(leader->velY, 0.0);
+    leader->viewX = -384.0;
+    leader->mapX = ConvertX(COORD_VIEW_TO_MAP, -384.0);
+    Frame(leader);
+    EXPECT_DOUBLE_EQ(leader->mapY, startY);
+    EXPECT_NEAR(leader->velY, 0.02, 1e-12);
     int frames = 0;
     while (leader->phase == 0 && frames < 2000) {
+        const double y = leader->mapY, v = leader->velY;
         Frame(leader);
         ++frames;
+        if (leader->phase != 0) break;
+        ASSERT_NEAR(leader->mapY - y, v, 1e-9) << "frame " << frames;
+        ASSERT_NEAR(leader->velY - v, 0.02, 1e-9) << "frame " << frames;
     }
     EXPECT_EQ(leader->phase, 1);
     EXPECT_DOUBLE_EQ(leader->mapY, 288.0);
