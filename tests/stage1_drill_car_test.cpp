@@ -89,6 +89,15 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
     // car's entry speed, less 255 past 255: cells 5 + counter / 64.
     const Part* caterpillar = PartOfEntry(car->partsA[2]);
     ASSERT_NE(caterpillar, nullptr);
+    // Untilted, the body sits up and ahead of the car, the drill far ahead at its nose and
+    // the caterpillar on the car's centre.
+    ASSERT_EQ(car->angle, 0);
+    EXPECT_DOUBLE_EQ(body->mapX - car->mapX, 48.0);
+    EXPECT_DOUBLE_EQ(body->mapY - car->mapY, -40.0);
+    EXPECT_DOUBLE_EQ(drill->mapX - car->mapX, 288.0);
+    EXPECT_DOUBLE_EQ(drill->mapY - car->mapY, 16.0);
+    EXPECT_DOUBLE_EQ(caterpillar->mapX, car->mapX);
+    EXPECT_DOUBLE_EQ(caterpillar->mapY, car->mapY);
     std::vector<int> cells{caterpillar->frame};
     for (int f = 0; f < 5; ++f) {
         ASSERT_DOUBLE_EQ(car->velX, 7.2);

@@ -2,10 +2,14 @@
 // brings new turrets only after all three are destroyed, and the falling ceiling's load and
 // landing, each by difficulty.
 #include <gtest/gtest.h>
+#include <cmath>
+#include <map>
 #include <tuple>
+#include <vector>
 #include <set>
 
 #include "playfield/enemy_update.h"
+#include "playfield/hit_detection.h"
 #include "playfield/map_grids.h"
 #include "playfield/obstacle_collision.h"
 #include "playfield/part_lists.h"
@@ -14,6 +18,7 @@
 #include "playfield/screen_shake.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
+#include "tests/circle_probe.h"
 #include "tests/objects_fixture.h"
 
 namespace {
@@ -111,6 +116,44 @@ TEST_F(Stage1MachineryTest, OnlyAShotOfAnotherWeaponBreaksTheHullAndPays200)
     EXPECT_EQ(crawler->state, ENEMY_REMOVE);
 }
 
+// Released heading down, the crawler's picture stands turned a quarter, and its body and
+// hull circles turn with it.
+TEST_F(Stage1MachineryTest, ACrawlerAndItsHullAreMetExactlyWithinTheirCircles)
+{
+    constexpr int32_t CODE_CRAWLER = 64 + 25;
+    gScrollDir = 0;
+    gScrollSpeed = 1.0;
+    Enemy* crawler = SpawnEnemy(CODE_CRAWLER, 0, 256, nullptr, 0, 0, 0, 400.0, 200.0);
+    ASSERT_NE(crawler, nullptr);
+    Frame(crawler);
+    Frame(crawler);
+    ASSERT_EQ(crawler->state, ENEMY_ACTIVE);
+    ASSERT_EQ(crawler->angle, 768);
+    Part* hull = PartOfEntry(crawler->partsA[0]);
+    ASSERT_NE(hull, nullptr);
+    ASSERT_EQ(hull->state, PART_ACTIVE);
+    EXPECT_EQ(hull->drawAngle, 768);
+    EXPECT_DOUBLE_EQ(hull->mapX, crawler->mapX);
+    EXPECT_DOUBLE_EQ(hull->mapY, crawler->mapY - 32.0);   // 32 ahead, turned with the picture
+    {
+        SCOPED_TRACE("body");
+        ExpectMetExactlyWithinCircles(crawler->mapX, crawler->mapY, crawler->angle, false,
+                                      {{-4, -21, 28}, {-4, 21, 28}, {23, -31, 10}, {23, 31, 10}, {-16, 0, 32}},
+                                      [&](double px, double py) {
+                                          return HitTestEnemyCircles(crawler, CIRCLE_PROBE_RADIUS, px, py, nullptr,
+                                                                     nullptr, nullptr);
+                                      });
+    }
+    {
+        SCOPED_TRACE("hull");
+        ExpectMetExactlyWithinCircles(hull->mapX, hull->mapY, hull->drawAngle, false,
+                                      {{-2, -12, 13}, {-2, 12, 13}, {1, 0, 14}}, [&](double px, double py) {
+                                          return HitTestPartCircles(hull, CIRCLE_PROBE_RADIUS, px, py, nullptr,
+                                                                    nullptr, nullptr) != NO_HIT;
+                                      });
+    }
+}
+
 // The backdrop piece is an obstacle nothing meets: shots, bullets and the ship pass
 // through it, whichever band the map places it in.
 TEST_F(Stage1MachineryTest, NothingCollidesWithTheBackdropPiece)
@@ -176,6 +219,10 @@ TEST_F(Stage1MachineryTest, ACrawlerTakesAChipAtTheTileCentreFromEveryDirection)
             Frame(crawler);
             ASSERT_EQ(crawler->state, ENEMY_ACTIVE);
             if (crawler->angleF != c.travel) break;
+            // Until it snaps, each frame is a whole step of 1.6 along its way, and only along it.
+            const double after = alongX ? crawler->mapX : crawler->mapY;
+            EXPECT_NEAR(std::fabs(after - before), 1.6, 1e-9) << "frame " << frames;
+            EXPECT_DOUBLE_EQ(alongX ? crawler->mapY : crawler->mapX, alongX ? c.startY : c.startX);
         }
         ASSERT_LT(frames, 200) << "it never turned";
         EXPECT_DOUBLE_EQ(crawler->angleF, c.turnTo);
@@ -302,16 +349,56 @@ TEST_P(Stage1Ceiling, CarriesTheDifficultysTurretsWaitsForTheLeftEdgeAndLandsAt2
     EXPECT_EQ(ChildOffsets(TYPE_TURRET, leader), turrets);
     EXPECT_EQ(ChildOffsets(TYPE_LAUNCHER, leader),
               (std::set<std::tuple<double, double, int>>{{416.0, -64.0, 768}, {544.0, -64.0, 768}}));
+    // Twelve blocks in a row 64 apart: the left end piece, ten middle pieces, the right end.
+    std::map<double, int> blockKinds;
+    std::vector<Enemy*> blocks;
+    for (Enemy& e : gEnemies) {
+        if (e.typeId != 26 || e.parent != leader) continue;
+        blockKinds[e.velX] = e.frame;
+        blocks.push_back(&e);
+        EXPECT_DOUBLE_EQ(e.velY, 0.0);
+    }
+    std::map<double, int> expectedKinds;
+    for (int i = 0; i < 12; ++i) expectedKinds[64.0 * i] = i == 0 ? 1 : (i == 11 ? 3 : 2);
+    EXPECT_EQ(blockKinds, expectedKinds);
+    for (Enemy* block : blocks) Frame(block);
+    // Each block is a solid 64-pixel square on the slab; the leader itself is met nowhere.
+    for (const Enemy* block : blocks) {
+        SCOPED_TRACE(testing::Message() << "block at " << block->velX);
+        ASSERT_EQ(block->state, ENEMY_ACTIVE);
+        EXPECT_DOUBLE_EQ(block->mapX, leader->mapX + block->velX);
+        EXPECT_DOUBLE_EQ(block->mapY, leader->mapY);
+        const double x = block->mapX, y = block->mapY;
+        EXPECT_NE(CollideSegmentWithObstacles(0, x, y + 31.0, x, y + 40.0), -1);
+        EXPECT_EQ(CollideSegmentWithObstacles(0, x, y + 33.0, x, y + 40.0), -1);
+    }
+    const double leftEnd = leader->mapX - 32.0;
+    EXPECT_NE(CollideSegmentWithObstacles(0, leftEnd + 1.0, leader->mapY, leftEnd - 8.0, leader->mapY), -1);
+    EXPECT_EQ(CollideSegmentWithObstacles(0, leftEnd - 1.0, leader->mapY, leftEnd - 8.0, leader->mapY), -1);
 
     const double startY = leader->mapY;
     for (int f = 0; f < 100; ++f) Frame(leader);
     EXPECT_DOUBLE_EQ(leader->mapY, startY);   // its left end is not at the view's edge yet
 
-    leader->mapX = ConvertX(COORD_VIEW_TO_MAP, -400.0);
+    // One pixel short of the edge it still waits; at the edge it starts to fall, the first
+    // frame without moving, then by 0.02 more each frame.
+    leader->viewX = -383.0;
+    leader->mapX = ConvertX(COORD_VIEW_TO_MAP, -383.0);
+    Frame(leader);
+    EXPECT_DOUBLE_EQ(leader->velY, 0.0);
+    leader->viewX = -384.0;
+    leader->mapX = ConvertX(COORD_VIEW_TO_MAP, -384.0);
+    Frame(leader);
+    EXPECT_DOUBLE_EQ(leader->mapY, startY);
+    EXPECT_NEAR(leader->velY, 0.02, 1e-12);
     int frames = 0;
     while (leader->phase == 0 && frames < 2000) {
+        const double y = leader->mapY, v = leader->velY;
         Frame(leader);
         ++frames;
+        if (leader->phase != 0) break;
+        ASSERT_NEAR(leader->mapY - y, v, 1e-9) << "frame " << frames;
+        ASSERT_NEAR(leader->velY - v, 0.02, 1e-9) << "frame " << frames;
     }
     EXPECT_EQ(leader->phase, 1);
     EXPECT_DOUBLE_EQ(leader->mapY, 288.0);

@@ -1,6 +1,7 @@
 // Stage 1's legged walker on a small floor map: its walking speed by slot, its bursts by
 // difficulty, standing still while it fires, and which of its leg segments a shot can hurt.
 #include <gtest/gtest.h>
+#include <set>
 
 #include <algorithm>
 #include <cmath>
@@ -154,6 +155,7 @@ TEST_F(Stage1Walker, ThreeWalkersInConsecutiveSlotsWalkAtTheirSlotsSpeed)
     // inside its window (64..448 for the even legs, 576..960 for the odd) with the walker
     // moving; else either straightens by 8.
     int feetOut = 0, straightened = 0;
+    std::set<int> bobs;
     for (int f = 0; f < 40; ++f) {
         int16_t joints[3];
         int32_t bends[3][15];
@@ -163,6 +165,10 @@ TEST_F(Stage1Walker, ThreeWalkersInConsecutiveSlotsWalkAtTheirSlotsSpeed)
         }
         for (Enemy* w : walkers) UpdateEnemy(w, w->slotIndex);
         for (int i = 0; i < 3; ++i) {
+            // The body bobs by up to 4 with the first root's joint as it stood when it stepped.
+            const int bob = static_cast<int>(std::fabs(4.0 * std::cos(WrapAngleInt(joints[i]) * M_PI / 512.0)) + 1e-9);
+            EXPECT_EQ(walkers[i]->drawOffsetY, bob + walkers[i]->waitTimer - 4) << "walker " << i << " frame " << f;
+            bobs.insert(bob);
             fastest[i] = std::max(fastest[i], std::fabs(walkers[i]->velX));
             const int turn = std::abs(WrapAngleInt(PartOfEntry(walkers[i]->partsB[0])->jointAngle - joints[i] + 512) - 512);
             if (walkers[i]->velX != 0.0) turns[i].push_back({std::fabs(walkers[i]->velX), turn});
@@ -184,6 +190,7 @@ TEST_F(Stage1Walker, ThreeWalkersInConsecutiveSlotsWalkAtTheirSlotsSpeed)
     }
     EXPECT_GT(feetOut, 0);
     EXPECT_GT(straightened, 0);
+    EXPECT_GE(bobs.size(), 3u) << "the legs' cycle moves the bob";
     for (int i = 0; i < 3; ++i) {
         ASSERT_FALSE(turns[i].empty());
         for (const auto& [speed, turn] : turns[i])

@@ -1140,6 +1140,7 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
     // The wreck drifts left as it falls, its speed easing by 0.05 toward -3.2.
     int landed = -1;
     int tailFrames = 0;
+    int smokes = 0;
     for (int f = 1; f <= 2000 && landed < 0; ++f) {
         const double x = boss->viewX, vx = boss->velX;
         const double y = boss->viewY, vy = boss->velY;
@@ -1152,11 +1153,27 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
         }
         InitAllEffects();   // the falling wreck's smoke would fill the pool: keep one frame's
         Frame(boss);
+        std::vector<bool> taken(EFFECT_POOL_SIZE, false);
         for (const Fall& t : tail) {
             if (t.part->state != PART_DESTROYED) continue;
             EXPECT_NEAR(t.part->scratchF, t.y >= 372.0 ? 0.0 : t.vy + gGravity * 0.5, 1e-9) << f;
             EXPECT_NEAR(t.part->viewY, t.y + t.part->scratchF, 1e-9) << f;
             ++tailFrames;
+            // Every fifth frame in sight it smokes somewhere in the 48-pixel square above
+            // and left of it, 24 pixels off (its age counts on after its step).
+            const Part* p = t.part;
+            const int age = p->age - 1;
+            if (age % 5 != 0 || age > 64 || p->viewX >= 484.0 || p->viewY < -304.0 || p->viewY > 304.0) continue;
+            bool smoked = false;
+            for (int i = 0; i < EFFECT_POOL_SIZE && !smoked; ++i) {
+                const Effect& e = gEffects[i];
+                if (taken[i] || e.state == EFFECT_FREE || e.kind != 0) continue;
+                if (e.mapX < p->mapX - 72.0 || e.mapX > p->mapX - 24.0) continue;
+                if (e.mapY < p->mapY - 72.0 || e.mapY > p->mapY - 24.0) continue;
+                taken[i] = smoked = true;
+                ++smokes;
+            }
+            EXPECT_TRUE(smoked) << "frame " << f << ", segment age " << age;
         }
         if (boss->state == ENEMY_REMOVE) {
             landed = f;
@@ -1170,6 +1187,7 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
     }
     ASSERT_GT(landed, 64);
     EXPECT_GT(tailFrames, 8 * 32);
+    EXPECT_GT(smokes, 8 * 6);
     EXPECT_GE(boss->viewY, 372.0);
     EXPECT_EQ(gScore, 100000);
     ExpectDeathFlashAt(boss->mapX - 48, boss->mapY);

@@ -10,11 +10,14 @@
 #include "playfield/angles.h"
 #include "playfield/effect_pool.h"
 #include "playfield/enemy_update.h"
+#include "playfield/hit_detection.h"
 #include "playfield/map_grids.h"
+#include "playfield/object_damage.h"
 #include "playfield/part_lists.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
+#include "tests/circle_probe.h"
 #include "tests/effect_fixture.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
@@ -319,6 +322,28 @@ TEST_F(Stage2SmallObjects, ACrawlerThatMeetsAWallStillSpinsInTheFrameItDies)
     UpdateEnemy(crawler, crawler->slotIndex);
     EXPECT_EQ(crawler->state, ENEMY_REMOVE);
     EXPECT_EQ(gScore, 0) << "a wall gives no score";
+}
+
+// The crawler is met within its one circle of 14 and takes 44 points of damage; its
+// kill pays 1200.
+TEST_F(Stage2SmallObjects, ACrawlerIsMetWithinItsCircleAndFallsToItsFortyFourthPoint)
+{
+    constexpr int32_t CODE_CRAWLER = 64 + 28;
+    Enemy* crawler = SpawnEnemy(CODE_CRAWLER, 0, 0, nullptr, 0, 0, 0, 200.0, 208.0);
+    ASSERT_NE(crawler, nullptr);
+    UpdateEnemy(crawler, crawler->slotIndex);
+    ASSERT_EQ(crawler->state, ENEMY_ACTIVE);
+    ExpectMetExactlyWithinCircles(crawler->mapX, crawler->mapY, crawler->angle, false, {{0, 0, 14}},
+                                  [&](double px, double py) {
+                                      return HitTestEnemyCircles(crawler, CIRCLE_PROBE_RADIUS, px, py, nullptr,
+                                                                 nullptr, nullptr);
+                                  });
+    DamageEnemy(crawler, 43);
+    EXPECT_EQ(crawler->state, ENEMY_ACTIVE);
+    EXPECT_EQ(gScore, 0);
+    DamageEnemy(crawler, 1);
+    EXPECT_EQ(crawler->state, ENEMY_DYING);
+    EXPECT_EQ(gScore, 1200);
 }
 
 struct MarkerCase { uint16_t difficulty; int turrets; };
