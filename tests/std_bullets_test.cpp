@@ -525,31 +525,47 @@ TEST_F(StdBulletsTest, StandardEnemyShotsStartWithin16PixelsOfTheViewOnEverySide
     }
 }
 
-// The straight shots: each rings its own sound as it sets off, is hit over its own radius
-// and turns its picture at its own pace.
+// The straight shots: each rings its own sound as it sets off, is hit over its own radius,
+// is drawn at its own size and blend (some upright whatever their heading), turns its
+// picture at its own pace, and, through the bullets' own update, is left in play up to its
+// own margin past the view's edge and removed just beyond it.
 TEST_F(StdBulletsTest, EachStraightShotSoundsTakesHitsAndAnimatesByItsForm)
 {
     const struct {
         const char* name;
         void (*behaviour)(Bullet*);
+        int type;
+        uint16_t set;
         int sound;
         int radius;
         int animEvery;
+        double size;
+        uint16_t blend;
+        bool upright;
+        double margin;
     } shots[] = {
-        {"straight", BulletStd_Straight, 24, 3, 3},   {"medium", BulletStd_MediumShot, 23, 4, 3},
-        {"small", BulletStd_SmallShot, 24, 3, 3},     {"pellet", BulletStd_Pellet, 24, 4, 3},
-        {"large", BulletStd_LargeShot, 22, 5, 3},     {"big orb", BulletStd_BigOrb, 23, 11, 3},
-        {"long", BulletStd_LongShot, 24, 5, 3},       {"long, second set", BulletStd_LongShotSet2, 24, 6, 5},
+        {"straight", BulletStd_Straight, 1, STDSET_1, 24, 3, 3, 8, DRAWBLEND_NONE, false, 64},
+        {"medium", BulletStd_MediumShot, 2, STDSET_1, 23, 4, 3, 16, DRAWBLEND_NONE, false, 64},
+        {"small", BulletStd_SmallShot, 5, STDSET_1, 24, 3, 3, 8, DRAWBLEND_NONE, true, 64},
+        {"pellet", BulletStd_Pellet, 10, STDSET_1, 24, 4, 3, 12, DRAWBLEND_NONE, false, 64},
+        {"large", BulletStd_LargeShot, 11, STDSET_1, 22, 5, 3, 32, DRAWBLEND_ADD, true, 80},
+        {"big orb", BulletStd_BigOrb, 12, STDSET_1, 23, 11, 3, 48, DRAWBLEND_ADD, false, 64},
+        {"long", BulletStd_LongShot, 3, STDSET_1, 24, 5, 3, 32, DRAWBLEND_NONE, false, 64},
+        {"long, second set", BulletStd_LongShotSet2, 12, STDSET_2, 24, 6, 5, 32, DRAWBLEND_NONE, false, 64},
     };
     for (const auto& s : shots) {
         SCOPED_TRACE(s.name);
         InitAllBullets();
         SoundRequests sounds;
-        Bullet* b = Raw(1, 0.0, 0);
+        Bullet* b = Raw(1, 0.0, 100);
         s.behaviour(b);
         EXPECT_EQ(sounds.Requested(), (std::vector<int>{s.sound}));
         EXPECT_TRUE(HitTestBulletCircles(b, 1, 300.0 + s.radius, 200.0));
         EXPECT_FALSE(HitTestBulletCircles(b, 1, 300.0 + s.radius + 2.0, 200.0));
+        EXPECT_EQ(b->size, s.size);
+        EXPECT_EQ(b->blendMode, s.blend);
+        EXPECT_EQ(b->alpha, 255);
+        EXPECT_EQ(b->drawAngle, s.upright ? 0 : 100);
         std::vector<int> turns;
         for (int age = 1; age <= 12; ++age) {
             const uint16_t before = b->animFrame;
@@ -560,6 +576,19 @@ TEST_F(StdBulletsTest, EachStraightShotSoundsTakesHitsAndAnimatesByItsForm)
         std::vector<int> want;
         for (int age = s.animEvery; age <= 12; age += s.animEvery) want.push_back(age);
         EXPECT_EQ(turns, want);
+
+        gStandardSet = s.set;
+        for (const double beyond : {-0.5, 0.5}) {
+            InitAllBullets();
+            Bullet* still = SpawnBullet(s.type, 1, 1, 1, 0, 300, 200, 0.0, 0, -1.0);
+            ASSERT_NE(still, nullptr);
+            for (int frame = 0; frame < 6; ++frame) {
+                still->viewX = 768.0 + s.margin + beyond - 384.0;
+                UpdateBulletRange(0, BULLET_POOL_SIZE);
+            }
+            EXPECT_EQ(still->typeId < 0, beyond > 0) << beyond << " past its margin";
+        }
+        gStandardSet = STDSET_1;
     }
 }
 
