@@ -863,6 +863,7 @@ TEST_F(StdFliersTest, EachEmitterComesInAtItsMarginsAndReleasesAtItsPeriod)
         RunFrames(c.releases.back() + 1, [&](int f) {
             EXPECT_EQ(emitter->viewX, c.viewX) << "frame " << f;
             EXPECT_EQ(emitter->viewY, c.viewY) << "frame " << f;
+            EXPECT_EQ(emitter->mapX, c.viewX + 384.0 - gScrollX) << "frame " << f;
             for (int s : SlotsOf(c.type)) {
                 if (s == 169 || std::find(seen.begin(), seen.end(), s) != seen.end()) continue;
                 seen.push_back(s);
