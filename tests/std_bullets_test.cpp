@@ -227,6 +227,74 @@ TEST_F(StdBulletsTest, TheBeamGrowsUntilItsTipPassesTheViewByItsWidthPlus256)
     gDifficulty = DIFF_NORMAL;
 }
 
+// Once its gun's glow fails (8 times its phase, either way, comes to 16 or less), a beam
+// still grows by its step in each of its two dying frames, but only while its tip stays
+// within its width plus 64 of the view (24 + 64: x 856, y 472, or -88). Each muzzle puts the second dying step's tip exactly on that line,
+// or half a pixel past it, where the beam keeps the length of the first dying step.
+TEST_F(StdBulletsTest, AFadingBeamGrowsOnlyUntilItsTipPassesTheViewByItsWidthPlus64)
+{
+    const struct {
+        const char* name;
+        void (*behaviour)(Bullet*);
+        int16_t angle;
+        double x, y;
+        int activeFrames;
+        double length;
+    } cases[] = {
+        {"set 1, right, on the line", BulletStd_LaserHead, 0, 120.0, 192.0, 21, 736.0},
+        {"set 1, right, past it", BulletStd_LaserHead, 0, 120.5, 192.0, 21, 704.0},
+        {"set 1, left, on the line", BulletStd_LaserHead, 512, 648.0, 192.0, 21, 736.0},
+        {"set 1, left, past it", BulletStd_LaserHead, 512, 647.5, 192.0, 21, 704.0},
+        {"set 1, down, on the line", BulletStd_LaserHead, 256, 400.0, 312.0, 3, 160.0},
+        {"set 1, down, past it", BulletStd_LaserHead, 256, 400.0, 312.5, 3, 128.0},
+        {"set 2, right, on the line", BulletStd_LaserHeadSet2, 0, 760.0, 192.0, 10, 96.0},
+        {"set 2, right, past it", BulletStd_LaserHeadSet2, 0, 760.5, 192.0, 10, 88.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitAllBullets();
+        gPlayerMapX = gPlayerMapY = -5000.0;
+        Part* gun = LaserGun();
+        gun->angle = c.angle;
+        gun->mapX = c.x;
+        gun->mapY = c.y;
+        Bullet* head = Raw(9, 15.0, 0);
+        AttachBulletToPart(head, gun, 24, 0.0, 0.0);
+        for (int frame = 1; frame < c.activeFrames; ++frame) c.behaviour(head);
+        gun->workPhase = -3;   // a glow of 24 still holds the beam
+        c.behaviour(head);
+        ASSERT_EQ(head->state, BULLET_ACTIVE);
+        EXPECT_EQ(head->alpha, 24);
+        gun->workPhase = 2;    // one of 16 lets it go
+        c.behaviour(head);
+        ASSERT_EQ(head->state, BULLET_DYING);
+        c.behaviour(head);
+        c.behaviour(head);
+        EXPECT_DOUBLE_EQ(head->length, c.length);
+    }
+
+    // A gun that breaks at full glow leaves its beam to fade from 255 by 16 a frame; it goes
+    // in the frame its alpha comes to 16 or less.
+    InitAllBullets();
+    Part* gun = LaserGun();
+    Bullet* head = Raw(9, 15.0, 0);
+    AttachBulletToPart(head, gun, 24, 0.0, 0.0);
+    BulletStd_LaserHead(head);
+    ASSERT_EQ(head->alpha, 255);
+    gun->state = PART_DYING;
+    BulletStd_LaserHead(head);
+    ASSERT_EQ(head->state, BULLET_DYING);
+    std::vector<int> alphas;
+    while (head->state == BULLET_DYING && alphas.size() < 20) {
+        BulletStd_LaserHead(head);
+        alphas.push_back(head->alpha);
+    }
+    std::vector<int> want;
+    for (int a = 255 - 16; a > 0; a -= 16) want.push_back(a);
+    EXPECT_EQ(alphas, want);
+    EXPECT_EQ(head->state, BULLET_REMOVE);
+}
+
 // A segment of a firing beam 48 wide: harmless, drawn additively at 99/48 of the width
 // (size 48 x 99 / 100), it rides the beam 32 further each frame, steps its cell every fourth
 // frame through its four, and goes once it would reach within 32 of the beam's end. The
