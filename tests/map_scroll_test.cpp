@@ -200,6 +200,55 @@ TEST_F(ScrollTest, LeftwardAndUpwardScrollsSpawnAtTheLeadingEdgeAndReadChipsAtTh
     }
 }
 
+// Both edges reach one tile past the view and no further across the scroll: a horizontal
+// scroll with the view's top tile r reads and spawns rows r - 1 .. r + 12, a vertical one
+// with its left tile c columns c - 1 .. c + 24. Each run plants one speed chip at the
+// trailing edge on one side of a bound, and placements on both sides of both bounds at the
+// leading edge.
+TEST_F(ScrollTest, EachEdgeReachesOneTileBeyondTheViewAcrossTheScrollAndNoFurther)
+{
+    const struct {
+        const char* name;
+        double left, top;
+        uint16_t dir;
+        bool horizontal;
+        int chipLine, placeLine;   // the column (horizontal) or row (vertical) each edge passes
+    } cases[] = {
+        {"rightward", 2, 322, 0, true, 10, 34},
+        {"leftward", 1002, 322, 512, true, 44, 20},
+        {"downward", 322, 2, 256, false, 10, 22},
+        {"upward", 322, 602, 768, false, 22, 10},
+    };
+    for (const auto& c : cases) {
+        // The view's top tile is 10 across a horizontal scroll, its left tile 10 across a
+        // vertical one.
+        const int first = 9, last = c.horizontal ? 22 : 34;
+        const int across[] = {first - 1, first, last, last + 1};
+        for (int k = 0; k < 4; k++) {
+            SCOPED_TRACE(testing::Message() << c.name << ", chip " << across[k] << " across");
+            SetUp();
+            FmfFixture map = Map(64, 40);
+            auto cell = [&](int layer, int line, int acrossAt) -> uint32_t& {
+                return c.horizontal ? map.At(layer, line, acrossAt) : map.At(layer, acrossAt, line);
+            };
+            cell(MARKERS, c.chipLine, across[k]) = ChipValue(20);   // speed 2.0
+            for (int a : across) cell(PLACEMENT, c.placeLine, a) = ChipValue(CODE + 1);
+            Load(map);
+            StartAt(c.left, c.top, c.dir, 4.0);
+
+            const std::vector<Spawn> spawns = Run(150);
+            const bool read = across[k] == first || across[k] == last;
+            EXPECT_EQ(gScrollSpeed, read ? 2.0 : 4.0);
+            std::vector<int> spawned;
+            for (const Spawn& s : spawns) {
+                EXPECT_EQ(c.horizontal ? s.column : s.row, c.placeLine);
+                spawned.push_back(c.horizontal ? s.row : s.column);
+            }
+            EXPECT_EQ(spawned, (std::vector<int>{first, last}));
+        }
+    }
+}
+
 // A loop whose start and end lie in one column: scrolling down, the trailing edge is the
 // top row and the view jumps up; scrolling up, it is the bottom row + 1 and the view jumps
 // down. The row entering at the leading edge in the jump's frame is the one the jump

@@ -266,22 +266,84 @@ TEST_F(PlayerShipTest, WarpStartsOnlyOnAFreshPressWithGaugeAboveTheStartCost)
 
 // After a clear the ship leaves by itself along the exit direction, unclamped, with two
 // afterimages every sixth frame.
+// The fly-out speeds the ship up along the exit direction, unclamped, and every sixth
+// frame leaves two afterimages where the ship stood before the frame's move: the body in
+// the sprite frame of its tilt, the glow in frame 8. The tilt starts at 64 (frame 12) and
+// leans toward 42 while the ship moves up or stands, a step a frame, so the second body,
+// six frames on, shows 58 / 5 = 11.
 TEST_F(PlayerShipTest, FliesOutAfterAClear)
 {
+    const struct {
+        const char* name;
+        uint16_t exitDirection;
+        double accelX, accelY;
+        int secondBodyFrame;   // -1: no afterimages at all
+    } cases[] = {
+        {"upward", 768, 0.0, -0.1, 11},
+        {"rightward", 0, 0.1, 0.0, 12},
+        {"another direction adds no speed", 256, 0.0, 0.0, 11},
+        {"steered by the stage", 0xFFFF, 0.0, 0.0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gCeaseFire = 1;
+        gExitDirection = c.exitDirection;
+        gPlayerVelX = gPlayerVelY = 0.0;
+        gPlayerX = 10.0;
+        gPlayerY = -150.0;
+        gPlayerBankFrame = 64;
+        gStageFrame = 12;
+        const double mapX = gPlayerMapX = ViewToMapX(gPlayerX);
+        const double mapY = gPlayerMapY = ViewToMapY(gPlayerY);
+        UpdatePlayer();
+        EXPECT_DOUBLE_EQ(gPlayerVelX, c.accelX);
+        EXPECT_DOUBLE_EQ(gPlayerVelY, c.accelY);
+        EXPECT_DOUBLE_EQ(gPlayerX, 10.0 + c.accelX);
+        EXPECT_DOUBLE_EQ(gPlayerY, -150.0 + c.accelY);
+        const Enemy& body = gEnemies[ENEMY_BAND_START[3]];
+        const Enemy& glow = gEnemies[ENEMY_BAND_START[4]];
+        if (c.secondBodyFrame < 0) {
+            EXPECT_LT(body.typeId, 0);
+            EXPECT_LT(glow.typeId, 0);
+            continue;
+        }
+        const std::pair<const Enemy*, int> images[] = {{&body, 12}, {&glow, 8}};
+        for (const auto& [image, frame] : images) {
+            EXPECT_EQ(image->frame, frame);
+            EXPECT_DOUBLE_EQ(image->mapX, mapX);
+            EXPECT_DOUBLE_EQ(image->mapY, mapY);
+            EXPECT_EQ(image->radius, 32.0);
+            EXPECT_EQ(image->angle, 0);
+        }
+        EXPECT_EQ(body.typeId, 20);
+        EXPECT_EQ(glow.typeId, 21);
+        for (int frame = 13; frame <= 17; ++frame) {
+            gStageFrame = frame;
+            UpdatePlayer();
+        }
+        EXPECT_LT(gEnemies[ENEMY_BAND_START[3] + 1].typeId, 0) << "none between the sixth frames";
+        gStageFrame = 18;
+        UpdatePlayer();
+        EXPECT_EQ(gEnemies[ENEMY_BAND_START[3] + 1].typeId, 20);
+        EXPECT_EQ(gEnemies[ENEMY_BAND_START[3] + 1].frame, c.secondBodyFrame);
+        EXPECT_DOUBLE_EQ(gPlayerVelX, 7 * c.accelX);
+        EXPECT_DOUBLE_EQ(gPlayerVelY, 7 * c.accelY);
+    }
+    gExitDirection = 0;
     gCeaseFire = 1;
-    gExitDirection = 768;
     gPlayerY = -150.0;
-    gStageFrame = 12;
-    UpdatePlayer();
-    EXPECT_DOUBLE_EQ(gPlayerVelY, -0.1);
-    EXPECT_EQ(gEnemies[ENEMY_BAND_START[3]].typeId, 20);
-    EXPECT_EQ(gEnemies[ENEMY_BAND_START[4]].typeId, 21);
-    EXPECT_EQ(gEnemies[ENEMY_BAND_START[4]].frame, 8);
+    for (int i = 0; i < 400; ++i) {
+        ++gStageFrame;
+        UpdatePlayer();
+    }
+    gExitDirection = 768;
     for (int i = 0; i < 400; ++i) {
         ++gStageFrame;
         UpdatePlayer();
     }
     EXPECT_LT(gPlayerY, -192.0) << "nothing holds the ship inside the view";
+    EXPECT_GT(gPlayerX, 384.0);
 }
 
 TEST_F(PlayerShipTest, AimPointMovesFasterThanTheShipAndStaysInView)

@@ -224,6 +224,43 @@ TEST_F(SceneDrawing, TheShipShowsThePictureOfItsBankFrameOverFive)
     gPlayerBankFrame = 24;
 }
 
+// Over the body, the arm sits back by the recoil; a full shield (and only a full one) shows
+// 20 pixels behind the ship at half alpha, stepping through its four pictures every third
+// frame and starting over.
+TEST_F(SceneDrawing, TheArmRecoilsAndAFullShieldCyclesItsFourPicturesBehindTheShip)
+{
+    gShipImages[4] = MakeSolid(20, 20, kGreen);
+    gShipImages[17] = MakeSolid(4, 4, kRed);
+    for (int i = 0; i < 4; ++i) gShieldImages[i] = MakeSolid(10, 10, Rgba{0, 0, uint8_t(200 - 40 * i), 255});
+    gDeathTimer = 0;
+    gPlayerBankFrame = 24;
+    gPlayerRecoil = 6;
+    gPlayerMapX = 300.0;
+    gPlayerMapY = 200.0;
+    const struct {
+        int16_t shield;
+        uint32_t stageFrame;
+        int picture;   // -1: no shield
+    } cases[] = {{3200, 0, 0},  {3200, 2, 0},  {3200, 3, 1},  {3200, 8, 2},  {3200, 11, 3},
+                 {3200, 12, 0}, {3200, 14, 0}, {3200, 15, 1}, {3199, 3, -1}, {0, 3, -1}};
+    for (const auto& c : cases) {
+        const std::string what = "shield " + std::to_string(c.shield) + " at frame " + std::to_string(c.stageFrame);
+        ClearTarget();
+        gShieldPoints = c.shield;
+        gStageFrame = c.stageFrame;
+        DrawPlayerShip();
+        ExpectColour(Pixel(294, 200), 200, 0, 0, what + ": the arm");
+        ExpectColour(Pixel(290, 200), 0, 200, 0, what + ": the body beside the arm");
+        ExpectColour(Pixel(298, 200), 0, 200, 0, what + ": the body past the arm");
+        const int blue = c.picture < 0 ? 0 : (200 - 40 * c.picture) * 128 / 255;
+        ExpectColour(Pixel(275, 200), 0, 0, blue, what + ": the shield's left column");
+        ExpectColour(Pixel(284, 200), 0, 0, blue, what + ": the shield's right column");
+        ExpectColour(Pixel(285, 200), 0, 0, 0, what + ": between the shield and the body");
+    }
+    gShieldPoints = 0;
+    gStageFrame = 0;
+}
+
 TEST_F(SceneDrawing, AnEffectIsTintedAndBlendedAsItsRecordSays)
 {
     DrawRectangle(0, 0, 768, 384, PackColor(0, 0, 100), 1);

@@ -28,6 +28,10 @@ TEST(SegmentGeometry, IntersectSegmentsCountsTouchingAsCrossing)
         {"end to end on one upright line, the first given bottom to top", {0, 10, 0, 0, 0, 10, 0, 15}, true},
         {"lines cross beyond the second segment", {0, 0, 10, 10, 0, 10, 4, 6}, false},
         {"lines cross beyond the first segment", {0, 10, 4, 6, 0, 0, 10, 10}, false},
+        // Near misses give products of both signs' tests well below 1: only their sign counts.
+        {"a move beside a slope, a twentieth of a pixel off", {0, 0.05, 10, 10.05, 0, 0, 10, 10}, false},
+        {"a move stopping a hundredth of a pixel short of a slope", {0, 1, 0.5, 0.505, 0, 0, 10, 10}, false},
+        {"a move stopping short of a slope, the slope given first", {0, 0, 10, 10, 0, 1, 0.5, 0.505}, false},
         {"a vertical move through a level line", {16, -4, 16, 4, 0, 0, 32, 0}, true},
         {"a vertical move stopping short", {16, -4, 16, -1, 0, 0, 32, 0}, false},
         {"a move ending on an upright line", {10, 0, 10, 20, 30, 5, 10, 5}, true},

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "playfield/stage_start.h"
 #include "playfield/map_scroll.h"
 #include "tests/kept_game_state.h"
@@ -198,6 +202,48 @@ TEST_F(StageStartTest, PoolsAndStageValuesReset)
     EXPECT_EQ(gHeartsCollected, 0);
     EXPECT_EQ(gBossSlot, -1);
     EXPECT_EQ(gStageCleared, 0);
+}
+
+// A restart spawns the flagged placements of the view, its top-left tile (10, 10), and one
+// tile more on each side across the scroll: rows 9 and 22 for a level scroll, columns 9
+// and 34 for an upright one, neither for a slanted one. Flagged cells just past those
+// bounds, and an unflagged cell in the middle, stay empty.
+TEST_F(StageStartTest, ARestartSpawnsTheFlaggedPlacementsOfTheViewAndOneTileAcrossTheScroll)
+{
+    using Cell = std::pair<int, int>;   // column, row
+    const struct {
+        const char* name;
+        int directionChip;
+        std::set<Cell> spawned;
+    } cases[] = {
+        {"level", 0, {{10, 15}, {33, 15}, {20, 9}, {20, 10}, {20, 21}, {20, 22}}},
+        {"upright", 4, {{9, 15}, {10, 15}, {33, 15}, {34, 15}, {20, 10}, {20, 21}}},
+        {"slanted", 2, {{10, 15}, {33, 15}, {20, 10}, {20, 21}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FmfFixture map(64, 40, STAGE_MAP_LAYERS, 16, EMPTY_VALUE);
+        map.At(MAP_LAYER_MARKERS, 10, 10) = ChipValue(80);                 // checkpoint 0
+        map.At(MAP_LAYER_MARKERS, 9, 10) = ChipValue(c.directionChip);
+        map.At(MAP_LAYER_MARKERS, 9, 11) = ChipValue(18);                 // speed 1.0
+        LoadStageMap(map);
+        std::vector<Cell> cells;
+        for (int column : {8, 9, 10, 33, 34, 35}) cells.push_back({column, 15});
+        for (int row : {8, 9, 10, 21, 22, 23}) cells.push_back({20, row});
+        for (const auto& [column, row] : cells) {
+            gPlacementGrid[row][column] = 65;
+            gPlacementFlagGrid[row][column] = 1;
+        }
+        gPlacementGrid[15][20] = 65;   // not flagged
+        gCheckpointIndex = 0;
+        StartStageAtCheckpoint();
+        ASSERT_EQ(gScrollDir, c.directionChip * 64);
+        std::set<Cell> spawned;
+        for (const Enemy& e : gEnemies) {
+            if (e.typeId >= 0) spawned.insert({e.spawnParam1, e.spawnParam2});
+        }
+        EXPECT_EQ(spawned, c.spawned);
+    }
 }
 
 }  // namespace

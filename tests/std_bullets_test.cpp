@@ -227,6 +227,74 @@ TEST_F(StdBulletsTest, TheBeamGrowsUntilItsTipPassesTheViewByItsWidthPlus256)
     gDifficulty = DIFF_NORMAL;
 }
 
+// Once its gun's glow fails (8 times its phase, either way, comes to 16 or less), a beam
+// still grows by its step in each of its two dying frames, but only while its tip stays
+// within its width plus 64 of the view (24 + 64: x 856, y 472, or -88). Each muzzle puts the second dying step's tip exactly on that line,
+// or half a pixel past it, where the beam keeps the length of the first dying step.
+TEST_F(StdBulletsTest, AFadingBeamGrowsOnlyUntilItsTipPassesTheViewByItsWidthPlus64)
+{
+    const struct {
+        const char* name;
+        void (*behaviour)(Bullet*);
+        int16_t angle;
+        double x, y;
+        int activeFrames;
+        double length;
+    } cases[] = {
+        {"set 1, right, on the line", BulletStd_LaserHead, 0, 120.0, 192.0, 21, 736.0},
+        {"set 1, right, past it", BulletStd_LaserHead, 0, 120.5, 192.0, 21, 704.0},
+        {"set 1, left, on the line", BulletStd_LaserHead, 512, 648.0, 192.0, 21, 736.0},
+        {"set 1, left, past it", BulletStd_LaserHead, 512, 647.5, 192.0, 21, 704.0},
+        {"set 1, down, on the line", BulletStd_LaserHead, 256, 400.0, 312.0, 3, 160.0},
+        {"set 1, down, past it", BulletStd_LaserHead, 256, 400.0, 312.5, 3, 128.0},
+        {"set 2, right, on the line", BulletStd_LaserHeadSet2, 0, 760.0, 192.0, 10, 96.0},
+        {"set 2, right, past it", BulletStd_LaserHeadSet2, 0, 760.5, 192.0, 10, 88.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitAllBullets();
+        gPlayerMapX = gPlayerMapY = -5000.0;
+        Part* gun = LaserGun();
+        gun->angle = c.angle;
+        gun->mapX = c.x;
+        gun->mapY = c.y;
+        Bullet* head = Raw(9, 15.0, 0);
+        AttachBulletToPart(head, gun, 24, 0.0, 0.0);
+        for (int frame = 1; frame < c.activeFrames; ++frame) c.behaviour(head);
+        gun->workPhase = -3;   // a glow of 24 still holds the beam
+        c.behaviour(head);
+        ASSERT_EQ(head->state, BULLET_ACTIVE);
+        EXPECT_EQ(head->alpha, 24);
+        gun->workPhase = 2;    // one of 16 lets it go
+        c.behaviour(head);
+        ASSERT_EQ(head->state, BULLET_DYING);
+        c.behaviour(head);
+        c.behaviour(head);
+        EXPECT_DOUBLE_EQ(head->length, c.length);
+    }
+
+    // A gun that breaks at full glow leaves its beam to fade from 255 by 16 a frame; it goes
+    // in the frame its alpha comes to 16 or less.
+    InitAllBullets();
+    Part* gun = LaserGun();
+    Bullet* head = Raw(9, 15.0, 0);
+    AttachBulletToPart(head, gun, 24, 0.0, 0.0);
+    BulletStd_LaserHead(head);
+    ASSERT_EQ(head->alpha, 255);
+    gun->state = PART_DYING;
+    BulletStd_LaserHead(head);
+    ASSERT_EQ(head->state, BULLET_DYING);
+    std::vector<int> alphas;
+    while (head->state == BULLET_DYING && alphas.size() < 20) {
+        BulletStd_LaserHead(head);
+        alphas.push_back(head->alpha);
+    }
+    std::vector<int> want;
+    for (int a = 255 - 16; a > 0; a -= 16) want.push_back(a);
+    EXPECT_EQ(alphas, want);
+    EXPECT_EQ(head->state, BULLET_REMOVE);
+}
+
 // A segment of a firing beam 48 wide: harmless, drawn additively at 99/48 of the width
 // (size 48 x 99 / 100), it rides the beam 32 further each frame, steps its cell every fourth
 // frame through its four, and goes once it would reach within 32 of the beam's end. The
@@ -525,31 +593,47 @@ TEST_F(StdBulletsTest, StandardEnemyShotsStartWithin16PixelsOfTheViewOnEverySide
     }
 }
 
-// The straight shots: each rings its own sound as it sets off, is hit over its own radius
-// and turns its picture at its own pace.
+// The straight shots: each rings its own sound as it sets off, is hit over its own radius,
+// is drawn at its own size and blend (some upright whatever their heading), turns its
+// picture at its own pace, and, through the bullets' own update, is left in play up to its
+// own margin past the view's edge and removed just beyond it.
 TEST_F(StdBulletsTest, EachStraightShotSoundsTakesHitsAndAnimatesByItsForm)
 {
     const struct {
         const char* name;
         void (*behaviour)(Bullet*);
+        int type;
+        uint16_t set;
         int sound;
         int radius;
         int animEvery;
+        double size;
+        uint16_t blend;
+        bool upright;
+        double margin;
     } shots[] = {
-        {"straight", BulletStd_Straight, 24, 3, 3},   {"medium", BulletStd_MediumShot, 23, 4, 3},
-        {"small", BulletStd_SmallShot, 24, 3, 3},     {"pellet", BulletStd_Pellet, 24, 4, 3},
-        {"large", BulletStd_LargeShot, 22, 5, 3},     {"big orb", BulletStd_BigOrb, 23, 11, 3},
-        {"long", BulletStd_LongShot, 24, 5, 3},       {"long, second set", BulletStd_LongShotSet2, 24, 6, 5},
+        {"straight", BulletStd_Straight, 1, STDSET_1, 24, 3, 3, 8, DRAWBLEND_NONE, false, 64},
+        {"medium", BulletStd_MediumShot, 2, STDSET_1, 23, 4, 3, 16, DRAWBLEND_NONE, false, 64},
+        {"small", BulletStd_SmallShot, 5, STDSET_1, 24, 3, 3, 8, DRAWBLEND_NONE, true, 64},
+        {"pellet", BulletStd_Pellet, 10, STDSET_1, 24, 4, 3, 12, DRAWBLEND_NONE, false, 64},
+        {"large", BulletStd_LargeShot, 11, STDSET_1, 22, 5, 3, 32, DRAWBLEND_ADD, true, 80},
+        {"big orb", BulletStd_BigOrb, 12, STDSET_1, 23, 11, 3, 48, DRAWBLEND_ADD, false, 64},
+        {"long", BulletStd_LongShot, 3, STDSET_1, 24, 5, 3, 32, DRAWBLEND_NONE, false, 64},
+        {"long, second set", BulletStd_LongShotSet2, 12, STDSET_2, 24, 6, 5, 32, DRAWBLEND_NONE, false, 64},
     };
     for (const auto& s : shots) {
         SCOPED_TRACE(s.name);
         InitAllBullets();
         SoundRequests sounds;
-        Bullet* b = Raw(1, 0.0, 0);
+        Bullet* b = Raw(1, 0.0, 100);
         s.behaviour(b);
         EXPECT_EQ(sounds.Requested(), (std::vector<int>{s.sound}));
         EXPECT_TRUE(HitTestBulletCircles(b, 1, 300.0 + s.radius, 200.0));
         EXPECT_FALSE(HitTestBulletCircles(b, 1, 300.0 + s.radius + 2.0, 200.0));
+        EXPECT_EQ(b->size, s.size);
+        EXPECT_EQ(b->blendMode, s.blend);
+        EXPECT_EQ(b->alpha, 255);
+        EXPECT_EQ(b->drawAngle, s.upright ? 0 : 100);
         std::vector<int> turns;
         for (int age = 1; age <= 12; ++age) {
             const uint16_t before = b->animFrame;
@@ -560,6 +644,19 @@ TEST_F(StdBulletsTest, EachStraightShotSoundsTakesHitsAndAnimatesByItsForm)
         std::vector<int> want;
         for (int age = s.animEvery; age <= 12; age += s.animEvery) want.push_back(age);
         EXPECT_EQ(turns, want);
+
+        gStandardSet = s.set;
+        for (const double beyond : {-0.5, 0.5}) {
+            InitAllBullets();
+            Bullet* still = SpawnBullet(s.type, 1, 1, 1, 0, 300, 200, 0.0, 0, -1.0);
+            ASSERT_NE(still, nullptr);
+            for (int frame = 0; frame < 6; ++frame) {
+                still->viewX = 768.0 + s.margin + beyond - 384.0;
+                UpdateBulletRange(0, BULLET_POOL_SIZE);
+            }
+            EXPECT_EQ(still->typeId < 0, beyond > 0) << beyond << " past its margin";
+        }
+        gStandardSet = STDSET_1;
     }
 }
 

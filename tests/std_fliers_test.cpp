@@ -827,6 +827,63 @@ TEST_F(StdFliersTest, Set2SwarmFlierSetsOffAndCirclesInTheFramesItsPhasesEnd)
     EXPECT_TRUE(sawCircle);
 }
 
+// Placed 12 pixels past the right edge and 6 below the bottom while the view moves right,
+// each emitter comes in at once and is set its own margins beyond both edges (the set 1
+// swarm flier's then 48 further right); it holds that spot of the screen while the map
+// scrolls by, and lets its children out there at its own period, one or a pair of opposite
+// waves at a time, the set 1 swarm flier's last one weaving the other way.
+TEST_F(StdFliersTest, EachEmitterComesInAtItsMarginsAndReleasesAtItsPeriod)
+{
+    const struct {
+        const char* name;
+        uint16_t set;
+        int32_t type;
+        int16_t subType;
+        double viewX, viewY;                  // where it holds
+        std::vector<int> releases;            // frames
+        std::vector<int32_t> waves;           // the children's second spawn parameters
+    } cases[] = {
+        {"jet", STDSET_1, TYPE_JET, 2, 384 + 24, 192 + 24, {12, 24}, {0, 0}},
+        {"shooting flier", STDSET_1, TYPE_SHOOTING_FLIER, 2, 384 + 16, 192 + 16, {12, 12, 24, 24}, {-1, 1, -1, 1}},
+        {"swarm flier", STDSET_1, TYPE_SWARM_FLIER, 3, 384 + 48, 192, {56, 112, 168}, {1, 1, -1}},
+        {"second set's jet", STDSET_2, TYPE_JET, 2, 384 + 16, 192 + 16, {12, 24}, {0, 0}},
+        {"second set's shooting flier", STDSET_2, TYPE_SHOOTING_FLIER, 2, 384 + 16, 192 + 16, {12, 12, 24, 24},
+         {-1, 1, -1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartCaseAt(DIFF_NORMAL);
+        gStandardSet = c.set;
+        gScrollX = 0.0;
+        Enemy* emitter = Spawn(c.type, c.subType, 768.0 + 12.0, 384.0 + 6.0);
+        ASSERT_EQ(emitter - gEnemies, 169);
+        std::vector<int> releases;
+        std::vector<int32_t> waves;
+        std::vector<int> seen;
+        RunFrames(c.releases.back() + 1, [&](int f) {
+            EXPECT_EQ(emitter->viewX, c.viewX) << "frame " << f;
+            EXPECT_EQ(emitter->viewY, c.viewY) << "frame " << f;
+            EXPECT_EQ(emitter->mapX, c.viewX + 384.0 - gScrollX) << "frame " << f;
+            for (int s : SlotsOf(c.type)) {
+                if (s == 169 || std::find(seen.begin(), seen.end(), s) != seen.end()) continue;
+                seen.push_back(s);
+                releases.push_back(f);
+                waves.push_back(gEnemies[s].spawnParam2);
+                EXPECT_EQ(gEnemies[s].parent, emitter);
+                EXPECT_EQ(gEnemies[s].mapX, emitter->mapX) << "let out where the emitter stands";
+                EXPECT_EQ(gEnemies[s].mapY, emitter->mapY);
+            }
+            gScrollX -= 1.0;
+        });
+        EXPECT_EQ(releases, c.releases);
+        EXPECT_EQ(waves, c.waves);
+        EXPECT_EQ(emitter->childCount, c.releases.size());
+        EXPECT_EQ(emitter->childrenLeft, 0u);
+    }
+    gStandardSet = STDSET_1;
+    gScrollX = 0.0;
+}
+
 TEST_F(StdFliersTest, SwarmNestReleasesSixFliers20FramesApartAndEndsAfterTheSixth)
 {
     gStandardSet = STDSET_2;
