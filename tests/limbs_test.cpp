@@ -24,6 +24,38 @@ protected:
         gStage = 1;
         ObjectsTest::TearDown();
     }
+
+    // A ceiling whose underside is y 64 (rows 0-1) and a floor whose top is y 320 (rows 10-11).
+    static void UseCeilingAndFloor()
+    {
+        std::vector<std::vector<int>> grid(14, std::vector<int>(12, 0));
+        for (int c = 0; c < 12; ++c) grid[0][c] = grid[1][c] = grid[10][c] = grid[11][c] = 1;
+        UseCollisionGrid(grid);
+    }
+
+    struct Leg {
+        Enemy* owner;
+        Part *root, *middle, *tip;
+    };
+    // A standing owner's three-piece leg hanging at (200, y), the knee bent by `knee`;
+    // the middle and tip frames say which kind of leg it is.
+    Leg MakeStandingLeg(double y, int32_t knee, uint16_t middleFrame, uint16_t tipFrame, double reach)
+    {
+        Leg leg;
+        leg.owner = MakeEnemy(200, 200, y);
+        leg.owner->velX = 0.0;
+        leg.root = MakePart(10, leg.owner, 0, false, 200, y);
+        leg.root->frame = 0;
+        leg.middle = MakePart(11, leg.owner, 1, false, 200, y);
+        leg.middle->frame = middleFrame;
+        leg.middle->parentPart = leg.root;
+        leg.middle->workInts[0] = knee;
+        leg.tip = MakePart(12, leg.owner, 2, false, 200, y);
+        leg.tip->frame = tipFrame;
+        leg.tip->parentPart = leg.middle;
+        leg.tip->workF[3] = reach;
+        return leg;
+    }
 };
 
 }  // namespace
@@ -349,10 +381,7 @@ TEST_F(LimbsTest, FootMovesByAtMostMaxAdjust)
 // ceiling foot only a ceiling that comes down to it; a straight knee follows either way.
 TEST_F(LimbsTest, ABentKneeLetsTheFootFollowTheGroundOnlyAwayFromTheBody)
 {
-    // A ceiling whose underside is y 64 (rows 0-1) and a floor whose top is y 320 (rows 10-11).
-    std::vector<std::vector<int>> grid(14, std::vector<int>(12, 0));
-    for (int c = 0; c < 12; ++c) grid[0][c] = grid[1][c] = grid[10][c] = grid[11][c] = 1;
-    UseCollisionGrid(grid);
+    UseCeilingAndFloor();
     struct Case {
         const char* what;
         uint8_t ceiling;
@@ -368,21 +397,10 @@ TEST_F(LimbsTest, ABentKneeLetsTheFootFollowTheGroundOnlyAwayFromTheBody)
         {"ceiling below, knee straight", 1, 50, 0, 6},
     };
     for (const Case& c : cases) {
-        Enemy* owner = MakeEnemy(200, 200, c.y);
-        owner->velX = 0.0;
-        Part* root = MakePart(10, owner, 0, false, 200, c.y);
-        root->frame = 0;
-        Part* middle = MakePart(11, owner, 1, false, 200, c.y);
-        middle->frame = 2;
-        middle->parentPart = root;
-        middle->workInts[0] = c.knee;
-        Part* tip = MakePart(12, owner, 2, false, 200, c.y);
-        tip->frame = 4;
-        tip->parentPart = middle;
-        tip->workF[3] = 0.0;
-        StepWalkerLegSegment(tip, 8, owner, -1, c.ceiling, 6.0);
-        ASSERT_EQ(tip->mapY, c.y) << c.what;
-        EXPECT_EQ(tip->drawOffsetY, c.moved) << c.what;
+        const Leg leg = MakeStandingLeg(c.y, c.knee, 2, 4, 0.0);
+        StepWalkerLegSegment(leg.tip, 8, leg.owner, -1, c.ceiling, 6.0);
+        ASSERT_EQ(leg.tip->mapY, c.y) << c.what;
+        EXPECT_EQ(leg.tip->drawOffsetY, c.moved) << c.what;
     }
 }
 
@@ -391,10 +409,7 @@ TEST_F(LimbsTest, ABentKneeLetsTheFootFollowTheGroundOnlyAwayFromTheBody)
 // follows by two thirds of the move and the hip by a third.
 TEST_F(LimbsTest, AHeavyFootRisesToGroundAboveButTakesGroundBelowOnlyWithAStraightKnee)
 {
-    // A ceiling whose underside is y 64 (rows 0-1) and a floor whose top is y 320 (rows 10-11).
-    std::vector<std::vector<int>> grid(14, std::vector<int>(12, 0));
-    for (int c = 0; c < 12; ++c) grid[0][c] = grid[1][c] = grid[10][c] = grid[11][c] = 1;
-    UseCollisionGrid(grid);
+    UseCeilingAndFloor();
     struct Case {
         const char* what;
         uint8_t ceiling;
@@ -412,23 +427,12 @@ TEST_F(LimbsTest, AHeavyFootRisesToGroundAboveButTakesGroundBelowOnlyWithAStraig
         {"ceiling above, knee straight", 1, 100, 0, 12, 8, 4},
     };
     for (const Case& c : cases) {
-        Enemy* owner = MakeEnemy(200, 200, c.y);
-        owner->velX = 0.0;
-        Part* root = MakePart(10, owner, 0, false, 200, c.y);
-        root->frame = 0;
-        Part* middle = MakePart(11, owner, 1, false, 200, c.y);
-        middle->frame = 1;
-        middle->parentPart = root;
-        middle->workInts[0] = c.knee;
-        Part* tip = MakePart(12, owner, 2, false, 200, c.y);
-        tip->frame = 2;
-        tip->parentPart = middle;
-        tip->workF[3] = 48.0;
-        StepHeavyJointCycle(tip, owner, c.ceiling, 0.0);
-        ASSERT_EQ(tip->mapY, c.y) << c.what;
-        EXPECT_EQ(tip->drawOffsetY, c.foot) << c.what;
-        EXPECT_EQ(middle->drawOffsetY, c.middle) << c.what;
-        EXPECT_EQ(root->drawOffsetY, c.hip) << c.what;
+        const Leg leg = MakeStandingLeg(c.y, c.knee, 1, 2, 48.0);
+        StepHeavyJointCycle(leg.tip, leg.owner, c.ceiling, 0.0);
+        ASSERT_EQ(leg.tip->mapY, c.y) << c.what;
+        EXPECT_EQ(leg.tip->drawOffsetY, c.foot) << c.what;
+        EXPECT_EQ(leg.middle->drawOffsetY, c.middle) << c.what;
+        EXPECT_EQ(leg.root->drawOffsetY, c.hip) << c.what;
     }
 }
 
