@@ -32,6 +32,21 @@ namespace {
 
 using Title = MenuFixture;
 
+namespace {
+// Runs the title menu as the logo screen leaves it (faded out), drawing into a picture the
+// script's frame hooks can read; the picture is let go once the menu returns.
+void RunTitleOnAPicture(bool colourKeyed)
+{
+    gGameScreen = CreateOffscreenImage(768, 432, 0);
+    SelectDrawTarget(gGameScreen);
+    if (colourKeyed) SetColorKey(255, 0, 255);
+    gFadeLevel = 8;   // the logo screen has just faded out
+    EXPECT_FALSE(RunTitleMenu());
+    ReleaseImage(gGameScreen);
+    gGameScreen = 0;
+}
+}  // namespace
+
 constexpr SDL_Scancode UP = SDL_SCANCODE_UP;
 constexpr SDL_Scancode DOWN = SDL_SCANCODE_DOWN;
 constexpr SDL_Scancode LEFT = SDL_SCANCODE_LEFT;
@@ -616,13 +631,7 @@ TEST_F(Title, TheFrameTheZoomEndsAlsoStartsTheFlash)
     });
     script_.Wait(40).Close(0);
     script_.Install(clock_);
-    gGameScreen = CreateOffscreenImage(768, 432, 0);
-    SelectDrawTarget(gGameScreen);
-    SetColorKey(255, 0, 255);
-    gFadeLevel = 8;   // the logo screen has just faded out
-    EXPECT_FALSE(RunTitleMenu());
-    ReleaseImage(gGameScreen);
-    gGameScreen = 0;
+    RunTitleOnAPicture(true);
 
     size_t first = 0;
     while (first < frames.size() && frames[first].open != noise) ++first;
@@ -654,12 +663,7 @@ TEST_F(Title, TheFlashCopiesOfTheLogoJitterByTheSeededSequence)
     });
     script_.Wait(30).Close(0);
     script_.Install(clock_);
-    gGameScreen = CreateOffscreenImage(768, 432, 0);
-    SelectDrawTarget(gGameScreen);
-    gFadeLevel = 8;   // the logo screen has just faded out
-    EXPECT_FALSE(RunTitleMenu());
-    ReleaseImage(gGameScreen);
-    gGameScreen = 0;
+    RunTitleOnAPicture(false);
     std::vector<std::pair<int, int>> expected;
     for (const auto& [ry, rx] : {std::pair{41, 18467}, std::pair{6334, 26500}, std::pair{19169, 15724}}) {
         const int cx = 384 + rx % 31 - 15, cy = 96 + ry % 31 - 15;
@@ -701,12 +705,7 @@ TEST_F(Title, TheLayerOverTheTitleFadesInOnceTheDimHasArrived)
     script_.OnFrame([&] { seen[gStageFrame] = ReadPixel(gGameScreen, 700, 420); });
     script_.Wait(85).Close(0);
     script_.Install(clock_);
-    gGameScreen = CreateOffscreenImage(768, 432, 0);
-    SelectDrawTarget(gGameScreen);
-    gFadeLevel = 8;   // the logo screen has just faded out
-    EXPECT_FALSE(RunTitleMenu());
-    ReleaseImage(gGameScreen);
-    gGameScreen = 0;
+    RunTitleOnAPicture(false);
     for (const int frame : {48, 49, 64, 79, 80, 81}) {
         ASSERT_EQ(seen.count(frame), 1u) << "frame " << frame;
         const int alpha = std::min(8 * std::max(frame - 48, 0), 255);
