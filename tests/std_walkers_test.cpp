@@ -1186,7 +1186,7 @@ TEST_F(StdWalkersTest, LegWalkersGunAndLegsRideTheirPlacesOnTheBody)
 // (radius at along, across the foot, from its joint, by its drawn angle; the heavy
 // walker's outer floor foot and inner ceiling foot have theirs on the other side): around
 // every foot a shot of radius 1 meets it wherever it comes within 1 of a circle, and
-// nowhere else.
+// nowhere else. The rest of their chains (the gun apart) is never met.
 TEST_F(StdWalkersTest, WalkersFeetAreShotOnTheirCircles)
 {
     gStandardSet = STDSET_2;
@@ -1226,6 +1226,24 @@ TEST_F(StdWalkersTest, WalkersFeetAreShotOnTheirCircles)
         });
         std::sort(frames.begin(), frames.end());
         EXPECT_EQ(frames, (std::vector<int16_t>{c.feet[0], c.feet[0], c.feet[1], c.feet[1]}));
+        int chainParts = 0;
+        VisitListedParts(walker, [&](Part* p, uint16_t) {
+            const bool gun = c.type != TYPE_HEAVY_WALKER && p->frame == 6;
+            if (gun || std::find(feet.begin(), feet.end(), p) != feet.end()) return false;
+            ++chainParts;
+            SCOPED_TRACE(testing::Message() << "chain part type " << p->typeId << ", frame " << p->frame);
+            const double x0 = p->mapX, y0 = p->mapY + p->drawOffsetY;
+            for (double dx = -60.25; dx < 60.0; dx += 2.0) {
+                for (double dy = -60.25; dy < 60.0; dy += 2.0) {
+                    if (HitTestPartCircles(p, 1, x0 + dx, y0 + dy, nullptr, nullptr, nullptr) != NO_HIT) {
+                        ADD_FAILURE() << "met at " << dx << ", " << dy;
+                        return true;
+                    }
+                }
+            }
+            return false;
+        });
+        EXPECT_EQ(chainParts, c.type == TYPE_HEAVY_WALKER ? 14 : 8);
         for (Part* foot : feet) {
             SCOPED_TRACE(testing::Message() << "foot, frame " << foot->frame << ", angle " << foot->drawAngle);
             ASSERT_EQ(foot->turnFrame % 3, 0) << "not mid-turn";
