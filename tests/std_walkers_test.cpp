@@ -625,10 +625,12 @@ TEST_F(StdWalkersTest, HeavyWalkerShutsOpensAndFiresItsFanOnTheEighthOpenFrameOn
             ShipAt(584.0, 150.0);
             Enemy* walker = Spawn(TYPE_HEAVY_WALKER, form.subType, 584.0, form.y, 0);
             std::vector<int16_t> frames;
+            std::vector<int32_t> ages;   // as the behaviour saw it, a frame before its count
             int fanFrame = -1;
             double fanX = 0.0, fanY = 0.0;
             RunFrames(400, [&](int f) {
                 frames.push_back(walker->frame);
+                ages.push_back(walker->age - 1);
                 if (fanFrame < 0 && LiveBullets(6) > 0) {
                     fanFrame = f;
                     fanX = walker->mapX;
@@ -639,6 +641,15 @@ TEST_F(StdWalkersTest, HeavyWalkerShutsOpensAndFiresItsFanOnTheEighthOpenFrameOn
             ASSERT_GT(fanFrame, 10);
             for (int f = fanFrame - 7; f <= fanFrame; ++f) EXPECT_EQ(frames[f], form.open) << "open, frame " << f;
             EXPECT_EQ(frames[fanFrame - 8], form.open - 1);
+            // Open for 12 frames; then it shuts a step on every frame whose age is a
+            // multiple of 3.
+            for (int f = fanFrame + 1; f <= fanFrame + 3; ++f) EXPECT_EQ(frames[f], form.open) << "open, frame " << f;
+            int16_t hatch = form.open;
+            for (int f = fanFrame + 4; f <= fanFrame + 16; ++f) {
+                if (ages[f] % 3 == 0 && hatch > form.shut) --hatch;
+                EXPECT_EQ(frames[f], hatch) << "shutting, frame " << f;
+            }
+            EXPECT_EQ(hatch, form.shut);
             EXPECT_EQ(frames[1], form.open) << "placed open";
             EXPECT_EQ(frames[20], form.shut) << "shut before it first fires";
             std::vector<int16_t> angles;
@@ -657,14 +668,16 @@ TEST_F(StdWalkersTest, HeavyWalkerShutsOpensAndFiresItsFanOnTheEighthOpenFrameOn
 }
 
 // The heavy walker's fans come every 128 balanced frames on EASY and every 64 on the other
-// difficulties, the balance table's first fire-period column stretching the count.
+// difficulties, the balance table's first fire-period column stretching the count. Its
+// fire clock starts with it: the hatch shuts on the balanced phase (32 on EASY, 16 on the
+// others) and opens a step every third frame, so the first fan comes 14 frames after that.
 TEST_F(StdWalkersTest, HeavyWalkerFansComeAtTheDifficultysBalancedPeriod)
 {
     gStandardSet = STDSET_2;
     const struct {
         uint16_t difficulty;
-        int period;
-    } cases[] = {{DIFF_EASY, 128}, {DIFF_NORMAL, 64}, {DIFF_ULTRA, 64}};
+        int period, phase;
+    } cases[] = {{DIFF_EASY, 128, 32}, {DIFF_NORMAL, 64, 16}, {DIFF_ULTRA, 64, 16}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.difficulty);
         InitAllEnemies();
@@ -683,6 +696,7 @@ TEST_F(StdWalkersTest, HeavyWalkerFansComeAtTheDifficultysBalancedPeriod)
         });
         ASSERT_EQ(walker->state, ENEMY_ACTIVE);
         ASSERT_GE(fans.size(), 2u);
+        EXPECT_EQ(fans[0], kBuiltInBalance.values[c.difficulty][0] * c.phase / 1000 + 14);
         EXPECT_EQ(fans[1] - fans[0], every);
     }
 }
