@@ -54,6 +54,32 @@ TEST_F(Stage56TimeLimitTest, TimedOutOnTheFrameTheLimitReachesZero)
     }
 }
 
+// Run to its end, the stage 6 boss's time runs out while it hovers, never faster than 1.5:
+// the frame it gives up, its braking by 1.6 stops it at once, so it leaves phase 100 in the
+// same frame and is already climbing away (phase 101) when the frame ends.
+TEST_F(Stage56TimeLimitTest, TheStage6BossTimedOutInItsHoverStopsAndTurnsToLeaveInOneFrame)
+{
+    gStage = 6;
+    gStandardSet = STDSET_2;
+    Enemy* boss = Spawn(64 + 24, 0.0);
+    Frame(boss);
+    ASSERT_EQ(boss->timeLimit, 3600);
+    int frames = 0;
+    while (boss->timeLimit > 0 && frames < 4000) {
+        ASSERT_LT(boss->phase, 100) << "frame " << frames;
+        ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+        Frame(boss);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 3600);
+    EXPECT_EQ(boss->phase, 101);
+    EXPECT_EQ(boss->speed, 0.0);
+    Frame(boss);
+    EXPECT_EQ(boss->phase, 101);
+    EXPECT_EQ(boss->speed, 0.4);
+    EXPECT_EQ(boss->angleF, 768.0);
+}
+
 // Timed out while it tilts, the stage 6 boss squares its tilt up by 1 a frame (the short way
 // from either side) and brakes by 1.6; the frame it stands it turns straight up, and from the
 // next its speed climbs by 0.4 to 8.0 and holds there, the tilt staying 0, until it is off

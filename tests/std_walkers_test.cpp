@@ -625,10 +625,12 @@ TEST_F(StdWalkersTest, HeavyWalkerShutsOpensAndFiresItsFanOnTheEighthOpenFrameOn
             ShipAt(584.0, 150.0);
             Enemy* walker = Spawn(TYPE_HEAVY_WALKER, form.subType, 584.0, form.y, 0);
             std::vector<int16_t> frames;
+            std::vector<int32_t> ages;   // as the behaviour saw it, a frame before its count
             int fanFrame = -1;
             double fanX = 0.0, fanY = 0.0;
             RunFrames(400, [&](int f) {
                 frames.push_back(walker->frame);
+                ages.push_back(walker->age - 1);
                 if (fanFrame < 0 && LiveBullets(6) > 0) {
                     fanFrame = f;
                     fanX = walker->mapX;
@@ -639,6 +641,15 @@ TEST_F(StdWalkersTest, HeavyWalkerShutsOpensAndFiresItsFanOnTheEighthOpenFrameOn
             ASSERT_GT(fanFrame, 10);
             for (int f = fanFrame - 7; f <= fanFrame; ++f) EXPECT_EQ(frames[f], form.open) << "open, frame " << f;
             EXPECT_EQ(frames[fanFrame - 8], form.open - 1);
+            // Open for 12 frames; then it shuts a step on every frame whose age is a
+            // multiple of 3.
+            for (int f = fanFrame + 1; f <= fanFrame + 3; ++f) EXPECT_EQ(frames[f], form.open) << "open, frame " << f;
+            int16_t hatch = form.open;
+            for (int f = fanFrame + 4; f <= fanFrame + 16; ++f) {
+                if (ages[f] % 3 == 0 && hatch > form.shut) --hatch;
+                EXPECT_EQ(frames[f], hatch) << "shutting, frame " << f;
+            }
+            EXPECT_EQ(hatch, form.shut);
             EXPECT_EQ(frames[1], form.open) << "placed open";
             EXPECT_EQ(frames[20], form.shut) << "shut before it first fires";
             std::vector<int16_t> angles;
@@ -657,14 +668,16 @@ TEST_F(StdWalkersTest, HeavyWalkerShutsOpensAndFiresItsFanOnTheEighthOpenFrameOn
 }
 
 // The heavy walker's fans come every 128 balanced frames on EASY and every 64 on the other
-// difficulties, the balance table's first fire-period column stretching the count.
+// difficulties, the balance table's first fire-period column stretching the count. Its
+// fire clock starts with it: the hatch shuts on the balanced phase (32 on EASY, 16 on the
+// others) and opens a step every third frame, so the first fan comes 14 frames after that.
 TEST_F(StdWalkersTest, HeavyWalkerFansComeAtTheDifficultysBalancedPeriod)
 {
     gStandardSet = STDSET_2;
     const struct {
         uint16_t difficulty;
-        int period;
-    } cases[] = {{DIFF_EASY, 128}, {DIFF_NORMAL, 64}, {DIFF_ULTRA, 64}};
+        int period, phase;
+    } cases[] = {{DIFF_EASY, 128, 32}, {DIFF_NORMAL, 64, 16}, {DIFF_ULTRA, 64, 16}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.difficulty);
         InitAllEnemies();
@@ -683,6 +696,7 @@ TEST_F(StdWalkersTest, HeavyWalkerFansComeAtTheDifficultysBalancedPeriod)
         });
         ASSERT_EQ(walker->state, ENEMY_ACTIVE);
         ASSERT_GE(fans.size(), 2u);
+        EXPECT_EQ(fans[0], kBuiltInBalance.values[c.difficulty][0] * c.phase / 1000 + 14);
         EXPECT_EQ(fans[1] - fans[0], every);
     }
 }
@@ -1186,7 +1200,7 @@ TEST_F(StdWalkersTest, LegWalkersGunAndLegsRideTheirPlacesOnTheBody)
 // (radius at along, across the foot, from its joint, by its drawn angle; the heavy
 // walker's outer floor foot and inner ceiling foot have theirs on the other side): around
 // every foot a shot of radius 1 meets it wherever it comes within 1 of a circle, and
-// nowhere else.
+// nowhere else. The rest of their chains (the gun apart) is never met.
 TEST_F(StdWalkersTest, WalkersFeetAreShotOnTheirCircles)
 {
     gStandardSet = STDSET_2;
@@ -1226,6 +1240,24 @@ TEST_F(StdWalkersTest, WalkersFeetAreShotOnTheirCircles)
         });
         std::sort(frames.begin(), frames.end());
         EXPECT_EQ(frames, (std::vector<int16_t>{c.feet[0], c.feet[0], c.feet[1], c.feet[1]}));
+        int chainParts = 0;
+        VisitListedParts(walker, [&](Part* p, uint16_t) {
+            const bool gun = c.type != TYPE_HEAVY_WALKER && p->frame == 6;
+            if (gun || std::find(feet.begin(), feet.end(), p) != feet.end()) return false;
+            ++chainParts;
+            SCOPED_TRACE(testing::Message() << "chain part type " << p->typeId << ", frame " << p->frame);
+            const double x0 = p->mapX, y0 = p->mapY + p->drawOffsetY;
+            for (double dx = -60.25; dx < 60.0; dx += 2.0) {
+                for (double dy = -60.25; dy < 60.0; dy += 2.0) {
+                    if (HitTestPartCircles(p, 1, x0 + dx, y0 + dy, nullptr, nullptr, nullptr) != NO_HIT) {
+                        ADD_FAILURE() << "met at " << dx << ", " << dy;
+                        return true;
+                    }
+                }
+            }
+            return false;
+        });
+        EXPECT_EQ(chainParts, c.type == TYPE_HEAVY_WALKER ? 14 : 8);
         for (Part* foot : feet) {
             SCOPED_TRACE(testing::Message() << "foot, frame " << foot->frame << ", angle " << foot->drawAngle);
             ASSERT_EQ(foot->turnFrame % 3, 0) << "not mid-turn";

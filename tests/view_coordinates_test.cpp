@@ -55,6 +55,8 @@ TEST_F(ViewCoordinates, OutsideViewIsStrictAndHonoursMarginRules)
     EXPECT_TRUE(IsOutsideView(100.0, 416.5, 32.0, -1.0));    // y margin taken from x
     EXPECT_TRUE(IsOutsideView(100.0, 400.0, 32.0, 10.0));
     EXPECT_FALSE(IsOutsideView(-1e9, 1e9, -1.0, 5.0));       // negative x margin: never
+    EXPECT_TRUE(IsOutsideView(100.0, -0.5, 32.0, 0.0));      // a y margin of 0 is its own
+    EXPECT_FALSE(IsOutsideView(-32.0, 0.0, 32.0, 0.0));
     gScrollX = -500.0;
     gShakeX = 4;
     EXPECT_FALSE(IsOutsideView(496.0, 0.0, 0.0, 0.0));       // pixel 0
@@ -70,6 +72,8 @@ TEST_F(ViewCoordinates, PixelAndViewTests)
     EXPECT_FALSE(IsOffScreen(-100.0, -100.0, -1.0, 0.0));
     EXPECT_TRUE(IsOffScreen(-0.5, 0.0, 0.0, -1.0));     // a margin of 0 is the field's own edge
     EXPECT_FALSE(IsOffScreen(768.0, 384.0, 0.0, -1.0));
+    EXPECT_TRUE(IsOffScreen(0.0, 384.5, 16.0, 0.0));
+    EXPECT_FALSE(IsOffScreen(784.0, 384.0, 16.0, 0.0));
     EXPECT_TRUE(IsOffScreen(768.5, 0.0, 0.0, -1.0));
     EXPECT_TRUE(IsOffScreen(0.0, 384.5, 0.0, -1.0));
     EXPECT_FALSE(IsViewPointOutsideView(-400.0, 0.0, 16.0, -1.0));
@@ -77,6 +81,16 @@ TEST_F(ViewCoordinates, PixelAndViewTests)
     EXPECT_TRUE(IsViewPointOutsideView(0.0, 208.5, 16.0, -1.0));
     EXPECT_FALSE(IsViewCoordOutside(-1000.0, -1.0));
     EXPECT_TRUE(IsViewCoordOutside(-192.5, 0.0));
+    // A margin of 0 is the view's own edge on either axis, not "no test"; a y margin of 0
+    // is its own, not the x margin's.
+    EXPECT_FALSE(IsViewPointOutsideView(-384.0, 192.0, 0.0, -1.0));
+    EXPECT_TRUE(IsViewPointOutsideView(-384.5, 0.0, 0.0, -1.0));
+    EXPECT_TRUE(IsViewPointOutsideView(384.5, 0.0, 0.0, -1.0));
+    EXPECT_TRUE(IsViewPointOutsideView(0.0, -192.5, 0.0, -1.0));
+    EXPECT_TRUE(IsViewPointOutsideView(0.0, 192.5, 0.0, 0.0));
+    EXPECT_TRUE(IsViewPointOutsideView(0.0, 192.5, 16.0, 0.0));
+    EXPECT_FALSE(IsViewPointOutsideView(-400.0, 0.0, 16.0, 0.0));
+    EXPECT_FALSE(IsViewPointOutsideView(-1e9, 1e9, -1.0, 0.0));   // negative x margin: never
 }
 
 TEST_F(ViewCoordinates, MuzzleMayFireOnlyWellInsideAfterTheStageStart)
@@ -91,6 +105,17 @@ TEST_F(ViewCoordinates, MuzzleMayFireOnlyWellInsideAfterTheStageStart)
     EXPECT_TRUE(IsMuzzleOffView(8, 384.0, 376.5));
     gShakeY = 2;
     EXPECT_TRUE(IsMuzzleOffView(8, 384.0, 375.0));
+    // The drawn pixel: map position plus scroll plus shake, on each axis its own.
+    gScrollX = -1000.0;
+    gShakeX = 3;
+    gScrollY = -64.0;
+    gShakeY = -2;
+    EXPECT_FALSE(IsMuzzleOffView(8, 1005.0, 74.0));          // pixel (8, 8)
+    EXPECT_FALSE(IsMuzzleOffView(8, 1757.0, 442.0));         // pixel (760, 376)
+    EXPECT_TRUE(IsMuzzleOffView(8, 1004.9, 200.0));
+    EXPECT_TRUE(IsMuzzleOffView(8, 1757.1, 200.0));
+    EXPECT_TRUE(IsMuzzleOffView(8, 1300.0, 73.9));
+    EXPECT_TRUE(IsMuzzleOffView(8, 1300.0, 442.1));
 }
 
 TEST_F(ViewCoordinates, RadiansAndBackgroundPerspective)
