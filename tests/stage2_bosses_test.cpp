@@ -7,6 +7,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -550,6 +552,135 @@ TEST_F(Stage2MidBoss1, ARingBlockIsASolidBox64DeepAnd128Across)
         const double y = block->mapY + p.dy;
         EXPECT_EQ(CollideSegmentWithObstacles(0, x, y, x, y), p.surface);
     }
+}
+
+// Every piece of both mid-bosses, each as its own update leaves it: what part frame holds
+// which hit circles (offset along the piece's drawing angle, radius), and its hit points and
+// collision as the fight has them. Probed at moments through the fight (the first mid-boss's
+// arms turning, a pod on station; the second one hovering, braking and leaning into a
+// charge), so that each circle is seen inside the view at some angle.
+struct MidBossPiece {
+    const char* name;
+    int32_t code;      // of the mid-boss
+    int16_t frame;     // part frame; -1 the body, -2 a pod
+    std::vector<ProbeCircle> circles;
+    int32_t hitPoints;       // UNSET where the fight gives none
+    int32_t collisionMode;
+    int32_t ownDamage;
+};
+constexpr int32_t UNSET = -99;
+
+TEST_F(Stage2MidBoss1, EveryPieceOfBothMidBossesIsMetExactlyWithinItsCircles)
+{
+    const std::vector<ProbeCircle> claw = {{16, 0, 16}, {48, 0, 16}};
+    const std::vector<ProbeCircle> pincer = {{16, 0, 16}, {48, 0, 16}, {69, 0, 12}, {90, 0, 13},
+                                             {115, 0, 13}, {139, 0, 13}, {158, 0, 10}};
+    const std::vector<MidBossPiece> pieces = {
+        {"first: body", CODE_S2_MIDBOSS1, -1, {{0, 0, 48}}, 10000, UNSET, UNSET},
+        {"first: long arm", CODE_S2_MIDBOSS1, 0, {{25, 0, 20}, {64, 0, 24}, {108, 0, 28}, {160, 0, 32}}, -1, 2, UNSET},
+        {"first: fast arm", CODE_S2_MIDBOSS1, 1,
+         {{40, 0, 14}, {65, 0, 14}, {94, 0, 15}, {122, 0, 15}, {146, 0, 15}, {171, 0, 14}}, -1, 2, UNSET},
+        {"first: ring block", CODE_S2_MIDBOSS1, 2, {}, -1, 2, UNSET},
+        {"first: pod on station", CODE_S2_MIDBOSS1, -2, {{0, 0, 16}}, 32, 2, UNSET},
+        {"first: pod gun", CODE_S2_MIDBOSS1, 5, {}, UNSET, UNSET, UNSET},
+        {"second: body", CODE_S2_MIDBOSS2, -1, {{-1, -27, 30}, {-1, 27, 30}, {30, 0, 20}}, -1, UNSET, UNSET},
+        {"second: core", CODE_S2_MIDBOSS2, 3, {{0, 0, 32}}, 1280, 2, 1},
+        {"second: gun", CODE_S2_MIDBOSS2, 4, {}, -1, 2, 1},
+        {"second: upper claw", CODE_S2_MIDBOSS2, 5, claw, -1, 2, 1},
+        {"second: lower claw", CODE_S2_MIDBOSS2, 6, claw, -1, 2, 1},
+        {"second: upper pincer", CODE_S2_MIDBOSS2, 7, pincer, -1, 2, 1},
+        {"second: lower pincer", CODE_S2_MIDBOSS2, 8, pincer, -1, 2, 1},
+    };
+    std::map<std::pair<std::string, size_t>, int> seenInView;
+    const auto inView = [](double x, double y, double angle, bool mirrored, const ProbeCircle& c) {
+        const double dx = mirrored ? -c.dx : c.dx;
+        return !IsOutsideView(RotateOffsetX(x, dx, c.dy, angle), RotateOffsetY(y, dx, c.dy, angle), c.radius, -1.0);
+    };
+    const auto probe = [&](const MidBossPiece& piece, auto& object, auto hit) {
+        SCOPED_TRACE(piece.name);
+        const bool mirrored = object.turnFrame >= 2;
+        double angle;
+        if constexpr (std::is_same_v<std::decay_t<decltype(object)>, Enemy>) angle = object.angle;
+        else angle = object.drawAngle;
+        if (piece.hitPoints != UNSET) { EXPECT_EQ(object.hitPoints, piece.hitPoints); }
+        if (piece.collisionMode != UNSET) { EXPECT_EQ(object.collisionMode, piece.collisionMode); }
+        ExpectMetExactlyWithinCircles(object.mapX, object.mapY + object.drawOffsetY, angle, mirrored, piece.circles, hit);
+        if (piece.circles.empty()) { EXPECT_FALSE(hit(object.mapX, object.mapY)) << "a piece without circles"; }
+        for (size_t i = 0; i < piece.circles.size(); ++i)
+            seenInView[{piece.name, i}] +=
+                inView(object.mapX, object.mapY + object.drawOffsetY, angle, mirrored, piece.circles[i]);
+    };
+    const auto probeAll = [&](Enemy* mid, int32_t code) {
+        for (const MidBossPiece& piece : pieces) {
+            if (piece.code != code) continue;
+            if (piece.frame == -1) {
+                probe(piece, *mid, [&](double px, double py) {
+                    return HitTestEnemyCircles(mid, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr);
+                });
+                continue;
+            }
+            if (piece.frame == -2) {
+                for (Enemy* pod : Pods()) {
+                    if (pod->state != ENEMY_ACTIVE || pod->phase != 0 || pod->scratch1 != 192.0) continue;
+                    probe(piece, *pod, [&](double px, double py) {
+                        return HitTestEnemyCircles(pod, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr);
+                    });
+                }
+                continue;
+            }
+            for (Part& p : gParts) {
+                const bool ours = p.owner == mid || (p.owner && p.owner->parent == mid && p.owner->frame == 4);
+                if (p.typeId < 0 || !ours || p.state != PART_ACTIVE || p.placed != 1 || p.frame != piece.frame) continue;
+                if (piece.ownDamage != UNSET) { EXPECT_EQ(p.ownDamage, piece.ownDamage) << piece.name; }
+                probe(piece, p, [&](double px, double py) {
+                    return HitTestPartCircles(&p, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr) != NO_HIT;
+                });
+            }
+        }
+    };
+
+    {
+        SCOPED_TRACE("first mid-boss");
+        Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
+        ASSERT_GT(RunUntil(mid, [&] { return mid->hitPoints == 10000; }, 40), 0);
+        for (int moment = 0; moment < 8; ++moment) {
+            for (int f = 0; f < 60 && moment > 0; ++f) {
+                Frame(mid);
+                FramePods();
+            }
+            ASSERT_EQ(mid->state, ENEMY_ACTIVE);
+            probeAll(mid, CODE_S2_MIDBOSS1);
+        }
+    }
+    {
+        SCOPED_TRACE("second mid-boss");
+        InitAllEnemies();
+        InitAllParts();
+        gBossSlot = -1;
+        Enemy* mid = Spawn(CODE_S2_MIDBOSS2, 300.0);
+        ASSERT_GT(RunUntil(mid, [&] {
+            const Part* core = PartOfEntry(mid->partsB[0]);
+            return core && core->hitPoints == 1280;
+        }, 600), 0);
+        // Hovering, hopping on, braking for the charge, and leaning into it.
+        probeAll(mid, CODE_S2_MIDBOSS2);
+        for (int f = 0; f < 60; ++f) Frame(mid);
+        ASSERT_EQ(mid->phase, 0);
+        probeAll(mid, CODE_S2_MIDBOSS2);
+        ASSERT_GT(RunUntil(mid, [&] { return mid->phase == 1; }, 400), 0);
+        for (int f = 0; f < 40; ++f) Frame(mid);
+        probeAll(mid, CODE_S2_MIDBOSS2);
+        ASSERT_GT(RunUntil(mid, [&] { return mid->phase == 2; }, 100), 0);
+        for (const int frames : {1, 2}) {
+            for (int f = 0; f < frames; ++f) Frame(mid);
+            ASSERT_EQ(mid->phase, 2);
+            ASSERT_NE(mid->angle, 0) << "probed leaning";
+            probeAll(mid, CODE_S2_MIDBOSS2);
+        }
+    }
+    for (const MidBossPiece& piece : pieces)
+        for (size_t i = 0; i < piece.circles.size(); ++i)
+            EXPECT_GT((seenInView[{piece.name, i}]), 0) << piece.name << ": circle " << i << " never probed in view";
 }
 
 struct ShortPoolCase { int freeParts; uint16_t state; int ringBlocks; };
