@@ -131,6 +131,77 @@ TEST_F(Stage2BossesTest, BackFromAChargeTheSecondMidBossHoversForADrawnLength)
     EXPECT_EQ(mid->phase, 1);
 }
 
+// Hovering, it hops toward a point 512 right of the ship, kept left of view x 352 and within
+// view y -64..64: each hop starts at 3.2 (its rate of wait drawn then); once within 32 of the
+// point it brakes by 0.2 to a stand, then waits, its hop state falling by the drawn rate from
+// 9 to 0, and the next hop starts the frame after. Followed frame by frame through several
+// hops, the ship moved between them to each side of the limits.
+TEST_F(Stage2BossesTest, TheSecondMidBossHopsToWithin32OfItsPointBrakesAndWaitsAtItsDrawnRate)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    struct ShipAt { double viewX, viewY; };
+    const ShipAt ships[] = {{-300.0, 150.0}, {-100.0, -150.0}, {-250.0, 20.0}, {0.0, -40.0}, {-340.0, 100.0}};
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS2, 300.0);
+    ASSERT_GT(RunUntil(mid, [&] { return mid->phase == 0; }, 2000), 0);
+    int hops = 0, brakes = 0, waits = 0, clampedX = 0, freeX = 0;
+    double rate = 0.0;
+    for (int f = 0; f < 240 && mid->phase == 0; ++f) {
+        const double h = mid->scratch3;
+        const double speed = mid->speed;
+        const double x = mid->viewX, y = mid->viewY;
+        const int a = static_cast<int>(mid->angleF) & 1023;
+        if (h <= 0.0) {
+            gPlayerMapX = ViewToMapX(ships[hops % 5].viewX);
+            gPlayerMapY = ViewToMapY(ships[hops % 5].viewY);
+        }
+        const uint32_t seed = GameRandomSeed();
+        const int r = rand_game();
+        srand_game(seed);
+        Frame(mid);
+        if (mid->phase != 0) break;
+        SCOPED_TRACE(testing::Message() << "frame " << f << ", hop state " << h);
+        EXPECT_NEAR(mid->viewX, x + gCosTable[a] * speed, 1e-9);
+        EXPECT_NEAR(mid->viewY, y + gSinTable[a] * speed, 1e-9);
+        if (h <= 0.0) {
+            ++hops;
+            const double far = MapToViewX(gPlayerMapX + 512.0);
+            const double tx = std::min(far, 352.0);
+            const double ty = std::clamp(MapToViewY(gPlayerMapY), -64.0, 64.0);
+            (far > 352.0 ? clampedX : freeX) += 1;
+            EXPECT_NEAR(mid->scratch1, tx, 1e-9);
+            EXPECT_NEAR(mid->scratch2, ty, 1e-9);
+            EXPECT_EQ(mid->scratch3, 11.0);
+            EXPECT_EQ(mid->speed, 3.2);
+            EXPECT_EQ(mid->angleF, AngleBetween(x + gCosTable[a] * speed, y + gSinTable[a] * speed, tx, ty));
+            rate = (r / 91 + 10) / 100.0;
+            EXPECT_DOUBLE_EQ(mid->scratch4, rate);
+            continue;
+        }
+        double want = h;
+        double wantSpeed = speed;
+        if (want <= 9.0) want = toward(want, rate, 0.0);
+        if (want >= 11.0) {
+            const double dx = mid->scratch1 - mid->viewX, dy = mid->scratch2 - mid->viewY;
+            if (dx * dx + dy * dy <= 1024.0) want = 10.0;
+        }
+        if (want == 10.0) {
+            wantSpeed = toward(speed, 0.2, 0.0);
+            if (wantSpeed <= 0.0) want = 9.0;
+        }
+        brakes += h == 11.0 && want == 10.0;
+        waits += h == 10.0 && want == 9.0;
+        EXPECT_NEAR(mid->scratch3, want, 1e-9);
+        EXPECT_NEAR(mid->speed, wantSpeed, 1e-9);
+    }
+    EXPECT_GE(hops, 3);
+    EXPECT_GE(brakes, 2);
+    EXPECT_GE(waits, 2);
+    EXPECT_GT(clampedX, 0);
+    EXPECT_GT(freeX, 0);
+}
+
 // A charge from its start: braking by 0.8, the charge comes on the 80th frame of the brake;
 // the charge leans the body by 8 a frame to 32 or to 992 (drawn) and holds it; past view x
 // -192 it brakes by 0.8 and stands 16 frames, counting the one it stopped in; the return
