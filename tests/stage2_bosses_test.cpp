@@ -202,10 +202,10 @@ TEST_F(Stage2BossesTest, TheSecondMidBossHopsToWithin32OfItsPointBrakesAndWaitsA
     EXPECT_GT(freeX, 0);
 }
 
-// A charge from its start: braking by 0.8, the charge comes on the 80th frame of the brake;
-// the charge leans the body by 8 a frame to 32 or to 992 (drawn) and holds it; past view x
-// -192 it brakes by 0.8 and stands 16 frames, counting the one it stopped in; the return
-// eases the lean back by 2 a frame to 0 while the speed climbs by 0.8 to its top.
+// A charge from its start: braking by 0.8, the charge comes on the 80th frame of the brake
+// with sound 52; it leans the body by 8 a frame to 32 or to 992 (drawn) and holds it; past
+// view x -192 it brakes by 0.8 and stands 16 frames, counting the one it stopped in; the
+// return eases the lean back by 2 a frame to 0 while the speed climbs by 0.8 to its top.
 TEST_F(Stage2BossesTest, TheSecondMidBossesChargeBrakesEightyFramesLeansAndPausesSixteen)
 {
     const auto toward = [](double from, double step, double goal) {
@@ -228,16 +228,19 @@ TEST_F(Stage2BossesTest, TheSecondMidBossesChargeBrakesEightyFramesLeansAndPause
         int braking = 0, standing = 0, lean = -1;
         double speed = mid->speed;
         int16_t tilt = mid->angle;
+        SoundRequests sounds;
         for (int f = 0; f < 600 && mid->phase != 5; ++f) {
             const int16_t phase = mid->phase;
             speed = mid->speed;
             tilt = mid->angle;
+            SoundRequests::Clear();
             Frame(mid);
             switch (phase) {
             case 1:
                 ++braking;
                 EXPECT_NEAR(mid->speed, mid->phase == 2 ? 6.4 + 1.6 * gDifficulty : toward(speed, 0.8, 0.0), 1e-9);
                 EXPECT_EQ(mid->phase == 2, braking == 80) << "frame " << f;
+                EXPECT_EQ(gSeRequest[52] != 0, braking == 80) << "the charge's sound, frame " << f;
                 break;
             case 2: {
                 if (lean < 0) lean = mid->angle == tiltToward(tilt, 32, 8) ? 32 : 992;
