@@ -131,6 +131,52 @@ TEST_F(Stage2BossesTest, BackFromAChargeTheSecondMidBossHoversForADrawnLength)
     EXPECT_EQ(mid->phase, 1);
 }
 
+// Set up 192 right of and 16 below its place, it waits while the scroll runs; once the scroll
+// stands it drops to view y 0 and comes in at 8 a frame, and the frame it passes view x 192 it
+// starts braking by 0.8; standing, it faces +x and hovers.
+TEST_F(Stage2BossesTest, TheSecondMidBossComesInAtEightPastViewX192AndBrakesToAStand)
+{
+    // Placed so that its steps of 8 come to view x 192 itself, or to half a pixel short of it.
+    for (const double placed : {296.0, 295.5}) {
+        SCOPED_TRACE(placed);
+        InitAllEnemies();
+        InitAllParts();
+        gBossSlot = -1;
+        gScrollSpeed = 1.0;
+        Enemy* mid = Spawn(CODE_S2_MIDBOSS2, placed);
+        for (int f = 0; f < 5; ++f) Frame(mid);
+        EXPECT_EQ(mid->phase, -2);
+        EXPECT_NEAR(mid->viewX, placed + 192.0, 1e-9);
+        EXPECT_NEAR(mid->viewY, 16.0, 1e-9);
+        EXPECT_EQ(mid->speed, 0.0);
+        gScrollSpeed = 0.0;
+        double x = mid->viewX;
+        double speed = 0.0;
+        int braking = 0;
+        for (int f = 0; f < 200 && mid->phase != 0; ++f) {
+            const int16_t phase = mid->phase;
+            Frame(mid);
+            SCOPED_TRACE(testing::Message() << "frame " << f);
+            EXPECT_NEAR(mid->viewX, x - speed, 1e-9);
+            if (phase == -2) {
+                EXPECT_EQ(mid->viewY, 0.0);
+                EXPECT_EQ(mid->speed, 8.0);
+                EXPECT_EQ(mid->phase == -1, mid->viewX < 192.0);
+                EXPECT_EQ(x - speed < 192.0, mid->phase == -1);
+            } else {
+                ++braking;
+                EXPECT_NEAR(mid->speed, std::max(speed - 0.8, 0.0), 1e-9);
+                EXPECT_EQ(mid->phase == 0, mid->speed == 0.0);
+            }
+            x = mid->viewX;
+            speed = mid->speed;
+    }
+    ASSERT_EQ(mid->phase, 0);
+    EXPECT_GE(braking, 10);   // ten steps of 0.8 leave a rounding crumb of the 8
+    EXPECT_DOUBLE_EQ(mid->angleF, 0.0);
+    }
+}
+
 // Hovering, it hops toward a point 512 right of the ship, kept left of view x 352 and within
 // view y -64..64: each hop starts at 3.2 (its rate of wait drawn then); once within 32 of the
 // point it brakes by 0.2 to a stand, then waits, its hop state falling by the drawn rate from
