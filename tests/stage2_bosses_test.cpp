@@ -7,6 +7,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -129,10 +131,127 @@ TEST_F(Stage2BossesTest, BackFromAChargeTheSecondMidBossHoversForADrawnLength)
     EXPECT_EQ(mid->phase, 1);
 }
 
-// A charge from its start: braking by 0.8, the charge comes on the 80th frame of the brake;
-// the charge leans the body by 8 a frame to 32 or to 992 (drawn) and holds it; past view x
-// -192 it brakes by 0.8 and stands 16 frames, counting the one it stopped in; the return
-// eases the lean back by 2 a frame to 0 while the speed climbs by 0.8 to its top.
+// Set up 192 right of and 16 below its place, it waits while the scroll runs; once the scroll
+// stands it drops to view y 0 and comes in at 8 a frame, and the frame it passes view x 192 it
+// starts braking by 0.8; standing, it faces +x and hovers.
+TEST_F(Stage2BossesTest, TheSecondMidBossComesInAtEightPastViewX192AndBrakesToAStand)
+{
+    // Placed so that its steps of 8 come to view x 192 itself, or to half a pixel short of it.
+    for (const double placed : {296.0, 295.5}) {
+        SCOPED_TRACE(placed);
+        InitAllEnemies();
+        InitAllParts();
+        gBossSlot = -1;
+        gScrollSpeed = 1.0;
+        Enemy* mid = Spawn(CODE_S2_MIDBOSS2, placed);
+        for (int f = 0; f < 5; ++f) Frame(mid);
+        EXPECT_EQ(mid->phase, -2);
+        EXPECT_NEAR(mid->viewX, placed + 192.0, 1e-9);
+        EXPECT_NEAR(mid->viewY, 16.0, 1e-9);
+        EXPECT_EQ(mid->speed, 0.0);
+        gScrollSpeed = 0.0;
+        double x = mid->viewX;
+        double speed = 0.0;
+        int braking = 0;
+        for (int f = 0; f < 200 && mid->phase != 0; ++f) {
+            const int16_t phase = mid->phase;
+            Frame(mid);
+            SCOPED_TRACE(testing::Message() << "frame " << f);
+            EXPECT_NEAR(mid->viewX, x - speed, 1e-9);
+            if (phase == -2) {
+                EXPECT_EQ(mid->viewY, 0.0);
+                EXPECT_EQ(mid->speed, 8.0);
+                EXPECT_EQ(mid->phase == -1, mid->viewX < 192.0);
+                EXPECT_EQ(x - speed < 192.0, mid->phase == -1);
+            } else {
+                ++braking;
+                EXPECT_NEAR(mid->speed, std::max(speed - 0.8, 0.0), 1e-9);
+                EXPECT_EQ(mid->phase == 0, mid->speed == 0.0);
+            }
+            x = mid->viewX;
+            speed = mid->speed;
+    }
+    ASSERT_EQ(mid->phase, 0);
+    EXPECT_GE(braking, 10);   // ten steps of 0.8 leave a rounding crumb of the 8
+    EXPECT_DOUBLE_EQ(mid->angleF, 0.0);
+    }
+}
+
+// Hovering, it hops toward a point 512 right of the ship, kept left of view x 352 and within
+// view y -64..64: each hop starts at 3.2 (its rate of wait drawn then); once within 32 of the
+// point it brakes by 0.2 to a stand, then waits, its hop state falling by the drawn rate from
+// 9 to 0, and the next hop starts the frame after. Followed frame by frame through several
+// hops, the ship moved between them to each side of the limits.
+TEST_F(Stage2BossesTest, TheSecondMidBossHopsToWithin32OfItsPointBrakesAndWaitsAtItsDrawnRate)
+{
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    struct ShipAt { double viewX, viewY; };
+    const ShipAt ships[] = {{-300.0, 150.0}, {-100.0, -150.0}, {-250.0, 20.0}, {0.0, -40.0}, {-340.0, 100.0}};
+    Enemy* mid = Spawn(CODE_S2_MIDBOSS2, 300.0);
+    ASSERT_GT(RunUntil(mid, [&] { return mid->phase == 0; }, 2000), 0);
+    int hops = 0, brakes = 0, waits = 0, clampedX = 0, freeX = 0;
+    double rate = 0.0;
+    for (int f = 0; f < 240 && mid->phase == 0; ++f) {
+        const double h = mid->scratch3;
+        const double speed = mid->speed;
+        const double x = mid->viewX, y = mid->viewY;
+        const int a = static_cast<int>(mid->angleF) & 1023;
+        if (h <= 0.0) {
+            gPlayerMapX = ViewToMapX(ships[hops % 5].viewX);
+            gPlayerMapY = ViewToMapY(ships[hops % 5].viewY);
+        }
+        const uint32_t seed = GameRandomSeed();
+        const int r = rand_game();
+        srand_game(seed);
+        Frame(mid);
+        if (mid->phase != 0) break;
+        SCOPED_TRACE(testing::Message() << "frame " << f << ", hop state " << h);
+        EXPECT_NEAR(mid->viewX, x + gCosTable[a] * speed, 1e-9);
+        EXPECT_NEAR(mid->viewY, y + gSinTable[a] * speed, 1e-9);
+        if (h <= 0.0) {
+            ++hops;
+            const double far = MapToViewX(gPlayerMapX + 512.0);
+            const double tx = std::min(far, 352.0);
+            const double ty = std::clamp(MapToViewY(gPlayerMapY), -64.0, 64.0);
+            (far > 352.0 ? clampedX : freeX) += 1;
+            EXPECT_NEAR(mid->scratch1, tx, 1e-9);
+            EXPECT_NEAR(mid->scratch2, ty, 1e-9);
+            EXPECT_EQ(mid->scratch3, 11.0);
+            EXPECT_EQ(mid->speed, 3.2);
+            EXPECT_EQ(mid->angleF, AngleBetween(x + gCosTable[a] * speed, y + gSinTable[a] * speed, tx, ty));
+            rate = (r / 91 + 10) / 100.0;
+            EXPECT_DOUBLE_EQ(mid->scratch4, rate);
+            continue;
+        }
+        double want = h;
+        double wantSpeed = speed;
+        if (want <= 9.0) want = toward(want, rate, 0.0);
+        if (want >= 11.0) {
+            const double dx = mid->scratch1 - mid->viewX, dy = mid->scratch2 - mid->viewY;
+            if (dx * dx + dy * dy <= 1024.0) want = 10.0;
+        }
+        if (want == 10.0) {
+            wantSpeed = toward(speed, 0.2, 0.0);
+            if (wantSpeed <= 0.0) want = 9.0;
+        }
+        brakes += h == 11.0 && want == 10.0;
+        waits += h == 10.0 && want == 9.0;
+        EXPECT_NEAR(mid->scratch3, want, 1e-9);
+        EXPECT_NEAR(mid->speed, wantSpeed, 1e-9);
+    }
+    EXPECT_GE(hops, 3);
+    EXPECT_GE(brakes, 2);
+    EXPECT_GE(waits, 2);
+    EXPECT_GT(clampedX, 0);
+    EXPECT_GT(freeX, 0);
+}
+
+// A charge from its start: braking by 0.8, the charge comes on the 80th frame of the brake
+// with sound 52; it leans the body by 8 a frame to 32 or to 992 (drawn) and holds it; past
+// view x -192 it brakes by 0.8 and stands 16 frames, counting the one it stopped in; the
+// return eases the lean back by 2 a frame to 0 while the speed climbs by 0.8 to its top.
 TEST_F(Stage2BossesTest, TheSecondMidBossesChargeBrakesEightyFramesLeansAndPausesSixteen)
 {
     const auto toward = [](double from, double step, double goal) {
@@ -155,16 +274,19 @@ TEST_F(Stage2BossesTest, TheSecondMidBossesChargeBrakesEightyFramesLeansAndPause
         int braking = 0, standing = 0, lean = -1;
         double speed = mid->speed;
         int16_t tilt = mid->angle;
+        SoundRequests sounds;
         for (int f = 0; f < 600 && mid->phase != 5; ++f) {
             const int16_t phase = mid->phase;
             speed = mid->speed;
             tilt = mid->angle;
+            SoundRequests::Clear();
             Frame(mid);
             switch (phase) {
             case 1:
                 ++braking;
                 EXPECT_NEAR(mid->speed, mid->phase == 2 ? 6.4 + 1.6 * gDifficulty : toward(speed, 0.8, 0.0), 1e-9);
                 EXPECT_EQ(mid->phase == 2, braking == 80) << "frame " << f;
+                EXPECT_EQ(gSeRequest[52] != 0, braking == 80) << "the charge's sound, frame " << f;
                 break;
             case 2: {
                 if (lean < 0) lean = mid->angle == tiltToward(tilt, 32, 8) ? 32 : 992;
@@ -550,6 +672,135 @@ TEST_F(Stage2MidBoss1, ARingBlockIsASolidBox64DeepAnd128Across)
         const double y = block->mapY + p.dy;
         EXPECT_EQ(CollideSegmentWithObstacles(0, x, y, x, y), p.surface);
     }
+}
+
+// Every piece of both mid-bosses, each as its own update leaves it: what part frame holds
+// which hit circles (offset along the piece's drawing angle, radius), and its hit points and
+// collision as the fight has them. Probed at moments through the fight (the first mid-boss's
+// arms turning, a pod on station; the second one hovering, braking and leaning into a
+// charge), so that each circle is seen inside the view at some angle.
+struct MidBossPiece {
+    const char* name;
+    int32_t code;      // of the mid-boss
+    int16_t frame;     // part frame; -1 the body, -2 a pod
+    std::vector<ProbeCircle> circles;
+    int32_t hitPoints;       // UNSET where the fight gives none
+    int32_t collisionMode;
+    int32_t ownDamage;
+};
+constexpr int32_t UNSET = -99;
+
+TEST_F(Stage2MidBoss1, EveryPieceOfBothMidBossesIsMetExactlyWithinItsCircles)
+{
+    const std::vector<ProbeCircle> claw = {{16, 0, 16}, {48, 0, 16}};
+    const std::vector<ProbeCircle> pincer = {{16, 0, 16}, {48, 0, 16}, {69, 0, 12}, {90, 0, 13},
+                                             {115, 0, 13}, {139, 0, 13}, {158, 0, 10}};
+    const std::vector<MidBossPiece> pieces = {
+        {"first: body", CODE_S2_MIDBOSS1, -1, {{0, 0, 48}}, 10000, UNSET, UNSET},
+        {"first: long arm", CODE_S2_MIDBOSS1, 0, {{25, 0, 20}, {64, 0, 24}, {108, 0, 28}, {160, 0, 32}}, -1, 2, UNSET},
+        {"first: fast arm", CODE_S2_MIDBOSS1, 1,
+         {{40, 0, 14}, {65, 0, 14}, {94, 0, 15}, {122, 0, 15}, {146, 0, 15}, {171, 0, 14}}, -1, 2, UNSET},
+        {"first: ring block", CODE_S2_MIDBOSS1, 2, {}, -1, 2, UNSET},
+        {"first: pod on station", CODE_S2_MIDBOSS1, -2, {{0, 0, 16}}, 32, 2, UNSET},
+        {"first: pod gun", CODE_S2_MIDBOSS1, 5, {}, UNSET, UNSET, UNSET},
+        {"second: body", CODE_S2_MIDBOSS2, -1, {{-1, -27, 30}, {-1, 27, 30}, {30, 0, 20}}, -1, UNSET, UNSET},
+        {"second: core", CODE_S2_MIDBOSS2, 3, {{0, 0, 32}}, 1280, 2, 1},
+        {"second: gun", CODE_S2_MIDBOSS2, 4, {}, -1, 2, 1},
+        {"second: upper claw", CODE_S2_MIDBOSS2, 5, claw, -1, 2, 1},
+        {"second: lower claw", CODE_S2_MIDBOSS2, 6, claw, -1, 2, 1},
+        {"second: upper pincer", CODE_S2_MIDBOSS2, 7, pincer, -1, 2, 1},
+        {"second: lower pincer", CODE_S2_MIDBOSS2, 8, pincer, -1, 2, 1},
+    };
+    std::map<std::pair<std::string, size_t>, int> seenInView;
+    const auto inView = [](double x, double y, double angle, bool mirrored, const ProbeCircle& c) {
+        const double dx = mirrored ? -c.dx : c.dx;
+        return !IsOutsideView(RotateOffsetX(x, dx, c.dy, angle), RotateOffsetY(y, dx, c.dy, angle), c.radius, -1.0);
+    };
+    const auto probe = [&](const MidBossPiece& piece, auto& object, auto hit) {
+        SCOPED_TRACE(piece.name);
+        const bool mirrored = object.turnFrame >= 2;
+        double angle;
+        if constexpr (std::is_same_v<std::decay_t<decltype(object)>, Enemy>) angle = object.angle;
+        else angle = object.drawAngle;
+        if (piece.hitPoints != UNSET) { EXPECT_EQ(object.hitPoints, piece.hitPoints); }
+        if (piece.collisionMode != UNSET) { EXPECT_EQ(object.collisionMode, piece.collisionMode); }
+        ExpectMetExactlyWithinCircles(object.mapX, object.mapY + object.drawOffsetY, angle, mirrored, piece.circles, hit);
+        if (piece.circles.empty()) { EXPECT_FALSE(hit(object.mapX, object.mapY)) << "a piece without circles"; }
+        for (size_t i = 0; i < piece.circles.size(); ++i)
+            seenInView[{piece.name, i}] +=
+                inView(object.mapX, object.mapY + object.drawOffsetY, angle, mirrored, piece.circles[i]);
+    };
+    const auto probeAll = [&](Enemy* mid, int32_t code) {
+        for (const MidBossPiece& piece : pieces) {
+            if (piece.code != code) continue;
+            if (piece.frame == -1) {
+                probe(piece, *mid, [&](double px, double py) {
+                    return HitTestEnemyCircles(mid, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr);
+                });
+                continue;
+            }
+            if (piece.frame == -2) {
+                for (Enemy* pod : Pods()) {
+                    if (pod->state != ENEMY_ACTIVE || pod->phase != 0 || pod->scratch1 != 192.0) continue;
+                    probe(piece, *pod, [&](double px, double py) {
+                        return HitTestEnemyCircles(pod, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr);
+                    });
+                }
+                continue;
+            }
+            for (Part& p : gParts) {
+                const bool ours = p.owner == mid || (p.owner && p.owner->parent == mid && p.owner->frame == 4);
+                if (p.typeId < 0 || !ours || p.state != PART_ACTIVE || p.placed != 1 || p.frame != piece.frame) continue;
+                if (piece.ownDamage != UNSET) { EXPECT_EQ(p.ownDamage, piece.ownDamage) << piece.name; }
+                probe(piece, p, [&](double px, double py) {
+                    return HitTestPartCircles(&p, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr) != NO_HIT;
+                });
+            }
+        }
+    };
+
+    {
+        SCOPED_TRACE("first mid-boss");
+        Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
+        ASSERT_GT(RunUntil(mid, [&] { return mid->hitPoints == 10000; }, 40), 0);
+        for (int moment = 0; moment < 8; ++moment) {
+            for (int f = 0; f < 60 && moment > 0; ++f) {
+                Frame(mid);
+                FramePods();
+            }
+            ASSERT_EQ(mid->state, ENEMY_ACTIVE);
+            probeAll(mid, CODE_S2_MIDBOSS1);
+        }
+    }
+    {
+        SCOPED_TRACE("second mid-boss");
+        InitAllEnemies();
+        InitAllParts();
+        gBossSlot = -1;
+        Enemy* mid = Spawn(CODE_S2_MIDBOSS2, 300.0);
+        ASSERT_GT(RunUntil(mid, [&] {
+            const Part* core = PartOfEntry(mid->partsB[0]);
+            return core && core->hitPoints == 1280;
+        }, 600), 0);
+        // Hovering, hopping on, braking for the charge, and leaning into it.
+        probeAll(mid, CODE_S2_MIDBOSS2);
+        for (int f = 0; f < 60; ++f) Frame(mid);
+        ASSERT_EQ(mid->phase, 0);
+        probeAll(mid, CODE_S2_MIDBOSS2);
+        ASSERT_GT(RunUntil(mid, [&] { return mid->phase == 1; }, 400), 0);
+        for (int f = 0; f < 40; ++f) Frame(mid);
+        probeAll(mid, CODE_S2_MIDBOSS2);
+        ASSERT_GT(RunUntil(mid, [&] { return mid->phase == 2; }, 100), 0);
+        for (const int frames : {1, 2}) {
+            for (int f = 0; f < frames; ++f) Frame(mid);
+            ASSERT_EQ(mid->phase, 2);
+            ASSERT_NE(mid->angle, 0) << "probed leaning";
+            probeAll(mid, CODE_S2_MIDBOSS2);
+        }
+    }
+    for (const MidBossPiece& piece : pieces)
+        for (size_t i = 0; i < piece.circles.size(); ++i)
+            EXPECT_GT((seenInView[{piece.name, i}]), 0) << piece.name << ": circle " << i << " never probed in view";
 }
 
 struct ShortPoolCase { int freeParts; uint16_t state; int ringBlocks; };

@@ -12,6 +12,7 @@
 #include "playfield/object_damage.h"
 #include "playfield/obstacle_collision.h"
 #include "playfield/part_lists.h"
+#include "playfield/rotated_offsets.h"
 #include "playfield/screen_shake.h"
 #include "playfield/spawn_interface.h"
 #include "tests/circle_probe.h"
@@ -264,6 +265,118 @@ TEST_F(Stage2WallTraps, EachBladeIsMetExactlyWithinTheCirclesOfItsLength)
                                           return HitTestEnemyCircles(blade, CIRCLE_PROBE_RADIUS, px, py, nullptr,
                                                                      nullptr, nullptr);
                                       });
+    }
+}
+
+// The solid boxes of the machinery, each reaching `length` both ways along its angle,
+// `above` across it to one side and `below` to the other, around the piece's centre.
+struct ProbeBox {
+    const char* name;
+    double x, y;
+    double angle;
+    double length, above, below;
+};
+
+// Points half a pixel inside and outside each side of each box, from near one corner to near
+// the other, each expected to be met as a wall exactly when it lies within some box.
+void ExpectMetExactlyWithinBoxes(const std::vector<ProbeBox>& boxes)
+{
+    const auto local = [](const ProbeBox& b, double px, double py, double* u, double* v) {
+        const double a = b.angle * M_PI / 512.0;
+        *u = (px - b.x) * std::cos(a) + (py - b.y) * std::sin(a);
+        *v = -(px - b.x) * std::sin(a) + (py - b.y) * std::cos(a);
+    };
+    for (const ProbeBox& b : boxes) {
+        SCOPED_TRACE(b.name);
+        for (int side = 0; side < 4; ++side) {
+            for (const double at : {0.05, 0.25, 0.5, 0.75, 0.95}) {
+                for (const double out : {-0.5, 0.5}) {
+                    double u, v;
+                    if (side < 2) {
+                        u = -b.length + 2.0 * b.length * at;
+                        v = side == 0 ? -b.above - out : b.below + out;
+                    } else {
+                        v = -b.above + (b.above + b.below) * at;
+                        u = side == 2 ? -b.length - out : b.length + out;
+                    }
+                    const double px = RotateOffsetX(b.x, u, v, b.angle);
+                    const double py = RotateOffsetY(b.y, u, v, b.angle);
+                    bool inside = false;
+                    for (const ProbeBox& o : boxes) {
+                        double ou, ov;
+                        local(o, px, py, &ou, &ov);
+                        inside = inside || (std::abs(ou) < o.length && ov > -o.above && ov < o.below);
+                    }
+                    EXPECT_EQ(CollideSegmentWithObstacles(0, px, py, px, py) >= 0, inside)
+                        << "side " << side << " at " << at << (out < 0 ? ", just inside" : ", just outside");
+                }
+            }
+        }
+    }
+}
+
+// Each piece of machinery stands as its boxes: the hanging ceiling's body (32 per block
+// along, 16 up, 26 down), the guillotine's body (48 / 128 / 128) and its slanted blade
+// (56 / 32 / 32), the hammer's arm (80 / 32 / 32, 80 out) and head (96 / 256 / 256, 256
+// out), turned with the hammer as it swings.
+TEST_F(Stage2WallTraps, EachPieceOfMachineryIsMetExactlyWithinItsBoxes)
+{
+    const auto fresh = [] {
+        InitAllEnemies();
+        InitAllParts();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+    };
+    gPlayerMapX = gPlayerMapY = -5000.0;
+    for (const int16_t width : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "ceiling " << width << " wide");
+        fresh();
+        Enemy* ceiling = SpawnEnemy(CODE_CEILING, 0, 0, nullptr, 0, 0, width, 300.0, 150.0);
+        ASSERT_NE(ceiling, nullptr);
+        Frame(ceiling);
+        Frame(ceiling);
+        ASSERT_EQ(ceiling->state, ENEMY_ACTIVE);
+        ExpectMetExactlyWithinBoxes({{"body", ceiling->mapX, ceiling->mapY, 0.0, 32.0 * width, 16.0, 26.0}});
+    }
+    for (const int16_t placed : {256, 768}) {
+        SCOPED_TRACE(testing::Message() << "guillotine placed at " << placed);
+        fresh();
+        Enemy* g = SpawnEnemy(CODE_GUILLOTINE, 0, placed, nullptr, 0, 0, 0, 300.0, 200.0);
+        ASSERT_NE(g, nullptr);
+        for (const int frames : {2, 90}) {
+            for (int f = 0; f < frames; ++f) Frame(g);
+            ASSERT_EQ(g->state, ENEMY_ACTIVE);
+            const Part* blade = PartOfEntry(g->partsB[0]);
+            ASSERT_NE(blade, nullptr);
+            const double slant = placed == 256 ? 48.0 : 560.0;
+            EXPECT_EQ(blade->drawAngle, slant);
+            ExpectMetExactlyWithinBoxes({{"body", g->mapX, g->mapY, placed == 256 ? 0.0 : 512.0, 48.0, 128.0, 128.0},
+                                         {"blade", blade->mapX, blade->mapY, slant, 56.0, 32.0, 32.0}});
+        }
+    }
+    {
+        SCOPED_TRACE("hammer");
+        fresh();
+        Enemy* hammer = SpawnEnemy(CODE_HAMMER, 0, 256, nullptr, 0, 0, 0, 300.0, 100.0);
+        ASSERT_NE(hammer, nullptr);
+        for (const int frames : {1, 40, 60}) {
+            for (int f = 0; f < frames; ++f) Frame(hammer);
+            ASSERT_EQ(hammer->state, ENEMY_ACTIVE);
+            SCOPED_TRACE(testing::Message() << "at angle " << hammer->angle);
+            const double a = hammer->angle;
+            int pieces = 0;
+            for (const Part& piece : gParts) {
+                if (piece.typeId < 0 || piece.owner != hammer) continue;
+                ++pieces;
+                EXPECT_EQ(piece.drawAngle, a) << "piece " << piece.frame;
+            }
+            ASSERT_EQ(pieces, 2);
+            ExpectMetExactlyWithinBoxes(
+                {{"arm", RotateOffsetX(hammer->mapX, 80, 0, a), RotateOffsetY(hammer->mapY, 80, 0, a), a, 80.0, 32.0, 32.0},
+                 {"head", RotateOffsetX(hammer->mapX, 256, 0, a), RotateOffsetY(hammer->mapY, 256, 0, a), a, 96.0, 256.0,
+                  256.0}});
+        }
+        EXPECT_NE(hammer->angle % 256, 0) << "probed aslant";
     }
 }
 
