@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "playfield/angles.h"
 #include "playfield/effect_pool.h"
 #include "playfield/enemy_update.h"
 #include "playfield/object_damage.h"
@@ -196,6 +197,7 @@ TEST_F(Stage5ArmTrapTest, SpringsInTheFrameItSeesTheShipAndRunsItsTimelineFromTh
     const double home = t->scratch1;
     // Frames counted from the one in which the ship is seen (0) -> what is true from then on.
     int seen = -1, moved = -1, hittable = -1, armsOut = -1, armsBack = -1, closing = -1, shut = -1, rest = -1;
+    int fullOut[2] = {-1, -1}, fullOutFrames[2] = {0, 0}, drawnBack[2] = {-1, -1};
     for (int f = 0; f < 400 && rest < 0; ++f) {
         ShipAt(t, 0.0, 100.0);
         const int16_t phaseBefore = t->phase;
@@ -209,6 +211,16 @@ TEST_F(Stage5ArmTrapTest, SpringsInTheFrameItSeesTheShipAndRunsItsTimelineFromTh
         if (seen < 0 && phaseBefore == 0 && t->phase > 0) seen = f;
         if (seen < 0) continue;
         const int n = f - seen;
+        // Each arm is drawn at the trap's angle turned by its swing: out by a quarter turn,
+        // arm 0 one way and arm 1 the other.
+        for (int i = 0; i < 2; ++i) {
+            const double out = WrapAngle(t->angle + (i == 0 ? 256.0 : 768.0));
+            if (PieceB(t, i)->drawAngle == out) {
+                if (fullOut[i] < 0) fullOut[i] = n;
+                ++fullOutFrames[i];
+            }
+            if (fullOut[i] >= 0 && drawnBack[i] < 0 && PieceB(t, i)->drawAngle == t->angle) drawnBack[i] = n;
+        }
         if (moved < 0 && t->scratch3 != home) moved = n;
         if (hittable < 0 && t->collisionMode == 2) hittable = n;
         if (armsOut < 0 && t->phase == 2) armsOut = n;
@@ -228,6 +240,14 @@ TEST_F(Stage5ArmTrapTest, SpringsInTheFrameItSeesTheShipAndRunsItsTimelineFromTh
     EXPECT_EQ(closing, 80);
     EXPECT_EQ(shut, 83);
     EXPECT_EQ(rest, 96);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(testing::Message() << "arm " << i);
+        // Drawn a frame behind its swing: out from the frame after the 16th turn, held
+        // there through the 12 counted frames, back at rest after 32 frames of return.
+        EXPECT_EQ(fullOut[i], armsOut + 16);
+        EXPECT_EQ(fullOutFrames[i], i == 0 ? 12 : 11) << "arm 1 starts back in the frame arm 0 ends the hold";
+        EXPECT_EQ(drawnBack[i], armsBack + 32 + (i == 0 ? 1 : 0));
+    }
     EXPECT_EQ(t->scratch3, home);
     EXPECT_EQ(t->frame, 0);
 }

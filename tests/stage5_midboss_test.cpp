@@ -444,13 +444,23 @@ TEST_F(Stage5MidBossTest, PodLandsAtOneFiftyThreeAndRisesEveryThirdFrameFromItsL
         UpdateEnemy(pod, pod->slotIndex);
         double lastY = pod->viewY;
         int frames = 0;
+        int moves = 0;
         while (pod && pod->phase == 0 && frames++ < 300) {
             lastY = pod->viewY;
+            const Enemy* was = pod;
             UpdateEnemy(pod, pod->slotIndex);
             pod = find();
+            if (pod && pod != was) {
+                ++moves;
+                // The step that turns its vertical speed (to 0 or past it) is the one that
+                // moves it, not one while it still climbs away from the wall.
+                EXPECT_GE(pod->velY * side, 0.0) << "moved to the front band while still flying away from its wall, frame " << frames;
+                EXPECT_LE(std::fabs(pod->velY), std::fabs(c.gravity) + 1e-9) << "moved a step away from the turn, frame " << frames;
+            }
         }
         ASSERT_NE(pod, nullptr);
         ASSERT_EQ(pod->phase, 1);
+        EXPECT_EQ(moves, 1) << "once, at the top of its arc";
         EXPECT_LT(lastY * side, 153.0) << "short of the line the frame before";
         EXPECT_EQ(pod->viewY, 155.0 * side);
         // The frames after the landing on which its cell rises.

@@ -19,6 +19,7 @@
 #include "playfield/spawn_interface.h"
 #include "playfield/ship_position.h"
 #include "playfield/view_coordinates.h"
+#include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5.h"
 #include "stages/stage5-8/stage5_gravity.h"
 #include "tests/draw_fixture.h"
@@ -199,6 +200,68 @@ TEST_F(Stage5WaterTest, WaterfallPushesByGravityAndZeroPushesUp)
         gPlayerX = fall->viewX + 56.0;   // the area's edge is outside it
         EnemyS5_Water(fall);
         EXPECT_EQ(gPlayerPushY, 0.0);
+    }
+}
+
+// A waterfall stands 64 px right of its placement with its foot, and already has eight
+// pieces falling 51 px apart from just outside the view toward the gravity's side; then it
+// lets a new piece go every 8th frame and swimmers at its fire times, each from just
+// outside the view, straight under or over it, placed on the screen as on the map.
+TEST_F(Stage5WaterTest, WaterfallStartsWithEightPiecesAndReleasesFromItsOwnColumn)
+{
+    struct Case { double gravity; double firstY; int16_t angle; };
+    const Case cases[] = {{GRAVITY_DEFAULT, -224.0, 256}, {0.0, -224.0, 256}, {-GRAVITY_DEFAULT, 224.0, 768}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "gravity " << c.gravity);
+        InitAllEnemies();
+        InitAllParts();
+        gGravity = c.gravity;
+        gWaterLevel = 0.0;
+        Enemy* fall = Spawn(27, 1, -100.0, 40.0);
+        ASSERT_NE(fall, nullptr);
+        UpdateEnemy(fall, fall->slotIndex);
+        ASSERT_EQ(fall->state, ENEMY_ACTIVE);
+        EXPECT_EQ(fall->viewX, -36.0);
+        EXPECT_EQ(fall->mapX, ViewToMapX(-36.0));
+        const Part* foot = PieceB(fall, 0);
+        ASSERT_NE(foot, nullptr);
+        EXPECT_EQ(foot->typeId, 30);
+        // Each record made since the last look, by its view y, checked where it stands.
+        std::vector<bool> seen(ENEMY_POOL_SIZE, false);
+        seen[fall->slotIndex] = true;
+        const auto fresh = [&](int32_t type) {
+            std::vector<double> ys;
+            for (const Enemy& e : gEnemies) {
+                if (e.typeId != type || seen[e.slotIndex]) continue;
+                seen[e.slotIndex] = true;
+                ys.push_back(e.viewY);
+                EXPECT_EQ(e.viewX, fall->viewX) << "type " << type;
+                EXPECT_EQ(e.mapX, fall->mapX);
+                EXPECT_EQ(e.mapY, ViewToMapY(e.viewY));
+                EXPECT_EQ(e.angle, c.angle);
+                EXPECT_EQ(e.angleF, c.angle);
+                EXPECT_EQ(e.radius, 32.0);
+                EXPECT_EQ(e.frame, type == 27 ? 2 : 0);
+            }
+            std::sort(ys.begin(), ys.end());
+            return ys;
+        };
+        std::vector<double> first;
+        for (int k = 7; k >= 0; --k) first.push_back(c.firstY - 51.0 * k);
+        EXPECT_EQ(fresh(27), first);
+        int pieces = 0, swimmers = 0;
+        for (int f = 1; f <= 104; ++f) {
+            UpdateEnemy(fall, fall->slotIndex);
+            const std::vector<double> made = fresh(27);
+            EXPECT_EQ(made, f % 8 == 0 ? std::vector<double>{c.firstY} : std::vector<double>{}) << "frame " << f;
+            pieces += static_cast<int>(made.size());
+            for (double y : fresh(30)) {
+                EXPECT_EQ(y, c.firstY);
+                ++swimmers;
+            }
+        }
+        EXPECT_EQ(pieces, 13);
+        EXPECT_GT(swimmers, 0);
     }
 }
 

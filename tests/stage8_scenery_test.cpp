@@ -301,6 +301,31 @@ TEST_F(Stage8SceneryTest, TheRescuedShipFiresEightShotsFromAgeFortyToNinetySix)
     EXPECT_EQ(gBossSlot, 0) << "no shot reached a boss";
 }
 
+// Each shot leaves the rescued ship's nose, 83 ahead of it and 5 above its line, and keeps
+// to that line on the screen as it flies.
+TEST_F(Stage8SceneryTest, TheRescuedShipsShotsFlyAlongALineFiveAboveIt)
+{
+    Enemy* ship = AllocateEnemyAt(RESCUED_SHIP_CODE, 0, ViewToMapX(-512.0), ViewToMapY(88.0));
+    ASSERT_NE(ship, nullptr);
+    std::vector<bool> seen(ENEMY_POOL_SIZE, false);
+    int shots = 0;
+    for (int f = 0; f < 120; ++f) {
+        const double shipX = ship->viewX;
+        Frame();
+        for (const Enemy& e : gEnemies) {
+            if (e.typeId != RESCUE_SHOT || e.state != ENEMY_ACTIVE) continue;
+            EXPECT_EQ(e.viewY, 83.0) << "frame " << f;
+            EXPECT_NEAR(e.mapY, ViewToMapY(83.0), 1e-9);
+            if (seen[e.slotIndex]) continue;
+            seen[e.slotIndex] = true;
+            ++shots;
+            // Set up in the frame it is made; moving from the next.
+            EXPECT_NEAR(e.viewX, shipX + 1.6 + 83.0, 1e-9) << "frame " << f;
+        }
+    }
+    EXPECT_GT(shots, 3);
+}
+
 // The rescued ship's jet rides 110 behind it and 5 up, turned back, glowing additively at
 // full strength and 125 percent; it steps through its cells 1 to 4 on even ages and from 4
 // back to 1, each cell shown for two frames.
