@@ -29,6 +29,19 @@ double Toward(double from, double step, double goal)
 
 class Stage6BossMotionTest : public OnStage6<BossObjectsTest> {
 protected:
+    // The saved ship it carries shows ten alpha steps for each percent the carrier has
+    // grown past 100, whole steps only, and full from 250 on.
+    static void ExpectShipFadedInBy(const Enemy* carrier, double scale, int frame)
+    {
+        const Part* ship = PieceB(carrier, 0);
+        ASSERT_NE(ship, nullptr);
+        const int alpha = static_cast<int>((scale - 100.0) * 10.0);
+        EXPECT_EQ(ship->alpha, alpha >= 250 ? 255 : alpha) << "frame " << frame;
+        EXPECT_EQ(ship->frame, 2);
+        EXPECT_EQ(ship->scalePercent, 80.0);
+        EXPECT_EQ(ship->blendMode, DRAWBLEND_ALPHA);
+    }
+
     static void PutShip(double viewX, double viewY)
     {
         gPlayerX = viewX;
@@ -224,6 +237,45 @@ TEST_F(Stage6BossMotionTest, ItsRailSegmentsFlyOffEachItsOwnWayAndFall)
         }
     }
     EXPECT_GT(smoke, 0) << "smoke behind them";
+}
+
+// A piece flying off trails its smoke, one puff every fourth frame, only while it is no
+// farther outside the view than its own size: an arm segment 192, a rail segment 256, a
+// rail's end 224. Held a half pixel within that past the left edge it puffs; a half pixel
+// beyond, it does not.
+TEST_F(Stage6BossMotionTest, AFlyingPieceSmokesOnlyWithinItsSizeOfTheView)
+{
+    Enemy* boss = Spawn(CODE_BOSS, 0.0);
+    ASSERT_GT(RunUntil(boss, [&] { return boss->phase == 0; }, 1000), 0);
+    PieceA(boss, S6B_CANNON)->state = PART_DYING;
+    ASSERT_GT(RunUntil(boss, [&] { return boss->state == ENEMY_DESTROYED && boss->age > 81; }, 2000), 0);
+    // List A index, the smoke's kind, how far outside the view it still smokes.
+    struct Piece { int index; int16_t kind; double reach; };
+    const Piece pieces[] = {{1, 27, 192.0}, {13, 17, 256.0}, {15, 17, 224.0}};
+    for (const Piece& c : pieces) {
+        Part* p = PieceA(boss, c.index);
+        ASSERT_NE(p, nullptr) << c.index;
+        ASSERT_EQ(p->state, PART_DESTROYED) << c.index;
+        for (const double out : {-0.5, 0.5}) {
+            InitAllEffects();   // room for the puffs beside the wreck's own smoke
+            int puffs = 0;
+            for (int f = 0; f < 4; ++f) {
+                // Where this frame's step will take it: that far left of the view's edge,
+                // level with the view's middle.
+                p->mapX = -(c.reach + out) - gScrollX - gShakeX - p->workF[0];
+                p->mapY = 216.0 - gScrollY - gShakeY - p->workF[1];
+                std::vector<bool> had(EFFECT_POOL_SIZE);
+                for (int i = 0; i < EFFECT_POOL_SIZE; ++i) had[i] = gEffects[i].state != EFFECT_FREE;
+                Frame(boss);
+                ASSERT_EQ(p->state, PART_DESTROYED) << c.index;
+                ASSERT_NEAR(MapToViewX(p->mapX), -384.0 - c.reach - out, 1e-6) << c.index;
+                for (int i = 0; i < EFFECT_POOL_SIZE; ++i)
+                    puffs += !had[i] && gEffects[i].state != EFFECT_FREE && gEffects[i].kind == c.kind &&
+                             gEffects[i].mapX == p->mapX && gEffects[i].mapY == p->mapY;
+            }
+            EXPECT_EQ(puffs, out < 0 ? 1 : 0) << "A" << c.index << (out < 0 ? " just within" : " just beyond");
+        }
+    }
 }
 
 // Straight down all the way: at 6.4 until it is 400 below its start; braking by 0.4 to a
@@ -473,6 +525,7 @@ TEST_F(Stage6BossMotionTest, TheCarrierSettlesIntoTheViewThenLeavesRightAtUpTo16
             tilt = carrier->angle;
             scale = Toward(scale, 0.25, 125.0);
             EXPECT_NEAR(carrier->scalePercent, scale, 1e-9);
+            ExpectShipFadedInBy(carrier, scale, frames);
             const bool settled = tilt == 0 && vx == 0.0 && vy == 0.0 && age > 96;
             EXPECT_EQ(carrier->phase == 1, settled) << "frame " << frames;
         }
@@ -499,6 +552,7 @@ TEST_F(Stage6BossMotionTest, TheCarrierSettlesIntoTheViewThenLeavesRightAtUpTo16
             EXPECT_EQ(carrier->viewY, y);
             scale = Toward(scale, 0.25, 125.0);
             EXPECT_NEAR(carrier->scalePercent, scale, 1e-9);
+            ExpectShipFadedInBy(carrier, scale, frames);
             atTop += vx == 16.0;
         }
         EXPECT_EQ(carrier->state, ENEMY_REMOVE);
