@@ -13,6 +13,8 @@
 #include "playfield/angles.h"
 #include "playfield/effect_pool.h"
 #include "playfield/object_damage.h"
+#include "playfield/player_shot_hits.h"
+#include "playfield/rotated_offsets.h"
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6_boss_layout.h"
@@ -65,9 +67,12 @@ TEST_F(Stage6BossMotionTest, ItsFirstFrameHangsEveryPieceWhereTheLayoutPutsIt)
         {16, 25, 1, 183, 73, -1},   {17, 25, 3, 202, 0, 16},  {18, 25, 5, 202, 0, 17}, {19, 25, 7, 202, 0, 18},
         {20, 25, 10, 672, 0, 15},   {21, 25, 10, 672, 0, 19}, {22, 34, 3, 0, 0, 0},
     };
-    Enemy* boss = Spawn(CODE_BOSS, 0.0);
+    // Placed turned, it still starts level.
+    Enemy* boss = SpawnEnemy(CODE_BOSS, 0, 100, nullptr, 0, 0, 0, 384.0, 192.0);
+    ASSERT_NE(boss, nullptr);
     Frame(boss);
     ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+    EXPECT_EQ(boss->angle, 0);
     for (const Piece& c : pieces) {
         const Part* p = PieceA(boss, c.index);
         ASSERT_NE(p, nullptr) << c.index;
@@ -79,6 +84,24 @@ TEST_F(Stage6BossMotionTest, ItsFirstFrameHangsEveryPieceWhereTheLayoutPutsIt)
             EXPECT_EQ(p->frame, c.cell) << "A" << c.index;
         }
     }
+}
+
+// The body cannot be hurt but is solid to shots: one that touches it stops there with the
+// spark of something that takes no damage, and the body keeps its hit points.
+TEST_F(Stage6BossMotionTest, ItsBodyStopsAShotAndTakesNoDamage)
+{
+    Enemy* boss = Spawn(CODE_BOSS, 0.0);
+    ASSERT_GT(RunUntil(boss, [&] { return boss->phase == 0; }, 1000), 0);
+    ASSERT_EQ(boss->hitPoints, -1);
+    InitAllEffects();
+    MakeShot(0, RotateOffsetX(boss->mapX, 0.0, -54.0, boss->angle), RotateOffsetY(boss->mapY, 0.0, -54.0, boss->angle));
+    TestPlayerShotsOnEnemy(boss);
+    EXPECT_EQ(gPlayerShots.state[0], SHOT_ENDING);
+    EXPECT_EQ(boss->hitPoints, -1);
+    EXPECT_EQ(boss->state, ENEMY_ACTIVE);
+    int sparks = 0;
+    for (const Effect& fx : gEffects) sparks += fx.state != EFFECT_FREE && fx.kind == 28;
+    EXPECT_EQ(sparks, 1);
 }
 
 // Every arm and rail segment bends against what it hangs on by its own wave: amplitude x
