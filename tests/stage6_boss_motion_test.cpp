@@ -13,6 +13,8 @@
 #include "playfield/angles.h"
 #include "playfield/effect_pool.h"
 #include "playfield/object_damage.h"
+#include "playfield/player_shot_hits.h"
+#include "playfield/rotated_offsets.h"
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6_boss_layout.h"
@@ -29,6 +31,19 @@ double Toward(double from, double step, double goal)
 
 class Stage6BossMotionTest : public OnStage6<BossObjectsTest> {
 protected:
+    // The saved ship it carries shows ten alpha steps for each percent the carrier has
+    // grown past 100, whole steps only, and full from 250 on.
+    static void ExpectShipFadedInBy(const Enemy* carrier, double scale, int frame)
+    {
+        const Part* ship = PieceB(carrier, 0);
+        ASSERT_NE(ship, nullptr);
+        const int alpha = static_cast<int>((scale - 100.0) * 10.0);
+        EXPECT_EQ(ship->alpha, alpha >= 250 ? 255 : alpha) << "frame " << frame;
+        EXPECT_EQ(ship->frame, 2);
+        EXPECT_EQ(ship->scalePercent, 80.0);
+        EXPECT_EQ(ship->blendMode, DRAWBLEND_ALPHA);
+    }
+
     static void PutShip(double viewX, double viewY)
     {
         gPlayerX = viewX;
@@ -52,9 +67,12 @@ TEST_F(Stage6BossMotionTest, ItsFirstFrameHangsEveryPieceWhereTheLayoutPutsIt)
         {16, 25, 1, 183, 73, -1},   {17, 25, 3, 202, 0, 16},  {18, 25, 5, 202, 0, 17}, {19, 25, 7, 202, 0, 18},
         {20, 25, 10, 672, 0, 15},   {21, 25, 10, 672, 0, 19}, {22, 34, 3, 0, 0, 0},
     };
-    Enemy* boss = Spawn(CODE_BOSS, 0.0);
+    // Placed turned, it still starts level.
+    Enemy* boss = SpawnEnemy(CODE_BOSS, 0, 100, nullptr, 0, 0, 0, 384.0, 192.0);
+    ASSERT_NE(boss, nullptr);
     Frame(boss);
     ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+    EXPECT_EQ(boss->angle, 0);
     for (const Piece& c : pieces) {
         const Part* p = PieceA(boss, c.index);
         ASSERT_NE(p, nullptr) << c.index;
@@ -66,6 +84,24 @@ TEST_F(Stage6BossMotionTest, ItsFirstFrameHangsEveryPieceWhereTheLayoutPutsIt)
             EXPECT_EQ(p->frame, c.cell) << "A" << c.index;
         }
     }
+}
+
+// The body cannot be hurt but is solid to shots: one that touches it stops there with the
+// spark of something that takes no damage, and the body keeps its hit points.
+TEST_F(Stage6BossMotionTest, ItsBodyStopsAShotAndTakesNoDamage)
+{
+    Enemy* boss = Spawn(CODE_BOSS, 0.0);
+    ASSERT_GT(RunUntil(boss, [&] { return boss->phase == 0; }, 1000), 0);
+    ASSERT_EQ(boss->hitPoints, -1);
+    InitAllEffects();
+    MakeShot(0, RotateOffsetX(boss->mapX, 0.0, -54.0, boss->angle), RotateOffsetY(boss->mapY, 0.0, -54.0, boss->angle));
+    TestPlayerShotsOnEnemy(boss);
+    EXPECT_EQ(gPlayerShots.state[0], SHOT_ENDING);
+    EXPECT_EQ(boss->hitPoints, -1);
+    EXPECT_EQ(boss->state, ENEMY_ACTIVE);
+    int sparks = 0;
+    for (const Effect& fx : gEffects) sparks += fx.state != EFFECT_FREE && fx.kind == 28;
+    EXPECT_EQ(sparks, 1);
 }
 
 // Every arm and rail segment bends against what it hangs on by its own wave: amplitude x
@@ -224,6 +260,45 @@ TEST_F(Stage6BossMotionTest, ItsRailSegmentsFlyOffEachItsOwnWayAndFall)
         }
     }
     EXPECT_GT(smoke, 0) << "smoke behind them";
+}
+
+// A piece flying off trails its smoke, one puff every fourth frame, only while it is no
+// farther outside the view than its own size: an arm segment 192, a rail segment 256, a
+// rail's end 224. Held a half pixel within that past the left edge it puffs; a half pixel
+// beyond, it does not.
+TEST_F(Stage6BossMotionTest, AFlyingPieceSmokesOnlyWithinItsSizeOfTheView)
+{
+    Enemy* boss = Spawn(CODE_BOSS, 0.0);
+    ASSERT_GT(RunUntil(boss, [&] { return boss->phase == 0; }, 1000), 0);
+    PieceA(boss, S6B_CANNON)->state = PART_DYING;
+    ASSERT_GT(RunUntil(boss, [&] { return boss->state == ENEMY_DESTROYED && boss->age > 81; }, 2000), 0);
+    // List A index, the smoke's kind, how far outside the view it still smokes.
+    struct Piece { int index; int16_t kind; double reach; };
+    const Piece pieces[] = {{1, 27, 192.0}, {13, 17, 256.0}, {15, 17, 224.0}};
+    for (const Piece& c : pieces) {
+        Part* p = PieceA(boss, c.index);
+        ASSERT_NE(p, nullptr) << c.index;
+        ASSERT_EQ(p->state, PART_DESTROYED) << c.index;
+        for (const double out : {-0.5, 0.5}) {
+            InitAllEffects();   // room for the puffs beside the wreck's own smoke
+            int puffs = 0;
+            for (int f = 0; f < 4; ++f) {
+                // Where this frame's step will take it: that far left of the view's edge,
+                // level with the view's middle.
+                p->mapX = -(c.reach + out) - gScrollX - gShakeX - p->workF[0];
+                p->mapY = 216.0 - gScrollY - gShakeY - p->workF[1];
+                std::vector<bool> had(EFFECT_POOL_SIZE);
+                for (int i = 0; i < EFFECT_POOL_SIZE; ++i) had[i] = gEffects[i].state != EFFECT_FREE;
+                Frame(boss);
+                ASSERT_EQ(p->state, PART_DESTROYED) << c.index;
+                ASSERT_NEAR(MapToViewX(p->mapX), -384.0 - c.reach - out, 1e-6) << c.index;
+                for (int i = 0; i < EFFECT_POOL_SIZE; ++i)
+                    puffs += !had[i] && gEffects[i].state != EFFECT_FREE && gEffects[i].kind == c.kind &&
+                             gEffects[i].mapX == p->mapX && gEffects[i].mapY == p->mapY;
+            }
+            EXPECT_EQ(puffs, out < 0 ? 1 : 0) << "A" << c.index << (out < 0 ? " just within" : " just beyond");
+        }
+    }
 }
 
 // Straight down all the way: at 6.4 until it is 400 below its start; braking by 0.4 to a
@@ -473,6 +548,7 @@ TEST_F(Stage6BossMotionTest, TheCarrierSettlesIntoTheViewThenLeavesRightAtUpTo16
             tilt = carrier->angle;
             scale = Toward(scale, 0.25, 125.0);
             EXPECT_NEAR(carrier->scalePercent, scale, 1e-9);
+            ExpectShipFadedInBy(carrier, scale, frames);
             const bool settled = tilt == 0 && vx == 0.0 && vy == 0.0 && age > 96;
             EXPECT_EQ(carrier->phase == 1, settled) << "frame " << frames;
         }
@@ -499,6 +575,7 @@ TEST_F(Stage6BossMotionTest, TheCarrierSettlesIntoTheViewThenLeavesRightAtUpTo16
             EXPECT_EQ(carrier->viewY, y);
             scale = Toward(scale, 0.25, 125.0);
             EXPECT_NEAR(carrier->scalePercent, scale, 1e-9);
+            ExpectShipFadedInBy(carrier, scale, frames);
             atTop += vx == 16.0;
         }
         EXPECT_EQ(carrier->state, ENEMY_REMOVE);

@@ -149,18 +149,60 @@ TEST_F(Stage6BossTest, ArmEndsBreakAfterTheWideSwingAndBurstAfterTwoHundredFrame
     for (Part& p : gParts)
         if (p.typeId == 33 && p.owner == boss && (p.frame == 6 || p.frame == 7)) ends.push_back(&p);
     ASSERT_EQ(ends.size(), 2u);
+    // Each arm segment bends against what it hangs on: its draw angle less its base angle
+    // and that piece's angle as it stood when the segment was updated (a piece listed after
+    // it has not moved yet). Through the swing the bends go toward -92 on the left arm and
+    // 92 on the right, 24 and -24 at the ends, by 3 a frame; with the ends broken, toward -80
+    // and 80 by 2, the broken ends toward -16 and 16 by 3.
+    std::vector<Part*> arm;
+    std::vector<int> cells;
+    for (Part& p : gParts)
+        if (p.typeId == 33 && p.owner == boss && p.frame >= 0 && p.frame < 8) {
+            arm.push_back(&p);
+            cells.push_back(p.frame);
+        }
+    ASSERT_EQ(arm.size(), 8u);
+    const auto toward = [](double from, double step, double goal) {
+        return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
+    };
+    std::vector<double> bend(8, 0.0);
     std::vector<int> broke(2, -1), hidden(2, -1);
+    int handedBack = -1;
     for (int f = 1; f <= 400; ++f) {
+        std::vector<double> parentBefore(8);
+        for (size_t i = 0; i < arm.size(); ++i) parentBefore[i] = arm[i]->parentPart->drawAngle;
         Step();
         for (int k = 0; k < 2; ++k) {
             if (broke[k] < 0 && ends[k]->frame >= 8) broke[k] = f;
             if (hidden[k] < 0 && ends[k]->frame == -1) hidden[k] = f;
+        }
+        if (handedBack < 0 && boss->phase != 10) handedBack = f;
+        for (size_t i = 0; i < arm.size() && f <= 242; ++i) {
+            const Part* p = arm[i];
+            const Part* parent = p->parentPart;
+            const double parentAngle = parent->listIndex > p->listIndex ? parentBefore[i] : parent->drawAngle;
+            const double now = std::remainder(p->drawAngle - p->jointAngle - parentAngle, 1024.0);
+            const int c = cells[i];
+            const bool left = c % 2 == 0;
+            double goal, rate = 3.0;
+            if (f <= 161) {
+                goal = c < 6 ? (left ? -92.0 : 92.0) : (left ? 24.0 : -24.0);
+            } else {
+                goal = c < 6 ? (left ? -80.0 : 80.0) : (left ? -16.0 : 16.0);
+                rate = c < 6 ? 2.0 : 3.0;
+            }
+            if (f > 1) {
+                EXPECT_NEAR(now, toward(bend[i], rate, goal), 1e-6) << "cell " << c << ", frame " << f;
+            }
+            bend[i] = now;
         }
     }
     for (int k = 0; k < 2; ++k) {
         EXPECT_EQ(broke[k], 161) << "end " << k;
         EXPECT_EQ(hidden[k], 161 + 81 + 120) << "end " << k;
     }
+    EXPECT_EQ(handedBack, 161 + 81) << "the arms hand the boss back its hover after their 81 frames of smoke";
+    EXPECT_EQ(boss->phase, 1);
 }
 
 TEST_F(Stage6BossTest, FixtureStagePlayedFromItsCheckpointPastTheWallsToTheRescue)

@@ -11,6 +11,7 @@
 #include "playfield/enemy_update.h"
 #include "playfield/part_lists.h"
 #include "playfield/part_update.h"
+#include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
 #include "stages/stage5-8/stage6.h"
@@ -213,7 +214,16 @@ TEST_F(Stage6CrawlerTest, LauncherLaunchesByDifficultyAndCrossing)
             EnemyS6_Launcher(l);
         }
         int crawlers = 0;
-        for (const Enemy& e : gEnemies) crawlers += e.typeId == 28 ? 1 : 0;
+        for (const Enemy& e : gEnemies) {
+            if (e.typeId != 28) continue;
+            ++crawlers;
+            // Each leaves 32 behind the hatch, against the way it faces, heading that way,
+            // with the route of the hatch's kind 3 (up, then toward the aim point).
+            EXPECT_DOUBLE_EQ(e.mapX, RotateOffsetX(l->mapX, -32.0, 0.0, l->angle)) << c.angle;
+            EXPECT_DOUBLE_EQ(e.mapY, RotateOffsetY(l->mapY, -32.0, 0.0, l->angle)) << c.angle;
+            EXPECT_EQ(e.angle, l->angle) << c.angle;
+            EXPECT_EQ(e.frame, 1011) << c.angle;
+        }
         EXPECT_EQ(crawlers, c.launches) << c.difficulty << " " << c.angle;
     }
 }

@@ -206,12 +206,19 @@ TEST_F(Stage6MidBossTest, EachQuarterTurnEndsOnItsGridPointFacingItsRun)
         e->angle = static_cast<int16_t>(c.from);
         e->phase = c.turn;
         e->childCount = 0;
-        // The swing keeps the head close to a cell from its pivot all the way round.
+        // The swing keeps the head close to a cell from its pivot all the way round, and it
+        // goes the short way: never outside the cell between where it starts and its grid
+        // point.
         double farthest = 0.0;
+        int outside = 0;
         for (int f = 0; f < 200 && e->phase == c.turn; ++f) {
             UpdateEnemy(e, e->slotIndex);
             farthest = std::max(farthest, std::abs(std::hypot(e->viewX - c.px, e->viewY - c.py) - 96.0));
+            if (e->phase == c.turn)
+                outside += e->viewX < std::min(0.0, c.gx) - 0.5 || e->viewX > std::max(0.0, c.gx) + 0.5 ||
+                           e->viewY < std::min(0.0, c.gy) - 0.5 || e->viewY > std::max(0.0, c.gy) + 0.5;
         }
+        EXPECT_EQ(outside, 0) << "turn " << c.turn;
         EXPECT_LT(farthest, 8.0) << "turn " << c.turn;
         ASSERT_EQ(e->phase, c.run) << "turn " << c.turn;
         EXPECT_EQ(e->angleF, c.end) << "turn " << c.turn;

@@ -11,6 +11,7 @@
 #include "playfield/enemy_update.h"
 #include "playfield/object_damage.h"
 #include "playfield/obstacle_table.h"
+#include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
 #include "playfield/walker_movement.h"
@@ -33,15 +34,17 @@ protected:
 
 TEST_F(Stage6PipeGunshipTest, PipeLengthBarAndDebrisFollowItsSections)
 {
-    // Sub-type -> sections: bar half length, debris pieces (three per section).
-    struct Case { int sub; int16_t halfLength; int debris; };
-    const Case cases[] = {{5, 82, 15}, {3, 50, 9}, {8, 130, 24}, {2, 130, 24}, {12, 130, 24}};
+    // Sub-type, angle -> sections: bar half length, debris pieces (three per section).
+    struct Case { int sub; int32_t angle; int16_t halfLength; int debris; };
+    const Case cases[] = {{5, 0, 82, 15}, {3, 0, 50, 9}, {8, 0, 130, 24}, {2, 0, 130, 24}, {12, 0, 130, 24},
+                          {4, 256, 66, 12}, {6, 160, 98, 18}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sub-type " << c.sub << " angle " << c.angle);
         InitAllEnemies();
         InitAllEffects();
         for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
         gObstacleCount = 0;
-        Enemy* pipe = SpawnEnemyOfType(64, 32, static_cast<int16_t>(c.sub), nullptr, 0, 0, 0, 0, 300.0, 200.0);
+        Enemy* pipe = SpawnEnemyOfType(64, 32, static_cast<int16_t>(c.sub), nullptr, c.angle, 0, 0, 0, 300.0, 200.0);
         EnemyS6_SteamPipe(pipe);
         ASSERT_EQ(pipe->state, ENEMY_ACTIVE);
         EXPECT_EQ(pipe->sizeA, c.halfLength) << c.sub;
@@ -55,22 +58,45 @@ TEST_F(Stage6PipeGunshipTest, PipeLengthBarAndDebrisFollowItsSections)
         }
         DamageEnemy(pipe, 963);
         EXPECT_EQ(gScore, 0) << "a pipe is worth nothing";
+        srand_game(5);
         EnemyS6_SteamPipe(pipe);
         EXPECT_EQ(pipe->state, ENEMY_FINISHED);
         EXPECT_EQ(Debris(), c.debris) << c.sub;
         // The debris lies along the pipe, 32 px a section either side of its centre, each
         // piece within 12 of its section: nothing past either end, none bunched to one side.
         const int sections = c.debris / 3;
-        const double end = (sections - 1) * 16.0 + 12.0;
+        // (The put-off is square on the map, so a turned pipe's reaches more across it.)
+        const double along = c.angle * M_PI / 512.0;
+        const double spread = 12.0 * (std::fabs(std::cos(along)) + std::fabs(std::sin(along)));
+        const double end = (sections - 1) * 16.0 + spread;
         double sum = 0.0;
         for (const Effect& fx : gEffects) {
             if (fx.state == EFFECT_FREE) continue;
-            const double dx = fx.mapX - pipe->mapX;
-            EXPECT_LE(std::fabs(dx), end) << c.sub;
-            EXPECT_LE(std::fabs(fx.mapY - pipe->mapY), 12.0) << c.sub;
-            sum += dx;
+            const double dx = fx.mapX - pipe->mapX, dy = fx.mapY - pipe->mapY;
+            const double length = dx * std::cos(along) + dy * std::sin(along);
+            const double across = dy * std::cos(along) - dx * std::sin(along);
+            EXPECT_LE(std::fabs(length), end + 1e-9) << c.sub;
+            EXPECT_LE(std::fabs(across), spread + 1e-9) << c.sub;
+            sum += length;
         }
         EXPECT_LE(std::fabs(sum / c.debris), 6.0) << c.sub;
+        // Piece by piece, in the order made: on its section's centre, put off by whole pixels
+        // drawn from the generator after its two angles.
+        srand_game(5);
+        int piece = 0;
+        for (const Effect& fx : gEffects) {
+            if (fx.state == EFFECT_FREE) continue;
+            const double dx = -(sections - 1) * 16.0 + 32.0 * (piece / 3);
+            rand_game();
+            rand_game();
+            const int ox = rand_game() % 25 - 12;
+            const int oy = rand_game() % 25 - 12;
+            rand_game();
+            rand_game();
+            EXPECT_DOUBLE_EQ(fx.mapX, RotateOffsetX(pipe->mapX, dx, 0.0, c.angle) + ox) << "piece " << piece;
+            EXPECT_DOUBLE_EQ(fx.mapY, RotateOffsetY(pipe->mapY, dx, 0.0, c.angle) + oy) << "piece " << piece;
+            ++piece;
+        }
     }
 }
 

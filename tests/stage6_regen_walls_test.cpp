@@ -87,6 +87,29 @@ TEST_F(Stage6WallsTest, SpawnerVariantsHangTheirBlocksAndBricks)
     }
 }
 
+// A block the part pool cannot take all its bricks for goes away whole rather than stand
+// with a gap: the full block of variant 1 needs four.
+TEST_F(Stage6WallsTest, ABlockWithoutRoomForAllItsBricksIsRemoved)
+{
+    // Part slots left free -> the block stays.
+    struct Case { int room; bool stays; };
+    const Case cases[] = {{3, false}, {4, true}};
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        InitAllParts();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        for (int i = c.room; i < PART_POOL_SIZE; ++i) gParts[i].typeId = QUIET_PART_TYPE;
+        Enemy* spawner = Wall(1);
+        Enemy* block = nullptr;
+        for (Enemy& e : gEnemies)
+            if (e.typeId == 26 && e.parent == spawner) block = &e;
+        ASSERT_NE(block, nullptr) << c.room;
+        EXPECT_EQ(block->state, c.stays ? ENEMY_ACTIVE : ENEMY_REMOVE) << c.room;
+    }
+    InitAllParts();
+}
+
 // Each block lays its bricks where its layout puts them (two rows of two, the lower one
 // shifted 16 right, less the brick its layout leaves out), each nudged on its first frame by
 // its list index so no wall looks machined.
@@ -192,6 +215,8 @@ TEST_F(Stage6WallsTest, BrokenBrickWaitsByDifficultyAndGrowsBack)
         EXPECT_EQ(solidFrames, 0) << "not solid until it stands";
         Step(brick);
         EXPECT_EQ(brick->collisionMode, 2) << "solid again from the next frame";
+        DamagePart(brick, 1);
+        EXPECT_EQ(brick->state, PART_DYING) << "grown back with its one hit point again";
     }
 }
 

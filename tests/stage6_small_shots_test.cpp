@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "playfield/bullet_update.h"
+#include "playfield/hit_detection.h"
 #include "playfield/spawn_interface.h"
+#include "tests/circle_probe.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
 
@@ -29,6 +31,10 @@ TEST_F(Stage6SmallShotsTest, FirstFrameSetsUpOnlyThenTheShotFlies)
         EXPECT_EQ(b->mapX, 400.0) << c.type << " does not move on its first frame";
         EXPECT_EQ(b->size, c.size);
         EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{c.sound}) << c.type;
+        // Both are met within one circle of 3 on their centre.
+        ExpectMetExactlyWithinCircles(b->mapX, b->mapY, b->drawAngle, false, {{0.0, 0.0, 3}}, [&](double x, double y) {
+            return HitTestBulletCircles(b, CIRCLE_PROBE_RADIUS, x, y);
+        });
         UpdateBulletRange(0, 384);
         EXPECT_EQ(b->mapX, 403.0) << c.type;
         EXPECT_EQ(b->mapY, 200.0) << c.type;

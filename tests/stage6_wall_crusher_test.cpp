@@ -84,6 +84,9 @@ TEST_F(Stage6CrusherTest, BreaksEveryBrickWithinReachWhateverItsState)
             bricks.push_back(&p);
         }
     ASSERT_EQ(bricks.size(), 4u);
+    // An obstacle gone since leaves its entry in the table empty.
+    ASSERT_LT(gObstacleCount, OBSTACLE_TABLE_SIZE);
+    gObstacleTable[gObstacleCount++] = OBSTACLE_ENTRY_FREE;
     bricks[1]->state = PART_FINISHED;   // already broken: its wait starts again
     Enemy* probe = MakeEnemy(200, 0.0, 0.0);
     probe->viewX = bricks[0]->viewX;

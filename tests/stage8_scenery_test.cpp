@@ -326,6 +326,50 @@ TEST_F(Stage8SceneryTest, TheRescuedShipsShotsFlyAlongALineFiveAboveIt)
     EXPECT_GT(shots, 3);
 }
 
+// The rescued ship comes in from the left at 1.6 a frame, its shots leaving 83 ahead of it and
+// 5 up; 96 frames after its eighth it speeds up by 0.06 a frame to leave. After the flash it
+// crosses once more, 8 lower, speeding up by 0.03 a frame from the start and firing nothing.
+TEST_F(Stage8SceneryTest, TheRescuedShipDriftsInAtOnePointSixAndLeavesSpeedingUp)
+{
+    struct Case { uint16_t bgMode; double y; };
+    const Case cases[] = {{0, 88.0}, {1, 96.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bgMode);
+        InitAllEnemies();
+        InitAllParts();
+        gBgMode = c.bgMode;
+        Enemy* ship = AllocateEnemyAt(RESCUED_SHIP_CODE, 0, ViewToMapX(0.0), ViewToMapY(0.0));
+        ASSERT_NE(ship, nullptr);
+        Frame();
+        ASSERT_EQ(ship->state, ENEMY_ACTIVE);
+        EXPECT_EQ(ship->viewX, -512.0);
+        EXPECT_EQ(ship->viewY, c.y);
+        double x = -512.0, v = 1.6;
+        int shots = 0, sinceLast = 0;
+        std::vector<bool> seen(ENEMY_POOL_SIZE, false);
+        for (int f = 1; f <= 260; ++f) {
+            Frame();
+            x += v;
+            ASSERT_NEAR(ship->viewX, x, 1e-9) << "frame " << f;
+            EXPECT_EQ(ship->viewY, c.y);
+            for (int i = 0; i < ENEMY_POOL_SIZE; ++i) {
+                const bool shot = gEnemies[i].typeId == RESCUE_SHOT;
+                if (shot && !seen[i]) {
+                    ++shots;
+                    EXPECT_DOUBLE_EQ(gEnemies[i].mapX, ship->mapX + 83.0) << "shot " << shots;
+                    EXPECT_DOUBLE_EQ(gEnemies[i].mapY, ship->mapY - 5.0) << "shot " << shots;
+                }
+                seen[i] = shot;
+            }
+            if (c.bgMode != 0) v += 0.03;
+            else if (shots == 8 && ++sinceLast > 96) v += 0.06;
+        }
+        EXPECT_EQ(shots, c.bgMode == 0 ? 8 : 0);
+        EXPECT_GT(v, 1.6 + 0.06 * 20) << "it has sped up";
+    }
+    gBgMode = 0;
+}
+
 // The rescued ship's jet rides 110 behind it and 5 up, turned back, glowing additively at
 // full strength and 125 percent; it steps through its cells 1 to 4 on even ages and from 4
 // back to 1, each cell shown for two frames.
