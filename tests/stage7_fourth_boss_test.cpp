@@ -263,6 +263,42 @@ TEST_F(Stage7FourthBossShotsTest, EachGunsSalvoShotByShot)
     }
 }
 
+// The guns ripple from the root outward, both arms together: each starts its salvo when the
+// fire clock comes to ten frames per gun number, gun 1 first, gun 6 last.
+TEST_F(Stage7FourthBossShotsTest, EachGunStartsItsSalvoTenFramesAGunAfterTheOneBefore)
+{
+    Enemy* boss = PlaceFighting(S7B4_RIGHT);
+    ASSERT_NE(boss, nullptr);
+    // list B index -> the gun's number along its arm
+    const std::map<int, int> number = {{1, 1}, {2, 2}, {4, 3}, {5, 4}, {7, 5}, {8, 6},
+                                       {11, 1}, {12, 2}, {14, 3}, {15, 4}, {17, 5}, {18, 6}};
+    const int32_t period = BalancedInterval(2, 150, 0);
+    std::map<int, int32_t> burstBefore;
+    std::map<int, int> started;
+    for (int i = 0; i < period + 10; ++i) {
+        gShieldGrace = 2;   // a ship hit would hold the guns' clocks
+        Step();
+        for (const auto& [index, n] : number) {
+            const Part* gun = PieceB(boss, index);
+            ASSERT_NE(gun, nullptr) << "B" << index;
+            // The salvo's count (the burst) leaves 0 in the frame it begins.
+            if (burstBefore.count(index) != 0 && burstBefore[index] == 0 && gun->workPhase != 0 && started.count(index) == 0) {
+                EXPECT_EQ((gun->fireClock - 1) % period, BalancedInterval(2, static_cast<int32_t>(10 * n), 0))
+                    << "gun " << n << " at B" << index;
+                started[index] = i;
+            }
+            burstBefore[index] = gun->workPhase;
+        }
+    }
+    EXPECT_EQ(started.size(), number.size()) << "every gun began a salvo within a period";
+    EXPECT_EQ(started[11] - started[1], 0) << "the arms together";
+    const int upper[6] = {1, 2, 4, 5, 7, 8}, lower[6] = {11, 12, 14, 15, 17, 18};
+    for (int k = 1; k < 6; ++k) {
+        EXPECT_GT(started[upper[k]], started[upper[k - 1]]) << "upper gun " << k + 1;
+        EXPECT_EQ(started[lower[k]], started[upper[k]]) << "lower gun " << k + 1;
+    }
+}
+
 // A gun opens and closes on the beat of its own age, a cell in every third frame of it, and
 // fires in the fourth frame that it stands fully open, the next beat, starting to close.
 TEST_F(Stage7FourthBossShotsTest, AGunOpensOnTheBeatOfItsAgeAndFiresInItsFourthFrameFullyOpen)
