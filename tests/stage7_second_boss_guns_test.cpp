@@ -468,6 +468,26 @@ TEST_F(Stage7SecondBossGunsTest, TheNormalFormsPiecesHaveTheirRadiiAndCirclesByC
     EXPECT_GE(seen[2], 4) << "both pillars and their guns";
 }
 
+// Handed in anywhere, the ULTRA form glides toward (192, 0) at 4.8 across and 3.2 down or
+// up from its first frame, and stands still on an axis where it is already there.
+TEST_F(Stage7SecondBossGunsTest, TheUltraFormSetsOffTowardTheViewsCentreLineAtX192)
+{
+    gDifficulty = DIFF_ULTRA;
+    struct Case { double x, y, velX, velY; };
+    for (const Case c : {Case{100.0, -50.0, 4.8, 3.2}, Case{192.0, 0.0, 0.0, 0.0}, Case{300.0, 60.0, -4.8, -3.2},
+                         Case{192.0, -50.0, 0.0, 3.2}, Case{250.0, 0.0, -4.8, 0.0}}) {
+        SCOPED_TRACE(testing::Message() << "at (" << c.x << ", " << c.y << ")");
+        InitAllEnemies();
+        InitAllParts();
+        Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_ULTRA, 0, 0, nullptr, 0, 0, 0, ViewToMapX(c.x), ViewToMapY(c.y));
+        ASSERT_NE(boss, nullptr);
+        Step();
+        ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+        EXPECT_EQ(boss->velX, c.velX);
+        EXPECT_EQ(boss->velY, c.velY);
+    }
+}
+
 // Killed, the ULTRA form's arms break up: the shoulder throws a medium explosion 32 px out
 // along itself, the forearm a small one 36 px out, the hand a smaller one 20 px out (their
 // debris shots show each burst's size and the first selector); the shoulder guns vanish.
