@@ -488,6 +488,44 @@ TEST_F(Stage7SecondBossGunsTest, TheUltraFormSetsOffTowardTheViewsCentreLineAtX1
     }
 }
 
+// An ULTRA shoulder turns toward its target by 3 a frame, but stands still through each fire
+// window of its guns.
+TEST_F(Stage7SecondBossGunsTest, AnUltraShoulderTurnsByThreeAFrameAndStandsStillWhileItsGunsFire)
+{
+    gDifficulty = DIFF_ULTRA;
+    gPlayerMapX = ViewToMapX(-200.0);
+    gPlayerMapY = ViewToMapY(100.0);
+    Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_ULTRA, 0, 0, nullptr, 0, 0, 0, ViewToMapX(192.0), ViewToMapY(0.0));
+    ASSERT_NE(boss, nullptr);
+    Step();
+    int still = 0, turned = 0;
+    for (int f = 0; f < 1200 && boss->typeId == S7_SECOND_BOSS_ULTRA; ++f) {
+        gShieldGrace = 2;
+        gPlayerMapY = ViewToMapY(f % 400 < 200 ? 100.0 : -100.0);   // the arms keep following
+        std::map<int, std::pair<double, int16_t>> before;   // angle and fire window as the frame begins
+        for (const int index : {18, 27}) {
+            const Part* shoulder = PieceB(boss, index);
+            ASSERT_NE(shoulder, nullptr);
+            before[index] = {shoulder->drawAngle, shoulder->workPhase};
+        }
+        Step();
+        for (const auto& [index, was] : before) {
+            const Part* shoulder = PieceB(boss, index);
+            const double moved = std::fabs(AngleDiff(shoulder->drawAngle, was.first));
+            SCOPED_TRACE(testing::Message() << "B" << index << ", frame " << f);
+            if (was.second > 0) {
+                EXPECT_EQ(moved, 0.0) << "in its guns' window";
+                ++still;
+            } else {
+                EXPECT_LE(moved, 3.0);
+                turned += moved == 3.0;
+            }
+        }
+    }
+    EXPECT_GT(still, 30) << "the guns had their windows";
+    EXPECT_GT(turned, 30);
+}
+
 // Killed, the ULTRA form's arms break up: the shoulder throws a medium explosion 32 px out
 // along itself, the forearm a small one 36 px out, the hand a smaller one 20 px out (their
 // debris shots show each burst's size and the first selector); the shoulder guns vanish.
