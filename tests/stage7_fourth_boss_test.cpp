@@ -263,6 +263,42 @@ TEST_F(Stage7FourthBossShotsTest, EachGunsSalvoShotByShot)
     }
 }
 
+// The guns ripple from the root outward, both arms together: each starts its salvo when the
+// fire clock comes to ten frames per gun number, gun 1 first, gun 6 last.
+TEST_F(Stage7FourthBossShotsTest, EachGunStartsItsSalvoTenFramesAGunAfterTheOneBefore)
+{
+    Enemy* boss = PlaceFighting(S7B4_RIGHT);
+    ASSERT_NE(boss, nullptr);
+    // list B index -> the gun's number along its arm
+    const std::map<int, int> number = {{1, 1}, {2, 2}, {4, 3}, {5, 4}, {7, 5}, {8, 6},
+                                       {11, 1}, {12, 2}, {14, 3}, {15, 4}, {17, 5}, {18, 6}};
+    const int32_t period = BalancedInterval(2, 150, 0);
+    std::map<int, int32_t> burstBefore;
+    std::map<int, int> started;
+    for (int i = 0; i < period + 10; ++i) {
+        gShieldGrace = 2;   // a ship hit would hold the guns' clocks
+        Step();
+        for (const auto& [index, n] : number) {
+            const Part* gun = PieceB(boss, index);
+            ASSERT_NE(gun, nullptr) << "B" << index;
+            // The salvo's count (the burst) leaves 0 in the frame it begins.
+            if (burstBefore.count(index) != 0 && burstBefore[index] == 0 && gun->workPhase != 0 && started.count(index) == 0) {
+                EXPECT_EQ((gun->fireClock - 1) % period, BalancedInterval(2, static_cast<int32_t>(10 * n), 0))
+                    << "gun " << n << " at B" << index;
+                started[index] = i;
+            }
+            burstBefore[index] = gun->workPhase;
+        }
+    }
+    EXPECT_EQ(started.size(), number.size()) << "every gun began a salvo within a period";
+    EXPECT_EQ(started[11] - started[1], 0) << "the arms together";
+    const int upper[6] = {1, 2, 4, 5, 7, 8}, lower[6] = {11, 12, 14, 15, 17, 18};
+    for (int k = 1; k < 6; ++k) {
+        EXPECT_GT(started[upper[k]], started[upper[k - 1]]) << "upper gun " << k + 1;
+        EXPECT_EQ(started[lower[k]], started[upper[k]]) << "lower gun " << k + 1;
+    }
+}
+
 // A gun opens and closes on the beat of its own age, a cell in every third frame of it, and
 // fires in the fourth frame that it stands fully open, the next beat, starting to close.
 TEST_F(Stage7FourthBossShotsTest, AGunOpensOnTheBeatOfItsAgeAndFiresInItsFourthFrameFullyOpen)
@@ -415,15 +451,17 @@ TEST_F(Stage7FourthBossShotsTest, KilledItsTipsAndPlatesBurstOnceOverTheirCircle
     struct Piece {
         int slot, frame;
         int puffs;
+        std::vector<std::pair<int32_t, int>> made;   // kind and circle, in the order made
     };
     std::vector<Piece> pieces;
     for (int slot = 0; slot < PART_POOL_SIZE; ++slot) {
         const Part& p = gParts[slot];
-        if (p.typeId == 29 && p.owner == boss && p.frame != 14 && p.frame >= 0) pieces.push_back({slot, p.frame, 0});
+        if (p.typeId == 29 && p.owner == boss && p.frame != 14 && p.frame >= 0) pieces.push_back({slot, p.frame, 0, {}});
     }
     ASSERT_EQ(pieces.size(), 16u) << "eight pieces an arm";
     int wreckBursts = 0;
-    for (int frame = 0; frame < 4; ++frame) {
+    std::vector<int> mediumAt, smallAt;   // the frames of the wreck's medium and small bursts
+    for (int frame = 0; frame < 24; ++frame) {
         std::vector<Part> before(gParts, gParts + PART_POOL_SIZE);
         std::vector<uint32_t> held(EFFECT_POOL_SIZE);
         for (int i = 0; i < EFFECT_POOL_SIZE; ++i) held[i] = gEffects[i].state;
@@ -431,7 +469,13 @@ TEST_F(Stage7FourthBossShotsTest, KilledItsTipsAndPlatesBurstOnceOverTheirCircle
         for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
             const Effect& fx = gEffects[i];
             if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE) continue;
-            if (fx.kind == 17 || fx.kind == 27) {   // the falling wreck's own bursts, at full size
+            // The falling wreck's own bursts, standing, at full size, within 48 px of it.
+            const bool aroundIt = std::fabs(fx.mapX - boss->mapX) <= 48.0 && std::fabs(fx.mapY - boss->mapY) <= 48.0;
+            // (The death's own large burst leaves smaller ones for a few frames first.)
+            if ((fx.kind == 17 || fx.kind == 27) && fx.speed == 0.0 && aroundIt && frame >= 8)
+                (fx.kind == 17 ? mediumAt : smallAt).push_back(frame);
+            if (frame >= 4) continue;
+            if (fx.kind == 17 || fx.kind == 27) {
                 EXPECT_EQ(fx.scale, 1.0);
                 EXPECT_LE(std::fabs(fx.mapX - boss->mapX), 48.0 + 8.0);
                 ++wreckBursts;
@@ -442,6 +486,7 @@ TEST_F(Stage7FourthBossShotsTest, KilledItsTipsAndPlatesBurstOnceOverTheirCircle
                     if (fx.mapX == RotateOffsetX(p.mapX, p.hitOffsetX[c], p.hitOffsetY[c], p.drawAngle) &&
                         fx.mapY == RotateOffsetY(p.mapY, p.hitOffsetX[c], p.hitOffsetY[c], p.drawAngle)) {
                         ++piece.puffs;
+                        piece.made.emplace_back(fx.kind, c);
                         break;
                     }
                 }
@@ -449,10 +494,25 @@ TEST_F(Stage7FourthBossShotsTest, KilledItsTipsAndPlatesBurstOnceOverTheirCircle
         }
     }
     EXPECT_GE(wreckBursts, 1);
+    // One medium burst every fourth frame of the fall, one small one halfway between.
+    ASSERT_GE(mediumAt.size(), 3u) << testing::PrintToString(mediumAt);
+    ASSERT_GE(smallAt.size(), 3u) << testing::PrintToString(smallAt);
+    for (size_t k = 1; k < mediumAt.size(); ++k) EXPECT_EQ(mediumAt[k] - mediumAt[k - 1], 4) << k;
+    for (size_t k = 0; k < smallAt.size(); ++k) EXPECT_EQ((smallAt[k] - mediumAt[0] + 8) % 4, 2) << k;
     for (const Piece& piece : pieces) {
         SCOPED_TRACE(testing::Message() << "piece of cell " << piece.frame);
         const int want = piece.frame == 6 || piece.frame == 7 ? 7 : piece.frame >= 8 ? 3 : 0;
         EXPECT_EQ(piece.puffs, want);
+        // A tip: tiny, small, then medium bursts out along its circles; a plate: medium at
+        // either end, then a large one in its middle.
+        using Made = std::vector<std::pair<int32_t, int>>;
+        const Made tip = {{3, 0}, {3, 1}, {3, 2}, {2, 3}, {2, 4}, {2, 5}, {1, 6}};
+        const Made plate = {{1, 0}, {1, 2}, {0, 1}};
+        if (want == 7) {
+            EXPECT_EQ(piece.made, tip);
+        } else if (want == 3) {
+            EXPECT_EQ(piece.made, plate);
+        }
         const Part& p = gParts[piece.slot];
         EXPECT_TRUE(p.typeId != 29 || p.owner != boss || p.state == PART_REMOVE) << "gone";
     }

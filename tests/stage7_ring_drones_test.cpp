@@ -4,6 +4,7 @@
 // only while it is not fading); a drone shot down while firing pays 3400 and its beam fades.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "playfield/rotated_offsets.h"
 #include "playfield/truncation.h"
 #include "tests/map_fixture.h"
+#include "tests/sound_requests.h"
 #include "tests/stage34_objects_fixture.h"
 
 namespace {
@@ -264,9 +266,13 @@ TEST_F(Stage7RingDronesTest, ADroneShotDownWhileFiringPaysAndItsBeamFades)
     ASSERT_NE(head, nullptr);
     Enemy* drone = FindDrone();
     ASSERT_NE(drone, nullptr);
+    SoundRequests sounds;
     DamageEnemy(drone, 320);
     EXPECT_EQ(gScore, 3400);
-    for (int i = 0; i < 24; ++i) Step();
+    Step();
+    const std::vector<int> heard = SoundRequests::Requested();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), 20), heard.end()) << "its death sound, in the frame it goes";
+    for (int i = 0; i < 23; ++i) Step();
     EXPECT_EQ(FindDrone(), nullptr);
     EXPECT_EQ(FindBullet(LASER_HEAD), nullptr);
 }

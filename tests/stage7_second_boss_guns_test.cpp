@@ -468,6 +468,64 @@ TEST_F(Stage7SecondBossGunsTest, TheNormalFormsPiecesHaveTheirRadiiAndCirclesByC
     EXPECT_GE(seen[2], 4) << "both pillars and their guns";
 }
 
+// Handed in anywhere, the ULTRA form glides toward (192, 0) at 4.8 across and 3.2 down or
+// up from its first frame, and stands still on an axis where it is already there.
+TEST_F(Stage7SecondBossGunsTest, TheUltraFormSetsOffTowardTheViewsCentreLineAtX192)
+{
+    gDifficulty = DIFF_ULTRA;
+    struct Case { double x, y, velX, velY; };
+    for (const Case c : {Case{100.0, -50.0, 4.8, 3.2}, Case{192.0, 0.0, 0.0, 0.0}, Case{300.0, 60.0, -4.8, -3.2},
+                         Case{192.0, -50.0, 0.0, 3.2}, Case{250.0, 0.0, -4.8, 0.0}}) {
+        SCOPED_TRACE(testing::Message() << "at (" << c.x << ", " << c.y << ")");
+        InitAllEnemies();
+        InitAllParts();
+        Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_ULTRA, 0, 0, nullptr, 0, 0, 0, ViewToMapX(c.x), ViewToMapY(c.y));
+        ASSERT_NE(boss, nullptr);
+        Step();
+        ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+        EXPECT_EQ(boss->velX, c.velX);
+        EXPECT_EQ(boss->velY, c.velY);
+    }
+}
+
+// An ULTRA shoulder turns toward its target by 3 a frame, but stands still through each fire
+// window of its guns.
+TEST_F(Stage7SecondBossGunsTest, AnUltraShoulderTurnsByThreeAFrameAndStandsStillWhileItsGunsFire)
+{
+    gDifficulty = DIFF_ULTRA;
+    gPlayerMapX = ViewToMapX(-200.0);
+    gPlayerMapY = ViewToMapY(100.0);
+    Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_ULTRA, 0, 0, nullptr, 0, 0, 0, ViewToMapX(192.0), ViewToMapY(0.0));
+    ASSERT_NE(boss, nullptr);
+    Step();
+    int still = 0, turned = 0;
+    for (int f = 0; f < 1200 && boss->typeId == S7_SECOND_BOSS_ULTRA; ++f) {
+        gShieldGrace = 2;
+        gPlayerMapY = ViewToMapY(f % 400 < 200 ? 100.0 : -100.0);   // the arms keep following
+        std::map<int, std::pair<double, int16_t>> before;   // angle and fire window as the frame begins
+        for (const int index : {18, 27}) {
+            const Part* shoulder = PieceB(boss, index);
+            ASSERT_NE(shoulder, nullptr);
+            before[index] = {shoulder->drawAngle, shoulder->workPhase};
+        }
+        Step();
+        for (const auto& [index, was] : before) {
+            const Part* shoulder = PieceB(boss, index);
+            const double moved = std::fabs(AngleDiff(shoulder->drawAngle, was.first));
+            SCOPED_TRACE(testing::Message() << "B" << index << ", frame " << f);
+            if (was.second > 0) {
+                EXPECT_EQ(moved, 0.0) << "in its guns' window";
+                ++still;
+            } else {
+                EXPECT_LE(moved, 3.0);
+                turned += moved == 3.0;
+            }
+        }
+    }
+    EXPECT_GT(still, 30) << "the guns had their windows";
+    EXPECT_GT(turned, 30);
+}
+
 // Killed, the ULTRA form's arms break up: the shoulder throws a medium explosion 32 px out
 // along itself, the forearm a small one 36 px out, the hand a smaller one 20 px out (their
 // debris shots show each burst's size and the first selector); the shoulder guns vanish.

@@ -68,14 +68,15 @@ TEST_F(Stage7ThirdBossStepsTest, ItsScrollAndGaugeRunFromItsSetUpFrame)
 }
 
 // While it arrives the scroll eases by 0.05 a frame toward a speed set by how far right it
-// still is: 2.0 beyond 384, 1.0 beyond 256, and nearer in the scroll stays stopped.
+// still is: 2.0 from 384 on, 1.0 from 256 on, and nearer in the scroll stays stopped.
 TEST_F(Stage7ThirdBossStepsTest, ArrivingItEasesTheScrollTowardASpeedByHowFarRightItIs)
 {
     struct Case {
         double x;
         double target;
     };
-    for (const Case c : {Case{0.0, 0.0}, Case{200.0, 0.0}, Case{300.0, 1.0}, Case{420.0, 2.0}}) {
+    for (const Case c : {Case{0.0, 0.0}, Case{200.0, 0.0}, Case{256.0, 1.0}, Case{300.0, 1.0}, Case{384.0, 2.0},
+                         Case{420.0, 2.0}}) {
         SCOPED_TRACE(testing::Message() << "placed at " << c.x);
         InitAllEnemies();
         gScrollSpeed = 0.0;
