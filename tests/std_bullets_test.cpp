@@ -47,6 +47,15 @@ protected:
         gun->workPhase = 100;
         return gun;
     }
+    // The same gun turned to `angle` and moved to (x, y) on the map.
+    static Part* LaserGunAt(int angle, double x, double y)
+    {
+        Part* gun = LaserGun();
+        gun->angle = angle;
+        gun->mapX = x;
+        gun->mapY = y;
+        return gun;
+    }
 };
 
 }  // namespace
@@ -204,10 +213,7 @@ TEST_F(StdBulletsTest, TheBeamGrowsUntilItsTipPassesTheViewByItsWidthPlus256)
         InitAllBullets();
         gDifficulty = c.difficulty;
         gPlayerMapX = gPlayerMapY = -5000.0;
-        Part* gun = LaserGun();
-        gun->angle = c.angle;
-        gun->mapX = c.x;
-        gun->mapY = c.y;
+        Part* gun = LaserGunAt(c.angle, c.x, c.y);
         Bullet* head = Raw(9, 15.0, 0);
         AttachBulletToPart(head, gun, 24, 0.0, 0.0);
         std::vector<double> lengths;
@@ -254,10 +260,7 @@ TEST_F(StdBulletsTest, AFadingBeamGrowsOnlyUntilItsTipPassesTheViewByItsWidthPlu
         SCOPED_TRACE(c.name);
         InitAllBullets();
         gPlayerMapX = gPlayerMapY = -5000.0;
-        Part* gun = LaserGun();
-        gun->angle = c.angle;
-        gun->mapX = c.x;
-        gun->mapY = c.y;
+        Part* gun = LaserGunAt(c.angle, c.x, c.y);
         Bullet* head = Raw(9, 15.0, 0);
         AttachBulletToPart(head, gun, 24, 0.0, 0.0);
         for (int frame = 1; frame < c.activeFrames; ++frame) c.behaviour(head);
