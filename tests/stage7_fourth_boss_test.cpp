@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "core/balance_table.h"
@@ -346,7 +347,11 @@ TEST_F(Stage7FourthBossShotsTest, AGunOpensOnTheBeatOfItsAgeAndFiresInItsFourthF
     }
     EXPECT_GE(salvos, 6) << "the guns with their muzzles in the view fired";
     EXPECT_GE(changes, 6 * salvos) << "each opened and closed";
-    for (const auto& [gun, at] : firedAt) EXPECT_GT(at, FRAMES - 7) << "gun B" << gun->listIndex << " never shut";
+    // A gun that fired more than six frames before the end has had its time to shut.
+    std::string neverShut;
+    for (const auto& [gun, at] : firedAt)
+        if (at <= FRAMES - 7) neverShut += " B" + std::to_string(gun->listIndex);
+    EXPECT_EQ(neverShut, "") << "guns that fired and never shut";
     EXPECT_GE(closed, 6);
 }
 
