@@ -32,6 +32,16 @@ constexpr int32_t PIECE = 31, NORMAL_PART = 32;
 
 class Stage7SecondBossGunsTest : public Stage34ObjectsTest {
 protected:
+    // Empty pools and one form of the boss of `difficulty` on the centre line at view x `viewX`.
+    static Enemy* FreshForm(int32_t type, uint16_t difficulty, double viewX)
+    {
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gDifficulty = difficulty;
+        return SpawnEnemy(112 + type, 0, 0, nullptr, 0, 0, 0, ViewToMapX(viewX), ViewToMapY(0.0));
+    }
+
     void SetUp() override
     {
         Stage34ObjectsTest::SetUp();
@@ -289,11 +299,7 @@ TEST_F(Stage7SecondBossGunsTest, EachPillarGunPieceFiresFromItsOwnPlaceOnThePill
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        InitAllEnemies();
-        InitAllParts();
-        InitAllBullets();
-        gDifficulty = c.difficulty;
-        Enemy* boss = SpawnEnemy(112 + c.type, 0, 0, nullptr, 0, 0, 0, ViewToMapX(200.0), ViewToMapY(0.0));
+        Enemy* boss = FreshForm(c.type, c.difficulty, 200.0);
         ASSERT_NE(boss, nullptr);
         std::map<int, int> volleys;   // by list index
         std::map<int, std::vector<int>> volleyAt;   // by list index: the fighting frame of each
@@ -390,12 +396,8 @@ TEST_F(Stage7SecondBossGunsTest, EachFormsPiecesHangAtTheirPlacesOnceDocked)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        InitAllEnemies();
-        InitAllParts();
-        InitAllBullets();
-        gDifficulty = c.difficulty;
         // On the centre line at view x 192, where neither form glides or slides at first.
-        Enemy* boss = SpawnEnemy(112 + c.type, 0, 0, nullptr, 0, 0, 0, ViewToMapX(192.0), ViewToMapY(0.0));
+        Enemy* boss = FreshForm(c.type, c.difficulty, 192.0);
         ASSERT_NE(boss, nullptr);
         // Pieces are placed on the piece they hang on as the frame found it: look only once
         // the core has stood still for two frames.
@@ -817,11 +819,7 @@ TEST_F(Stage7SecondBossGunsTest, TheHardAndUltraFormsGunsHoldTheirShotWithin8Pix
     constexpr double W = PLAYFIELD_WIDTH, H = PLAYFIELD_HEIGHT;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        InitAllEnemies();
-        InitAllParts();
-        InitAllBullets();
-        gDifficulty = c.difficulty;
-        Enemy* boss = SpawnEnemy(112 + c.type, 0, 0, nullptr, 0, 0, 0, ViewToMapX(200.0), ViewToMapY(0.0));
+        Enemy* boss = FreshForm(c.type, c.difficulty, 200.0);
         ASSERT_NE(boss, nullptr);
         int tried = 0;
         for (int f = 0; f < 3000 && boss->typeId == c.type && tried < 3; ++f) {
