@@ -724,6 +724,13 @@ TEST_F(ImageLoading, EveryBoundCellLandsInTheArrayThatDrawingReads)
             }
         }
     };
+    // A release walks the loader's shape: one cell more than the array holds frees and
+    // clears whatever lies beside it.
+    for (const Array& a : arrays) {
+        const ImageTableShape shape = ImageTableOf(a.table);
+        EXPECT_EQ(shape.cells, a.first) << "table " << a.table;
+        EXPECT_EQ(shape.rows * shape.cellsPerRow, a.rows * a.cellsPerRow) << "table " << a.table;
+    }
     const auto nothing = inArrays();
     LoadCommonImages();
     expectBound(LOAD_COMMON);

@@ -243,6 +243,7 @@ protected:
     {
         EXPECT_EQ(shot.BigText(351, 20, 5), Shown(forSave ? "SAVE" : "LOAD", 5));
         EXPECT_EQ(shot.SmallText(84, 86, 4), "FILE");
+        EXPECT_EQ(shot.SmallText(146, 86, 4), "DATE");
         EXPECT_EQ(shot.SmallText(347, 86, 5), "STAGE");
         EXPECT_EQ(shot.SmallText(471, 86, 4), "LIFE");
         EXPECT_EQ(shot.SmallText(585, 86, 5), "SCORE");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <tuple>
@@ -170,12 +171,15 @@ constexpr int Translucent(int bar, int box)
 TEST_F(StatusOverlays, TheBossGaugeFullEmptyAndGivingWayToTheShip)
 {
     gBossGaugeVisible = 1;
+    constexpr int kR = Translucent(105, 47), kG = Translucent(255, 47), kB = Translucent(155, 71);
+    // The ship gives way only while both its view coordinates are above 0, however little.
     const struct {
         int16_t gauge;
         double shipX, shipY;
         int r, g, b;        // the gauge's last pixel
-    } cases[] = {{150, -10, 50, 105, 255, 155}, {0, -10, 50, 47, 47, 71}, {400, -10, 50, 105, 255, 155},
-                 {150, 10, 50, Translucent(105, 47), Translucent(255, 47), Translucent(155, 71)}};
+    } cases[] = {{150, -10, 50, 105, 255, 155}, {0, -10, 50, 47, 47, 71},   {400, -10, 50, 105, 255, 155},
+                 {150, 10, 50, kR, kG, kB},       {150, 0.5, 50, kR, kG, kB}, {150, 10, 0.5, kR, kG, kB},
+                 {150, 0, 50, 105, 255, 155},     {150, 10, 0, 105, 255, 155}, {150, 10, -0.5, 105, 255, 155}};
     for (const auto& c : cases) {
         ClearTarget();
         gBossGauge = c.gauge;
@@ -183,7 +187,11 @@ TEST_F(StatusOverlays, TheBossGaugeFullEmptyAndGivingWayToTheShip)
         gPlayerY = c.shipY;
         DrawStatusAndOverlays();
         // Drawn opaque, the gauge's colour is exact.
-        ExpectColour(Pixel(754, 369), c.r, c.g, c.b, "gauge " + std::to_string(c.gauge), c.shipX > 0 ? 3 : 0);
+        const bool translucent = c.r == kR;
+        ExpectColour(Pixel(754, 369), c.r, c.g, c.b,
+                     "gauge " + std::to_string(c.gauge) + " ship " + std::to_string(c.shipX) + ", " +
+                         std::to_string(c.shipY),
+                     translucent ? 3 : 0);
         ExpectColour(Pixel(755, 369), 0, 0, 0, "right of the gauge");
     }
 }
@@ -192,25 +200,31 @@ TEST_F(StatusOverlays, ThePauseMenuHighlightsTheSelectedItemAndShowsItsHelp)
 {
     gPaused = 1;
     gPauseCursor = 2;
-    std::snprintf(gPauseTexts[2 * PAUSE_LINES_PER_ITEM], PAUSE_LINE_SIZE, "%s", "Save the run here.");
+    // The same words on all four help lines, so that each line's first lit row shows its place.
+    for (int k = 0; k < PAUSE_LINES_PER_ITEM; ++k)
+        std::snprintf(gPauseTexts[2 * PAUSE_LINES_PER_ITEM + k], PAUSE_LINE_SIZE, "%s", "Save the run here.");
     DrawStatusAndOverlays();
-    uint8_t mark = 0;
+    const Picture shot = Shot();
     const struct {
         int y;
         const char* text;
-        uint8_t font;
-    } items[] = {{56, "PAUSE", kFontLargeMark}, {110, "RESUME", kFontLarge2Mark}, {146, "RESTART", kFontLarge2Mark},
-                 {182, "SAVE", kFontLargeMark},  {218, "LOAD", kFontLarge2Mark},   {254, "RETURN", kFontLarge2Mark}};
+        int highlighted;
+    } items[] = {{56, "PAUSE", 1}, {110, "RESUME", 0}, {146, "RESTART", 0},
+                 {182, "SAVE", 1},  {218, "LOAD", 0},   {254, "RETURN", 0}};
     for (const auto& item : items) {
-        for (int i = 0; item.text[i]; ++i) {
-            EXPECT_EQ(GlyphAt(45 + 8 + 16 * i, item.y + 10, &mark), item.text[i]) << item.text;
-            EXPECT_EQ(mark, item.font) << item.text;
-        }
+        const int places = static_cast<int>(std::strlen(item.text));
+        EXPECT_EQ(shot.BigText(45, item.y, places), Shown(item.text, places)) << item.text << " at y " << item.y;
+        EXPECT_EQ(shot.BigFont(45, item.y, places), item.highlighted) << item.text;
     }
-    int lit = 0;
-    for (int y = 300; y < 318; ++y)
-        for (int x = 45; x < 200; ++x) lit += Pixel(x, y)[0] > 128 ? 1 : 0;
-    EXPECT_GT(lit, 20) << "the help line in the kit's own font";
+    auto firstLitRow = [this](int from) {
+        for (int y = from; y < from + 20; ++y)
+            for (int x = 45; x < 200; ++x)
+                if (Pixel(x, y)[0] > 128) return y;
+        return -1;
+    };
+    const int top = firstLitRow(300);
+    ASSERT_GE(top, 300) << "the help line in the kit's own font";
+    for (int k = 1; k < PAUSE_LINES_PER_ITEM; ++k) EXPECT_EQ(firstLitRow(300 + 20 * k), top + 20 * k) << "help line " << k;
     EXPECT_EQ(Pixel(700, 100)[0], 0);
     std::memset(gPauseTexts, 0, sizeof gPauseTexts);
 }
