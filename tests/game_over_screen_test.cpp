@@ -11,6 +11,7 @@
 #include "core/play_state.h"
 #include "core/replay_log.h"
 #include "core/run_state.h"
+#include "core/sound_effects.h"
 #include "shell/frame_end.h"
 #include "shell/game_over_screen.h"
 #include "shell/option_files.h"
@@ -218,14 +219,27 @@ TEST_F(GameOverScreen, AReplayThatCannotBeWrittenCanBeTriedAgain)
 {
     gPlayMode = PLAYMODE_NORMAL;
     PutFile("replay", "a file where the folder should be");
+    // Each slot's own stand-in handle, so that the sounds started name their slots.
+    for (int slot = 0; slot < SE_SLOT_COUNT; ++slot) {
+        gSeHandles[slot] = 7000 + slot;
+        gSeRequest[slot] = 0;
+        gSeCooldown[slot] = 0;
+    }
+    gSeVolume = 100;
+    std::vector<int> sounds;
+    SetSoundStartWatcherForTesting([&sounds](int sound, int) {
+        if (sound >= 7000 && sound < 7000 + SE_SLOT_COUNT) sounds.push_back(sound - 7000);   // not the music
+    });
     script_ = KeyScript{}.Press(20, CONFIRM).Press(22, CONFIRM).Press(24, CONFIRM);
     script_.Install(clock_, [](int sleepIndex) {
         if (sleepIndex == 21) std::filesystem::remove("replay");
     });
     EXPECT_TRUE(RunGameOverScreen(false));
+    SetSoundStartWatcherForTesting(nullptr);
     EXPECT_TRUE(FileExists(ReplayFileName()));
     EXPECT_EQ(gEndReason, END_RESTART);   // the third confirm took CONTINUE
     EXPECT_EQ(clock_.Sleeps(), 33);
+    EXPECT_EQ(sounds, std::vector<int>{2}) << "the failed write answers with the cancel sound, the good one is silent";
 }
 
 // CONTINUE, then the end-reason step: the lost stage is played again, as a resumed run.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/achievements.h"
+#include "core/game_random.h"
 #include "core/image_tables.h"
 #include "core/input.h"
 #include "core/play_state.h"
@@ -159,6 +160,9 @@ bool ReplayFromList()
 bool ScriptedTitleMenu()
 {
     gRecord.titleVisits += 1;
+    // The real title draws random numbers for its logo: every run must start from seed 1
+    // whatever the title left, or a replay would not play back the run it recorded.
+    srand_game(4321u * static_cast<uint32_t>(gRecord.titleVisits));
     gRecord.sleepsAtTitle.push_back(gClock->Sleeps());
     gRecord.softRestartAtTitle.push_back(gSoftRestart);
     gRecord.seVolumeAtTitle.push_back(gSeVolume);

@@ -19,6 +19,7 @@
 #include "shell/menu_cursor.h"
 #include "shell/option_files.h"
 #include "shell/save_slot_file.h"
+#include "shell/screenshots.h"
 #include "shell/title_menu.h"
 #include "store/steam_api.h"
 #include "tests/image_fixture.h"
@@ -114,7 +115,19 @@ void RecordScreensShown(MenuScript& script, std::vector<int>& shown)
 TEST_F(Title, EachOfTheNineScreensIsEnteredAndLeft)
 {
     std::vector<int> shown;
-    RecordScreensShown(script_, shown);
+    // Screenshots are off exactly while a configuration screen takes keys (from its third
+    // frame, so binding the SCREEN SHOT button takes no picture) and on again on every
+    // other screen.
+    int shotsWrong = 0, framesOnScreen = 0;
+    script_.OnFrame([&shown, &shotsWrong, &framesOnScreen] {
+        const int s = TitleScreenShownForTesting();
+        framesOnScreen = !shown.empty() && shown.back() == s ? framesOnScreen + 1 : 0;
+        if (s >= 0 && (shown.empty() || shown.back() != s)) shown.push_back(s);
+        const bool config = (s == TITLE_KEY_CONFIG || s == TITLE_PAD_CONFIG) && framesOnScreen >= 2;
+        if (s >= 0 && (gScreenShotsOff == 1) != config) {
+            if (shotsWrong++ == 0) ADD_FAILURE() << "screenshots off " << int(gScreenShotsOff) << " on screen " << s;
+        }
+    });
     script_.Taps(DOWN, 3).Tap(OK)                        // CONFIG
         .Tap(OK).Tap(UP).Tap(OK)                          // KEY CONFIG, RETURN
         .Tap(DOWN).Tap(OK).Tap(UP).Tap(OK)                // PAD CONFIG, RETURN
@@ -138,6 +151,7 @@ TEST_F(Title, EachOfTheNineScreensIsEnteredAndLeft)
     EXPECT_EQ(gStage, 0);
     EXPECT_EQ(gStageEnd, 1);
     EXPECT_EQ(gSoftRestart, 0) << "NO resets nothing";
+    EXPECT_EQ(shotsWrong, 0);
 }
 
 TEST_F(Title, NewGameStartsStageOneOfTheChosenDifficulty)
