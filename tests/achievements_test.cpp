@@ -119,6 +119,39 @@ TEST_F(Achievements, DestroyCounterUnlocksAtItsThresholdsAndStopsAtItsCap)
     EXPECT_TRUE(Unlocked(DESTROY_3000));
 }
 
+// Each counter's achievements unlock on the very count that reaches their figure: the
+// count one short leaves them locked.
+TEST_F(Achievements, EachCounterUnlocksEachAchievementExactlyAtItsFigure)
+{
+    const struct {
+        const char* stat;
+        void (*count)();
+        Achievement achievement;
+        int32_t figure;
+    } rows[] = {
+        {"STAT_DESTROY_3000", CountEnemyDestroyed, DESTROY_500, 500},
+        {"STAT_DESTROY_3000", CountEnemyDestroyed, DESTROY_1500, 1500},
+        {"STAT_DESTROY_3000", CountEnemyDestroyed, DESTROY_3000, 3000},
+        {"STAT_DEATH_20", CountPlayerDeath, DEATH_1, 1},
+        {"STAT_DEATH_20", CountPlayerDeath, DEATH_5, 5},
+        {"STAT_DEATH_20", CountPlayerDeath, DEATH_10, 10},
+        {"STAT_DEATH_20", CountPlayerDeath, DEATH_20, 20},
+        {"STAT_CONTINUE_3", CountContinue, CONTINUE_1, 1},
+        {"STAT_CONTINUE_3", CountContinue, CONTINUE_2, 2},
+        {"STAT_CONTINUE_3", CountContinue, CONTINUE_3, 3},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(gAchievementNames[r.achievement]);
+        SteamUserStats()->StatsSetInt(r.stat, r.figure >= 2 ? r.figure - 2 : 0);
+        if (r.figure >= 2) r.count();
+        EXPECT_EQ(Stat(r.stat), r.figure - 1);
+        EXPECT_FALSE(Unlocked(r.achievement)) << "one short";
+        r.count();
+        EXPECT_EQ(Stat(r.stat), r.figure);
+        EXPECT_TRUE(Unlocked(r.achievement)) << "at the figure";
+    }
+}
+
 TEST_F(Achievements, ADeathAtTheCapStillUnlocksAnyThresholdLeft)
 {
     SteamUserStats()->StatsSetInt("STAT_DEATH_20", 20);

@@ -127,6 +127,22 @@ TEST_F(OverlayFigures, TheScoreLineShowsScoreRecordDifficultyAndFrameRate)
         shot.Glyph(5 + 5, 13, &mark);
         EXPECT_EQ(mark, kFontSmallMark);
     }
+    // The whole line steps aside at half strength while the ship flies above -96, and
+    // the blend is put back for what is drawn later.
+    gFrameMillis = 17;
+    for (const auto& [shipY, strength] : {std::pair{-96.0, 255}, std::pair{-96.5, 128}, std::pair{-300.0, 128}}) {
+        SCOPED_TRACE("ship at view y " + std::to_string(shipY));
+        ClearTarget();
+        gPlayerY = shipY;
+        DrawStatusAndOverlays();
+        for (const auto& [x, what] : {std::pair{5 + 5, "SCORE+"}, std::pair{240 + 5, "HI-SCORE+"},
+                                      std::pair{690 + 5, "the difficulty"}, std::pair{610 + 5, "FPS+"}}) {
+            EXPECT_NEAR(Pixel(x, 13)[1], kFontSmallMark * strength / 255, 2) << what;
+        }
+        DrawRectangle(700, 200, 710, 210, PackColor(200, 200, 200), 1);
+        EXPECT_EQ(Pixel(705, 205)[0], 200) << "drawn after the line";
+    }
+    gPlayerY = 0.0;
 }
 
 // A stage's result as the timeline builds it, frame after frame from the end of play to

@@ -248,6 +248,19 @@ TEST_F(StageLoading, LoadsTheFixtureAndShowsNowLoadingOnce)
     gResultBonus = 300000;
     gStaffLineCount = 12;
     gStaffRollOffset = 40;
+    // The rest of what a stage leaves behind, each back to its start by the load.
+    gSavedScrollSpeed = 2.5;
+    gBossScrollDir = 1;
+    gBossWallPattern = 3;
+    gExtraHammersFlag = 1;
+    gViewLeft = gViewTop = gViewRight = gViewBottom = 64;
+    gLoopDone[0] = gLoopDone[1] = 1;
+    gScrollDir = 2;
+    gFrontTilesBeforeBand5 = 1;
+    gDrillRide = 1;
+    gPlayerAngle = 512;
+    gFadeLevel = 128;
+    gBgVisible[0] = 0;
     gStageAssetsLoaded = 0;
     gRetry = 0;
     // The loading frame covers whatever the last screen left on the game picture.
@@ -302,6 +315,20 @@ TEST_F(StageLoading, LoadsTheFixtureAndShowsNowLoadingOnce)
     EXPECT_EQ(gStageAssetsLoaded, 1);
     EXPECT_EQ(gRetry, 0);
     EXPECT_EQ(gMusicFadingSlot, -1);
+    EXPECT_EQ(gSavedScrollSpeed, 0.0);
+    EXPECT_EQ(gBossScrollDir, -1);
+    EXPECT_EQ(gBossWallPattern, -1);
+    EXPECT_EQ(gExtraHammersFlag, -1);
+    EXPECT_EQ(gLoopDone[0], 0);
+    EXPECT_EQ(gLoopDone[1], 0);
+    EXPECT_EQ(gScrollDir, 0);
+    EXPECT_EQ(gFrontTilesBeforeBand5, 0);
+    EXPECT_EQ(gDrillRide, 0);
+    EXPECT_EQ(gPlayerAngle, 0);
+    EXPECT_EQ(gFadeLevel, 0);
+    EXPECT_EQ(gBgVisible[0], 1);
+    EXPECT_EQ(gViewLeft, 0);
+    EXPECT_EQ(gViewBottom, 0);
 }
 
 // The stage needs as many quota kills as its map places quota chips, and one kill when it

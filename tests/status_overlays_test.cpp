@@ -16,6 +16,7 @@
 #include "shell/pause_menu_texts.h"
 #include "shell/result_sequence.h"
 #include "shell/status_overlays.h"
+#include "playfield/view_coordinates.h"
 #include "tests/draw_fixture.h"
 
 namespace {
@@ -246,6 +247,34 @@ TEST_F(StatusOverlays, WarpAimLineRingsAndCursorAndTheFade)
     ExpectColour(Pixel(484 + 12, 192), 0, 120, 0, "the first ring below it");
     EXPECT_EQ(Pixel(484 + 16, 192)[1], 0) << "rings shrink with the gauge";
     ExpectColour(Pixel(300, 192), 91, 163, 165, "the line to the ship");
+
+    // The rings turn 8 steps a frame, the first one way and the second the other: as
+    // bars they stand at the angles their frame count gives, drawn alone for comparison.
+    const int bar1 = MakeSolid(60, 4, Rgba{0, 0, 200, 255}), bar2 = MakeSolid(60, 4, Rgba{0, 200, 0, 255});
+    gAimImages[0] = 0;
+    gAimImages[1] = bar1;
+    gAimImages[2] = bar2;
+    gWarpGauge = 6400;
+    gPlayerMapX = 484.0;        // the line shrinks to a point under the rings
+    gPlayerMapY = 192.0;
+    auto around = [this] {
+        std::vector<Rgba> box;
+        for (int y = 192 - 34; y <= 192 + 34; ++y)
+            for (int x = 484 - 34; x <= 484 + 34; ++x) box.push_back(Pixel(x, y));
+        return box;
+    };
+    for (const auto& [frames, turn] : {std::pair{16, 128}, std::pair{100, 800}}) {
+        SCOPED_TRACE("aiming for " + std::to_string(frames) + " frames");
+        gWarpAimFrames = static_cast<uint16_t>(frames);
+        ClearTarget();
+        DrawStatusAndOverlays();
+        const std::vector<Rgba> drawn = around();
+        ClearTarget();
+        DrawImageRotated(484, 192, 1.0, AngleToRadians(static_cast<int16_t>(turn)), bar2, 1);
+        DrawImageRotated(484, 192, 1.0, AngleToRadians(static_cast<int16_t>(1023 - turn)), bar1, 1);
+        EXPECT_TRUE(drawn == around());
+    }
+    gWarpAimFrames = 0;
     gWarpAiming = 0;
 
     ClearTarget();
