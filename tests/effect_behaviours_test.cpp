@@ -193,6 +193,24 @@ TEST_F(EffectBehaviours, AVariantSlowsToRestRestsAndThenDriftsBack)
     double x = e.viewX;
     update(58);                              // moves by the velocity that update 57 set
     EXPECT_EQ(e.viewX - x, -0.15625);
+
+    // A spark at 0.7 keeps a sliver of speed after 32 steps of 0.7 / 32: its 33rd update
+    // takes it below 0, where it is held at 0, and it stays put on the map while it rests.
+    InitAllEffects();
+    slot = SpawnEffect(101, 0, 0, 0, 400.0, 200.0, 0.7, 1.0);
+    Effect& spark = gEffects[slot];
+    for (int n = 1; n <= 32; ++n) UpdateEffectLayer(0);
+    EXPECT_GT(spark.speed, 0.0);
+    EXPECT_EQ(spark.stopFrames, 0);
+    UpdateEffectLayer(0);
+    EXPECT_EQ(spark.speed, 0.0);
+    EXPECT_EQ(spark.stopFrames, 1);
+    UpdateEffectLayer(0);                    // moves by the sliver
+    const double restX = spark.mapX;
+    for (int n = 35; n <= 47; ++n) UpdateEffectLayer(0);
+    ASSERT_EQ(spark.state, EFFECT_ACTIVE);
+    EXPECT_EQ(spark.stopFrames, 15);
+    EXPECT_EQ(spark.mapX, restX);
 }
 
 TEST_F(EffectBehaviours, MotionKeepsItsPlaceOnTheMapOnTheScreenOrMovesOnTheMap)
