@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "core/game_random.h"
 #include "playfield/effect_behaviours.h"
@@ -261,6 +262,25 @@ TEST_F(EffectBehaviours, FallingDebrisMovesAThirdAsFastInWaterWhileGravityActsIn
             EXPECT_DOUBLE_EQ(e.viewY - y, vy / divisor);
             EXPECT_DOUBLE_EQ(e.velY - vy, GRAVITY_DEFAULT * 0.5);
         }
+    }
+}
+
+// A falling piece steps its cell every fourth frame through its six and starts over;
+// a flesh chunk keeps the one cell its kind names.
+TEST_F(EffectBehaviours, FallingDebrisCyclesItsSixCellsEveryFourthFrame)
+{
+    for (const int16_t kind : {105, 106, 107, 114}) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind);
+        InitAllEffects();
+        const int16_t slot = SpawnEffect(kind, 0, 768, 0, 400.0, 300.0, 1.0, 1.0);
+        const Effect& e = gEffects[slot];
+        std::vector<int> cells, want;
+        for (int n = 1; n <= 30; ++n) {
+            UpdateEffectLayer(0);
+            cells.push_back(e.animFrame);
+            want.push_back(kind == 114 ? 1 : n / 4 % 6);
+        }
+        EXPECT_EQ(cells, want);
     }
 }
 

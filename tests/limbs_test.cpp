@@ -214,23 +214,85 @@ TEST_F(LimbsTest, ALooseSegmentSwingsAboutWhereItBroke)
     }
 }
 
+// A climbing limb's knee that straightens to 0 stamps: it shakes the view for its step's
+// frames with the heavy footfall, or with none and the light footfall, and flags the step.
 TEST_F(LimbsTest, MiddleSegmentFootfallShakesAndFlags)
 {
-    gStage = 1;
-    gShakeOn = 0;
-    Enemy* owner = MakeEnemy(200, 300, 200);
-    owner->velY = 0.0;
-    Part* root = MakePart(10, owner, 0, true, 300, 200);
-    root->frame = 0;
-    Part* middle = MakePart(11, owner, 1, true, 300, 200);
-    middle->frame = 2;
-    middle->parentPart = root;
-    middle->workInts[0] = 8;
-    StepLimbSegment(middle, 0, 6, owner, 0, 256, 48, 32, 0, 5, GaitAxis::OwnerVelY);
-    EXPECT_EQ(middle->workInts[0], 0);
-    EXPECT_EQ(middle->workInts[1], 1);
-    EXPECT_EQ(gShakeOn, 1);
-    EXPECT_EQ(gShakeDuration, 5);
+    SoundRequests sounds;
+    for (const int16_t stepShake : {5, 0}) {
+        SCOPED_TRACE(testing::Message() << "step shake " << stepShake);
+        gStage = 1;
+        gShakeOn = 0;
+        gShakeDuration = 99;
+        SoundRequests::Clear();
+        Enemy* owner = MakeEnemy(200, 300, 200);
+        owner->velY = 0.0;
+        Part* root = MakePart(10, owner, 0, true, 300, 200);
+        root->frame = 0;
+        Part* middle = MakePart(11, owner, 1, true, 300, 200);
+        middle->frame = 2;
+        middle->parentPart = root;
+        middle->workInts[0] = 16;
+        middle->workInts[1] = 0;
+        StepLimbSegment(middle, 0, 6, owner, 0, 256, 48, 32, 0, stepShake, GaitAxis::OwnerVelY);
+        EXPECT_EQ(middle->workInts[0], 8);
+        EXPECT_EQ(gShakeOn, 0) << "still bent";
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{});
+        StepLimbSegment(middle, 0, 6, owner, 0, 256, 48, 32, 0, stepShake, GaitAxis::OwnerVelY);
+        EXPECT_EQ(middle->workInts[0], 0);
+        EXPECT_EQ(middle->workInts[1], 1);
+        EXPECT_EQ(gShakeOn, 1);
+        EXPECT_EQ(gShakeDuration, stepShake);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{stepShake > 0 ? 31 : 32});
+    }
+}
+
+// The striding arm's tip reaches out by 2 a frame to 96 while its owner climbs with the
+// joint in its window, sticking out that far from where it hangs (left, or right on the
+// other side); once the owner stops it draws back by 8 a frame and stamps on reaching 0.
+TEST_F(LimbsTest, AStridingArmsTipReachesOutTo96AndStampsBackAtEight)
+{
+    SoundRequests sounds;
+    for (const uint8_t otherSide : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "other side " << int(otherSide));
+        gStage = 1;
+        gShakeOn = 0;
+        SoundRequests::Clear();
+        Enemy* owner = MakeEnemy(200, 300, 200);
+        owner->velX = 0.0;   // the joint stays put
+        owner->velY = 1.0;
+        Part* tip = MakePart(11, owner, 1, true, 300, 200);
+        tip->frame = 4;
+        tip->jointAngle = 200;
+        tip->workInts[0] = 0;
+        StepLimbTipSegment(tip, owner, otherSide, GaitAxis::OwnerVelX);
+        const double hangs = tip->mapX;
+        EXPECT_DOUBLE_EQ(tip->drawAngle, otherSide ? 512.0 : 0.0);
+        std::vector<int> reach{tip->workInts[0]};
+        const int sign = otherSide ? 1 : -1;
+        for (int frame = 0; frame < 50; ++frame) {
+            const int before = tip->workInts[0];
+            StepLimbTipSegment(tip, owner, otherSide, GaitAxis::OwnerVelX);
+            EXPECT_DOUBLE_EQ(tip->mapX, hangs + sign * before) << "frame " << frame;
+            reach.push_back(tip->workInts[0]);
+        }
+        std::vector<int> want;
+        for (int f = 1; f <= 51; ++f) want.push_back(std::min(2 * f, 96));
+        EXPECT_EQ(reach, want);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{});
+
+        owner->velY = 0.0;
+        reach.clear();
+        for (int frame = 0; frame < 12; ++frame) {
+            EXPECT_EQ(gShakeOn, 0) << "frame " << frame;
+            StepLimbTipSegment(tip, owner, otherSide, GaitAxis::OwnerVelX);
+            reach.push_back(tip->workInts[0]);
+        }
+        EXPECT_EQ(reach, (std::vector<int>{88, 80, 72, 64, 56, 48, 40, 32, 24, 16, 8, 0}));
+        EXPECT_EQ(gShakeOn, 1);
+        EXPECT_EQ(gShakeDuration, 1);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{31});
+    }
 }
 
 TEST_F(LimbsTest, WalkingLegLiftHoldsOneFrameThenDecays)
