@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "core/game_random.h"
 #include "playfield/effect_behaviours.h"
@@ -193,6 +194,24 @@ TEST_F(EffectBehaviours, AVariantSlowsToRestRestsAndThenDriftsBack)
     double x = e.viewX;
     update(58);                              // moves by the velocity that update 57 set
     EXPECT_EQ(e.viewX - x, -0.15625);
+
+    // A spark at 0.7 keeps a sliver of speed after 32 steps of 0.7 / 32: its 33rd update
+    // takes it below 0, where it is held at 0, and it stays put on the map while it rests.
+    InitAllEffects();
+    slot = SpawnEffect(101, 0, 0, 0, 400.0, 200.0, 0.7, 1.0);
+    Effect& spark = gEffects[slot];
+    for (int n = 1; n <= 32; ++n) UpdateEffectLayer(0);
+    EXPECT_GT(spark.speed, 0.0);
+    EXPECT_EQ(spark.stopFrames, 0);
+    UpdateEffectLayer(0);
+    EXPECT_EQ(spark.speed, 0.0);
+    EXPECT_EQ(spark.stopFrames, 1);
+    UpdateEffectLayer(0);                    // moves by the sliver
+    const double restX = spark.mapX;
+    for (int n = 35; n <= 47; ++n) UpdateEffectLayer(0);
+    ASSERT_EQ(spark.state, EFFECT_ACTIVE);
+    EXPECT_EQ(spark.stopFrames, 15);
+    EXPECT_EQ(spark.mapX, restX);
 }
 
 TEST_F(EffectBehaviours, MotionKeepsItsPlaceOnTheMapOnTheScreenOrMovesOnTheMap)
@@ -243,6 +262,25 @@ TEST_F(EffectBehaviours, FallingDebrisMovesAThirdAsFastInWaterWhileGravityActsIn
             EXPECT_DOUBLE_EQ(e.viewY - y, vy / divisor);
             EXPECT_DOUBLE_EQ(e.velY - vy, GRAVITY_DEFAULT * 0.5);
         }
+    }
+}
+
+// A falling piece steps its cell every fourth frame through its six and starts over;
+// a flesh chunk keeps the one cell its kind names.
+TEST_F(EffectBehaviours, FallingDebrisCyclesItsSixCellsEveryFourthFrame)
+{
+    for (const int16_t kind : {105, 106, 107, 114}) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind);
+        InitAllEffects();
+        const int16_t slot = SpawnEffect(kind, 0, 768, 0, 400.0, 300.0, 1.0, 1.0);
+        const Effect& e = gEffects[slot];
+        std::vector<int> cells, want;
+        for (int n = 1; n <= 30; ++n) {
+            UpdateEffectLayer(0);
+            cells.push_back(e.animFrame);
+            want.push_back(kind == 114 ? 1 : n / 4 % 6);
+        }
+        EXPECT_EQ(cells, want);
     }
 }
 

@@ -338,6 +338,21 @@ TEST_F(EnemyMovementTest, StandoffNearTheViewEdge)
     gDecoyOut = 0;
     EXPECT_DOUBLE_EQ(GetStandoffX(32, 400, 200), 300);   // room enough on the right
     EXPECT_DOUBLE_EQ(GetStandoffX(32, 50, 200), 32);     // only 100 - 32 on the left
+
+    // The view scrolled on: its edges lie at map x 128 and 896.
+    struct Case { double aim, x, distance, stand; };
+    const Case cases[] = {
+        {800, 900, 200, 864},   // only 96 - 32 on the right
+        {800, 900, -50, 850},   // room enough; the distance taken whole
+        {800, 800, 200, 600},   // on the aim point counts as its left
+        {200, 100, 200, 160},   // only 72 - 32 on the left
+        {200, 300, 200, 400},
+    };
+    gScrollX = -128;
+    for (const Case& c : cases) {
+        gPlayerMapX = c.aim;
+        EXPECT_DOUBLE_EQ(GetStandoffX(32, c.x, c.distance), c.stand) << "aim " << c.aim << " x " << c.x;
+    }
 }
 
 TEST_F(EnemyMovementTest, FlyerHomingTurnsOnlyWhileTheShipLives)

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "playfield/limbs.h"
@@ -75,6 +77,9 @@ TEST(Limbs, SnapAngleToHorizontalTable)
         // Landing exactly on the crossing still snaps; starting exactly on it does not.
         {500, 512, true, 512},  {520, 512, true, 512},  {1000, 0, true, 0},     {100, 769, true, 0},
         {512, 600, false, 600}, {512, 400, false, 400},
+        // One past each bound.
+        {513, 500, true, 512},  {600, 513, false, 513}, {500, 511, false, 511}, {900, 256, false, 256},
+        {127, 1000, true, 0},
     };
     for (const Case& c : cases) {
         int16_t joint = c.current;
@@ -209,23 +214,85 @@ TEST_F(LimbsTest, ALooseSegmentSwingsAboutWhereItBroke)
     }
 }
 
+// A climbing limb's knee that straightens to 0 stamps: it shakes the view for its step's
+// frames with the heavy footfall, or with none and the light footfall, and flags the step.
 TEST_F(LimbsTest, MiddleSegmentFootfallShakesAndFlags)
 {
-    gStage = 1;
-    gShakeOn = 0;
-    Enemy* owner = MakeEnemy(200, 300, 200);
-    owner->velY = 0.0;
-    Part* root = MakePart(10, owner, 0, true, 300, 200);
-    root->frame = 0;
-    Part* middle = MakePart(11, owner, 1, true, 300, 200);
-    middle->frame = 2;
-    middle->parentPart = root;
-    middle->workInts[0] = 8;
-    StepLimbSegment(middle, 0, 6, owner, 0, 256, 48, 32, 0, 5, GaitAxis::OwnerVelY);
-    EXPECT_EQ(middle->workInts[0], 0);
-    EXPECT_EQ(middle->workInts[1], 1);
-    EXPECT_EQ(gShakeOn, 1);
-    EXPECT_EQ(gShakeDuration, 5);
+    SoundRequests sounds;
+    for (const int16_t stepShake : {5, 0}) {
+        SCOPED_TRACE(testing::Message() << "step shake " << stepShake);
+        gStage = 1;
+        gShakeOn = 0;
+        gShakeDuration = 99;
+        SoundRequests::Clear();
+        Enemy* owner = MakeEnemy(200, 300, 200);
+        owner->velY = 0.0;
+        Part* root = MakePart(10, owner, 0, true, 300, 200);
+        root->frame = 0;
+        Part* middle = MakePart(11, owner, 1, true, 300, 200);
+        middle->frame = 2;
+        middle->parentPart = root;
+        middle->workInts[0] = 16;
+        middle->workInts[1] = 0;
+        StepLimbSegment(middle, 0, 6, owner, 0, 256, 48, 32, 0, stepShake, GaitAxis::OwnerVelY);
+        EXPECT_EQ(middle->workInts[0], 8);
+        EXPECT_EQ(gShakeOn, 0) << "still bent";
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{});
+        StepLimbSegment(middle, 0, 6, owner, 0, 256, 48, 32, 0, stepShake, GaitAxis::OwnerVelY);
+        EXPECT_EQ(middle->workInts[0], 0);
+        EXPECT_EQ(middle->workInts[1], 1);
+        EXPECT_EQ(gShakeOn, 1);
+        EXPECT_EQ(gShakeDuration, stepShake);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{stepShake > 0 ? 31 : 32});
+    }
+}
+
+// The striding arm's tip reaches out by 2 a frame to 96 while its owner climbs with the
+// joint in its window, sticking out that far from where it hangs (left, or right on the
+// other side); once the owner stops it draws back by 8 a frame and stamps on reaching 0.
+TEST_F(LimbsTest, AStridingArmsTipReachesOutTo96AndStampsBackAtEight)
+{
+    SoundRequests sounds;
+    for (const uint8_t otherSide : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "other side " << int(otherSide));
+        gStage = 1;
+        gShakeOn = 0;
+        SoundRequests::Clear();
+        Enemy* owner = MakeEnemy(200, 300, 200);
+        owner->velX = 0.0;   // the joint stays put
+        owner->velY = 1.0;
+        Part* tip = MakePart(11, owner, 1, true, 300, 200);
+        tip->frame = 4;
+        tip->jointAngle = 200;
+        tip->workInts[0] = 0;
+        StepLimbTipSegment(tip, owner, otherSide, GaitAxis::OwnerVelX);
+        const double hangs = tip->mapX;
+        EXPECT_DOUBLE_EQ(tip->drawAngle, otherSide ? 512.0 : 0.0);
+        std::vector<int> reach{tip->workInts[0]};
+        const int sign = otherSide ? 1 : -1;
+        for (int frame = 0; frame < 50; ++frame) {
+            const int before = tip->workInts[0];
+            StepLimbTipSegment(tip, owner, otherSide, GaitAxis::OwnerVelX);
+            EXPECT_DOUBLE_EQ(tip->mapX, hangs + sign * before) << "frame " << frame;
+            reach.push_back(tip->workInts[0]);
+        }
+        std::vector<int> want;
+        for (int f = 1; f <= 51; ++f) want.push_back(std::min(2 * f, 96));
+        EXPECT_EQ(reach, want);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{});
+
+        owner->velY = 0.0;
+        reach.clear();
+        for (int frame = 0; frame < 12; ++frame) {
+            EXPECT_EQ(gShakeOn, 0) << "frame " << frame;
+            StepLimbTipSegment(tip, owner, otherSide, GaitAxis::OwnerVelX);
+            reach.push_back(tip->workInts[0]);
+        }
+        EXPECT_EQ(reach, (std::vector<int>{88, 80, 72, 64, 56, 48, 40, 32, 24, 16, 8, 0}));
+        EXPECT_EQ(gShakeOn, 1);
+        EXPECT_EQ(gShakeDuration, 1);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{31});
+    }
 }
 
 TEST_F(LimbsTest, WalkingLegLiftHoldsOneFrameThenDecays)
@@ -499,6 +566,20 @@ TEST_F(LimbsTest, StriderFootTakesTheGroundAheadUnlessThatIsSloped)
         EXPECT_EQ(foot->drawOffsetY, static_cast<int16_t>(c.groundTop - 70.0 - footY));
         EXPECT_DOUBLE_EQ(foot->drawAngle, 256.0) << "level, as the ground it takes";
     }
+
+    // On ground falling 32 across each tile (slope 896) the foot turns toward 128 by 8 a
+    // frame; one drawn outside 128..384 starts over from 256.
+    std::vector<std::vector<int>> slopes(14, std::vector<int>(24, 0));
+    for (int col = 0; col < 24; ++col) slopes[row][col] = 2;
+    UseCollisionGrid(slopes);
+    const struct { double before, after; } turns[] = {
+        {127.0, 248.0}, {128.0, 128.0}, {384.0, 376.0}, {385.0, 248.0},
+    };
+    for (const auto& t : turns) {
+        foot->drawAngle = t.before;
+        UpdateEnemy(owner, owner->slotIndex);
+        EXPECT_DOUBLE_EQ(foot->drawAngle, t.after) << "from " << t.before;
+    }
 }
 
 // In the air the heavy walker's foot bends toward its target by 3.2 a frame and is drawn
@@ -606,6 +687,42 @@ TEST_F(LimbsTest, AWalkingKneeBendsForwardOnTheFloorAndBackwardOnTheCeiling)
             StepWalkerLegSegment(knee, 8, owner, -1, ceiling, 0.0);
             const int bend = sign * std::min(4 * (frame - 1), 128);
             EXPECT_DOUBLE_EQ(knee->drawAngle, 1024 - 300 + bend) << "frame " << frame;
+        }
+    }
+}
+
+// On the frame its owner leaves the ground a leg's joint takes its side angle, 768 for the
+// near side and 256 for the far side, whatever angle it walked at; the heavy walker's hip
+// is then drawn from it, halfway between its two bounds.
+TEST_F(LimbsTest, ALegTakesItsSideAngleOnTheFrameItsOwnerLeavesTheGround)
+{
+    const struct {
+        const char* what;
+        std::function<void(Part*, Enemy*)> step;
+    } cycles[] = {
+        {"heavy joint", [](Part* p, Enemy* o) { StepHeavyJointCycle(p, o, 0, 0.0); }},
+        {"leg segment", [](Part* p, Enemy* o) { StepWalkerLegSegment(p, 8, o, -1, 0, 0.0); }},
+        {"walking leg", [](Part* p, Enemy* o) { StepWalkerLegCycle(p, o, 8, 0, 0); }},
+    };
+    for (const auto& c : cycles) {
+        for (const bool far : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (far ? ", far side" : ", near side"));
+            Enemy* owner = MakeEnemy(200, 300, 200);
+            owner->velX = 0.0;
+            owner->airborne = 1;
+            owner->wasAirborne = 0;
+            Part* hip = MakePart(10, owner, 0, false, 300, 200);
+            hip->frame = 0;
+            hip->brightness = far ? 192 : 255;
+            hip->jointAngle = 100;
+            c.step(hip, owner);
+            EXPECT_EQ(hip->jointAngle, far ? 256 : 768);
+            owner->wasAirborne = 1;
+            c.step(hip, owner);
+            EXPECT_EQ(hip->jointAngle, far ? 256 : 768);
+            if (std::string(c.what) == "heavy joint") {
+                EXPECT_DOUBLE_EQ(hip->drawAngle, 256.0);
+            }
         }
     }
 }

@@ -16,6 +16,7 @@
 #include "playfield/spawn_interface.h"
 #include "playfield/std_bullets.h"
 #include "playfield/std_enemy_bullet.h"
+#include "playfield/view_coordinates.h"
 #include "playfield/hit_detection.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
@@ -464,7 +465,20 @@ TEST_P(LaserFade, AHeadWhoseGunStopsIsRemovedAfterItsDyingFrames)
     gun->workPhase = 1;   // the glow too faint to hold the beam
     UpdateBulletRange(0, BULLET_POOL_SIZE);
     ASSERT_EQ(head->state, BULLET_DYING);
-    int dying = 0;
+    // The view jumps on a loop in the first dying frame: the fading beam stays where it
+    // was on the screen, its muzzle carried to the new map place with it.
+    const double tailViewX = head->tailViewX, tailViewY = head->tailViewY;
+    gScrollX += 64.0;
+    gScrollY += 128.0;
+    gViewMoved = 1;
+    UpdateBulletRange(0, BULLET_POOL_SIZE);
+    gViewMoved = 0;
+    int dying = 1;
+    ASSERT_EQ(head->state, BULLET_DYING);
+    EXPECT_DOUBLE_EQ(head->tailViewX, tailViewX);
+    EXPECT_DOUBLE_EQ(head->tailViewY, tailViewY);
+    EXPECT_DOUBLE_EQ(head->mapX, ViewToMapX(tailViewX));
+    EXPECT_DOUBLE_EQ(head->mapY, ViewToMapY(tailViewY));
     while (head->state == BULLET_DYING && dying < 10) {
         UpdateBulletRange(0, BULLET_POOL_SIZE);
         ++dying;
