@@ -1040,12 +1040,16 @@ TEST_F(StdFliersTest, BouncerPictureLeansByItsFacingAndTravel)
         double shipDx;      // the ship's x from the bouncer's once it faces its way
         bool straightDown;
         int16_t turnFrame;
-        int16_t from, to;   // one step of the picture
+        int16_t from, to;   // one step of the picture; to == from: it holds at its goal
     } cases[] = {
         {"facing right, straight down", 256.0, true, 3, 9, 10},
         {"facing right, moving left", 100.0, false, 3, 9, 8},
         {"facing left, straight down", -256.0, true, 0, 2, 3},
         {"facing left, moving left", -400.0, false, 0, 2, 1},
+        {"facing right, straight down, at its goal", 256.0, true, 3, 11, 11},
+        {"facing right, moving left, at its goal", 100.0, false, 3, 7, 7},
+        {"facing left, straight down, at its goal", -256.0, true, 0, 4, 4},
+        {"facing left, moving left, at its goal", -400.0, false, 0, 0, 0},
     };
     const auto shipAt = [](double x) {
         gPlayerMapX = x;
@@ -1068,8 +1072,8 @@ TEST_F(StdFliersTest, BouncerPictureLeansByItsFacingAndTravel)
         // faces away from.
         shipAt(bouncer->mapX + c.shipDx);
         if (!c.straightDown) RunFrames(30);   // turned to its chase point
-        int16_t stepped = -1;
-        for (int f = 0; f < 4 && stepped < 0; ++f) {
+        int16_t stepped = c.from;
+        for (int f = 0; f < 4 && stepped == c.from; ++f) {
             if (c.straightDown) bouncer->angleF = 256.0;
             bouncer->frame = c.from;
             RunFrames(1);
@@ -1079,7 +1083,7 @@ TEST_F(StdFliersTest, BouncerPictureLeansByItsFacingAndTravel)
             } else {
                 ASSERT_LT(bouncer->velX, 0.0);
             }
-            if (bouncer->frame != c.from) stepped = bouncer->frame;
+            stepped = bouncer->frame;
         }
         EXPECT_EQ(stepped, c.to);
     }

@@ -1165,9 +1165,10 @@ TEST_F(StdWalkersTest, LegWalkersGunAndLegsRideTheirPlacesOnTheBody)
         Enemy* walker = Spawn(c.type, 0, 400.0, c.y, 0);
         RunFrames(2);
         ASSERT_EQ(walker->state, ENEMY_ACTIVE);
-        int checked = 0, legRoots = 0;
+        int checked = 0, legRoots = 0, turning = 0;
         double recoilBefore = 0.0;   // what the frame placed the gun with
-        RunFrames(200, [&](int f) {
+        RunFrames(300, [&](int f) {
+            if (f == 200) ShipAt(800.0 - c.shipX, 200.0);   // it turns round
             const Part* gun = nullptr;
             std::vector<const Part*> roots;
             VisitListedParts(walker, [&](Part* p, uint16_t) {
@@ -1179,7 +1180,17 @@ TEST_F(StdWalkersTest, LegWalkersGunAndLegsRideTheirPlacesOnTheBody)
             ASSERT_EQ(roots.size(), 4u);
             const double recoil = recoilBefore;
             recoilBefore = gun->recoil;
-            if (walker->turnFrame % 3 != 0) return;   // mid-turn
+            // The legs take the body's turn frame, facing right shown unmirrored, so that
+            // mid-turn they have no circles to be hit on.
+            const uint16_t turn = walker->turnFrame;
+            VisitListedParts(walker, [&](Part* p, uint16_t) {
+                if (p->frame != 6) {
+                    EXPECT_EQ(p->turnFrame, turn == 3 ? 0 : turn) << "frame " << f << ", leg frame " << p->frame;
+                }
+                return false;
+            });
+            if (walker->turnFrame % 3 != 0) ++turning;
+            if (f >= 200 || walker->turnFrame % 3 != 0) return;   // turning round
             for (const Part* leg : roots) {
                 EXPECT_NEAR(leg->mapX, walker->mapX + (leg->frame == 0 ? -9.0 : 9.0), 1e-9) << "frame " << f;
                 EXPECT_NEAR(leg->mapY, walker->mapY + (c.type == 16 ? 9.0 : -9.0), 1e-9) << "frame " << f;
@@ -1192,6 +1203,7 @@ TEST_F(StdWalkersTest, LegWalkersGunAndLegsRideTheirPlacesOnTheBody)
         });
         EXPECT_GT(checked, 150);
         EXPECT_GT(legRoots, 4 * 150);
+        EXPECT_GT(turning, 0) << "it turned at least once";
     }
     gStandardSet = STDSET_1;
 }
