@@ -101,19 +101,25 @@ TEST_F(StdFixedObjectsTest, LauncherOpensItsHatchReleasesABatch12FramesApartAndS
 
 TEST_F(StdFixedObjectsTest, LauncherBatchSizeByStageAndPeriodByDifficulty)
 {
+    // The drones leave 16 px out along the hatch's facing, whichever way it faces.
     const struct {
         uint16_t stage, difficulty;
         int firstRelease, batch;
-    } cases[] = {{1, DIFF_EASY, 256 + 22, 4}, {2, DIFF_NORMAL, 192 + 22, 6}, {3, DIFF_HARD, 128 + 22, 8},
-                 {7, DIFF_INSANE, 128 + 22, 8}};
+        int16_t angle;
+        double outX, outY;
+    } cases[] = {{1, DIFF_EASY, 256 + 22, 4, 768, 0.0, -16.0}, {2, DIFF_NORMAL, 192 + 22, 6, 0, 16.0, 0.0},
+                 {3, DIFF_HARD, 128 + 22, 8, 512, -16.0, 0.0}, {7, DIFF_INSANE, 128 + 22, 8, 256, 0.0, 16.0}};
     for (const auto& c : cases) {
         InitAllEnemies();
         InitAllParts();
         gStage = c.stage;
         gDifficulty = c.difficulty;
-        Spawn(TYPE_LAUNCHER, 0, 384.0, 192.0, 768);
-        const std::vector<int> releases = DroneReleases(c.firstRelease + 12 * c.batch + 1);
+        const Enemy* launcher = Spawn(TYPE_LAUNCHER, 0, 384.0, 192.0, c.angle);
+        std::vector<std::pair<double, double>> where;
+        const std::vector<int> releases = DroneReleases(c.firstRelease + 12 * c.batch + 1, nullptr, &where);
         ASSERT_EQ(static_cast<int>(releases.size()), c.batch) << "stage " << c.stage;
+        EXPECT_NEAR(where[0].first, launcher->mapX + c.outX, 1e-9) << "stage " << c.stage;
+        EXPECT_NEAR(where[0].second, launcher->mapY + c.outY, 1e-9) << "stage " << c.stage;
         EXPECT_EQ(releases.front(), c.firstRelease) << "stage " << c.stage;
         EXPECT_EQ(releases.back(), c.firstRelease + 12 * (c.batch - 1)) << "stage " << c.stage;
     }
