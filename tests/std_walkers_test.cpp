@@ -626,10 +626,12 @@ TEST_F(StdWalkersTest, HeavyWalkerShutsOpensAndFiresItsFanOnTheEighthOpenFrameOn
             Enemy* walker = Spawn(TYPE_HEAVY_WALKER, form.subType, 584.0, form.y, 0);
             std::vector<int16_t> frames;
             std::vector<int32_t> ages;   // as the behaviour saw it, a frame before its count
+            std::vector<bool> firing;
             int fanFrame = -1;
             double fanX = 0.0, fanY = 0.0;
             RunFrames(400, [&](int f) {
                 frames.push_back(walker->frame);
+                firing.push_back(walker->childCount > 0);
                 ages.push_back(walker->age - 1);
                 if (fanFrame < 0 && LiveBullets(6) > 0) {
                     fanFrame = f;
@@ -644,6 +646,8 @@ TEST_F(StdWalkersTest, HeavyWalkerShutsOpensAndFiresItsFanOnTheEighthOpenFrameOn
             // Open for 12 frames; then it shuts a step on every frame whose age is a
             // multiple of 3.
             for (int f = fanFrame + 1; f <= fanFrame + 3; ++f) EXPECT_EQ(frames[f], form.open) << "open, frame " << f;
+            EXPECT_TRUE(firing[fanFrame + 3]);
+            EXPECT_FALSE(firing[fanFrame + 4]) << "done on its twelfth open frame";
             int16_t hatch = form.open;
             for (int f = fanFrame + 4; f <= fanFrame + 16; ++f) {
                 if (ages[f] % 3 == 0 && hatch > form.shut) --hatch;
@@ -1166,6 +1170,7 @@ TEST_F(StdWalkersTest, LegWalkersGunAndLegsRideTheirPlacesOnTheBody)
         RunFrames(2);
         ASSERT_EQ(walker->state, ENEMY_ACTIVE);
         int checked = 0, legRoots = 0, turning = 0;
+        int16_t farJoint = 0;   // the far leg's joint angle at the end of the frame before
         double recoilBefore = 0.0;   // what the frame placed the gun with
         RunFrames(300, [&](int f) {
             if (f == 200) ShipAt(800.0 - c.shipX, 200.0);   // it turns round
@@ -1189,6 +1194,19 @@ TEST_F(StdWalkersTest, LegWalkersGunAndLegsRideTheirPlacesOnTheBody)
                 }
                 return false;
             });
+            // The body bobs by the far leg's swing as the frame began, c = |4 cos j|, and the
+            // walker's wait: the floor walker c + wait - 4, the ceiling walker 4 - wait - c;
+            // mid-turn it is held 11 px off the ground.
+            const Part* far = OwnedPart(walker, false, 0);
+            ASSERT_NE(far, nullptr);
+            const int c4 = static_cast<int>(std::floor(std::fabs(RotateOffsetX(0.0, 4.0, 0.0, WrapAngleInt(farJoint)))));
+            if (f > 0 && walker->turnFrame % 3 == 0) {
+                EXPECT_EQ(walker->drawOffsetY, c.type == 16 ? c4 + walker->waitTimer - 4 : 4 - walker->waitTimer - c4)
+                    << "frame " << f << ", joint " << farJoint << ", wait " << walker->waitTimer;
+            } else if (f > 0) {
+                EXPECT_EQ(walker->drawOffsetY, c.type == 16 ? 11 : -11) << "frame " << f;
+            }
+            farJoint = far->jointAngle;
             if (walker->turnFrame % 3 != 0) ++turning;
             if (f >= 200 || walker->turnFrame % 3 != 0) return;   // turning round
             for (const Part* leg : roots) {

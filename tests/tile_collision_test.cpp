@@ -166,6 +166,17 @@ TEST_F(TileCollision, EveryShapedTileAnswersTheSlopeOfTheLineAPointCrosses)
         const double past = fromAbove ? 0.5 : -0.5;
         EXPECT_EQ(CollideCircleWithMap(0, x, line + past, x, startY), c.angle);
         EXPECT_EQ(CollideCircleWithMap(0, x, line - past, x, startY), -1);
+        // The other line is level along the tile's edge: a floor piece's underside at the
+        // tile's bottom, a ceiling piece's top at its top, met from outside near either end.
+        const double flat = fromAbove ? 64 : 32;
+        const double outside = fromAbove ? 80 : 20;
+        for (const double nearEdge : {33.0, 63.0}) {
+            SCOPED_TRACE(nearEdge);
+            const double sloped = 32 + c.left + (c.right - c.left) * (nearEdge - 32) / 32;
+            if (std::fabs(sloped - flat) < 1) continue;   // the sloped line is met first there
+            EXPECT_EQ(CollideCircleWithMap(0, nearEdge, flat - past, nearEdge, outside), 0);
+            EXPECT_EQ(CollideCircleWithMap(0, nearEdge, flat + past, nearEdge, outside), -1);
+        }
     }
 }
 
