@@ -15,6 +15,7 @@
 #include "core/sound_effects.h"
 #include "playfield/part_lists.h"
 #include "playfield/rotated_offsets.h"
+#include "tests/circle_probe.h"
 #include "tests/map_fixture.h"
 #include "tests/obstacle_enemy.h"
 #include "tests/std_enemy_fixture.h"
@@ -853,6 +854,54 @@ TEST_F(StdWalkersTest, StridersAreHitOnTheirBodyCirclesOnly)
                 EXPECT_EQ(HitTestEnemyCircles(e, 1, x0 - k.x, y0 + y, &cx, &cy, &r), onBody(k.x, y)) << y;
             }
         }
+    }
+}
+
+// The jumping walker's and the strider's leg segments are met exactly on their own circles,
+// turned with the segment and, on the middle segment, swung to the side the walker faces.
+TEST_F(StdWalkersTest, JumpingLegSegmentsAreMetExactlyOnTheirCircles)
+{
+    using Circles = std::vector<ProbeCircle>;
+    const struct Case {
+        const char* what;
+        int32_t type;
+        double shipX;
+        Circles segments[3];   // root, middle, tip
+    } cases[] = {
+        {"jumping walker facing -x", TYPE_JUMPING_WALKER, 100.0,
+         {{{6, 0, 16}, {36, 0, 16}, {66, 0, 16}}, {{10, -5, 18}, {38, -8, 14}, {66, -5, 14}}, {{6, 0, 18}}}},
+        {"jumping walker facing +x", TYPE_JUMPING_WALKER, 700.0,
+         {{{6, 0, 16}, {36, 0, 16}, {66, 0, 16}}, {{10, 5, 18}, {38, 8, 14}, {66, 5, 14}}, {{6, 0, 18}}}},
+        {"beam strider facing -x", 13, 100.0,
+         {{}, {{-4, -5, 24}, {33, -9, 18}, {54, -8, 13}}, {{2, 4, 17}, {47, 16, 27}, {61, 48, 11}}}},
+        {"beam strider facing +x", 13, 700.0,
+         {{}, {{-4, 5, 24}, {33, -9, 18}, {54, 8, 13}}, {{2, 4, 17}, {47, 16, 27}, {61, 48, 11}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartCaseAt(DIFF_NORMAL);
+        ShipAt(c.shipX, 250.0);
+        Enemy* e = Spawn(c.type, 0, 400.0, GROUND_ROW_Y, 0);
+        RunFrames(12);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        ASSERT_EQ(e->turnFrame % 3, 0);
+        int legs = 0;
+        VisitListedParts(e, [&](Part* p, uint16_t) {
+            if (p->typeId != 4 && p->typeId != 17) return false;
+            ++legs;
+            const int segment = p->workInts[1];
+            SCOPED_TRACE(testing::Message() << "segment " << segment << ", drawn at " << p->drawAngle);
+            if (c.segments[segment].empty()) {
+                EXPECT_EQ(HitTestPartCircles(p, 40, p->mapX, p->mapY + p->drawOffsetY, nullptr, nullptr, nullptr), NO_HIT);
+            }
+            ExpectMetExactlyWithinCircles(p->mapX, p->mapY + p->drawOffsetY, p->drawAngle, p->turnFrame >= 2,
+                                          c.segments[segment], [&](double px, double py) {
+                                              return HitTestPartCircles(p, CIRCLE_PROBE_RADIUS, px, py, nullptr,
+                                                                        nullptr, nullptr) != NO_HIT;
+                                          });
+            return false;
+        });
+        EXPECT_EQ(legs, 6);
     }
 }
 
