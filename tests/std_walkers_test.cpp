@@ -225,6 +225,12 @@ TEST_F(StdWalkersTest, AStridersSixStepTurnStepsEveryFifthFrameAndShowsItsTurnFr
             const int step = strider->frame;
             const int want = step == 0 ? 0 : step <= 2 ? 1 : step <= 4 ? 2 : 3;
             EXPECT_EQ(strider->turnFrame, want) << "frame " << f << ", step " << step;
+            // Mid-turn the body dips to its lower extent less 96 and is drawn unturned.
+            if (want % 3 != 0) {
+                EXPECT_EQ(strider->drawOffsetY, 32 - 96) << "frame " << f;
+                EXPECT_EQ(strider->lastDrawOffsetY, 32 - 96) << "frame " << f;
+                EXPECT_EQ(strider->angle, 0) << "frame " << f;
+            }
         });
         // Runs of one step: the first may be cut short, the inner ones last 5 frames.
         std::vector<std::pair<int, int>> runs;
@@ -544,7 +550,7 @@ TEST_F(StdWalkersTest, StriderBrakesThroughEachFootfallPauseAndStampsWithItsSoun
     RunFrames(2);
     ASSERT_EQ(strider->state, ENEMY_ACTIVE);
     int footfalls = 0, stamps = 0, moving = 0;
-    double lastMove = strider->frameScratch;
+    double lastMove = strider->frameScratch, fastest = 0.0;
     for (int f = 0; f < 400; ++f) {
         const Part* root = PartOfEntry(strider->partsB[0]);
         ASSERT_NE(root, nullptr);
@@ -557,6 +563,7 @@ TEST_F(StdWalkersTest, StriderBrakesThroughEachFootfallPauseAndStampsWithItsSoun
             EXPECT_LE(std::fabs(strider->frameScratch), std::max(0.0, std::fabs(lastMove) - 0.5) + 1e-9) << "frame " << f;
         }
         lastMove = strider->frameScratch;
+        fastest = std::max(fastest, std::fabs(strider->frameScratch));
         moving += strider->frameScratch != 0.0;
         footfalls += root->workPhase == 8;
         if (gSeRequest[31] == 1) {
@@ -568,6 +575,8 @@ TEST_F(StdWalkersTest, StriderBrakesThroughEachFootfallPauseAndStampsWithItsSoun
     EXPECT_GT(moving, 0);
     EXPECT_GT(footfalls, 0);
     EXPECT_GT(stamps, 0);
+    // Its stride: 3.8 a frame, 0.4 less or more by its slot's place in threes.
+    EXPECT_NEAR(fastest, 3.8 + 0.4 * (strider->slotIndex % 3 - 1), 1e-9) << "slot " << strider->slotIndex;
 }
 
 // Broken off, a root sinks toward the ground by 2 a frame and a foot stays where it was.
