@@ -577,6 +577,14 @@ TEST_F(StdWalkersTest, StriderBrakesThroughEachFootfallPauseAndStampsWithItsSoun
     EXPECT_GT(stamps, 0);
     // Its stride: 3.8 a frame, 0.4 less or more by its slot's place in threes.
     EXPECT_NEAR(fastest, 3.8 + 0.4 * (strider->slotIndex % 3 - 1), 1e-9) << "slot " << strider->slotIndex;
+    for (const int16_t searchOffset : {1, 2}) {
+        StartCaseAt(DIFF_NORMAL);
+        Enemy* other = SpawnEnemy(BAND2 + TYPE_JUMPING_WALKER, searchOffset, 0, nullptr, 0, 0, 0, 150.0, GROUND_ROW_Y);
+        ASSERT_NE(other, nullptr);
+        double widest = 0.0;
+        RunFrames(200, [&](int) { widest = std::max(widest, std::fabs(other->frameScratch)); });
+        EXPECT_NEAR(widest, 3.8 + 0.4 * (other->slotIndex % 3 - 1), 1e-9) << "slot " << other->slotIndex;
+    }
 }
 
 // Broken off, a root sinks toward the ground by 2 a frame and a foot stays where it was.
