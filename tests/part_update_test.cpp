@@ -206,7 +206,7 @@ TEST_F(PartUpdateTest, PlacementOnTheOwnerMirrorsScalesAndRecoils)
         double recoil;
         double x, y;   // map position
     } cases[] = {
-        {0, 100.0, 0.0, 320, 210}, {3, 100.0, 0.0, 280, 210}, {0, 50.0, 0.0, 310, 205}, {0, 100.0, 4.0, 316, 210},
+        {0, 100.0, 0.0, 320, 210}, {1, 100.0, 0.0, 320, 210}, {2, 100.0, 0.0, 280, 210}, {3, 100.0, 0.0, 280, 210}, {0, 50.0, 0.0, 310, 205}, {0, 100.0, 4.0, 316, 210},
     };
     for (const Case& c : cases) {
         owner->turnFrame = c.turnFrame;
@@ -242,10 +242,12 @@ TEST_F(PartUpdateTest, APartOnAnUnplacedLinkStaysWhereItWasAndUnplaced)
     PlacePartOnLinkedPart(p);
     EXPECT_EQ(p->placed, 0);
     link->state = PART_ACTIVE;
-    link->turnFrame = 3;
-    PlacePartOnLinkedPart(p);
-    EXPECT_EQ(p->placed, 1);
-    EXPECT_NEAR(p->mapX, 340, 1e-9);
+    for (const int16_t turn : {1, 2, 3}) {
+        link->turnFrame = turn;
+        PlacePartOnLinkedPart(p);
+        EXPECT_EQ(p->placed, 1);
+        EXPECT_NEAR(p->mapX, turn >= 2 ? 340 : 360, 1e-9) << "link turn frame " << turn;
+    }
 }
 
 TEST_F(PartUpdateTest, AnEasedPartClosesAnEighthOfTheGapEachFrame)

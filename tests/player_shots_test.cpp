@@ -7,6 +7,7 @@
 #include "tests/kept_game_state.h"
 #include "tests/obstacle_enemy.h"
 #include "tests/play_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -208,6 +209,36 @@ TEST_F(PlayerShotsTest, OmegaCrashDamagesEveryOtherFrame)
     EXPECT_EQ(gOmegaActive, 0);
     EXPECT_EQ(gOmegaKills, 0);
     EXPECT_LT(lastPower, 48u);
+}
+
+// Each OMEGA level's crash sounds once and starts at a quarter of its base radius, growing
+// by a quarter a frame, its full peak power on the first odd age and seven eighths of it
+// once its frame has stepped.
+TEST_F(PlayerShotsTest, EachOmegaLevelsCrashHasItsPeakPowerAndBaseRadius)
+{
+    const struct {
+        int level;
+        uint32_t peak;
+        int radius;
+    } levels[] = {{1, 32, 64}, {2, 40, 96}, {3, 48, 128}, {4, 56, 160}, {5, 64, 192}};
+    for (const auto& c : levels) {
+        SCOPED_TRACE(testing::Message() << "OMEGA level " << c.level);
+        SoundRequests sounds;
+        SpawnPlayerShotInSlot(SHIELD_SHOT_SLOT, SHOT_KIND_OMEGA_FIRST + c.level - 1, 0, gPlayerMapX, gPlayerMapY, 1.0,
+                              1.0);
+        UpdatePlayerShots();   // set-up
+        EXPECT_EQ(sounds.Requested(), (std::vector<int>{11}));
+        const uint32_t powers[] = {c.peak, 0, 7 * c.peak / 8, 0, 7 * c.peak / 8};
+        for (int f = 1; f <= 5; ++f) {
+            UpdatePlayerShots();
+            ASSERT_EQ(gPlayerShots.state[SHIELD_SHOT_SLOT], SHOT_FLYING) << "flying frame " << f;
+            EXPECT_EQ(gPlayerShots.power[SHIELD_SHOT_SLOT], powers[f - 1]) << "flying frame " << f;
+            EXPECT_EQ(gPlayerShots.hitRadius[SHIELD_SHOT_SLOT][0], c.radius * f / 4) << "flying frame " << f;
+        }
+        InitPlayerShot(SHIELD_SHOT_SLOT);
+    }
+    gOmegaActive = 0;
+    gOmegaKills = 0;
 }
 
 // Without an OMEGA level a broken shield lets out the shield burst: for its eleven frames

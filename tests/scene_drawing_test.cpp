@@ -19,6 +19,7 @@
 #include "core/play_state.h"
 #include "playfield/part_update.h"
 #include "playfield/spawn_codes.h"
+#include "shell/status_overlays.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "tests/draw_fixture.h"
 
@@ -261,6 +262,51 @@ TEST_F(SceneDrawing, TheArmRecoilsAndAFullShieldCyclesItsFourPicturesBehindTheSh
     gStageFrame = 0;
 }
 
+// The decoy fades in over its first frames (half of 16 per frame out, at most 127) and is
+// not drawn at all while a replay is fast-forwarded.
+TEST_F(SceneDrawing, TheDecoyShowsHalfOf16PerFrameOutAndNothingWhileFastForwarding)
+{
+    gShipImages[18] = MakeSolid(20, 20, kRed);
+    gDecoyMapX = 300.0;
+    gDecoyMapY = 200.0;
+    const struct {
+        int16_t out;
+        uint8_t fastForward;
+        int opacity;
+    } cases[] = {{0, 0, 0}, {1, 0, 8}, {7, 0, 56}, {15, 0, 120}, {16, 0, 127}, {60, 0, 127}, {60, 1, 0}, {60, 7, 0}};
+    for (const auto& c : cases) {
+        ClearTarget();
+        gDecoyOut = c.out;
+        gFastForwardPhase = c.fastForward;
+        DrawDecoyAndCursor();
+        ExpectColour(Pixel(300, 200), 200 * c.opacity / 255, 0, 0,
+                     "decoy out " + std::to_string(c.out) + ", fast-forward phase " + std::to_string(c.fastForward));
+    }
+    gDecoyOut = 0;
+    gFastForwardPhase = 0;
+}
+
+// A heart shows its kind's four pictures in turn, each for four frames.
+TEST_F(SceneDrawing, AHeartCyclesItsKindsFourPicturesEveryFourFrames)
+{
+    for (int kind = 0; kind < 2; ++kind)
+        for (int cell = 0; cell < 4; ++cell)
+            gItemImages[kind][cell] = MakeSolid(20, 20, Rgba{uint8_t(40 + 100 * kind), uint8_t(40 * cell), 0, 255});
+    Heart& h = gHearts[0];
+    h.state = HEART_ACTIVE;
+    h.kind = 1;
+    h.mapX = 100.0;
+    h.mapY = 300.0;
+    h.halfWidth = h.halfHeight = 16;
+    for (const uint32_t frame : {0u, 3u, 4u, 7u, 8u, 12u, 15u, 16u}) {
+        ClearTarget();
+        gStageFrame = frame;
+        DrawHearts(0);
+        ExpectColour(Pixel(100, 300), 140, 40 * int(frame / 4 % 4), 0, "frame " + std::to_string(frame));
+    }
+    gStageFrame = 0;
+}
+
 TEST_F(SceneDrawing, AnEffectIsTintedAndBlendedAsItsRecordSays)
 {
     DrawRectangle(0, 0, 768, 384, PackColor(0, 0, 100), 1);
@@ -362,6 +408,28 @@ TEST_F(SceneDrawing, ShakeBarsCoverTheStripTheShakeUncovers)
         EXPECT_EQ(Pixel(c.blackX, c.blackY)[0], 0) << c.shakeX << "," << c.shakeY;
         EXPECT_EQ(Pixel(c.keptX, c.keptY)[0], 255) << c.shakeX << "," << c.shakeY;
         EXPECT_EQ(Pixel(100, 400)[0], 255) << "the status strip is left alone";
+    }
+}
+
+namespace {
+int gOverlayCalls = 0;
+void CountOverlay() { ++gOverlayCalls; }
+}  // namespace
+
+// Once the result screen is up (clear timer past 240) a frozen frame still ends with the
+// shake bars and the overlays, though the play field under them is no longer drawn.
+TEST_F(SceneDrawing, AFrozenFramePastTheResultScreensStartStillDrawsShakeBarsAndOverlays)
+{
+    for (const uint16_t timer : {240, 241}) {
+        DrawRectangle(0, 0, 768, 432, PackColor(255, 255, 255), 1);
+        gStageClearTimer = timer;
+        gShakeX = 4;
+        gOverlayCalls = 0;
+        SetFrozenFrameOverlay(CountOverlay);
+        DrawFrozenFrame();
+        SetFrozenFrameOverlay(DrawStatusAndOverlays);
+        EXPECT_EQ(Pixel(2, 100)[0], 0) << "clear timer " << timer;
+        EXPECT_EQ(gOverlayCalls, 1) << "clear timer " << timer;
     }
 }
 

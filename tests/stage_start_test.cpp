@@ -135,6 +135,8 @@ TEST_F(StageStartTest, StartAtCheckpointPlacesViewShipAndPools)
     EXPECT_EQ(gScrollDir, 0);
     EXPECT_EQ(gViewLeft, 2 * 32 - (gScrollSpeed > 0.0 ? 1 : 0)) << "one pixel against a moving scroll";
     EXPECT_EQ(gViewRight, gViewLeft + 768);
+    EXPECT_EQ(gViewTop, 1 * 32) << "no vertical scroll: the checkpoint tile's top";
+    EXPECT_EQ(gViewBottom, gViewTop + 384);
     EXPECT_EQ(gFadeLevel, 255);
     EXPECT_EQ(gExitDirection, 0xFFFF);
     EXPECT_EQ(gWarpGauge, 6400);

@@ -2,6 +2,7 @@
 // frame, the grenade's start and gravity on EASY and INSANE, the aimed shot's rest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -556,6 +557,44 @@ TEST_F(StdBulletsTest, AimedShotWaits65FramesAndItsCellStepsAtMostOnceAFrame)
         EXPECT_EQ(cellsAfter, (std::set<int32_t>{7, 8}));
     }
     EXPECT_TRUE(beats[0] && beats[1] && beats[2]);
+}
+
+// A dying aimed shot bursts where it is on the screen, scroll or not: from cell 9 it steps
+// every third frame of its age and is gone once it passes cell 11.
+TEST_F(StdBulletsTest, ADyingAimedShotBurstsInPlaceOnTheScreenThroughCells9To11)
+{
+    gStage = 4;
+    gStandardSet = STDSET_2;
+    gPlayerMapX = 300;
+    gPlayerMapY = 2000;
+    InitAllBullets();
+    Bullet* b = Raw(7, 4.0, 0);
+    UpdateBulletRange(0, BULLET_POOL_SIZE);
+    UpdateBulletRange(0, BULLET_POOL_SIZE);
+    ASSERT_EQ(b->state, BULLET_ACTIVE);
+    b->state = BULLET_DYING;
+    const double viewX = b->viewX, viewY = b->viewY;
+    int32_t cell = b->animFrame;
+    int frames = 0;
+    while (b->state == BULLET_DYING && frames < 20) {
+        gScrollX -= 3.0;
+        gScrollY += 2.0;
+        const int32_t age = b->age;
+        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        ++frames;
+        cell = std::max(cell, 9) + (age % 3 == 0 ? 1 : 0);
+        if (cell > 11) {
+            EXPECT_EQ(b->state, BULLET_REMOVE) << "frame " << frames;
+            break;
+        }
+        ASSERT_EQ(b->state, BULLET_DYING) << "frame " << frames;
+        EXPECT_EQ(b->animFrame, cell) << "frame " << frames;
+        EXPECT_DOUBLE_EQ(b->mapX, viewX + 384.0 - gScrollX) << "frame " << frames;
+        EXPECT_DOUBLE_EQ(b->mapY, viewY + 192.0 - gScrollY) << "frame " << frames;
+    }
+    EXPECT_GE(frames, 7);
+    EXPECT_LE(frames, 9);
+    gScrollX = gScrollY = 0.0;
 }
 
 // The set-2 muzzle glow holds full while its gun charges and starts fading in the very

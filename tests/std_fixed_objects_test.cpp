@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "playfield/angles.h"
@@ -20,7 +21,8 @@ constexpr int32_t TYPE_BLOCK = 23;
 class StdFixedObjectsTest : public StdEnemyTest {
 protected:
     // The frames (counted from the launcher's first) in which a drone was released.
-    static std::vector<int> DroneReleases(int frames, std::vector<int16_t>* hatch = nullptr)
+    static std::vector<int> DroneReleases(int frames, std::vector<int16_t>* hatch = nullptr,
+                                          std::vector<std::pair<double, double>>* where = nullptr)
     {
         // The ship far away: the drones chase it, and a ship they reached would hold the
         // fire clock while it is dead.
@@ -28,7 +30,10 @@ protected:
         std::vector<int> releases;
         RunFrames(frames, [&](int f) {
             for (const Enemy& e : gEnemies)
-                if (e.typeId == TYPE_DRONE && e.age == 1) releases.push_back(f);
+                if (e.typeId == TYPE_DRONE && e.age == 1) {
+                    releases.push_back(f);
+                    if (where) where->emplace_back(e.mapX, e.mapY);
+                }
             if (hatch) hatch->push_back(gEnemies[169].frame);
         });
         return releases;
@@ -74,7 +79,8 @@ TEST_F(StdFixedObjectsTest, LauncherOpensItsHatchReleasesABatch12FramesApartAndS
     std::vector<int16_t> hatch;
     RunFrames(1);
     EXPECT_EQ(launcher->hitRadius[2], 18) << "the hatch's circle while shut";
-    const std::vector<int> releases = DroneReleases(479, &hatch);
+    std::vector<std::pair<double, double>> where;
+    const std::vector<int> releases = DroneReleases(479, &hatch, &where);
     hatch.insert(hatch.begin(), 0);
     for (int& r : const_cast<std::vector<int>&>(releases)) r += 1;
 
@@ -87,23 +93,33 @@ TEST_F(StdFixedObjectsTest, LauncherOpensItsHatchReleasesABatch12FramesApartAndS
     EXPECT_EQ(hatch[205], 5) << "open after 15 frames of the batch";
     EXPECT_EQ(hatch[250], 5);
     EXPECT_EQ(hatch[270], 0) << "shut again";
+    // Launched 16 px out along the hatch's facing (up here).
+    ASSERT_FALSE(where.empty());
+    EXPECT_NEAR(where[0].first, launcher->mapX, 1e-9);
+    EXPECT_NEAR(where[0].second, launcher->mapY - 16.0, 1e-9);
 }
 
 TEST_F(StdFixedObjectsTest, LauncherBatchSizeByStageAndPeriodByDifficulty)
 {
+    // The drones leave 16 px out along the hatch's facing, whichever way it faces.
     const struct {
         uint16_t stage, difficulty;
         int firstRelease, batch;
-    } cases[] = {{1, DIFF_EASY, 256 + 22, 4}, {2, DIFF_NORMAL, 192 + 22, 6}, {3, DIFF_HARD, 128 + 22, 8},
-                 {7, DIFF_INSANE, 128 + 22, 8}};
+        int16_t angle;
+        double outX, outY;
+    } cases[] = {{1, DIFF_EASY, 256 + 22, 4, 768, 0.0, -16.0}, {2, DIFF_NORMAL, 192 + 22, 6, 0, 16.0, 0.0},
+                 {3, DIFF_HARD, 128 + 22, 8, 512, -16.0, 0.0}, {7, DIFF_INSANE, 128 + 22, 8, 256, 0.0, 16.0}};
     for (const auto& c : cases) {
         InitAllEnemies();
         InitAllParts();
         gStage = c.stage;
         gDifficulty = c.difficulty;
-        Spawn(TYPE_LAUNCHER, 0, 384.0, 192.0, 768);
-        const std::vector<int> releases = DroneReleases(c.firstRelease + 12 * c.batch + 1);
+        const Enemy* launcher = Spawn(TYPE_LAUNCHER, 0, 384.0, 192.0, c.angle);
+        std::vector<std::pair<double, double>> where;
+        const std::vector<int> releases = DroneReleases(c.firstRelease + 12 * c.batch + 1, nullptr, &where);
         ASSERT_EQ(static_cast<int>(releases.size()), c.batch) << "stage " << c.stage;
+        EXPECT_NEAR(where[0].first, launcher->mapX + c.outX, 1e-9) << "stage " << c.stage;
+        EXPECT_NEAR(where[0].second, launcher->mapY + c.outY, 1e-9) << "stage " << c.stage;
         EXPECT_EQ(releases.front(), c.firstRelease) << "stage " << c.stage;
         EXPECT_EQ(releases.back(), c.firstRelease + 12 * (c.batch - 1)) << "stage " << c.stage;
     }

@@ -777,6 +777,52 @@ TEST_F(StdFliersTest, SwarmFlierSpeedsUpPastTheMiddleAndWeavesTowardTheAimPoints
     gPlayerMapY = -5000.0;
 }
 
+// Each flier steps its picture through its cells at its own beat: on the ages that are
+// multiples of the beat, or on all the others, wrapping from its last cell to the first.
+TEST_F(StdFliersTest, EachFliersPictureStepsAtItsBeatAndWrapsAfterItsLastCell)
+{
+    const struct {
+        const char* what;
+        uint16_t set;
+        int32_t type;
+        int16_t subType;
+        int beat;
+        bool onMultiples;
+        int16_t last;
+    } cases[] = {
+        {"shooting flier", STDSET_1, TYPE_SHOOTING_FLIER, 0, 6, false, 6},
+        {"surface gunner", STDSET_1, TYPE_SURFACE_GUNNER, 0, 4, true, 6},
+        {"swarm flier", STDSET_1, TYPE_SWARM_FLIER, 0, 8, false, 12},
+        {"second set jet", STDSET_2, TYPE_JET, 0, 6, true, 4},
+        {"second set shooting flier", STDSET_2, TYPE_SHOOTING_FLIER, 0, 6, false, 6},
+        {"second set swarm flier", STDSET_2, TYPE_SWARM_FLIER, -1, 4, true, 4},
+        {"spray pod", STDSET_2, TYPE_SPRAY_POD, 0, 4, true, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartCaseAt(DIFF_EASY);   // nothing fires, so nothing resets the picture
+        gStandardSet = c.set;
+        Enemy* e = Spawn(c.type, c.subType, 600.0, 192.0, 512);
+        RunFrames(1);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        int16_t cell = e->frame;
+        int steps = 0, wraps = 0;
+        RunFrames(60, [&](int f) {
+            if (e->state != ENEMY_ACTIVE) return;
+            const int32_t age = e->age - 1;   // as the behaviour saw it
+            const bool beat = (age % c.beat == 0) == c.onMultiples;
+            const int16_t want = beat ? (cell >= c.last ? 0 : cell + 1) : cell;
+            EXPECT_EQ(e->frame, want) << "frame " << f << ", age " << age;
+            steps += beat;
+            wraps += beat && cell == c.last;
+            cell = e->frame;
+        });
+        EXPECT_GT(steps, 6);
+        EXPECT_GT(wraps, 0) << "it came round to its first cell";
+    }
+    gStandardSet = STDSET_1;
+}
+
 // The second set's shooting flier crawls and fires for exactly 80 frames: the frame it
 // slows to a crawl is the first of them, and the frame its count passes 80 it darts off.
 TEST_F(StdFliersTest, Set2ShootingFlierStreamsForEightyFramesAndDartsOffWhenTheCountEnds)
@@ -1040,12 +1086,16 @@ TEST_F(StdFliersTest, BouncerPictureLeansByItsFacingAndTravel)
         double shipDx;      // the ship's x from the bouncer's once it faces its way
         bool straightDown;
         int16_t turnFrame;
-        int16_t from, to;   // one step of the picture
+        int16_t from, to;   // one step of the picture; to == from: it holds at its goal
     } cases[] = {
         {"facing right, straight down", 256.0, true, 3, 9, 10},
         {"facing right, moving left", 100.0, false, 3, 9, 8},
         {"facing left, straight down", -256.0, true, 0, 2, 3},
         {"facing left, moving left", -400.0, false, 0, 2, 1},
+        {"facing right, straight down, at its goal", 256.0, true, 3, 11, 11},
+        {"facing right, moving left, at its goal", 100.0, false, 3, 7, 7},
+        {"facing left, straight down, at its goal", -256.0, true, 0, 4, 4},
+        {"facing left, moving left, at its goal", -400.0, false, 0, 0, 0},
     };
     const auto shipAt = [](double x) {
         gPlayerMapX = x;
@@ -1068,8 +1118,8 @@ TEST_F(StdFliersTest, BouncerPictureLeansByItsFacingAndTravel)
         // faces away from.
         shipAt(bouncer->mapX + c.shipDx);
         if (!c.straightDown) RunFrames(30);   // turned to its chase point
-        int16_t stepped = -1;
-        for (int f = 0; f < 4 && stepped < 0; ++f) {
+        int16_t stepped = c.from;
+        for (int f = 0; f < 4 && stepped == c.from; ++f) {
             if (c.straightDown) bouncer->angleF = 256.0;
             bouncer->frame = c.from;
             RunFrames(1);
@@ -1079,7 +1129,7 @@ TEST_F(StdFliersTest, BouncerPictureLeansByItsFacingAndTravel)
             } else {
                 ASSERT_LT(bouncer->velX, 0.0);
             }
-            if (bouncer->frame != c.from) stepped = bouncer->frame;
+            stepped = bouncer->frame;
         }
         EXPECT_EQ(stepped, c.to);
     }

@@ -193,7 +193,8 @@ TEST_F(StdPartsTest, EachGunsFirstShotAndItsPeriodByDifficulty)
 // The guns that ride a pod or a walker, facing either way: every shot of the first
 // sequence leaves its muzzle (out along the gun, and to the side away from the owner's
 // facing) along the gun, at the ship straight ahead within the facing's arc, or for the
-// mortar at its raise angle; kind and speed (the mortar's 8.0 is not scaled).
+// mortar at its raise angle; kind and speed (the mortar's 8.0 is not scaled); each shot
+// pulls the gun back by its recoil.
 TEST_F(StdPartsTest, RidingGunsFireFromTheirMuzzleFacingEitherWay)
 {
     struct Case {
@@ -208,22 +209,23 @@ TEST_F(StdPartsTest, RidingGunsFireFromTheirMuzzleFacingEitherWay)
         int angle;
         size_t shots;
         int apart;           // frames between the shots of a sequence
+        double recoil;       // how far each shot pulls the gun back
     };
     const Case cases[] = {
-        {"pod gun, ship to the left", STDSET_1, 0, 0, 0, 5, 2.8, true, 13.0, 0.0, 512, 1, 0},
-        {"pod gun, ship to the right", STDSET_1, 0, 0, 3, 5, 2.8, true, 13.0, 0.0, 0, 1, 0},
-        {"bouncer gun, facing -x", STDSET_1, 1, 0, 0, 1, 2.5, true, 21.0, -4.0, 512, 1, 0},
-        {"bouncer gun, facing +x", STDSET_1, 1, 0, 3, 1, 2.5, true, 21.0, 4.0, 0, 1, 0},
-        {"walker gun, facing -x", STDSET_1, 3, 0, 0, 10, 2.5, true, 48.0, -11.0, 512, 1, 0},
-        {"walker gun, facing +x", STDSET_1, 3, 0, 3, 10, 2.5, true, 48.0, 11.0, 0, 1, 0},
-        {"cannon, facing -x", STDSET_1, 11, 8, 0, 13, 3.0, true, 86.0, -6.0, 512, 8, 4},
-        {"cannon, facing +x", STDSET_1, 11, 8, 3, 13, 3.0, true, 86.0, 6.0, 0, 8, 4},
-        {"mortar, facing -x", STDSET_1, 13, 8, 0, 6, 8.0, false, 55.0, -16.0, 672, 8, 8},
-        {"mortar, facing +x", STDSET_1, 13, 8, 3, 6, 8.0, false, 55.0, 16.0, 864, 8, 8},
-        {"leg-walker A gun, facing -x", STDSET_2, 14, 6, 0, 10, 2.5, true, 21.0, 0.0, 512, 1, 0},
-        {"leg-walker A gun, facing +x", STDSET_2, 14, 6, 3, 10, 2.5, true, 21.0, 0.0, 0, 1, 0},
-        {"leg-walker B gun, facing -x", STDSET_2, 15, 6, 0, 10, 2.5, true, 21.0, 0.0, 512, 1, 0},
-        {"leg-walker B gun, facing +x", STDSET_2, 15, 6, 3, 10, 2.5, true, 21.0, 0.0, 0, 1, 0},
+        {"pod gun, ship to the left", STDSET_1, 0, 0, 0, 5, 2.8, true, 13.0, 0.0, 512, 1, 0, 6.0},
+        {"pod gun, ship to the right", STDSET_1, 0, 0, 3, 5, 2.8, true, 13.0, 0.0, 0, 1, 0, 6.0},
+        {"bouncer gun, facing -x", STDSET_1, 1, 0, 0, 1, 2.5, true, 21.0, -4.0, 512, 1, 0, 6.0},
+        {"bouncer gun, facing +x", STDSET_1, 1, 0, 3, 1, 2.5, true, 21.0, 4.0, 0, 1, 0, 6.0},
+        {"walker gun, facing -x", STDSET_1, 3, 0, 0, 10, 2.5, true, 48.0, -11.0, 512, 1, 0, 6.0},
+        {"walker gun, facing +x", STDSET_1, 3, 0, 3, 10, 2.5, true, 48.0, 11.0, 0, 1, 0, 6.0},
+        {"cannon, facing -x", STDSET_1, 11, 8, 0, 13, 3.0, true, 86.0, -6.0, 512, 8, 4, 6.0},
+        {"cannon, facing +x", STDSET_1, 11, 8, 3, 13, 3.0, true, 86.0, 6.0, 0, 8, 4, 6.0},
+        {"mortar, facing -x", STDSET_1, 13, 8, 0, 6, 8.0, false, 55.0, -16.0, 672, 8, 8, 6.0},
+        {"mortar, facing +x", STDSET_1, 13, 8, 3, 6, 8.0, false, 55.0, 16.0, 864, 8, 8, 6.0},
+        {"leg-walker A gun, facing -x", STDSET_2, 14, 6, 0, 10, 2.5, true, 21.0, 0.0, 512, 1, 0, 2.0},
+        {"leg-walker A gun, facing +x", STDSET_2, 14, 6, 3, 10, 2.5, true, 21.0, 0.0, 0, 1, 0, 2.0},
+        {"leg-walker B gun, facing -x", STDSET_2, 15, 6, 0, 10, 2.5, true, 21.0, 0.0, 512, 1, 0, 2.0},
+        {"leg-walker B gun, facing +x", STDSET_2, 15, 6, 3, 10, 2.5, true, 21.0, 0.0, 0, 1, 0, 2.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,6 +252,7 @@ TEST_F(StdPartsTest, RidingGunsFireFromTheirMuzzleFacingEitherWay)
                 EXPECT_DOUBLE_EQ(b.speed, c.scaled ? 2.0 * BalancedBulletSpeed(0, c.base) : c.base);
                 EXPECT_NEAR(b.mapX, RotateOffsetX(p->mapX, c.along, c.side, c.angle), 1e-9);
                 EXPECT_NEAR(b.mapY, RotateOffsetY(p->mapY + p->drawOffsetY, c.along, c.side, c.angle), 1e-9);
+                EXPECT_DOUBLE_EQ(p->recoil, c.recoil - 0.5) << "eased back 0.5 in the frame it fired";
                 b.state = BULLET_ACTIVE;   // seen
             }
         }

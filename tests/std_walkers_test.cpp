@@ -15,6 +15,7 @@
 #include "core/sound_effects.h"
 #include "playfield/part_lists.h"
 #include "playfield/rotated_offsets.h"
+#include "tests/circle_probe.h"
 #include "tests/map_fixture.h"
 #include "tests/obstacle_enemy.h"
 #include "tests/std_enemy_fixture.h"
@@ -224,6 +225,12 @@ TEST_F(StdWalkersTest, AStridersSixStepTurnStepsEveryFifthFrameAndShowsItsTurnFr
             const int step = strider->frame;
             const int want = step == 0 ? 0 : step <= 2 ? 1 : step <= 4 ? 2 : 3;
             EXPECT_EQ(strider->turnFrame, want) << "frame " << f << ", step " << step;
+            // Mid-turn the body dips to its lower extent less 96 and is drawn unturned.
+            if (want % 3 != 0) {
+                EXPECT_EQ(strider->drawOffsetY, 32 - 96) << "frame " << f;
+                EXPECT_EQ(strider->lastDrawOffsetY, 32 - 96) << "frame " << f;
+                EXPECT_EQ(strider->angle, 0) << "frame " << f;
+            }
         });
         // Runs of one step: the first may be cut short, the inner ones last 5 frames.
         std::vector<std::pair<int, int>> runs;
@@ -543,7 +550,7 @@ TEST_F(StdWalkersTest, StriderBrakesThroughEachFootfallPauseAndStampsWithItsSoun
     RunFrames(2);
     ASSERT_EQ(strider->state, ENEMY_ACTIVE);
     int footfalls = 0, stamps = 0, moving = 0;
-    double lastMove = strider->frameScratch;
+    double lastMove = strider->frameScratch, fastest = 0.0;
     for (int f = 0; f < 400; ++f) {
         const Part* root = PartOfEntry(strider->partsB[0]);
         ASSERT_NE(root, nullptr);
@@ -556,6 +563,7 @@ TEST_F(StdWalkersTest, StriderBrakesThroughEachFootfallPauseAndStampsWithItsSoun
             EXPECT_LE(std::fabs(strider->frameScratch), std::max(0.0, std::fabs(lastMove) - 0.5) + 1e-9) << "frame " << f;
         }
         lastMove = strider->frameScratch;
+        fastest = std::max(fastest, std::fabs(strider->frameScratch));
         moving += strider->frameScratch != 0.0;
         footfalls += root->workPhase == 8;
         if (gSeRequest[31] == 1) {
@@ -567,6 +575,16 @@ TEST_F(StdWalkersTest, StriderBrakesThroughEachFootfallPauseAndStampsWithItsSoun
     EXPECT_GT(moving, 0);
     EXPECT_GT(footfalls, 0);
     EXPECT_GT(stamps, 0);
+    // Its stride: 3.8 a frame, 0.4 less or more by its slot's place in threes.
+    EXPECT_NEAR(fastest, 3.8 + 0.4 * (strider->slotIndex % 3 - 1), 1e-9) << "slot " << strider->slotIndex;
+    for (const int16_t searchOffset : {1, 2}) {
+        StartCaseAt(DIFF_NORMAL);
+        Enemy* other = SpawnEnemy(BAND2 + TYPE_JUMPING_WALKER, searchOffset, 0, nullptr, 0, 0, 0, 150.0, GROUND_ROW_Y);
+        ASSERT_NE(other, nullptr);
+        double widest = 0.0;
+        RunFrames(200, [&](int) { widest = std::max(widest, std::fabs(other->frameScratch)); });
+        EXPECT_NEAR(widest, 3.8 + 0.4 * (other->slotIndex % 3 - 1), 1e-9) << "slot " << other->slotIndex;
+    }
 }
 
 // Broken off, a root sinks toward the ground by 2 a frame and a foot stays where it was.
@@ -626,10 +644,12 @@ TEST_F(StdWalkersTest, HeavyWalkerShutsOpensAndFiresItsFanOnTheEighthOpenFrameOn
             Enemy* walker = Spawn(TYPE_HEAVY_WALKER, form.subType, 584.0, form.y, 0);
             std::vector<int16_t> frames;
             std::vector<int32_t> ages;   // as the behaviour saw it, a frame before its count
+            std::vector<bool> firing;
             int fanFrame = -1;
             double fanX = 0.0, fanY = 0.0;
             RunFrames(400, [&](int f) {
                 frames.push_back(walker->frame);
+                firing.push_back(walker->childCount > 0);
                 ages.push_back(walker->age - 1);
                 if (fanFrame < 0 && LiveBullets(6) > 0) {
                     fanFrame = f;
@@ -644,6 +664,8 @@ TEST_F(StdWalkersTest, HeavyWalkerShutsOpensAndFiresItsFanOnTheEighthOpenFrameOn
             // Open for 12 frames; then it shuts a step on every frame whose age is a
             // multiple of 3.
             for (int f = fanFrame + 1; f <= fanFrame + 3; ++f) EXPECT_EQ(frames[f], form.open) << "open, frame " << f;
+            EXPECT_TRUE(firing[fanFrame + 3]);
+            EXPECT_FALSE(firing[fanFrame + 4]) << "done on its twelfth open frame";
             int16_t hatch = form.open;
             for (int f = fanFrame + 4; f <= fanFrame + 16; ++f) {
                 if (ages[f] % 3 == 0 && hatch > form.shut) --hatch;
@@ -849,6 +871,54 @@ TEST_F(StdWalkersTest, StridersAreHitOnTheirBodyCirclesOnly)
                 EXPECT_EQ(HitTestEnemyCircles(e, 1, x0 - k.x, y0 + y, &cx, &cy, &r), onBody(k.x, y)) << y;
             }
         }
+    }
+}
+
+// The jumping walker's and the strider's leg segments are met exactly on their own circles,
+// turned with the segment and, on the middle segment, swung to the side the walker faces.
+TEST_F(StdWalkersTest, JumpingLegSegmentsAreMetExactlyOnTheirCircles)
+{
+    using Circles = std::vector<ProbeCircle>;
+    const struct Case {
+        const char* what;
+        int32_t type;
+        double shipX;
+        Circles segments[3];   // root, middle, tip
+    } cases[] = {
+        {"jumping walker facing -x", TYPE_JUMPING_WALKER, 100.0,
+         {{{6, 0, 16}, {36, 0, 16}, {66, 0, 16}}, {{10, -5, 18}, {38, -8, 14}, {66, -5, 14}}, {{6, 0, 18}}}},
+        {"jumping walker facing +x", TYPE_JUMPING_WALKER, 700.0,
+         {{{6, 0, 16}, {36, 0, 16}, {66, 0, 16}}, {{10, 5, 18}, {38, 8, 14}, {66, 5, 14}}, {{6, 0, 18}}}},
+        {"beam strider facing -x", 13, 100.0,
+         {{}, {{-4, -5, 24}, {33, -9, 18}, {54, -8, 13}}, {{2, 4, 17}, {47, 16, 27}, {61, 48, 11}}}},
+        {"beam strider facing +x", 13, 700.0,
+         {{}, {{-4, 5, 24}, {33, -9, 18}, {54, 8, 13}}, {{2, 4, 17}, {47, 16, 27}, {61, 48, 11}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartCaseAt(DIFF_NORMAL);
+        ShipAt(c.shipX, 250.0);
+        Enemy* e = Spawn(c.type, 0, 400.0, GROUND_ROW_Y, 0);
+        RunFrames(12);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        ASSERT_EQ(e->turnFrame % 3, 0);
+        int legs = 0;
+        VisitListedParts(e, [&](Part* p, uint16_t) {
+            if (p->typeId != 4 && p->typeId != 17) return false;
+            ++legs;
+            const int segment = p->workInts[1];
+            SCOPED_TRACE(testing::Message() << "segment " << segment << ", drawn at " << p->drawAngle);
+            if (c.segments[segment].empty()) {
+                EXPECT_EQ(HitTestPartCircles(p, 40, p->mapX, p->mapY + p->drawOffsetY, nullptr, nullptr, nullptr), NO_HIT);
+            }
+            ExpectMetExactlyWithinCircles(p->mapX, p->mapY + p->drawOffsetY, p->drawAngle, p->turnFrame >= 2,
+                                          c.segments[segment], [&](double px, double py) {
+                                              return HitTestPartCircles(p, CIRCLE_PROBE_RADIUS, px, py, nullptr,
+                                                                        nullptr, nullptr) != NO_HIT;
+                                          });
+            return false;
+        });
+        EXPECT_EQ(legs, 6);
     }
 }
 
@@ -1165,9 +1235,11 @@ TEST_F(StdWalkersTest, LegWalkersGunAndLegsRideTheirPlacesOnTheBody)
         Enemy* walker = Spawn(c.type, 0, 400.0, c.y, 0);
         RunFrames(2);
         ASSERT_EQ(walker->state, ENEMY_ACTIVE);
-        int checked = 0, legRoots = 0;
+        int checked = 0, legRoots = 0, turning = 0;
+        int16_t farJoint = 0;   // the far leg's joint angle at the end of the frame before
         double recoilBefore = 0.0;   // what the frame placed the gun with
-        RunFrames(200, [&](int f) {
+        RunFrames(300, [&](int f) {
+            if (f == 200) ShipAt(800.0 - c.shipX, 200.0);   // it turns round
             const Part* gun = nullptr;
             std::vector<const Part*> roots;
             VisitListedParts(walker, [&](Part* p, uint16_t) {
@@ -1179,7 +1251,30 @@ TEST_F(StdWalkersTest, LegWalkersGunAndLegsRideTheirPlacesOnTheBody)
             ASSERT_EQ(roots.size(), 4u);
             const double recoil = recoilBefore;
             recoilBefore = gun->recoil;
-            if (walker->turnFrame % 3 != 0) return;   // mid-turn
+            // The legs take the body's turn frame, facing right shown unmirrored, so that
+            // mid-turn they have no circles to be hit on.
+            const uint16_t turn = walker->turnFrame;
+            VisitListedParts(walker, [&](Part* p, uint16_t) {
+                if (p->frame != 6) {
+                    EXPECT_EQ(p->turnFrame, turn == 3 ? 0 : turn) << "frame " << f << ", leg frame " << p->frame;
+                }
+                return false;
+            });
+            // The body bobs by the far leg's swing as the frame began, c = |4 cos j|, and the
+            // walker's wait: the floor walker c + wait - 4, the ceiling walker 4 - wait - c;
+            // mid-turn it is held 11 px off the ground.
+            const Part* far = OwnedPart(walker, false, 0);
+            ASSERT_NE(far, nullptr);
+            const int c4 = static_cast<int>(std::floor(std::fabs(RotateOffsetX(0.0, 4.0, 0.0, WrapAngleInt(farJoint)))));
+            if (f > 0 && walker->turnFrame % 3 == 0) {
+                EXPECT_EQ(walker->drawOffsetY, c.type == 16 ? c4 + walker->waitTimer - 4 : 4 - walker->waitTimer - c4)
+                    << "frame " << f << ", joint " << farJoint << ", wait " << walker->waitTimer;
+            } else if (f > 0) {
+                EXPECT_EQ(walker->drawOffsetY, c.type == 16 ? 11 : -11) << "frame " << f;
+            }
+            farJoint = far->jointAngle;
+            if (walker->turnFrame % 3 != 0) ++turning;
+            if (f >= 200 || walker->turnFrame % 3 != 0) return;   // turning round
             for (const Part* leg : roots) {
                 EXPECT_NEAR(leg->mapX, walker->mapX + (leg->frame == 0 ? -9.0 : 9.0), 1e-9) << "frame " << f;
                 EXPECT_NEAR(leg->mapY, walker->mapY + (c.type == 16 ? 9.0 : -9.0), 1e-9) << "frame " << f;
@@ -1192,6 +1287,7 @@ TEST_F(StdWalkersTest, LegWalkersGunAndLegsRideTheirPlacesOnTheBody)
         });
         EXPECT_GT(checked, 150);
         EXPECT_GT(legRoots, 4 * 150);
+        EXPECT_GT(turning, 0) << "it turned at least once";
     }
     gStandardSet = STDSET_1;
 }

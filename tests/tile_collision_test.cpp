@@ -166,6 +166,18 @@ TEST_F(TileCollision, EveryShapedTileAnswersTheSlopeOfTheLineAPointCrosses)
         const double past = fromAbove ? 0.5 : -0.5;
         EXPECT_EQ(CollideCircleWithMap(0, x, line + past, x, startY), c.angle);
         EXPECT_EQ(CollideCircleWithMap(0, x, line - past, x, startY), -1);
+        // The other line is level along the tile's edge: a floor piece's underside at the
+        // tile's bottom, a ceiling piece's top at its top. A circle of radius 8 outside the
+        // tile near either end touches it from 7.5 away and not from 8.5.
+        const double flat = fromAbove ? 64 : 32;
+        const double away = fromAbove ? 1 : -1;
+        for (const double nearEdge : {33.0, 63.0}) {
+            SCOPED_TRACE(nearEdge);
+            const double sloped = 32 + c.left + (c.right - c.left) * (nearEdge - 32) / 32;
+            if (std::fabs(sloped - flat) < 12) continue;   // the sloped line would be touched first
+            EXPECT_EQ(CollideCircleWithMap(8, nearEdge, flat + away * 7.5, nearEdge, flat + away * 30), 0);
+            EXPECT_EQ(CollideCircleWithMap(8, nearEdge, flat + away * 8.5, nearEdge, flat + away * 30), -1);
+        }
     }
 }
 

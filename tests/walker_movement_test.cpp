@@ -233,6 +233,12 @@ TEST_F(WalkerOnObstacles, RidesACarriesLandsAndBumps)
     EXPECT_DOUBLE_EQ(r.y, 232);
     EXPECT_EQ(r.standing, -1);
 
+    r = RunOnObstacles(true, -1, 200, 232, 200, 228);   // rising from right at its underside
+    EXPECT_EQ(r.result, -1);
+    EXPECT_DOUBLE_EQ(r.y, 232);
+    EXPECT_DOUBLE_EQ(r.x, 200);
+    EXPECT_EQ(r.crush, 0) << "a bump from below is no side contact";
+
     r = RunOnObstacles(true, -1, 300, 160, 300, 172);   // beside it
     EXPECT_EQ(r.result, 0);
     EXPECT_DOUBLE_EQ(r.y, 172);
