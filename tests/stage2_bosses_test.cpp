@@ -398,8 +398,8 @@ TEST_P(Stage2MidBoss2Kill, TheCoreOpensAfterTheEntryAndItsDeathPaysFreesTheBossS
 INSTANTIATE_TEST_SUITE_P(PlayModes, Stage2MidBoss2Kill,
                          testing::Values(uint16_t{PLAYMODE_NORMAL}, uint16_t{PLAYMODE_REPLAY}, uint16_t{PLAYMODE_DEMO}));
 
-// When the second mid-boss ends, each pincer bursts where it stands, in six blasts 60, 80
-// ... 160 pixels out along its own drawing angle (slanted here: the relaxed claws hold the
+// When the second mid-boss ends, each pincer bursts where it stands, in six standing blasts
+// 60, 80 ... 160 pixels out along its own drawing angle (slanted here: the relaxed claws hold the
 // pincers near 384 and 640).
 TEST_F(Stage2BossesTest, EachPincerOfTheSecondMidBossBurstsInSixBlastsAlongIt)
 {
@@ -413,7 +413,27 @@ TEST_F(Stage2BossesTest, EachPincerOfTheSecondMidBossBurstsInSixBlastsAlongIt)
     ASSERT_NE(pincers[0], nullptr);
     ASSERT_NE(pincers[1], nullptr);
     DamagePart(core, 2000);
-    ASSERT_GT(RunUntil(mid, [&] { return pincers[0]->state == PART_DYING && pincers[1]->state == PART_DYING; }, 5), 0);
+    // The core goes first, in a small blast with its debris shower in the loaded set's look:
+    // four pieces of the first set's kinds within 20 pixels of it.
+    ASSERT_EQ(gStandardSet, STDSET_1);
+    InitAllEffects();
+    const double coreX = core->mapX, coreY = core->mapY;
+    Frame(mid);
+    ASSERT_EQ(core->state, 5);
+    int shower = 0;
+    for (const Effect& e : gEffects) {
+        if (e.state == EFFECT_FREE || e.variant != 1 || e.kind < 5 || (e.kind > 7 && e.kind < 13) || e.kind > 15)
+            continue;
+        ++shower;
+        EXPECT_TRUE(e.kind == 6 || e.kind == 7) << e.kind;
+        EXPECT_LE(std::abs(e.mapX - coreX), 20.0);
+        EXPECT_LE(std::abs(e.mapY - coreY), 20.0);
+    }
+    EXPECT_EQ(shower, 4);
+    const auto bothDying = [&] { return pincers[0]->state == PART_DYING && pincers[1]->state == PART_DYING; };
+    if (!bothDying()) {
+        ASSERT_GT(RunUntil(mid, bothDying, 5), 0);
+    }
     std::vector<std::pair<double, double>> blasts;
     for (const Part* p : pincers) {
         const int a = static_cast<int>(p->drawAngle) & 1023;
@@ -429,7 +449,7 @@ TEST_F(Stage2BossesTest, EachPincerOfTheSecondMidBossBurstsInSixBlastsAlongIt)
         bool found = false;
         for (const Effect& e : gEffects)
             found = found || (e.state != EFFECT_FREE && e.kind == 2 && std::abs(e.mapX - x) < 1e-9 &&
-                              std::abs(e.mapY - y) < 1e-9);
+                              std::abs(e.mapY - y) < 1e-9 && e.speed == 0.0 && e.moveAngle == 0 && e.scale == 1.0);
         EXPECT_TRUE(found) << "a blast at " << x << ", " << y;
     }
 }
@@ -564,6 +584,17 @@ TEST_F(Stage2MidBoss1, TheFrameItsTimeRunsOutAlreadyClosesItAndStopsTheArms)
     }
     // Shut six frames after the frame the time ran out (2, 2, 1, 1, 1, then 0).
     EXPECT_EQ(std::count(cells.begin(), cells.end(), 0), 40 - 5);
+    // The scroll carries it up out of the view a pixel a frame; it ends on the first frame
+    // its centre is more than its radius and 32 (224) above the view's top edge.
+    ASSERT_EQ(gShakeY, 0);
+    double above = 0.0;
+    for (int f = 0; f < 600 && mid->state == ENEMY_ACTIVE; ++f) {
+        above = -(gScrollY + mid->mapY);
+        gScrollY -= 1.0;
+        Frame(mid);
+    }
+    EXPECT_EQ(mid->state, ENEMY_DESTROYED);
+    EXPECT_EQ(above, 224.0) << "its last standing frame";
 }
 
 // Its body is one circle of radius 48 at its centre: a shot of radius 4 from the other
@@ -1544,9 +1575,35 @@ TEST_F(Stage2Boss, TimeOverClosesTheHeadAndTheEscapeStillArmsTheQuota)
 {
     gKillQuota = 1;
     Enemy* boss = Spawn(CODE_S2_BOSS, 300.0);
-    ASSERT_GT(RunUntil(boss, [&] { return boss->state == ENEMY_ACTIVE && PartOfEntry(boss->partsA[0])->hitPoints == 3200; },
-                       2000), 0);
+    // Shut through the first pass, the head opens from cell 0 one cell on every third frame
+    // of its age once that pass is over, and only fully open takes its 3200 hit points.
+    const Part* head = nullptr;
+    int16_t lastCell = 0;
+    // The age the head's step read: the common part update ages it afterwards.
+    const auto onThird = [&] { return (head->age - 1) % 3 == 0; };
+    ASSERT_GT(RunUntil(boss, [&] {
+        if (boss->state != ENEMY_ACTIVE) return false;
+        head = PartOfEntry(boss->partsA[0]);
+        if (boss->phase < 0) {
+            EXPECT_EQ(head->frame, 0);
+        } else {
+            EXPECT_EQ(head->frame, lastCell + (onThird() ? 1 : 0)) << "age " << head->age;
+        }
+        EXPECT_EQ(head->hitPoints, head->frame == 3 ? 3200 : -1) << "cell " << head->frame;
+        lastCell = head->frame;
+        return head->hitPoints == 3200;
+    }, 2000), 0);
     boss->timeLimit = 1;
+    // From the frame the time runs out the head is shut to shots and closes one cell on
+    // every third frame of its age, from 3 down to 0.
+    ASSERT_EQ(head->frame, 3);
+    for (int f = 0; f < 12 && head->frame > 0; ++f) {
+        const int16_t before = head->frame;
+        Frame(boss);
+        EXPECT_EQ(head->hitPoints, -1);
+        EXPECT_EQ(head->frame, before - (onThird() ? 1 : 0)) << "age " << head->age;
+    }
+    EXPECT_EQ(head->frame, 0);
     ASSERT_GT(RunUntil(boss, [&] { return boss->state == ENEMY_REMOVE; }, 3000), 0);
     EXPECT_EQ(gStageCleared, 1);
     EXPECT_EQ(gKillCount, 1);
