@@ -36,7 +36,10 @@ TEST_F(Stage2Effects, TheBlastShowsCellsZeroToFiveFourFramesEachAndEndsAtAge24)
     while (gEffects[slot].state != EFFECT_FREE && life < 100) {
         UpdateEffectLayer(0);
         ++life;
-        if (gEffects[slot].state == EFFECT_ACTIVE) cells.push_back(gEffects[slot].animFrame);
+        if (gEffects[slot].state == EFFECT_ACTIVE) {
+            cells.push_back(gEffects[slot].animFrame);
+            EXPECT_EQ(gEffects[slot].radius, 16);
+        }
     }
     EXPECT_EQ(life, 24);
     ASSERT_EQ(cells.size(), 23u);
@@ -61,6 +64,7 @@ TEST_F(Stage2Effects, TheSlowBurstLives72FramesTranslucentOnStagesTwoAndFour)
             ++life;
             if (gEffects[slot].state == EFFECT_ACTIVE) {
                 EXPECT_EQ(gEffects[slot].blendMode, DRAWBLEND_ALPHA);
+                EXPECT_EQ(gEffects[slot].radius, 32);
                 if (alphas.empty() || alphas.back() != gEffects[slot].alpha) alphas.push_back(gEffects[slot].alpha);
             }
         }
