@@ -1473,6 +1473,16 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
     EXPECT_GE(boss->viewY, 372.0);
     EXPECT_EQ(gScore, 100000);
     ExpectDeathFlashAt(boss->mapX - 48, boss->mapY);
+    // Beside the flash, the landing's blasts: a huge one on the same spot (its flash
+    // unturned, kind 0) and a large one 28 back and 45 above and below (flash kind 1).
+    const auto flashAt = [](int32_t kind, double x, double y) {
+        for (const Effect& e : gEffects)
+            if (e.state != EFFECT_FREE && e.variant == 0 && e.kind == kind && e.mapX == x && e.mapY == y) return true;
+        return false;
+    };
+    EXPECT_TRUE(flashAt(0, boss->mapX - 48, boss->mapY));
+    EXPECT_TRUE(flashAt(1, boss->mapX - 28, boss->mapY - 45));
+    EXPECT_TRUE(flashAt(1, boss->mapX - 28, boss->mapY + 45));
     EXPECT_EQ(Unlocked(KILLBOSS_2_3), GetParam() == PLAYMODE_NORMAL);
 }
 
@@ -1502,11 +1512,33 @@ TEST_F(Stage2Boss, EachStepOfTheRoundRunsAtItsOwnSpeedAndTheChaseForItsDrawnLeng
     int chaseFrames = 0;
     int32_t chaseLength = -1;
     int chases = 0;
+    // The jaws shut by 4 a frame toward their closed angles (256 upper, 768 lower) and open
+    // by 8 toward 0, the short way round; fully open they stand ready.
+    const Part* jaws[2] = {PartOfEntry(boss->partsA[11]), PartOfEntry(boss->partsA[20])};
+    const int closedAngle[2] = {256, 768};
+    const auto turned = [](int from, int step, int goal) {
+        const int d = ((goal - from) % 1024 + 1024 + 512) % 1024 - 512;
+        if (std::abs(d) <= step) return goal;
+        return (from + (d > 0 ? step : -step) + 1024) % 1024;
+    };
+    int jawSteps[2] = {};   // frames seen shutting, opening
     for (int f = 0; f < 4000 && chases < 2; ++f) {
         boss->timeLimit = 3000;
         const int16_t phase = boss->phase;
         const double speed = boss->speed;
+        const int jawBefore[2] = {jaws[0]->jointAngle, jaws[1]->jointAngle};
+        const int16_t jawPhaseBefore = jaws[0]->workPhase;
         Frame(boss);
+        for (int j = 0; j < 2; ++j) {
+            const int16_t jp = jaws[j]->workPhase;
+            int want = jawBefore[j];
+            if (jp == 0) want = turned(jawBefore[j], 4, closedAngle[j]);
+            else if (jp == 1 || jawPhaseBefore == 1) want = turned(jawBefore[j], 8, 0);
+            EXPECT_EQ(jaws[j]->jointAngle, want) << "jaw " << j << " in its phase " << jp << ", frame " << f;
+            EXPECT_EQ(jp == 2 && jawPhaseBefore == 1, jawBefore[j] != 0 && jaws[j]->jointAngle == 0)
+                << "ready the frame it is open, jaw " << j << ", frame " << f;
+            if (want != jawBefore[j]) ++jawSteps[jp == 0 ? 0 : 1];
+        }
         if (order.empty() || order.back() != boss->phase) order.push_back(boss->phase);
         double want = speed;
         switch (phase) {
@@ -1536,6 +1568,8 @@ TEST_F(Stage2Boss, EachStepOfTheRoundRunsAtItsOwnSpeedAndTheChaseForItsDrawnLeng
         }
     }
     ASSERT_EQ(chases, 2);
+    EXPECT_GE(jawSteps[0], 2 * 64) << "both jaws shut from open twice";
+    EXPECT_GE(jawSteps[1], 2 * 32) << "and opened";
     EXPECT_EQ(order, (std::vector<int16_t>{-1, 10, 11, 0, 1, 2, 10, 11, 0}));
     EXPECT_EQ(top[11], 4.4);
     EXPECT_EQ(top[2], 8.0);
