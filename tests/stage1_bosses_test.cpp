@@ -8,6 +8,8 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/game_random.h"
@@ -345,10 +347,34 @@ TEST_F(Stage1BossesTest, MidBossStopsTheScrollAndItsCoreIsOnlyDamageableOnceOpen
     DamagePart(B(mid, 0), 3000);
     Frame(mid);
     EXPECT_EQ(mid->state, ENEMY_DYING);
-    Frame(mid);
-    EXPECT_EQ(mid->state, ENEMY_DESTROYED);
-    Frame(mid);
-    EXPECT_EQ(mid->state, ENEMY_REMOVE);
+    // Where its guns end: each beam cannon in a medium blast 70 along its barrel and a small
+    // one at 124, each small gun in a small blast where it stands (the flashes' kinds 1, 2).
+    std::vector<std::tuple<int32_t, double, double>> blasts;
+    for (int i = 0; i < mid->partCountA; ++i) {
+        const Part* p = A(mid, i);
+        ASSERT_NE(p, nullptr);
+        if (p->frame == 8) {
+            for (const auto& [kind, along] : {std::pair{1, 70}, std::pair{2, 124}})
+                blasts.push_back({kind, RotateOffsetX(p->mapX, along, 0, p->drawAngle),
+                                  RotateOffsetY(p->mapY, along, 0, p->drawAngle)});
+        } else if (p->frame == 9) {
+            blasts.push_back({2, p->mapX, p->mapY});
+        }
+    }
+    ASSERT_EQ(blasts.size(), 2u * 2 + 4);
+    std::vector<Effect> spawned;
+    for (const uint16_t next : {uint16_t{ENEMY_DESTROYED}, uint16_t{ENEMY_REMOVE}}) {
+        InitAllEffects();
+        Frame(mid);
+        EXPECT_EQ(mid->state, next);
+        for (const Effect& e : gEffects)
+            if (e.state != EFFECT_FREE && e.variant == 0) spawned.push_back(e);
+    }
+    for (const auto& [kind, x, y] : blasts) {
+        bool found = false;
+        for (const Effect& e : spawned) found = found || (e.kind == kind && e.mapX == x && e.mapY == y);
+        EXPECT_TRUE(found) << "a blast of flash " << kind << " at " << x << ", " << y;
+    }
     EXPECT_EQ(gScore, 50000);
     ExpectDeathFlashAt(mid->mapX, mid->mapY);
     const std::vector<int> requested = SoundRequests::Requested();
