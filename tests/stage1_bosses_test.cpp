@@ -224,10 +224,28 @@ TEST_F(Stage1BossesTest, TimeOutClosesTheCoresAndTheEscapedBossClearsTheStageWit
     Enemy* boss = Spawn(CODE_S1_BOSS, 300.0);
     ASSERT_GT(RunUntil(boss, [&] { return A(boss, 0)->hitPoints == 3000; }, 500), 0);
     boss->timeLimit = 1;
-    Frame(boss);
-    EXPECT_EQ(boss->phase, 100);
-    ASSERT_GT(RunUntil(boss, [&] { return A(boss, 0)->frame == 0; }, 30), 0);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(A(boss, i)->hitPoints, -1);
+    // From the frame the time runs out each core is shut to shots and closes a cell on every
+    // third frame of its age (the age its step read), down to its first cell: 3 to 0 for the
+    // large core, 7 to 4 for the small ones.
+    const int firstCell[3] = {0, 4, 4};
+    int cells[3];
+    for (int i = 0; i < 3; ++i) {
+        cells[i] = A(boss, i)->frame;
+        ASSERT_EQ(cells[i], firstCell[i] + 3) << "core " << i;
+    }
+    for (int f = 0; f < 12; ++f) {
+        Frame(boss);
+        if (f == 0) {
+            EXPECT_EQ(boss->phase, 100);
+        }
+        for (int i = 0; i < 3; ++i) {
+            const Part* core = A(boss, i);
+            if ((core->age - 1) % 3 == 0) cells[i] = std::max(cells[i] - 1, firstCell[i]);
+            EXPECT_EQ(core->frame, cells[i]) << "core " << i << ", frame " << f;
+            EXPECT_EQ(core->hitPoints, -1) << "core " << i << ", frame " << f;
+        }
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(cells[i], firstCell[i]) << "core " << i;
     const int gone = RunUntil(boss, [&] { return boss->state == ENEMY_REMOVE; }, 1000);
     ASSERT_GT(gone, 0);
     EXPECT_EQ(boss->phase, 101);
