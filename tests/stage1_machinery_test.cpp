@@ -411,8 +411,8 @@ TEST_P(Stage1Ceiling, CarriesTheDifficultysTurretsWaitsForTheLeftEdgeAndLandsAt2
 }
 
 // The wall hatch and the ceiling go (with all they carry) once they are more than twice
-// their radius outside the view, the backdrop piece by its own margin of 88: each still
-// stands exactly at its margin.
+// their radius outside the view, the backdrop piece and the hidden crawler hatch by their
+// own margins of 88 and 48: each still stands exactly at its margin.
 TEST_F(Stage1MachineryTest, EachPieceStandsAtItsMarginOutOfViewAndGoesJustBeyond)
 {
     constexpr int32_t CODE_BACKDROP = 64 + 27;
@@ -421,6 +421,7 @@ TEST_F(Stage1MachineryTest, EachPieceStandsAtItsMarginOutOfViewAndGoesJustBeyond
         {"wall hatch", CODE_S1_WALL_HATCH, 0, 128.0},
         {"ceiling", CODE_S1_CEILING, 0, 768.0},
         {"backdrop", CODE_BACKDROP, 0, 88.0},
+        {"crawler hatch", CODE_S1_CRAWLER_HATCH, 0, 48.0},
     };
     for (const Case& c : cases) {
         for (const bool right : {false, true}) {
