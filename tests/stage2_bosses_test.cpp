@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -509,29 +510,42 @@ TEST_F(Stage2MidBoss1, OnlyOtherWeaponsHurtItAndOnlyWhileOpenBeforeItsTimeRunsOu
     };
     EXPECT_EQ(arms(), 2);
     DamageEnemy(mid, 20000);
+    InitAllEffects();
     Frame(mid);
     EXPECT_EQ(mid->state, ENEMY_FINISHED);
+    EXPECT_EQ(mid->frame, -1) << "no longer drawn";
     EXPECT_EQ(gScore, 50000);
-    // Each arm bursts along itself: blasts 20, 60 and 100 px out, tiny ones on the fast arm.
-    std::vector<std::pair<double, double>> blasts;
+    const auto flashAt = [](int32_t kind, double x, double y) {
+        for (const Effect& e : gEffects)
+            if (e.state != EFFECT_FREE && e.variant == 0 && e.kind == kind && e.mapX == x && e.mapY == y) return true;
+        return false;
+    };
+    EXPECT_TRUE(flashAt(1, mid->mapX, mid->mapY)) << "a large blast on its centre";
+    // Each arm bursts along itself: small blasts 20, 60 and 100 px out and a bigger one at
+    // 140 (flashes of kind 2); the fast arm's first three are tiny ones (kind 3).
+    std::vector<std::tuple<int32_t, double, double>> blasts;
     for (const Part& p : gParts) {
         if (p.owner != mid || p.frame > 1 || p.state != PART_DYING) continue;
-        for (const double along : {20.0, 60.0, 100.0})
-            blasts.push_back({RotateOffsetX(p.mapX, along, 0, p.drawAngle), RotateOffsetY(p.mapY, along, 0, p.drawAngle)});
+        for (const double along : {20.0, 60.0, 100.0, 140.0})
+            blasts.push_back({p.frame == 1 && along < 140.0 ? 3 : 2, RotateOffsetX(p.mapX, along, 0, p.drawAngle),
+                              RotateOffsetY(p.mapY, along, 0, p.drawAngle)});
     }
-    EXPECT_EQ(blasts.size(), 6u);
+    EXPECT_EQ(blasts.size(), 8u);
     InitAllEffects();
     Frame(mid);
     EXPECT_EQ(arms(), 0) << "the arms burst once and are gone";
-    for (const auto& [x, y] : blasts) {
-        bool found = false;
-        for (const Effect& e : gEffects) found = found || (e.state != EFFECT_FREE && e.mapX == x && e.mapY == y);
-        EXPECT_TRUE(found) << "a blast at " << x << ", " << y;
-    }
+    for (const auto& [kind, x, y] : blasts) EXPECT_TRUE(flashAt(kind, x, y)) << "a blast " << kind << " at " << x << ", " << y;
     EXPECT_TRUE(Unlocked(KILLBOSS_2_1));
     EXPECT_DOUBLE_EQ(gScrollSpeed, 1.0);
     EXPECT_EQ(gFrontTilesBeforeBand5, 1);
-    mid->mapX += 3000.0;   // it scrolls away
+    // It waits, undrawn, until the scroll has carried it more than its radius and 32 (224)
+    // out of the view.
+    ASSERT_EQ(gShakeX, 0);
+    mid->mapX = -224.0 - gScrollX;
+    Frame(mid);
+    EXPECT_EQ(mid->state, ENEMY_FINISHED);
+    EXPECT_EQ(gFrontTilesBeforeBand5, 1);
+    mid->mapX = -224.5 - gScrollX;
     Frame(mid);
     Frame(mid);
     EXPECT_EQ(mid->state, ENEMY_REMOVE);
