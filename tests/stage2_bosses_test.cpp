@@ -385,7 +385,22 @@ TEST_P(Stage2MidBoss2Kill, TheCoreOpensAfterTheEntryAndItsDeathPaysFreesTheBossS
     }
     DamagePart(core, 2000);
     SoundRequests sounds;
-    ASSERT_GT(RunUntil(mid, [&] { return mid->state == ENEMY_REMOVE; }, 5), 0);
+    // Dying it blows up in a huge blast (its flash unturned, kind 0), then, as it goes, in a
+    // small one (flash kind 2), both on its centre.
+    std::vector<Effect> flashes;
+    InitAllEffects();
+    ASSERT_GT(RunUntil(mid, [&] {
+        for (const Effect& e : gEffects)
+            if (e.state != EFFECT_FREE && e.variant == 0) flashes.push_back(e);
+        if (mid->state == ENEMY_REMOVE) return true;
+        InitAllEffects();
+        return false;
+    }, 5), 0);
+    for (const int32_t kind : {0, 2}) {
+        int n = 0;
+        for (const Effect& e : flashes) n += e.kind == kind && e.mapX == mid->mapX && e.mapY == mid->mapY;
+        EXPECT_EQ(n, 1) << "flash of kind " << kind;
+    }
     EXPECT_EQ(gScore, 50000);
     ExpectDeathFlashAt(mid->mapX, mid->mapY);
     const std::vector<int> requested = SoundRequests::Requested();
