@@ -401,6 +401,11 @@ TEST_P(Stage2MidBoss2Kill, TheCoreOpensAfterTheEntryAndItsDeathPaysFreesTheBossS
         for (const Effect& e : flashes) n += e.kind == kind && e.mapX == mid->mapX && e.mapY == mid->mapY;
         EXPECT_EQ(n, 1) << "flash of kind " << kind;
     }
+    // The last, small blast throws its shower of four pieces.
+    int shower = 0;
+    for (const Effect& e : gEffects)
+        shower += e.state != EFFECT_FREE && e.variant == 1 && ((e.kind >= 5 && e.kind <= 7) || (e.kind >= 13 && e.kind <= 15));
+    EXPECT_EQ(shower, 4);
     EXPECT_EQ(gScore, 50000);
     ExpectDeathFlashAt(mid->mapX, mid->mapY);
     const std::vector<int> requested = SoundRequests::Requested();
