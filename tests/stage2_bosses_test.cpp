@@ -276,12 +276,46 @@ TEST_F(Stage2BossesTest, TheSecondMidBossesChargeBrakesEightyFramesLeansAndPause
         double speed = mid->speed;
         int16_t tilt = mid->angle;
         SoundRequests sounds;
+        // Each claw segment (list A 0..7) turns its base angle toward its posture's target
+        // at the posture's step and eases its wobble's amplitude toward the posture's by 0.1;
+        // it is drawn at the base turned by amplitude x wobble, the wobble walking a step a
+        // frame between -16 and 16.
+        struct Claw { const Part* part; double base, amplitude, wobble, wobbleStep; };
+        std::vector<Claw> claws;
+        for (int k = 0; k < 8; ++k) {
+            const Part* c = PartOfEntry(mid->partsA[k]);
+            ASSERT_NE(c, nullptr);
+            claws.push_back({c, c->workF[3], c->workF[2], c->workF[0], c->workF[1]});
+        }
+        struct Posture { double step, amplitude; int targets[8]; };
+        const Posture brake = {8, 0, {960, 640, 576, 512, 64, 384, 448, 512}};
+        const Posture tilted = {16, 0, {960, 704, 576, 512, 320, 512, 576, 576}};
+        const Posture level = {8, 0, {704, 512, 448, 448, 64, 320, 448, 512}};
+        const Posture relaxed = {2, 1.0, {832, 576, 512, 384, 192, 448, 512, 640}};
+        const auto turnToward = [](double from, double step, double goal) {
+            const double d = std::remainder(goal - from, 1024.0);
+            return std::abs(d) <= step ? goal : WrapAngle(from + (d > 0 ? step : -step));
+        };
         for (int f = 0; f < 600 && mid->phase != 5; ++f) {
             const int16_t phase = mid->phase;
             speed = mid->speed;
             tilt = mid->angle;
             SoundRequests::Clear();
             Frame(mid);
+            const Posture& posture = mid->phase == 1 ? brake
+                                     : (mid->phase == 2 || mid->phase == 3) ? (mid->childrenLeft == 1 ? tilted : level)
+                                                                            : relaxed;
+            for (int k = 0; k < 8; ++k) {
+                Claw& c = claws[k];
+                c.base = turnToward(c.base, posture.step, posture.targets[k]);
+                c.amplitude = toward(c.amplitude, 0.1, posture.amplitude);
+                const double drawn = WrapAngle(c.amplitude * c.wobble + c.base);
+                EXPECT_NEAR(std::remainder(c.part->drawAngle - drawn, 1024.0), 0.0, 1e-6)
+                    << "claw " << k << " in phase " << mid->phase << ", frame " << f;
+                c.wobble += c.wobbleStep;
+                if (c.wobble >= 16.0) c.wobbleStep = -std::abs(c.wobbleStep);
+                if (c.wobble <= -16.0) c.wobbleStep = std::abs(c.wobbleStep);
+            }
             switch (phase) {
             case 1:
                 ++braking;
