@@ -8,6 +8,8 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/game_random.h"
@@ -46,6 +48,14 @@ protected:
     static Part* A(const Enemy* e, int i) { return PartOfEntry(e->partsA[i]); }
     static Part* B(const Enemy* e, int i) { return PartOfEntry(e->partsB[i]); }
 
+    // Whether an explosion's flash (an effect of that kind, not a variant) stands on the spot.
+    static bool FlashAt(int32_t kind, double x, double y)
+    {
+        for (const Effect& e : gEffects)
+            if (e.state != EFFECT_FREE && e.variant == 0 && e.kind == kind && e.mapX == x && e.mapY == y) return true;
+        return false;
+    }
+
     static int CountBullets(int32_t kind)
     {
         int n = 0;
@@ -79,6 +89,38 @@ TEST_F(Stage1BossesTest, BossCoresAreClosedDuringTheEntryAndOpenToFullStrengthWi
     Frame(boss);
     EXPECT_EQ(gBossGauge, 150);
     EXPECT_EQ(gBossGaugeVisible, 1);
+}
+
+// Each tread turns with the boss's speed over the ground (its own x speed plus the
+// scroll's): its counter gains the rate of the frame before, kept within 0..255 by 255, the
+// rate being eight times that speed; the lower tread shows cells 0..3 by quarters of the
+// counter, the upper one 7..4. Driving in left faster than the scroll turns them backward.
+TEST_F(Stage1BossesTest, EachTreadTurnsByEightTimesTheBossesSpeedOverTheGround)
+{
+    Enemy* boss = Spawn(CODE_S1_BOSS, 300.0);
+    int counter = 0, rate = 0;
+    std::set<int> cells[2];
+    bool backward = false, forward = false;
+    for (int f = 1; f <= 300; ++f) {
+        Frame(boss);
+        ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+        counter += rate;
+        if (counter > 255) counter -= 255;
+        if (counter < 0) counter = std::max(counter + 255, 0);
+        const double ground = boss->velX + gScrollSpeed;
+        rate = static_cast<int>(std::trunc(ground * 8.0));
+        backward = backward || rate < 0;
+        forward = forward || rate > 0;
+        const Part* upper = A(boss, 3);
+        const Part* lower = A(boss, 4);
+        ASSERT_EQ(lower->frame, counter / 64) << "frame " << f;
+        ASSERT_EQ(upper->frame, 7 - counter / 64) << "frame " << f;
+        cells[0].insert(lower->frame);
+        cells[1].insert(upper->frame);
+    }
+    EXPECT_TRUE(backward && forward);
+    EXPECT_EQ(cells[0], (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(cells[1], (std::set<int>{4, 5, 6, 7}));
 }
 
 // Once the fight begins each armoured core opens a frame at a time, only on the frames
@@ -139,8 +181,10 @@ TEST_P(Stage1BossKill, AllCoresDownClearsTheStageAtOnceAndTheWreckPaysOnceSettle
     Frame(boss);   // the cores explode; the boss sees them down
     EXPECT_EQ(boss->state, ENEMY_DYING);
     EXPECT_EQ(gKillCount, 0);
+    InitAllEffects();
     Frame(boss);   // dying: destroyed and counted at once
     EXPECT_EQ(boss->state, ENEMY_DESTROYED);
+    EXPECT_TRUE(FlashAt(1, boss->mapX + 32.0, boss->mapY)) << "the large blast 32 ahead of its centre";
     EXPECT_EQ(gKillCount, 1);
     EXPECT_EQ(gDestroyCount, 1);
     EXPECT_EQ(gStageCleared, 1);
@@ -156,6 +200,11 @@ TEST_P(Stage1BossKill, AllCoresDownClearsTheStageAtOnceAndTheWreckPaysOnceSettle
     ASSERT_GT(settle, 64);
     EXPECT_EQ(gScore, 100000);
     ExpectDeathFlashAt(boss->mapX + 32, boss->mapY);
+    // The final blast: a huge one beside the flash and a medium one by each tread's ends.
+    EXPECT_TRUE(FlashAt(0, boss->mapX + 32.0, boss->mapY));
+    for (const double dx : {-50.0, 50.0})
+        for (const double dy : {-118.0, 118.0})
+            EXPECT_TRUE(FlashAt(1, boss->mapX + dx, boss->mapY + dy)) << "a medium blast at " << dx << ", " << dy;
     const std::vector<int> requested = SoundRequests::Requested();
     EXPECT_NE(std::find(requested.begin(), requested.end(), 21), requested.end()) << "the boss death sound";
     EXPECT_EQ(Unlocked(KILLBOSS_1_2), GetParam() == PLAYMODE_NORMAL);
@@ -175,10 +224,28 @@ TEST_F(Stage1BossesTest, TimeOutClosesTheCoresAndTheEscapedBossClearsTheStageWit
     Enemy* boss = Spawn(CODE_S1_BOSS, 300.0);
     ASSERT_GT(RunUntil(boss, [&] { return A(boss, 0)->hitPoints == 3000; }, 500), 0);
     boss->timeLimit = 1;
-    Frame(boss);
-    EXPECT_EQ(boss->phase, 100);
-    ASSERT_GT(RunUntil(boss, [&] { return A(boss, 0)->frame == 0; }, 30), 0);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(A(boss, i)->hitPoints, -1);
+    // From the frame the time runs out each core is shut to shots and closes a cell on every
+    // third frame of its age (the age its step read), down to its first cell: 3 to 0 for the
+    // large core, 7 to 4 for the small ones.
+    const int firstCell[3] = {0, 4, 4};
+    int cells[3];
+    for (int i = 0; i < 3; ++i) {
+        cells[i] = A(boss, i)->frame;
+        ASSERT_EQ(cells[i], firstCell[i] + 3) << "core " << i;
+    }
+    for (int f = 0; f < 12; ++f) {
+        Frame(boss);
+        if (f == 0) {
+            EXPECT_EQ(boss->phase, 100);
+        }
+        for (int i = 0; i < 3; ++i) {
+            const Part* core = A(boss, i);
+            if ((core->age - 1) % 3 == 0) cells[i] = std::max(cells[i] - 1, firstCell[i]);
+            EXPECT_EQ(core->frame, cells[i]) << "core " << i << ", frame " << f;
+            EXPECT_EQ(core->hitPoints, -1) << "core " << i << ", frame " << f;
+        }
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(cells[i], firstCell[i]) << "core " << i;
     const int gone = RunUntil(boss, [&] { return boss->state == ENEMY_REMOVE; }, 1000);
     ASSERT_GT(gone, 0);
     EXPECT_EQ(boss->phase, 101);
@@ -298,10 +365,34 @@ TEST_F(Stage1BossesTest, MidBossStopsTheScrollAndItsCoreIsOnlyDamageableOnceOpen
     DamagePart(B(mid, 0), 3000);
     Frame(mid);
     EXPECT_EQ(mid->state, ENEMY_DYING);
-    Frame(mid);
-    EXPECT_EQ(mid->state, ENEMY_DESTROYED);
-    Frame(mid);
-    EXPECT_EQ(mid->state, ENEMY_REMOVE);
+    // Where its guns end: each beam cannon in a medium blast 70 along its barrel and a small
+    // one at 124, each small gun in a small blast where it stands (the flashes' kinds 1, 2).
+    std::vector<std::tuple<int32_t, double, double>> blasts;
+    for (int i = 0; i < mid->partCountA; ++i) {
+        const Part* p = A(mid, i);
+        ASSERT_NE(p, nullptr);
+        if (p->frame == 8) {
+            for (const auto& [kind, along] : {std::pair{1, 70}, std::pair{2, 124}})
+                blasts.push_back({kind, RotateOffsetX(p->mapX, along, 0, p->drawAngle),
+                                  RotateOffsetY(p->mapY, along, 0, p->drawAngle)});
+        } else if (p->frame == 9) {
+            blasts.push_back({2, p->mapX, p->mapY});
+        }
+    }
+    ASSERT_EQ(blasts.size(), 2u * 2 + 4);
+    std::vector<Effect> spawned;
+    for (const uint16_t next : {uint16_t{ENEMY_DESTROYED}, uint16_t{ENEMY_REMOVE}}) {
+        InitAllEffects();
+        Frame(mid);
+        EXPECT_EQ(mid->state, next);
+        for (const Effect& e : gEffects)
+            if (e.state != EFFECT_FREE && e.variant == 0) spawned.push_back(e);
+    }
+    for (const auto& [kind, x, y] : blasts) {
+        bool found = false;
+        for (const Effect& e : spawned) found = found || (e.kind == kind && e.mapX == x && e.mapY == y);
+        EXPECT_TRUE(found) << "a blast of flash " << kind << " at " << x << ", " << y;
+    }
     EXPECT_EQ(gScore, 50000);
     ExpectDeathFlashAt(mid->mapX, mid->mapY);
     const std::vector<int> requested = SoundRequests::Requested();

@@ -74,11 +74,18 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
     // by 1 a frame while the car stands.
     int spin = 32, spinRate = 32, drillFrames = 0;
     EXPECT_EQ(drill->frame, 1 + spin / 64);
+    // Where each phase hands over: the tilt it leaves and the frame of the handover.
+    std::map<int, double> tiltAtStart;
+    std::map<int, int> startFrame;
     const auto step = [&] {
         const int phase = car->phase;
         const double tilt = car->scratch1;
         UpdateEnemy(car, car->slotIndex);
         tiltSteps[phase].insert(std::fabs(std::remainder(car->scratch1 - tilt, 1024.0)));
+        if (car->phase != phase) {
+            tiltAtStart[car->phase] = car->scratch1;
+            startFrame[car->phase] = drillFrames;
+        }
         spin += spinRate;
         if (spin > 255) spin -= 255;
         if (car->velX == 0.0 && spinRate > 0) --spinRate;
@@ -115,6 +122,12 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
         if (body->workPhase == 1) released = f;
     }
     ASSERT_GT(released, 0);
+    // The nose dipped to 8 while braking; stopped, it rocks back a step a frame to 1020
+    // (12 frames); the body then slides 96 pixels at 1.6 a frame before the push.
+    EXPECT_EQ(tiltAtStart[2], 8.0);
+    EXPECT_EQ(tiltAtStart[3], 1020.0);
+    EXPECT_EQ(startFrame[3] - startFrame[2], 12);
+    EXPECT_EQ(drillFrames - startFrame[3], 60);   // the push in its 60th frame
     EXPECT_DOUBLE_EQ(body->offsetX, -48.0);
     EXPECT_DOUBLE_EQ(gPlayerVelX, 0.9);
     EXPECT_DOUBLE_EQ(gPlayerVelY, -1.8);

@@ -20,6 +20,7 @@
 #include "playfield/view_coordinates.h"
 #include "tests/circle_probe.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -392,11 +393,13 @@ TEST_P(Stage1Ceiling, CarriesTheDifficultysTurretsWaitsForTheLeftEdgeAndLandsAt2
     EXPECT_DOUBLE_EQ(leader->mapY, startY);
     EXPECT_NEAR(leader->velY, 0.02, 1e-12);
     int frames = 0;
+    SoundRequests sounds;
     while (leader->phase == 0 && frames < 2000) {
         const double y = leader->mapY, v = leader->velY;
         Frame(leader);
         ++frames;
         if (leader->phase != 0) break;
+        ASSERT_TRUE(SoundRequests::Requested().empty()) << "frame " << frames;
         ASSERT_NEAR(leader->mapY - y, v, 1e-9) << "frame " << frames;
         ASSERT_NEAR(leader->velY - v, 0.02, 1e-9) << "frame " << frames;
     }
@@ -404,6 +407,43 @@ TEST_P(Stage1Ceiling, CarriesTheDifficultysTurretsWaitsForTheLeftEdgeAndLandsAt2
     EXPECT_DOUBLE_EQ(leader->mapY, 288.0);
     EXPECT_EQ(gShakeOn, 1);
     EXPECT_EQ(gShakeDuration, 16);
+    EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{49}) << "the landing";
+}
+
+// The wall hatch and the ceiling go (with all they carry) once they are more than twice
+// their radius outside the view, the backdrop piece and the hidden crawler hatch by their
+// own margins of 88 and 48: each still stands exactly at its margin.
+TEST_F(Stage1MachineryTest, EachPieceStandsAtItsMarginOutOfViewAndGoesJustBeyond)
+{
+    constexpr int32_t CODE_BACKDROP = 64 + 27;
+    struct Case { const char* name; int32_t code; int16_t subType; double margin; };
+    const Case cases[] = {
+        {"wall hatch", CODE_S1_WALL_HATCH, 0, 128.0},
+        {"ceiling", CODE_S1_CEILING, 0, 768.0},
+        {"backdrop", CODE_BACKDROP, 0, 88.0},
+        {"crawler hatch", CODE_S1_CRAWLER_HATCH, 0, 48.0},
+    };
+    for (const Case& c : cases) {
+        for (const bool right : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (right ? " right" : " left"));
+            InitAllEnemies();
+            for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+            gObstacleCount = 0;
+            Enemy* e = Spawn(c.code, c.subType, 0.0, 0.0);
+            Frame(e);
+            ASSERT_EQ(e->state, ENEMY_ACTIVE);
+            // Screen x of its centre: 0 .. 768 is the view.
+            const auto placeAt = [&](double beyond) {
+                e->mapX = (right ? PLAYFIELD_WIDTH + beyond : -beyond) - gScrollX;
+            };
+            placeAt(c.margin);
+            Frame(e);
+            EXPECT_EQ(e->state, ENEMY_ACTIVE) << "at the margin";
+            placeAt(c.margin + 0.5);
+            Frame(e);
+            EXPECT_TRUE(e->state == ENEMY_DESTROYED || e->state == ENEMY_REMOVE) << "beyond it: " << e->state;
+        }
+    }
 }
 
 // Once the slab has scrolled far out of view it goes, and takes its blocks, turrets and

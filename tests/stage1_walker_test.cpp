@@ -263,9 +263,34 @@ TEST_F(Stage1Walker, OnlyTheLegTipsCollideAndAShotOnATipHurtsTheWalkerWhoseKillP
     EXPECT_LT(walker->hitPoints, 1600);
     DamageEnemy(walker, 5000);
     EXPECT_EQ(gScore, 8000);
+    // Dying it settles onto its drawn bob; the next frame the body blows up where it lies (a
+    // large blast, its flash of kind 1) and each leg tip, dying after it, bursts in two
+    // standing blasts 16 and 48 along it (effects of kind 2).
+    const double settled = walker->mapY + walker->drawOffsetY;
+    InitAllEffects();
     UpdateEnemy(walker, walker->slotIndex);
+    EXPECT_EQ(walker->state, ENEMY_FINISHED);
+    EXPECT_EQ(walker->mapY, settled);
+    EXPECT_EQ(walker->drawOffsetY, 0);
+    InitAllEffects();
     UpdateEnemy(walker, walker->slotIndex);
     EXPECT_EQ(walker->state, ENEMY_REMOVE);
+    int flashes = 0;
+    for (const Effect& e : gEffects)
+        flashes += e.state != EFFECT_FREE && e.variant == 0 && e.kind == 1 && e.mapX == walker->mapX && e.mapY == settled;
+    EXPECT_EQ(flashes, 1);
+    for (const int i : {2, 5, 8, 11}) {
+        const Part* legTip = PartOfEntry(walker->partsB[i]);
+        ASSERT_NE(legTip, nullptr);
+        for (const double along : {16.0, 48.0}) {
+            const double x = RotateOffsetX(legTip->mapX, along, 0, legTip->drawAngle);
+            const double y = RotateOffsetY(legTip->mapY, along, 0, legTip->drawAngle);
+            int found = 0;
+            for (const Effect& e : gEffects)
+                found += e.state != EFFECT_FREE && e.kind == 2 && e.mapX == x && e.mapY == y && e.speed == 0.0;
+            EXPECT_EQ(found, 1) << "tip " << i << ", " << along << " along";
+        }
+    }
 }
 
 // The body is met within its five circles, each leg tip within its four along the segment;

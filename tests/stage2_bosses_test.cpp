@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -275,12 +276,46 @@ TEST_F(Stage2BossesTest, TheSecondMidBossesChargeBrakesEightyFramesLeansAndPause
         double speed = mid->speed;
         int16_t tilt = mid->angle;
         SoundRequests sounds;
+        // Each claw segment (list A 0..7) turns its base angle toward its posture's target
+        // at the posture's step and eases its wobble's amplitude toward the posture's by 0.1;
+        // it is drawn at the base turned by amplitude x wobble, the wobble walking a step a
+        // frame between -16 and 16.
+        struct Claw { const Part* part; double base, amplitude, wobble, wobbleStep; };
+        std::vector<Claw> claws;
+        for (int k = 0; k < 8; ++k) {
+            const Part* c = PartOfEntry(mid->partsA[k]);
+            ASSERT_NE(c, nullptr);
+            claws.push_back({c, c->workF[3], c->workF[2], c->workF[0], c->workF[1]});
+        }
+        struct Posture { double step, amplitude; int targets[8]; };
+        const Posture brake = {8, 0, {960, 640, 576, 512, 64, 384, 448, 512}};
+        const Posture tilted = {16, 0, {960, 704, 576, 512, 320, 512, 576, 576}};
+        const Posture level = {8, 0, {704, 512, 448, 448, 64, 320, 448, 512}};
+        const Posture relaxed = {2, 1.0, {832, 576, 512, 384, 192, 448, 512, 640}};
+        const auto turnToward = [](double from, double step, double goal) {
+            const double d = std::remainder(goal - from, 1024.0);
+            return std::abs(d) <= step ? goal : WrapAngle(from + (d > 0 ? step : -step));
+        };
         for (int f = 0; f < 600 && mid->phase != 5; ++f) {
             const int16_t phase = mid->phase;
             speed = mid->speed;
             tilt = mid->angle;
             SoundRequests::Clear();
             Frame(mid);
+            const Posture& posture = mid->phase == 1 ? brake
+                                     : (mid->phase == 2 || mid->phase == 3) ? (mid->childrenLeft == 1 ? tilted : level)
+                                                                            : relaxed;
+            for (int k = 0; k < 8; ++k) {
+                Claw& c = claws[k];
+                c.base = turnToward(c.base, posture.step, posture.targets[k]);
+                c.amplitude = toward(c.amplitude, 0.1, posture.amplitude);
+                const double drawn = WrapAngle(c.amplitude * c.wobble + c.base);
+                EXPECT_NEAR(std::remainder(c.part->drawAngle - drawn, 1024.0), 0.0, 1e-6)
+                    << "claw " << k << " in phase " << mid->phase << ", frame " << f;
+                c.wobble += c.wobbleStep;
+                if (c.wobble >= 16.0) c.wobbleStep = -std::abs(c.wobbleStep);
+                if (c.wobble <= -16.0) c.wobbleStep = std::abs(c.wobbleStep);
+            }
             switch (phase) {
             case 1:
                 ++braking;
@@ -384,7 +419,27 @@ TEST_P(Stage2MidBoss2Kill, TheCoreOpensAfterTheEntryAndItsDeathPaysFreesTheBossS
     }
     DamagePart(core, 2000);
     SoundRequests sounds;
-    ASSERT_GT(RunUntil(mid, [&] { return mid->state == ENEMY_REMOVE; }, 5), 0);
+    // Dying it blows up in a huge blast (its flash unturned, kind 0), then, as it goes, in a
+    // small one (flash kind 2), both on its centre.
+    std::vector<Effect> flashes;
+    InitAllEffects();
+    ASSERT_GT(RunUntil(mid, [&] {
+        for (const Effect& e : gEffects)
+            if (e.state != EFFECT_FREE && e.variant == 0) flashes.push_back(e);
+        if (mid->state == ENEMY_REMOVE) return true;
+        InitAllEffects();
+        return false;
+    }, 5), 0);
+    for (const int32_t kind : {0, 2}) {
+        int n = 0;
+        for (const Effect& e : flashes) n += e.kind == kind && e.mapX == mid->mapX && e.mapY == mid->mapY;
+        EXPECT_EQ(n, 1) << "flash of kind " << kind;
+    }
+    // The last, small blast throws its shower of four pieces.
+    int shower = 0;
+    for (const Effect& e : gEffects)
+        shower += e.state != EFFECT_FREE && e.variant == 1 && ((e.kind >= 5 && e.kind <= 7) || (e.kind >= 13 && e.kind <= 15));
+    EXPECT_EQ(shower, 4);
     EXPECT_EQ(gScore, 50000);
     ExpectDeathFlashAt(mid->mapX, mid->mapY);
     const std::vector<int> requested = SoundRequests::Requested();
@@ -398,8 +453,8 @@ TEST_P(Stage2MidBoss2Kill, TheCoreOpensAfterTheEntryAndItsDeathPaysFreesTheBossS
 INSTANTIATE_TEST_SUITE_P(PlayModes, Stage2MidBoss2Kill,
                          testing::Values(uint16_t{PLAYMODE_NORMAL}, uint16_t{PLAYMODE_REPLAY}, uint16_t{PLAYMODE_DEMO}));
 
-// When the second mid-boss ends, each pincer bursts where it stands, in six blasts 60, 80
-// ... 160 pixels out along its own drawing angle (slanted here: the relaxed claws hold the
+// When the second mid-boss ends, each pincer bursts where it stands, in six standing blasts
+// 60, 80 ... 160 pixels out along its own drawing angle (slanted here: the relaxed claws hold the
 // pincers near 384 and 640).
 TEST_F(Stage2BossesTest, EachPincerOfTheSecondMidBossBurstsInSixBlastsAlongIt)
 {
@@ -413,7 +468,27 @@ TEST_F(Stage2BossesTest, EachPincerOfTheSecondMidBossBurstsInSixBlastsAlongIt)
     ASSERT_NE(pincers[0], nullptr);
     ASSERT_NE(pincers[1], nullptr);
     DamagePart(core, 2000);
-    ASSERT_GT(RunUntil(mid, [&] { return pincers[0]->state == PART_DYING && pincers[1]->state == PART_DYING; }, 5), 0);
+    // The core goes first, in a small blast with its debris shower in the loaded set's look:
+    // four pieces of the first set's kinds within 20 pixels of it.
+    ASSERT_EQ(gStandardSet, STDSET_1);
+    InitAllEffects();
+    const double coreX = core->mapX, coreY = core->mapY;
+    Frame(mid);
+    ASSERT_EQ(core->state, 5);
+    int shower = 0;
+    for (const Effect& e : gEffects) {
+        if (e.state == EFFECT_FREE || e.variant != 1 || e.kind < 5 || (e.kind > 7 && e.kind < 13) || e.kind > 15)
+            continue;
+        ++shower;
+        EXPECT_TRUE(e.kind == 6 || e.kind == 7) << e.kind;
+        EXPECT_LE(std::abs(e.mapX - coreX), 20.0);
+        EXPECT_LE(std::abs(e.mapY - coreY), 20.0);
+    }
+    EXPECT_EQ(shower, 4);
+    const auto bothDying = [&] { return pincers[0]->state == PART_DYING && pincers[1]->state == PART_DYING; };
+    if (!bothDying()) {
+        ASSERT_GT(RunUntil(mid, bothDying, 5), 0);
+    }
     std::vector<std::pair<double, double>> blasts;
     for (const Part* p : pincers) {
         const int a = static_cast<int>(p->drawAngle) & 1023;
@@ -429,7 +504,7 @@ TEST_F(Stage2BossesTest, EachPincerOfTheSecondMidBossBurstsInSixBlastsAlongIt)
         bool found = false;
         for (const Effect& e : gEffects)
             found = found || (e.state != EFFECT_FREE && e.kind == 2 && std::abs(e.mapX - x) < 1e-9 &&
-                              std::abs(e.mapY - y) < 1e-9);
+                              std::abs(e.mapY - y) < 1e-9 && e.speed == 0.0 && e.moveAngle == 0 && e.scale == 1.0);
         EXPECT_TRUE(found) << "a blast at " << x << ", " << y;
     }
 }
@@ -489,29 +564,42 @@ TEST_F(Stage2MidBoss1, OnlyOtherWeaponsHurtItAndOnlyWhileOpenBeforeItsTimeRunsOu
     };
     EXPECT_EQ(arms(), 2);
     DamageEnemy(mid, 20000);
+    InitAllEffects();
     Frame(mid);
     EXPECT_EQ(mid->state, ENEMY_FINISHED);
+    EXPECT_EQ(mid->frame, -1) << "no longer drawn";
     EXPECT_EQ(gScore, 50000);
-    // Each arm bursts along itself: blasts 20, 60 and 100 px out, tiny ones on the fast arm.
-    std::vector<std::pair<double, double>> blasts;
+    const auto flashAt = [](int32_t kind, double x, double y) {
+        for (const Effect& e : gEffects)
+            if (e.state != EFFECT_FREE && e.variant == 0 && e.kind == kind && e.mapX == x && e.mapY == y) return true;
+        return false;
+    };
+    EXPECT_TRUE(flashAt(1, mid->mapX, mid->mapY)) << "a large blast on its centre";
+    // Each arm bursts along itself: small blasts 20, 60 and 100 px out and a bigger one at
+    // 140 (flashes of kind 2); the fast arm's first three are tiny ones (kind 3).
+    std::vector<std::tuple<int32_t, double, double>> blasts;
     for (const Part& p : gParts) {
         if (p.owner != mid || p.frame > 1 || p.state != PART_DYING) continue;
-        for (const double along : {20.0, 60.0, 100.0})
-            blasts.push_back({RotateOffsetX(p.mapX, along, 0, p.drawAngle), RotateOffsetY(p.mapY, along, 0, p.drawAngle)});
+        for (const double along : {20.0, 60.0, 100.0, 140.0})
+            blasts.push_back({p.frame == 1 && along < 140.0 ? 3 : 2, RotateOffsetX(p.mapX, along, 0, p.drawAngle),
+                              RotateOffsetY(p.mapY, along, 0, p.drawAngle)});
     }
-    EXPECT_EQ(blasts.size(), 6u);
+    EXPECT_EQ(blasts.size(), 8u);
     InitAllEffects();
     Frame(mid);
     EXPECT_EQ(arms(), 0) << "the arms burst once and are gone";
-    for (const auto& [x, y] : blasts) {
-        bool found = false;
-        for (const Effect& e : gEffects) found = found || (e.state != EFFECT_FREE && e.mapX == x && e.mapY == y);
-        EXPECT_TRUE(found) << "a blast at " << x << ", " << y;
-    }
+    for (const auto& [kind, x, y] : blasts) EXPECT_TRUE(flashAt(kind, x, y)) << "a blast " << kind << " at " << x << ", " << y;
     EXPECT_TRUE(Unlocked(KILLBOSS_2_1));
     EXPECT_DOUBLE_EQ(gScrollSpeed, 1.0);
     EXPECT_EQ(gFrontTilesBeforeBand5, 1);
-    mid->mapX += 3000.0;   // it scrolls away
+    // It waits, undrawn, until the scroll has carried it more than its radius and 32 (224)
+    // out of the view.
+    ASSERT_EQ(gShakeX, 0);
+    mid->mapX = -224.0 - gScrollX;
+    Frame(mid);
+    EXPECT_EQ(mid->state, ENEMY_FINISHED);
+    EXPECT_EQ(gFrontTilesBeforeBand5, 1);
+    mid->mapX = -224.5 - gScrollX;
     Frame(mid);
     Frame(mid);
     EXPECT_EQ(mid->state, ENEMY_REMOVE);
@@ -564,6 +652,17 @@ TEST_F(Stage2MidBoss1, TheFrameItsTimeRunsOutAlreadyClosesItAndStopsTheArms)
     }
     // Shut six frames after the frame the time ran out (2, 2, 1, 1, 1, then 0).
     EXPECT_EQ(std::count(cells.begin(), cells.end(), 0), 40 - 5);
+    // The scroll carries it up out of the view a pixel a frame; it ends on the first frame
+    // its centre is more than its radius and 32 (224) above the view's top edge.
+    ASSERT_EQ(gShakeY, 0);
+    double above = 0.0;
+    for (int f = 0; f < 600 && mid->state == ENEMY_ACTIVE; ++f) {
+        above = -(gScrollY + mid->mapY);
+        gScrollY -= 1.0;
+        Frame(mid);
+    }
+    EXPECT_EQ(mid->state, ENEMY_DESTROYED);
+    EXPECT_EQ(above, 224.0) << "its last standing frame";
 }
 
 // Its body is one circle of radius 48 at its centre: a shot of radius 4 from the other
@@ -1442,6 +1541,16 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
     EXPECT_GE(boss->viewY, 372.0);
     EXPECT_EQ(gScore, 100000);
     ExpectDeathFlashAt(boss->mapX - 48, boss->mapY);
+    // Beside the flash, the landing's blasts: a huge one on the same spot (its flash
+    // unturned, kind 0) and a large one 28 back and 45 above and below (flash kind 1).
+    const auto flashAt = [](int32_t kind, double x, double y) {
+        for (const Effect& e : gEffects)
+            if (e.state != EFFECT_FREE && e.variant == 0 && e.kind == kind && e.mapX == x && e.mapY == y) return true;
+        return false;
+    };
+    EXPECT_TRUE(flashAt(0, boss->mapX - 48, boss->mapY));
+    EXPECT_TRUE(flashAt(1, boss->mapX - 28, boss->mapY - 45));
+    EXPECT_TRUE(flashAt(1, boss->mapX - 28, boss->mapY + 45));
     EXPECT_EQ(Unlocked(KILLBOSS_2_3), GetParam() == PLAYMODE_NORMAL);
 }
 
@@ -1471,11 +1580,33 @@ TEST_F(Stage2Boss, EachStepOfTheRoundRunsAtItsOwnSpeedAndTheChaseForItsDrawnLeng
     int chaseFrames = 0;
     int32_t chaseLength = -1;
     int chases = 0;
+    // The jaws shut by 4 a frame toward their closed angles (256 upper, 768 lower) and open
+    // by 8 toward 0, the short way round; fully open they stand ready.
+    const Part* jaws[2] = {PartOfEntry(boss->partsA[11]), PartOfEntry(boss->partsA[20])};
+    const int closedAngle[2] = {256, 768};
+    const auto turned = [](int from, int step, int goal) {
+        const int d = ((goal - from) % 1024 + 1024 + 512) % 1024 - 512;
+        if (std::abs(d) <= step) return goal;
+        return (from + (d > 0 ? step : -step) + 1024) % 1024;
+    };
+    int jawSteps[2] = {};   // frames seen shutting, opening
     for (int f = 0; f < 4000 && chases < 2; ++f) {
         boss->timeLimit = 3000;
         const int16_t phase = boss->phase;
         const double speed = boss->speed;
+        const int jawBefore[2] = {jaws[0]->jointAngle, jaws[1]->jointAngle};
+        const int16_t jawPhaseBefore = jaws[0]->workPhase;
         Frame(boss);
+        for (int j = 0; j < 2; ++j) {
+            const int16_t jp = jaws[j]->workPhase;
+            int want = jawBefore[j];
+            if (jp == 0) want = turned(jawBefore[j], 4, closedAngle[j]);
+            else if (jp == 1 || jawPhaseBefore == 1) want = turned(jawBefore[j], 8, 0);
+            EXPECT_EQ(jaws[j]->jointAngle, want) << "jaw " << j << " in its phase " << jp << ", frame " << f;
+            EXPECT_EQ(jp == 2 && jawPhaseBefore == 1, jawBefore[j] != 0 && jaws[j]->jointAngle == 0)
+                << "ready the frame it is open, jaw " << j << ", frame " << f;
+            if (want != jawBefore[j]) ++jawSteps[jp == 0 ? 0 : 1];
+        }
         if (order.empty() || order.back() != boss->phase) order.push_back(boss->phase);
         double want = speed;
         switch (phase) {
@@ -1505,6 +1636,8 @@ TEST_F(Stage2Boss, EachStepOfTheRoundRunsAtItsOwnSpeedAndTheChaseForItsDrawnLeng
         }
     }
     ASSERT_EQ(chases, 2);
+    EXPECT_GE(jawSteps[0], 2 * 64) << "both jaws shut from open twice";
+    EXPECT_GE(jawSteps[1], 2 * 32) << "and opened";
     EXPECT_EQ(order, (std::vector<int16_t>{-1, 10, 11, 0, 1, 2, 10, 11, 0}));
     EXPECT_EQ(top[11], 4.4);
     EXPECT_EQ(top[2], 8.0);
@@ -1544,9 +1677,35 @@ TEST_F(Stage2Boss, TimeOverClosesTheHeadAndTheEscapeStillArmsTheQuota)
 {
     gKillQuota = 1;
     Enemy* boss = Spawn(CODE_S2_BOSS, 300.0);
-    ASSERT_GT(RunUntil(boss, [&] { return boss->state == ENEMY_ACTIVE && PartOfEntry(boss->partsA[0])->hitPoints == 3200; },
-                       2000), 0);
+    // Shut through the first pass, the head opens from cell 0 one cell on every third frame
+    // of its age once that pass is over, and only fully open takes its 3200 hit points.
+    const Part* head = nullptr;
+    int16_t lastCell = 0;
+    // The age the head's step read: the common part update ages it afterwards.
+    const auto onThird = [&] { return (head->age - 1) % 3 == 0; };
+    ASSERT_GT(RunUntil(boss, [&] {
+        if (boss->state != ENEMY_ACTIVE) return false;
+        head = PartOfEntry(boss->partsA[0]);
+        if (boss->phase < 0) {
+            EXPECT_EQ(head->frame, 0);
+        } else {
+            EXPECT_EQ(head->frame, lastCell + (onThird() ? 1 : 0)) << "age " << head->age;
+        }
+        EXPECT_EQ(head->hitPoints, head->frame == 3 ? 3200 : -1) << "cell " << head->frame;
+        lastCell = head->frame;
+        return head->hitPoints == 3200;
+    }, 2000), 0);
     boss->timeLimit = 1;
+    // From the frame the time runs out the head is shut to shots and closes one cell on
+    // every third frame of its age, from 3 down to 0.
+    ASSERT_EQ(head->frame, 3);
+    for (int f = 0; f < 12 && head->frame > 0; ++f) {
+        const int16_t before = head->frame;
+        Frame(boss);
+        EXPECT_EQ(head->hitPoints, -1);
+        EXPECT_EQ(head->frame, before - (onThird() ? 1 : 0)) << "age " << head->age;
+    }
+    EXPECT_EQ(head->frame, 0);
     ASSERT_GT(RunUntil(boss, [&] { return boss->state == ENEMY_REMOVE; }, 3000), 0);
     EXPECT_EQ(gStageCleared, 1);
     EXPECT_EQ(gKillCount, 1);

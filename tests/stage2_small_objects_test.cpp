@@ -3,6 +3,7 @@
 // frame against a wall, and the marker's table by difficulty.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -36,7 +37,10 @@ TEST_F(Stage2Effects, TheBlastShowsCellsZeroToFiveFourFramesEachAndEndsAtAge24)
     while (gEffects[slot].state != EFFECT_FREE && life < 100) {
         UpdateEffectLayer(0);
         ++life;
-        if (gEffects[slot].state == EFFECT_ACTIVE) cells.push_back(gEffects[slot].animFrame);
+        if (gEffects[slot].state == EFFECT_ACTIVE) {
+            cells.push_back(gEffects[slot].animFrame);
+            EXPECT_EQ(gEffects[slot].radius, 16);
+        }
     }
     EXPECT_EQ(life, 24);
     ASSERT_EQ(cells.size(), 23u);
@@ -61,6 +65,7 @@ TEST_F(Stage2Effects, TheSlowBurstLives72FramesTranslucentOnStagesTwoAndFour)
             ++life;
             if (gEffects[slot].state == EFFECT_ACTIVE) {
                 EXPECT_EQ(gEffects[slot].blendMode, DRAWBLEND_ALPHA);
+                EXPECT_EQ(gEffects[slot].radius, 32);
                 if (alphas.empty() || alphas.back() != gEffects[slot].alpha) alphas.push_back(gEffects[slot].alpha);
             }
         }
@@ -177,6 +182,14 @@ TEST_F(Stage2SmallObjects, TheCrawlerBrakesAndTakesItsHomingFormFromTheFramesIts
         spin = std::min(spin + 4, 64);
         EXPECT_NEAR(crawler->speed, speed, 1e-9) << "frame " << f;
         EXPECT_EQ(crawler->angle, WrapAngleInt(angle + spin)) << "frame " << f;
+        // The arms draw in to its centre by 0.8 a frame from (-5 or 5, -8), from the frame
+        // the form changed.
+        for (int i = 0; i < 4; ++i) {
+            const Part* arm = OwnedPart(crawler, false, i);
+            ASSERT_NE(arm, nullptr);
+            EXPECT_NEAR(std::fabs(arm->offsetX), std::max(5.0 - 0.8 * (f + 1), 0.0), 1e-9) << "arm " << i << " frame " << f;
+            EXPECT_NEAR(arm->offsetY, std::min(-8.0 + 0.8 * (f + 1), 0.0), 1e-9) << "arm " << i << " frame " << f;
+        }
     }
     const int spread[4] = {128, 384, 640, 896};
     for (int i = 0; i < 4; ++i) {
