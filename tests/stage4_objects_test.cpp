@@ -1622,7 +1622,7 @@ TEST_F(Stage4ObjectsTest, BossWaitsForRoomForItsFiftyPiecesSoTheQuotaBossIsNever
     EXPECT_EQ(b->state, ENEMY_NEW) << "no half-built boss";
     EXPECT_EQ(b->countsForQuota, 0);
     for (Part& p : gParts)
-        if (p.typeId == QUIET_PART_TYPE && p.owner == nullptr) {
+        if (p.typeId == FILLER_PART_TYPE && p.owner == nullptr) {
             InitPart(&p);
             break;
         }
