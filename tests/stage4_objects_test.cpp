@@ -21,6 +21,7 @@
 #include "playfield/enemy_update.h"
 #include "playfield/map_grids.h"
 #include "playfield/object_damage.h"
+#include "playfield/player_shot_hits.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/tile_collision.h"
 #include "playfield/type_dispatch.h"
@@ -62,8 +63,19 @@ TEST_F(Stage4ObjectsTest, MidBossEntersSweepsAndLeavesAfterItsTimeLimitReleasing
     EXPECT_EQ(m->partCountA, 18);
     std::vector<std::pair<int, int16_t>> phases;
     int16_t last = m->phase;
+    // How far the nearest arm segment lies outside the view after each frame: the exit ends
+    // only once every one is out by more than its 192.
+    double armsOut = 0.0;
     for (int frame = 0; frame < 3600 + 400 && m->typeId == 29; ++frame) {
         Step();
+        if (m->typeId == 29) {
+            armsOut = 1e9;
+            for (int i = 0; i < m->partCountA; ++i) {
+                const Part* p = PieceA(m, i);
+                if (p == nullptr || p->frame < 0) continue;
+                armsOut = std::min(armsOut, std::max(std::fabs(p->viewX) - 384.0, std::fabs(p->viewY) - 192.0));
+            }
+        }
         if (m->typeId == 29 && m->phase != last) {
             phases.push_back({frame, m->phase});
             last = m->phase;
@@ -89,6 +101,8 @@ TEST_F(Stage4ObjectsTest, MidBossEntersSweepsAndLeavesAfterItsTimeLimitReleasing
     EXPECT_EQ(phases.back().second, 100);
     EXPECT_EQ(phases.back().first, 3599) << "the exit begins in the 3600th active frame, as its count runs out";
     EXPECT_EQ(m->typeId, -1) << "gone off the view";
+    EXPECT_GT(armsOut, 192.0) << "every arm segment out by more than its own 192";
+    EXPECT_LT(armsOut, 192.0 + 2 * 3.2) << "and gone in the first frame they all are";
     EXPECT_EQ(gLoopDone[0], 1);
     EXPECT_EQ(gScore, 0);
 }
@@ -285,6 +299,13 @@ TEST_F(Stage4ObjectsTest, MidBossBodyAndWeakPointsMeetOverTheirOwnCircles)
         const double y = RotateOffsetY(m->mapY + m->drawOffsetY, at.dx, at.dy, m->angle);
         EXPECT_NE(HitTestEnemyAndParts(m, HITTEST_CONTACT, 1, &slot, 0, nullptr, nullptr, nullptr, x, y), NO_HIT);
         EXPECT_EQ(slot, NO_SLOT) << "the controller itself";
+        // A shot there is stopped and the body takes nothing: only the weak points can be hurt.
+        MakeShot(60, x, y, 4, 100);
+        TestPlayerShotsOnEnemy(m);
+        EXPECT_NE(gPlayerShots.state[60], SHOT_FLYING);
+        EXPECT_EQ(m->hitPoints, -1);
+        EXPECT_EQ(m->state, ENEMY_ACTIVE);
+        gPlayerShots.state[60] = SHOT_FREE;
     }
     const Part* hull = PieceB(m, 5);
     ASSERT_NE(hull, nullptr);
@@ -1181,6 +1202,49 @@ TEST_F(Stage4ObjectsTest, OldHatchlingFliesStraightAndDiesAgainstTheFirstWall)
     EXPECT_EQ(h->state, ENEMY_DYING) << "the wall killed it, no bounce";
     EXPECT_EQ(frames, 11) << "64 px to the wall at 6 a frame";
     EXPECT_DOUBLE_EQ(h->cullMargin, h->radius);
+}
+
+// Turned away from a wall (by 16 a frame, then 16 frames on the new heading) a hatchling
+// creeps 96 px at 2.4, brakes by 1.2 a frame the first frame it is past them, and re-aims;
+// the large one leaves afterimages only at its dash speed, none at that pace.
+TEST_F(Stage4ObjectsTest, HatchlingCreepsNinetySixFromAWallAtTwoPointFourWithoutAfterimages)
+{
+    for (int16_t sub : {int16_t{0}, int16_t{10}}) {
+        SCOPED_TRACE(sub);
+        SetUp();
+        Enemy* h = Place(64 + 26, sub, 0.0, 0.0, 0);
+        Step();
+        ASSERT_EQ(h->state, ENEMY_ACTIVE);
+        HatchlingAtAWall wall(h);
+        wall.Heading(3, 0);
+        Step();
+        ASSERT_EQ(h->phase, 1);
+        ASSERT_EQ(h->childCount, 512);
+        gDecoyMapX = h->mapX - 300.0;   // behind it: the creep keeps its heading
+        gDecoyX = MapToViewX(gDecoyMapX);
+        int turning = 0;
+        while (h->phase == 1 && turning < 100) {
+            Step();
+            ++turning;
+        }
+        EXPECT_EQ(turning, 512 / 16 + 15) << "the wait counts from the frame the turn ends";
+        ASSERT_EQ(h->phase, 0);
+        EXPECT_DOUBLE_EQ(h->speed, 2.4);
+        std::vector<double> speeds;
+        while (h->phase == 0 && speeds.size() < 100) {
+            Step();
+            speeds.push_back(h->speed);
+            EXPECT_EQ(CountType(26), 1) << "no afterimage, frame " << speeds.size();
+        }
+        EXPECT_EQ(h->phase, 2);
+        std::vector<double> expected;
+        for (double covered = 2.4; covered <= 96.0; covered += 2.4) expected.push_back(2.4);
+        expected.push_back(1.2);
+        expected.push_back(0.0);
+        EXPECT_EQ(speeds, expected);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
 }
 
 TEST_F(Stage4ObjectsTest, AfterimageLastsTenFramesAndHurtsForSix)
