@@ -568,7 +568,15 @@ TEST_F(Stage4ObjectsTest, TurretRestsOutwardWhileTheTargetIsAcrossAndCountsAfres
     Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
     Step();
     m->timeLimit = 1000000;
-    for (int i = 0; i < 600 && m->phase == -2; ++i) Step();
+    for (int i = 0; i < 600 && m->phase == -2; ++i) {
+        Step();
+        for (int k = 8; k <= 13; ++k) {
+            const Part* turret = PieceB(m, k);
+            if (m->phase == -2 && turret && turret->frame >= 8) {
+                ASSERT_EQ(turret->fireClock, 1) << "held at 0 through the entry pass, piece " << k;
+            }
+        }
+    }
     ASSERT_GT(m->phase, -2);
     Part* left = nullptr;
     for (int i = 8; i <= 13; ++i)
@@ -587,6 +595,7 @@ TEST_F(Stage4ObjectsTest, TurretRestsOutwardWhileTheTargetIsAcrossAndCountsAfres
     while (CountBullets(13) == before && frames < 1000) {
         Step();
         ++frames;
+        EXPECT_EQ(left->drawAngle, left->angle) << "drawn where it has turned to, frame " << frames;
     }
     // HARD's period of 369 is reached on the 369th frame back; the turret opens a cell on
     // every third count (counting that frame as the first), reaching its open cell 8 frames
@@ -717,12 +726,28 @@ TEST_F(Stage4ObjectsTest, PodPiecesHangSixteenRightOfThePlacementAndAreMetExactl
     Step();
     ASSERT_EQ(pod->state, ENEMY_ACTIVE);
     EXPECT_DOUBLE_EQ(pod->viewX, -40.0 + 16.0);
-    for (int i = 0; i < 2000 && pod->phase != 2; ++i) Step();
+    // The first petal rides on the pod as it hides and lunges.
+    int petalOff = 0;
+    for (int i = 0; i < 2000 && pod->phase != 2; ++i) {
+        Step();
+        ASSERT_NE(PieceB(pod, 0), nullptr);
+        petalOff += PieceB(pod, 0)->mapY == pod->mapY && PieceB(pod, 0)->mapX == pod->mapX ? 0 : 1;
+    }
+    EXPECT_EQ(petalOff, 0);
     ASSERT_EQ(pod->phase, 2);
     Step();
     EXPECT_DOUBLE_EQ(pod->viewX, -40.0 + 16.0);
     ASSERT_NE(PieceB(pod, 0), nullptr);
     EXPECT_DOUBLE_EQ(PieceB(pod, 0)->mapX, pod->mapX) << "the first petal on the pod";
+    EXPECT_DOUBLE_EQ(PieceB(pod, 0)->mapY, pod->mapY) << "the first petal on the pod";
+    // Each further piece 48 along the one before it, bent as that one is.
+    for (int i = 1; i <= 6; ++i) {
+        const Part* before = PieceB(pod, i - 1);
+        const Part* p = PieceB(pod, i);
+        ASSERT_NE(p, nullptr) << i;
+        EXPECT_NEAR(p->mapX, RotateOffsetX(before->mapX, 48.0, 0.0, before->drawAngle), 1e-9) << i;
+        EXPECT_NEAR(p->mapY, RotateOffsetY(before->mapY, 48.0, 0.0, before->drawAngle), 1e-9) << i;
+    }
     int probed = 0;
     bool coreProbed = false;
     for (int i = 0; i <= 6; ++i) {
@@ -885,6 +910,44 @@ TEST_F(Stage4ObjectsTest, PodShotMovesEachFrameAlongItsHeadingAtItsSpeed)
 // Placed beyond the view's corner while the scroll runs at 512 or below, an egg is held
 // one margin outside each edge (the wider margin across its facing) and then pushed 16 px
 // further the way it faces, or back in from below for any other facing.
+// The mines' small shot keeps its course over the terrain (the scroll's motion taken off
+// it, along both axes); the straight shot keeps its course on the screen. Both set up in
+// their first frame and fly from the next, their cells cycling 4-7 every third frame.
+TEST_F(Stage4ObjectsTest, SmallShotFollowsTheTerrainAndStraightShotTheScreen)
+{
+    const struct {
+        int32_t type;
+        uint16_t circle;
+        double size;
+        bool terrain;
+    } rows[] = {{16, 3, 8.0, true}, {20, 8, 32.0, false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.type);
+        InitAllBullets();
+        gScrollDir = 200;
+        gScrollSpeed = 1.5;
+        Bullet* b = SpawnBullet(r.type, 1, 1, 0, 0, 100.0, 50.0, 3.0, 700, -1.0);
+        ASSERT_NE(b, nullptr);
+        Step();
+        EXPECT_EQ(b->state, BULLET_ACTIVE);
+        EXPECT_EQ(b->hitRadius[0], r.circle);
+        EXPECT_DOUBLE_EQ(b->size, r.size);
+        const double dx = b->velX - (r.terrain ? gCosTable[200] * 1.5 : 0.0);
+        const double dy = b->velY - (r.terrain ? gSinTable[200] * 1.5 : 0.0);
+        std::vector<int> cells;
+        for (int i = 0; i < 12; ++i) {
+            const double x = b->viewX, y = b->viewY;
+            Step();
+            EXPECT_NEAR(b->viewX - x, dx, 1e-9) << "frame " << i;
+            EXPECT_NEAR(b->viewY - y, dy, 1e-9) << "frame " << i;
+            cells.push_back(b->animFrame);
+        }
+        EXPECT_EQ(cells, (std::vector<int>{4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 4}));
+    }
+    gScrollDir = 0;
+    gScrollSpeed = 0.0;
+}
+
 TEST_F(Stage4ObjectsTest, EggPlacedOffTheViewIsHeldOutsideItsEdgesByItsSizeAndFacing)
 {
     struct Row {
