@@ -2010,6 +2010,92 @@ TEST_F(Stage4ObjectsTest, HullSectionsBendByPhaseAndBurstAtAge61AfterTheBodyDies
 
 // ---- mines, gunners, grenades ----
 
+// A mine grows in by 5 a frame and only at full size stops shots and touches the ship; its
+// cell steps every 8th frame while idle and every 3rd while it counts down; a target within
+// 240 in front (within a quarter turn of its facing) starts the count, one at 241, behind
+// it or just past the quarter turn does not.
+TEST_F(Stage4ObjectsTest, MineGrowsInCountsDownForATargetWithin240InFrontAndAnimatesByItsPeriod)
+{
+    struct Form {
+        int16_t subType;
+        int32_t hitPoints;
+        double radius, cullMargin;
+        int16_t firstCell, lastCell;
+    };
+    for (const Form f : {Form{1, 360, 48.0, 96.0, 0, 3}, Form{5, 90, 24.0, 48.0, 4, 7}}) {
+        SCOPED_TRACE(f.subType);
+        SetUp();
+        Enemy* mine = Place(CODE_MINE, f.subType, 0.0, 0.0, 512);
+        gPlayerMapX = mine->mapX + 100.0;   // behind it
+        gPlayerMapY = mine->mapY;
+        Step();
+        EXPECT_EQ(mine->hitPoints, f.hitPoints);
+        EXPECT_EQ(mine->maxHitPoints, f.hitPoints);
+        EXPECT_DOUBLE_EQ(mine->radius, f.radius);
+        EXPECT_DOUBLE_EQ(mine->cullMargin, f.cullMargin);
+        std::vector<int> steps;   // the ages at which the cell moved on
+        for (int i = 1; i <= 40; ++i) {
+            const int16_t cell = mine->frame;
+            const int32_t age = mine->age;
+            Step();
+            ASSERT_EQ(mine->phase, 0) << "nothing in front";
+            EXPECT_DOUBLE_EQ(mine->scalePercent, std::min(5.0 * i, 100.0)) << "frame " << i;
+            EXPECT_EQ(mine->collisionMode, i >= 20 ? 2 : 0) << "frame " << i;
+            if (mine->frame != cell) {
+                steps.push_back(age);
+                EXPECT_EQ(mine->frame, cell == f.lastCell ? f.firstCell : cell + 1);
+            }
+            if (f.subType < 4) {
+                // The large mine's circles follow its cell.
+                static const int16_t circles[4][3][3] = {
+                    {{15, -11, 17}, {15, 11, 17}, {18, 0, 20}},
+                    {{15, -5, 17}, {15, 5, 17}, {16, 0, 18}},
+                    {{15, 0, 17}, {15, 0, 17}, {15, 0, 17}},
+                    {{15, -5, 17}, {15, 5, 17}, {16, 0, 18}},
+                };
+                for (int c = 0; c < 3; ++c) {
+                    EXPECT_EQ(mine->hitOffsetX[c], circles[mine->frame][c][0]) << "cell " << mine->frame;
+                    EXPECT_EQ(mine->hitOffsetY[c], circles[mine->frame][c][1]) << "cell " << mine->frame;
+                    EXPECT_EQ(mine->hitRadius[c], circles[mine->frame][c][2]) << "cell " << mine->frame;
+                }
+            } else {
+                EXPECT_EQ(mine->hitRadius[0], 9);
+                EXPECT_EQ(mine->hitOffsetX[0], 8);
+            }
+        }
+        EXPECT_EQ(steps, (std::vector<int>{8, 16, 24, 32, 40}));
+        // Counting down the cell steps every 3rd frame.
+        gPlayerMapX = mine->mapX - 100.0;
+        steps.clear();
+        for (int i = 0; i < 12; ++i) {
+            const int16_t cell = mine->frame;
+            const int32_t age = mine->age;
+            Step();
+            if (mine->frame != cell) steps.push_back(age);
+        }
+        EXPECT_EQ(steps, (std::vector<int>{42, 45, 48, 51}));
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+    const struct {
+        double dx, dy;
+        bool counts;
+    } targets[] = {{-240.0, 0.0, true}, {-241.0, 0.0, false}, {-144.0, -192.0, true}, {-145.0, -192.0, false},
+                   {100.0, 0.0, false}, {-2.0, 239.0, true}, {1.0, 239.0, false}};
+    for (const auto& t : targets) {
+        SCOPED_TRACE(testing::Message() << "target at " << t.dx << ", " << t.dy);
+        SetUp();
+        Enemy* mine = Place(CODE_MINE, 1, 0.0, 0.0, 512);
+        gPlayerMapX = mine->mapX + t.dx;
+        gPlayerMapY = mine->mapY + t.dy;
+        Step();
+        Step();
+        EXPECT_EQ(mine->phase, t.counts ? 95 : 0);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
 TEST_F(Stage4ObjectsTest, MinesBurstIntoTheirFansAndComeBackAsSubTypesOneAndFive)
 {
     struct Row {
