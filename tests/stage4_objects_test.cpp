@@ -2160,9 +2160,16 @@ TEST_F(Stage4ObjectsTest, SmallGunnerMovesToBand4FiresExactlySixAndDiesWhenBand4
     int fired = 0;
     bool inBand4 = false;
     std::vector<int> cells;   // the band 4 gunner's picture, frame by frame
+    std::vector<double> glide;   // the placed record's speed after each frame of its glide
     for (int i = 0; i < 600; ++i) {
         int now = 0;
-        for (const Bullet& b : StepMaking()) {   // as they were made
+        const std::vector<Bullet> made = StepMaking();
+        if (i == 0) {
+            EXPECT_DOUBLE_EQ(g->viewY, -24.0) << "set 24 back against its heading";
+            EXPECT_DOUBLE_EQ(g->speed, 3.2);
+        }
+        if (g->typeId == 30 && g->state == ENEMY_ACTIVE && g->phase == 0) glide.push_back(g->speed);
+        for (const Bullet& b : made) {   // as they were made
             if (b.typeId != 2) continue;
             ++now;
             // From 12 px along the way it pointed, in the direction of its heading.
@@ -2185,6 +2192,9 @@ TEST_F(Stage4ObjectsTest, SmallGunnerMovesToBand4FiresExactlySixAndDiesWhenBand4
     }
     EXPECT_EQ(fired, 6);
     EXPECT_TRUE(inBand4) << "it fires from band 4";
+    // It glides in from 3.2, braking by 0.1 a frame, and leaves band 2 once stopped.
+    ASSERT_GE(glide.size(), 32u);
+    for (size_t k = 0; k < glide.size(); ++k) EXPECT_NEAR(glide[k], std::max(3.2 - 0.1 * k, 0.0), 1e-9) << k;
     // It turns its cells 0 to 3 round, four frames each.
     ASSERT_EQ(cells.size(), 40u);
     int run = 0;
