@@ -1046,7 +1046,8 @@ TEST_F(Stage4ObjectsTest, EggWobblesBySixteenEitherWayThenHatches)
         int16_t subType, kind;
         double speed;
         int16_t hatchling;
-    } rows[] = {{0, 30, 4.8, 0}, {1, 31, 2.4, 10}};
+        double ahead;   // where the hatchling comes out, along the way the egg faces
+    } rows[] = {{0, 30, 4.8, 0, 16.0}, {1, 31, 2.4, 10, 8.0}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.subType);
         SetUp();
@@ -1064,15 +1065,24 @@ TEST_F(Stage4ObjectsTest, EggWobblesBySixteenEitherWayThenHatches)
         // It breaks into a still burst where it stood and four flung at its speed, 96 and 192
         // either side of the way it faces.
         std::multiset<std::pair<double, int>> pieces;
-        int facing = -1, others = 0;
+        int facing = -1, others = 0, counted = 9;
+        double atX = 0.0, atY = 0.0;
         for (int i = 0; i < 130 && egg->typeId == 25; ++i) {
             const bool breaking = egg->state == ENEMY_DYING;
             if (breaking) {
                 InitAllEffects();
                 facing = egg->angle;
+                atX = RotateOffsetX(egg->mapX, row.ahead, 0.0, facing);
+                atY = RotateOffsetY(egg->mapY, row.ahead, 0.0, facing);
             }
             Step();
+            if (!breaking && egg->state == ENEMY_ACTIVE) ++counted;
             if (!breaking) continue;
+            for (const Enemy& e : gEnemies)
+                if (e.typeId == 26) {   // as it comes out, before its first move
+                    EXPECT_NEAR(e.mapX, atX, 1e-9);
+                    EXPECT_NEAR(e.mapY, atY, 1e-9);
+                }
             for (const Effect& e : gEffects) {
                 if (e.state == EFFECT_FREE || (e.kind != 30 && e.kind != 31)) continue;
                 if (e.kind != row.kind) ++others;
@@ -1087,6 +1097,7 @@ TEST_F(Stage4ObjectsTest, EggWobblesBySixteenEitherWayThenHatches)
                                                                 {row.speed, WrapAngleInt(facing + 96)},
                                                                 {row.speed, WrapAngleInt(facing + 192)}}));
         EXPECT_EQ(egg->typeId, -1);
+        EXPECT_EQ(counted + 1, 128) << "it breaks in the 128th frame of its count";
         ASSERT_EQ(CountType(26), 1) << "the hatchling";
         for (const Enemy& e : gEnemies)
             if (e.typeId == 26) {
@@ -1136,6 +1147,44 @@ private:
 
 // A wall met on the first frame of a move counts as a quick bounce; at the second quick
 // bounce the hatchling turns about instead of taking the reflected heading.
+// A hatchling's set-up by size: its reach, cull margin, hit points, score, wall radius and
+// two hit circles, met exactly within them whichever way it faces.
+TEST_F(Stage4ObjectsTest, HatchlingSetsUpBySizeAndIsMetExactlyWithinItsCircles)
+{
+    struct Row {
+        int16_t subType;
+        double radius;
+        int32_t hitPoints, score;
+        int16_t wall;
+        std::vector<ProbeCircle> circles;
+    };
+    const Row rows[] = {{0, 48.0, 560, 4600, 8, {{-12, 0, 27}, {14, 0, 12}}},
+                        {10, 24.0, 160, 2400, 4, {{-9, 0, 12}, {4, 0, 9}}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.subType);
+        for (const int32_t facing : {0, 300}) {
+            SetUp();
+            Enemy* h = Place(64 + 26, r.subType, 0.0, 0.0, facing);
+            Step();
+            ASSERT_EQ(h->state, ENEMY_ACTIVE);
+            EXPECT_DOUBLE_EQ(h->radius, r.radius);
+            EXPECT_DOUBLE_EQ(h->cullMargin, 256.0);
+            EXPECT_EQ(h->hitPoints, r.hitPoints);
+            EXPECT_EQ(h->maxHitPoints, r.hitPoints);
+            EXPECT_EQ(h->scoreValue, r.score);
+            EXPECT_EQ(h->sizeA, r.wall);
+            h->angle = static_cast<int16_t>(facing);
+            ExpectMetExactlyWithinCircles(h->mapX, h->mapY + h->drawOffsetY, facing, h->turnFrame >= 2, r.circles,
+                                          [&](double px, double py) {
+                                              return HitTestEnemyCircles(h, CIRCLE_PROBE_RADIUS, px, py, nullptr,
+                                                                         nullptr, nullptr);
+                                          });
+            TearDown();
+            StoreSetFolder(store.path().string());
+        }
+    }
+}
+
 TEST_F(Stage4ObjectsTest, HatchlingTurnsAboutAtItsSecondQuickBounce)
 {
     struct Row {
