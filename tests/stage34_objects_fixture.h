@@ -78,7 +78,9 @@ protected:
         return n;
     }
 
-    // Takes every free part slot but `leave`.
+    // Takes every free part slot but `leave`. The fillers hold type 0, the lowest real
+    // type: a slot of type 0 is as taken as any other.
+    static constexpr int32_t FILLER_PART_TYPE = 0;
     static void FillPartPool(int leave)
     {
         int free = 0;
@@ -86,7 +88,7 @@ protected:
         for (Part& p : gParts) {
             if (free <= leave) break;
             if (p.typeId >= 0) continue;
-            p.typeId = QUIET_PART_TYPE;
+            p.typeId = FILLER_PART_TYPE;
             p.state = PART_REMOVE;
             --free;
         }

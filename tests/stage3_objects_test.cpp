@@ -342,7 +342,7 @@ TEST_F(Stage3ObjectsTest, WheelWaitsInItsSetUpWhileThePartPoolCannotHoldAllItsPi
     EXPECT_EQ(w->partCountA, 0);
     EXPECT_EQ(gBossSlot, 1);
     for (Part& p : gParts)
-        if (p.typeId == QUIET_PART_TYPE && p.owner == nullptr) {
+        if (p.typeId == FILLER_PART_TYPE && p.owner == nullptr) {
             InitPart(&p);
             break;
         }
@@ -475,6 +475,19 @@ TEST_F(Stage3ObjectsTest, HomingShotTurnsAtAge16AndStopsHomingOnceBossSlotIsSet)
     EXPECT_EQ(b->mode, 0);
     EXPECT_DOUBLE_EQ(b->workF[1], 600.0);
     EXPECT_GT(b->workF[0], 0.0) << "turned toward the aim point below";
+    // It moves along its angle, then takes for its angle (drawn and next flown) the heading it
+    // had turned to by the frame before.
+    for (int i = 0; i < 6; ++i) {
+        const double heading = b->workF[0];
+        const double x = b->viewX, y = b->viewY, v = b->speed;
+        const int16_t along = b->angle;
+        Step();
+        const int16_t expected = static_cast<int16_t>(WrapAngleInt(static_cast<int32_t>(heading)));
+        EXPECT_EQ(b->angle, expected) << "frame " << i;
+        EXPECT_EQ(b->drawAngle, expected) << "frame " << i;
+        EXPECT_NEAR(b->viewX - x, gCosTable[along] * v, 1e-9) << "frame " << i;
+        EXPECT_NEAR(b->viewY - y, gSinTable[along] * v, 1e-9) << "frame " << i;
+    }
     gBossSlot = 1;
     const double speed = b->speed;
     Step();
@@ -881,11 +894,12 @@ TEST_F(Stage3ObjectsTest, MazeChildrenSitAtTheCentrePlusTheirOffsetTurnedWithThe
 // offsets and cells.
 TEST_F(Stage3ObjectsTest, HalfLegsAreChainedOnTheirOffsetsAndCellsAndATipBurstsWhereItStands)
 {
+    // The two chains start half a gait turn apart: chain A at 768, chain B at 256.
     struct Leg {
-        int index, dx, dy, parent, frame;
+        int index, dx, dy, parent, frame, gait;
     };
-    const Leg legs[] = {{0, 0, -38, -1, 0}, {1, 52, 0, 0, 2}, {2, 44, 0, 1, 4},
-                        {3, 0, 38, -1, 1},  {4, 52, 0, 3, 3}, {5, 44, 0, 4, 5}};
+    const Leg legs[] = {{0, 0, -38, -1, 0, 768}, {1, 52, 0, 0, 2, 768}, {2, 44, 0, 1, 4, 768},
+                        {3, 0, 38, -1, 1, 256},  {4, 52, 0, 3, 3, 256}, {5, 44, 0, 4, 5, 256}};
     Enemy* h = Place(CODE_HALF, 0, -40.0, 0.0, 0);
     Step();
     ASSERT_EQ(h->state, ENEMY_ACTIVE);
@@ -897,6 +911,7 @@ TEST_F(Stage3ObjectsTest, HalfLegsAreChainedOnTheirOffsetsAndCellsAndATipBurstsW
         EXPECT_EQ(p->offsetX, l.dx);
         EXPECT_EQ(p->offsetY, l.dy);
         EXPECT_EQ(p->frame, l.frame);
+        EXPECT_EQ(p->jointAngle, l.gait);
     }
     // A dying tip bursts where it stands and 80 px out along it.
     Part* tip = PieceA(h, 2);
@@ -977,6 +992,42 @@ TEST_F(Stage3ObjectsTest, SecondMazeTurnsWhileTheScrollStandsAndStopsAtAHalfTurn
     EXPECT_EQ(frames, 512 - turned + 1);
     EXPECT_DOUBLE_EQ(gScrollSpeed, 1.0);
     EXPECT_EQ(gBossSlot, -1);
+}
+
+// The first maze eases the scroll by 0.01 a frame toward 0.25 within 192 of the centre,
+// 0.5 within 384 and 1.0 beyond, on either side, and holds it there.
+TEST_F(Stage3ObjectsTest, FirstMazeEasesTheScrollToASpeedByItsDistanceFromTheCentre)
+{
+    const struct {
+        double viewX, start, target;
+    } cases[] = {
+        {192.0, 0.27, 0.25},  {-192.0, 0.23, 0.25}, {193.0, 0.48, 0.5},   {-193.0, 0.52, 0.5},
+        {384.0, 0.52, 0.5},   {-384.0, 0.48, 0.5},  {385.0, 0.98, 1.0},   {-385.0, 1.02, 1.0},
+        {0.0, 0.26, 0.25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.viewX);
+        InitAllEnemies();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        gScrollX = 0.0;
+        FmfFixture f(2, 2, 4, 16, EMPTY_VALUE);
+        FmfMap map{};
+        ASSERT_TRUE(f.LoadInto(&map));
+        Enemy* maze = Place(CODE_MAZE, 0, c.viewX - 16.0, 0.0);
+        maze->childCount = 0;
+        ASSERT_TRUE(BuildMazeFromMap(maze, &map));
+        ASSERT_DOUBLE_EQ(maze->viewX, c.viewX);
+        maze->radius = 1000.0;   // stays however far out it is placed
+        gScrollSpeed = c.start;
+        const double dir = c.target > c.start ? 1.0 : -1.0;
+        const double expected[] = {c.start + 0.01 * dir, c.target, c.target, c.target};
+        for (int frame = 0; frame < 4; ++frame) {
+            Step();
+            ASSERT_EQ(maze->state, ENEMY_ACTIVE);
+            EXPECT_NEAR(gScrollSpeed, expected[frame], 1e-9) << "frame " << frame;
+        }
+    }
 }
 
 TEST_F(Stage3ObjectsTest, FirstMazeTurnsByDifficultyAndReversesOnHardOnceItHasPassedTheCentre)

@@ -21,6 +21,7 @@
 #include "playfield/enemy_update.h"
 #include "playfield/map_grids.h"
 #include "playfield/object_damage.h"
+#include "playfield/player_shot_hits.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/tile_collision.h"
 #include "playfield/type_dispatch.h"
@@ -62,8 +63,19 @@ TEST_F(Stage4ObjectsTest, MidBossEntersSweepsAndLeavesAfterItsTimeLimitReleasing
     EXPECT_EQ(m->partCountA, 18);
     std::vector<std::pair<int, int16_t>> phases;
     int16_t last = m->phase;
+    // How far the nearest arm segment lies outside the view after each frame: the exit ends
+    // only once every one is out by more than its 192.
+    double armsOut = 0.0;
     for (int frame = 0; frame < 3600 + 400 && m->typeId == 29; ++frame) {
         Step();
+        if (m->typeId == 29) {
+            armsOut = 1e9;
+            for (int i = 0; i < m->partCountA; ++i) {
+                const Part* p = PieceA(m, i);
+                if (p == nullptr || p->frame < 0) continue;
+                armsOut = std::min(armsOut, std::max(std::fabs(p->viewX) - 384.0, std::fabs(p->viewY) - 192.0));
+            }
+        }
         if (m->typeId == 29 && m->phase != last) {
             phases.push_back({frame, m->phase});
             last = m->phase;
@@ -89,6 +101,8 @@ TEST_F(Stage4ObjectsTest, MidBossEntersSweepsAndLeavesAfterItsTimeLimitReleasing
     EXPECT_EQ(phases.back().second, 100);
     EXPECT_EQ(phases.back().first, 3599) << "the exit begins in the 3600th active frame, as its count runs out";
     EXPECT_EQ(m->typeId, -1) << "gone off the view";
+    EXPECT_GT(armsOut, 192.0) << "every arm segment out by more than its own 192";
+    EXPECT_LT(armsOut, 192.0 + 2 * 3.2) << "and gone in the first frame they all are";
     EXPECT_EQ(gLoopDone[0], 1);
     EXPECT_EQ(gScore, 0);
 }
@@ -285,6 +299,13 @@ TEST_F(Stage4ObjectsTest, MidBossBodyAndWeakPointsMeetOverTheirOwnCircles)
         const double y = RotateOffsetY(m->mapY + m->drawOffsetY, at.dx, at.dy, m->angle);
         EXPECT_NE(HitTestEnemyAndParts(m, HITTEST_CONTACT, 1, &slot, 0, nullptr, nullptr, nullptr, x, y), NO_HIT);
         EXPECT_EQ(slot, NO_SLOT) << "the controller itself";
+        // A shot there is stopped and the body takes nothing: only the weak points can be hurt.
+        MakeShot(60, x, y, 4, 100);
+        TestPlayerShotsOnEnemy(m);
+        EXPECT_NE(gPlayerShots.state[60], SHOT_FLYING);
+        EXPECT_EQ(m->hitPoints, -1);
+        EXPECT_EQ(m->state, ENEMY_ACTIVE);
+        gPlayerShots.state[60] = SHOT_FREE;
     }
     const Part* hull = PieceB(m, 5);
     ASSERT_NE(hull, nullptr);
@@ -547,7 +568,15 @@ TEST_F(Stage4ObjectsTest, TurretRestsOutwardWhileTheTargetIsAcrossAndCountsAfres
     Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
     Step();
     m->timeLimit = 1000000;
-    for (int i = 0; i < 600 && m->phase == -2; ++i) Step();
+    for (int i = 0; i < 600 && m->phase == -2; ++i) {
+        Step();
+        for (int k = 8; k <= 13; ++k) {
+            const Part* turret = PieceB(m, k);
+            if (m->phase == -2 && turret && turret->frame >= 8) {
+                ASSERT_EQ(turret->fireClock, 1) << "held at 0 through the entry pass, piece " << k;
+            }
+        }
+    }
     ASSERT_GT(m->phase, -2);
     Part* left = nullptr;
     for (int i = 8; i <= 13; ++i)
@@ -566,6 +595,7 @@ TEST_F(Stage4ObjectsTest, TurretRestsOutwardWhileTheTargetIsAcrossAndCountsAfres
     while (CountBullets(13) == before && frames < 1000) {
         Step();
         ++frames;
+        EXPECT_EQ(left->drawAngle, left->angle) << "drawn where it has turned to, frame " << frames;
     }
     // HARD's period of 369 is reached on the 369th frame back; the turret opens a cell on
     // every third count (counting that frame as the first), reaching its open cell 8 frames
@@ -696,12 +726,28 @@ TEST_F(Stage4ObjectsTest, PodPiecesHangSixteenRightOfThePlacementAndAreMetExactl
     Step();
     ASSERT_EQ(pod->state, ENEMY_ACTIVE);
     EXPECT_DOUBLE_EQ(pod->viewX, -40.0 + 16.0);
-    for (int i = 0; i < 2000 && pod->phase != 2; ++i) Step();
+    // The first petal rides on the pod as it hides and lunges.
+    int petalOff = 0;
+    for (int i = 0; i < 2000 && pod->phase != 2; ++i) {
+        Step();
+        ASSERT_NE(PieceB(pod, 0), nullptr);
+        petalOff += PieceB(pod, 0)->mapY == pod->mapY && PieceB(pod, 0)->mapX == pod->mapX ? 0 : 1;
+    }
+    EXPECT_EQ(petalOff, 0);
     ASSERT_EQ(pod->phase, 2);
     Step();
     EXPECT_DOUBLE_EQ(pod->viewX, -40.0 + 16.0);
     ASSERT_NE(PieceB(pod, 0), nullptr);
     EXPECT_DOUBLE_EQ(PieceB(pod, 0)->mapX, pod->mapX) << "the first petal on the pod";
+    EXPECT_DOUBLE_EQ(PieceB(pod, 0)->mapY, pod->mapY) << "the first petal on the pod";
+    // Each further piece 48 along the one before it, bent as that one is.
+    for (int i = 1; i <= 6; ++i) {
+        const Part* before = PieceB(pod, i - 1);
+        const Part* p = PieceB(pod, i);
+        ASSERT_NE(p, nullptr) << i;
+        EXPECT_NEAR(p->mapX, RotateOffsetX(before->mapX, 48.0, 0.0, before->drawAngle), 1e-9) << i;
+        EXPECT_NEAR(p->mapY, RotateOffsetY(before->mapY, 48.0, 0.0, before->drawAngle), 1e-9) << i;
+    }
     int probed = 0;
     bool coreProbed = false;
     for (int i = 0; i <= 6; ++i) {
@@ -864,6 +910,44 @@ TEST_F(Stage4ObjectsTest, PodShotMovesEachFrameAlongItsHeadingAtItsSpeed)
 // Placed beyond the view's corner while the scroll runs at 512 or below, an egg is held
 // one margin outside each edge (the wider margin across its facing) and then pushed 16 px
 // further the way it faces, or back in from below for any other facing.
+// The mines' small shot keeps its course over the terrain (the scroll's motion taken off
+// it, along both axes); the straight shot keeps its course on the screen. Both set up in
+// their first frame and fly from the next, their cells cycling 4-7 every third frame.
+TEST_F(Stage4ObjectsTest, SmallShotFollowsTheTerrainAndStraightShotTheScreen)
+{
+    const struct {
+        int32_t type;
+        uint16_t circle;
+        double size;
+        bool terrain;
+    } rows[] = {{16, 3, 8.0, true}, {20, 8, 32.0, false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.type);
+        InitAllBullets();
+        gScrollDir = 200;
+        gScrollSpeed = 1.5;
+        Bullet* b = SpawnBullet(r.type, 1, 1, 0, 0, 100.0, 50.0, 3.0, 700, -1.0);
+        ASSERT_NE(b, nullptr);
+        Step();
+        EXPECT_EQ(b->state, BULLET_ACTIVE);
+        EXPECT_EQ(b->hitRadius[0], r.circle);
+        EXPECT_DOUBLE_EQ(b->size, r.size);
+        const double dx = b->velX - (r.terrain ? gCosTable[200] * 1.5 : 0.0);
+        const double dy = b->velY - (r.terrain ? gSinTable[200] * 1.5 : 0.0);
+        std::vector<int> cells;
+        for (int i = 0; i < 12; ++i) {
+            const double x = b->viewX, y = b->viewY;
+            Step();
+            EXPECT_NEAR(b->viewX - x, dx, 1e-9) << "frame " << i;
+            EXPECT_NEAR(b->viewY - y, dy, 1e-9) << "frame " << i;
+            cells.push_back(b->animFrame);
+        }
+        EXPECT_EQ(cells, (std::vector<int>{4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 4}));
+    }
+    gScrollDir = 0;
+    gScrollSpeed = 0.0;
+}
+
 TEST_F(Stage4ObjectsTest, EggPlacedOffTheViewIsHeldOutsideItsEdgesByItsSizeAndFacing)
 {
     struct Row {
@@ -962,7 +1046,8 @@ TEST_F(Stage4ObjectsTest, EggWobblesBySixteenEitherWayThenHatches)
         int16_t subType, kind;
         double speed;
         int16_t hatchling;
-    } rows[] = {{0, 30, 4.8, 0}, {1, 31, 2.4, 10}};
+        double ahead;   // where the hatchling comes out, along the way the egg faces
+    } rows[] = {{0, 30, 4.8, 0, 16.0}, {1, 31, 2.4, 10, 8.0}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.subType);
         SetUp();
@@ -980,15 +1065,24 @@ TEST_F(Stage4ObjectsTest, EggWobblesBySixteenEitherWayThenHatches)
         // It breaks into a still burst where it stood and four flung at its speed, 96 and 192
         // either side of the way it faces.
         std::multiset<std::pair<double, int>> pieces;
-        int facing = -1, others = 0;
+        int facing = -1, others = 0, counted = 9;
+        double atX = 0.0, atY = 0.0;
         for (int i = 0; i < 130 && egg->typeId == 25; ++i) {
             const bool breaking = egg->state == ENEMY_DYING;
             if (breaking) {
                 InitAllEffects();
                 facing = egg->angle;
+                atX = RotateOffsetX(egg->mapX, row.ahead, 0.0, facing);
+                atY = RotateOffsetY(egg->mapY, row.ahead, 0.0, facing);
             }
             Step();
+            if (!breaking && egg->state == ENEMY_ACTIVE) ++counted;
             if (!breaking) continue;
+            for (const Enemy& e : gEnemies)
+                if (e.typeId == 26) {   // as it comes out, before its first move
+                    EXPECT_NEAR(e.mapX, atX, 1e-9);
+                    EXPECT_NEAR(e.mapY, atY, 1e-9);
+                }
             for (const Effect& e : gEffects) {
                 if (e.state == EFFECT_FREE || (e.kind != 30 && e.kind != 31)) continue;
                 if (e.kind != row.kind) ++others;
@@ -1003,6 +1097,7 @@ TEST_F(Stage4ObjectsTest, EggWobblesBySixteenEitherWayThenHatches)
                                                                 {row.speed, WrapAngleInt(facing + 96)},
                                                                 {row.speed, WrapAngleInt(facing + 192)}}));
         EXPECT_EQ(egg->typeId, -1);
+        EXPECT_EQ(counted + 1, 128) << "it breaks in the 128th frame of its count";
         ASSERT_EQ(CountType(26), 1) << "the hatchling";
         for (const Enemy& e : gEnemies)
             if (e.typeId == 26) {
@@ -1052,6 +1147,44 @@ private:
 
 // A wall met on the first frame of a move counts as a quick bounce; at the second quick
 // bounce the hatchling turns about instead of taking the reflected heading.
+// A hatchling's set-up by size: its reach, cull margin, hit points, score, wall radius and
+// two hit circles, met exactly within them whichever way it faces.
+TEST_F(Stage4ObjectsTest, HatchlingSetsUpBySizeAndIsMetExactlyWithinItsCircles)
+{
+    struct Row {
+        int16_t subType;
+        double radius;
+        int32_t hitPoints, score;
+        int16_t wall;
+        std::vector<ProbeCircle> circles;
+    };
+    const Row rows[] = {{0, 48.0, 560, 4600, 8, {{-12, 0, 27}, {14, 0, 12}}},
+                        {10, 24.0, 160, 2400, 4, {{-9, 0, 12}, {4, 0, 9}}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.subType);
+        for (const int32_t facing : {0, 300}) {
+            SetUp();
+            Enemy* h = Place(64 + 26, r.subType, 0.0, 0.0, facing);
+            Step();
+            ASSERT_EQ(h->state, ENEMY_ACTIVE);
+            EXPECT_DOUBLE_EQ(h->radius, r.radius);
+            EXPECT_DOUBLE_EQ(h->cullMargin, 256.0);
+            EXPECT_EQ(h->hitPoints, r.hitPoints);
+            EXPECT_EQ(h->maxHitPoints, r.hitPoints);
+            EXPECT_EQ(h->scoreValue, r.score);
+            EXPECT_EQ(h->sizeA, r.wall);
+            h->angle = static_cast<int16_t>(facing);
+            ExpectMetExactlyWithinCircles(h->mapX, h->mapY + h->drawOffsetY, facing, h->turnFrame >= 2, r.circles,
+                                          [&](double px, double py) {
+                                              return HitTestEnemyCircles(h, CIRCLE_PROBE_RADIUS, px, py, nullptr,
+                                                                         nullptr, nullptr);
+                                          });
+            TearDown();
+            StoreSetFolder(store.path().string());
+        }
+    }
+}
+
 TEST_F(Stage4ObjectsTest, HatchlingTurnsAboutAtItsSecondQuickBounce)
 {
     struct Row {
@@ -1181,6 +1314,49 @@ TEST_F(Stage4ObjectsTest, OldHatchlingFliesStraightAndDiesAgainstTheFirstWall)
     EXPECT_EQ(h->state, ENEMY_DYING) << "the wall killed it, no bounce";
     EXPECT_EQ(frames, 11) << "64 px to the wall at 6 a frame";
     EXPECT_DOUBLE_EQ(h->cullMargin, h->radius);
+}
+
+// Turned away from a wall (by 16 a frame, then 16 frames on the new heading) a hatchling
+// creeps 96 px at 2.4, brakes by 1.2 a frame the first frame it is past them, and re-aims;
+// the large one leaves afterimages only at its dash speed, none at that pace.
+TEST_F(Stage4ObjectsTest, HatchlingCreepsNinetySixFromAWallAtTwoPointFourWithoutAfterimages)
+{
+    for (int16_t sub : {int16_t{0}, int16_t{10}}) {
+        SCOPED_TRACE(sub);
+        SetUp();
+        Enemy* h = Place(64 + 26, sub, 0.0, 0.0, 0);
+        Step();
+        ASSERT_EQ(h->state, ENEMY_ACTIVE);
+        HatchlingAtAWall wall(h);
+        wall.Heading(3, 0);
+        Step();
+        ASSERT_EQ(h->phase, 1);
+        ASSERT_EQ(h->childCount, 512);
+        gDecoyMapX = h->mapX - 300.0;   // behind it: the creep keeps its heading
+        gDecoyX = MapToViewX(gDecoyMapX);
+        int turning = 0;
+        while (h->phase == 1 && turning < 100) {
+            Step();
+            ++turning;
+        }
+        EXPECT_EQ(turning, 512 / 16 + 15) << "the wait counts from the frame the turn ends";
+        ASSERT_EQ(h->phase, 0);
+        EXPECT_DOUBLE_EQ(h->speed, 2.4);
+        std::vector<double> speeds;
+        while (h->phase == 0 && speeds.size() < 100) {
+            Step();
+            speeds.push_back(h->speed);
+            EXPECT_EQ(CountType(26), 1) << "no afterimage, frame " << speeds.size();
+        }
+        EXPECT_EQ(h->phase, 2);
+        std::vector<double> expected;
+        for (double covered = 2.4; covered <= 96.0; covered += 2.4) expected.push_back(2.4);
+        expected.push_back(1.2);
+        expected.push_back(0.0);
+        EXPECT_EQ(speeds, expected);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
 }
 
 TEST_F(Stage4ObjectsTest, AfterimageLastsTenFramesAndHurtsForSix)
@@ -1622,7 +1798,7 @@ TEST_F(Stage4ObjectsTest, BossWaitsForRoomForItsFiftyPiecesSoTheQuotaBossIsNever
     EXPECT_EQ(b->state, ENEMY_NEW) << "no half-built boss";
     EXPECT_EQ(b->countsForQuota, 0);
     for (Part& p : gParts)
-        if (p.typeId == QUIET_PART_TYPE && p.owner == nullptr) {
+        if (p.typeId == FILLER_PART_TYPE && p.owner == nullptr) {
             InitPart(&p);
             break;
         }
@@ -1883,6 +2059,92 @@ TEST_F(Stage4ObjectsTest, HullSectionsBendByPhaseAndBurstAtAge61AfterTheBodyDies
 
 // ---- mines, gunners, grenades ----
 
+// A mine grows in by 5 a frame and only at full size stops shots and touches the ship; its
+// cell steps every 8th frame while idle and every 3rd while it counts down; a target within
+// 240 in front (within a quarter turn of its facing) starts the count, one at 241, behind
+// it or just past the quarter turn does not.
+TEST_F(Stage4ObjectsTest, MineGrowsInCountsDownForATargetWithin240InFrontAndAnimatesByItsPeriod)
+{
+    struct Form {
+        int16_t subType;
+        int32_t hitPoints;
+        double radius, cullMargin;
+        int16_t firstCell, lastCell;
+    };
+    for (const Form f : {Form{1, 360, 48.0, 96.0, 0, 3}, Form{5, 90, 24.0, 48.0, 4, 7}}) {
+        SCOPED_TRACE(f.subType);
+        SetUp();
+        Enemy* mine = Place(CODE_MINE, f.subType, 0.0, 0.0, 512);
+        gPlayerMapX = mine->mapX + 100.0;   // behind it
+        gPlayerMapY = mine->mapY;
+        Step();
+        EXPECT_EQ(mine->hitPoints, f.hitPoints);
+        EXPECT_EQ(mine->maxHitPoints, f.hitPoints);
+        EXPECT_DOUBLE_EQ(mine->radius, f.radius);
+        EXPECT_DOUBLE_EQ(mine->cullMargin, f.cullMargin);
+        std::vector<int> steps;   // the ages at which the cell moved on
+        for (int i = 1; i <= 40; ++i) {
+            const int16_t cell = mine->frame;
+            const int32_t age = mine->age;
+            Step();
+            ASSERT_EQ(mine->phase, 0) << "nothing in front";
+            EXPECT_DOUBLE_EQ(mine->scalePercent, std::min(5.0 * i, 100.0)) << "frame " << i;
+            EXPECT_EQ(mine->collisionMode, i >= 20 ? 2 : 0) << "frame " << i;
+            if (mine->frame != cell) {
+                steps.push_back(age);
+                EXPECT_EQ(mine->frame, cell == f.lastCell ? f.firstCell : cell + 1);
+            }
+            if (f.subType < 4) {
+                // The large mine's circles follow its cell.
+                static const int16_t circles[4][3][3] = {
+                    {{15, -11, 17}, {15, 11, 17}, {18, 0, 20}},
+                    {{15, -5, 17}, {15, 5, 17}, {16, 0, 18}},
+                    {{15, 0, 17}, {15, 0, 17}, {15, 0, 17}},
+                    {{15, -5, 17}, {15, 5, 17}, {16, 0, 18}},
+                };
+                for (int c = 0; c < 3; ++c) {
+                    EXPECT_EQ(mine->hitOffsetX[c], circles[mine->frame][c][0]) << "cell " << mine->frame;
+                    EXPECT_EQ(mine->hitOffsetY[c], circles[mine->frame][c][1]) << "cell " << mine->frame;
+                    EXPECT_EQ(mine->hitRadius[c], circles[mine->frame][c][2]) << "cell " << mine->frame;
+                }
+            } else {
+                EXPECT_EQ(mine->hitRadius[0], 9);
+                EXPECT_EQ(mine->hitOffsetX[0], 8);
+            }
+        }
+        EXPECT_EQ(steps, (std::vector<int>{8, 16, 24, 32, 40}));
+        // Counting down the cell steps every 3rd frame.
+        gPlayerMapX = mine->mapX - 100.0;
+        steps.clear();
+        for (int i = 0; i < 12; ++i) {
+            const int16_t cell = mine->frame;
+            const int32_t age = mine->age;
+            Step();
+            if (mine->frame != cell) steps.push_back(age);
+        }
+        EXPECT_EQ(steps, (std::vector<int>{42, 45, 48, 51}));
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+    const struct {
+        double dx, dy;
+        bool counts;
+    } targets[] = {{-240.0, 0.0, true}, {-241.0, 0.0, false}, {-144.0, -192.0, true}, {-145.0, -192.0, false},
+                   {100.0, 0.0, false}, {-2.0, 239.0, true}, {1.0, 239.0, false}};
+    for (const auto& t : targets) {
+        SCOPED_TRACE(testing::Message() << "target at " << t.dx << ", " << t.dy);
+        SetUp();
+        Enemy* mine = Place(CODE_MINE, 1, 0.0, 0.0, 512);
+        gPlayerMapX = mine->mapX + t.dx;
+        gPlayerMapY = mine->mapY + t.dy;
+        Step();
+        Step();
+        EXPECT_EQ(mine->phase, t.counts ? 95 : 0);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
 TEST_F(Stage4ObjectsTest, MinesBurstIntoTheirFansAndComeBackAsSubTypesOneAndFive)
 {
     struct Row {
@@ -1947,9 +2209,16 @@ TEST_F(Stage4ObjectsTest, SmallGunnerMovesToBand4FiresExactlySixAndDiesWhenBand4
     int fired = 0;
     bool inBand4 = false;
     std::vector<int> cells;   // the band 4 gunner's picture, frame by frame
+    std::vector<double> glide;   // the placed record's speed after each frame of its glide
     for (int i = 0; i < 600; ++i) {
         int now = 0;
-        for (const Bullet& b : StepMaking()) {   // as they were made
+        const std::vector<Bullet> made = StepMaking();
+        if (i == 0) {
+            EXPECT_DOUBLE_EQ(g->viewY, -24.0) << "set 24 back against its heading";
+            EXPECT_DOUBLE_EQ(g->speed, 3.2);
+        }
+        if (g->typeId == 30 && g->state == ENEMY_ACTIVE && g->phase == 0) glide.push_back(g->speed);
+        for (const Bullet& b : made) {   // as they were made
             if (b.typeId != 2) continue;
             ++now;
             // From 12 px along the way it pointed, in the direction of its heading.
@@ -1972,6 +2241,9 @@ TEST_F(Stage4ObjectsTest, SmallGunnerMovesToBand4FiresExactlySixAndDiesWhenBand4
     }
     EXPECT_EQ(fired, 6);
     EXPECT_TRUE(inBand4) << "it fires from band 4";
+    // It glides in from 3.2, braking by 0.1 a frame, and leaves band 2 once stopped.
+    ASSERT_GE(glide.size(), 32u);
+    for (size_t k = 0; k < glide.size(); ++k) EXPECT_NEAR(glide[k], std::max(3.2 - 0.1 * k, 0.0), 1e-9) << k;
     // It turns its cells 0 to 3 round, four frames each.
     ASSERT_EQ(cells.size(), 40u);
     int run = 0;
