@@ -168,10 +168,32 @@ TEST_F(Stage5CarrierTest, CarrierHoldsTheSlotUntilItDiesOrLeaves)
     c = Carrier(300.0);
     ASSERT_EQ(gBossSlot, c->slotIndex);
     c->state = ENEMY_DYING;
+    InitAllEffects();
     EnemyS5_TurretCarrier(c);
     EXPECT_EQ(c->state, ENEMY_REMOVE);
     EXPECT_EQ(gBossSlot, -1);
     EXPECT_EQ(gScore, 0) << "the carrier gives no points";
+    // Beside the huge explosion, two medium flashes 110 px out and two small ones 130 px
+    // out on its level, left before right, standing still in the back layer.
+    struct Side { int32_t kind; double dx; };
+    std::vector<Side> sides;
+    for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+        const Effect& fx = gEffects[i];
+        const double dx = fx.mapX - c->mapX;
+        if (fx.state == EFFECT_FREE || fx.variant != 0 || (std::abs(dx) != 110.0 && std::abs(dx) != 130.0)) continue;
+        sides.push_back({fx.kind, dx});
+        EXPECT_LT(i, EFFECT_LAYER1_FIRST) << "back layer";
+        EXPECT_EQ(fx.mapY, c->mapY);
+        EXPECT_EQ(fx.speed, 0.0) << "kind " << fx.kind << " at " << dx;
+        EXPECT_EQ(fx.velX, 0.0);
+        EXPECT_EQ(fx.scale, 1.0);
+    }
+    ASSERT_EQ(sides.size(), 4u);
+    const Side order[4] = {{17, -110.0}, {17, 110.0}, {27, -130.0}, {27, 130.0}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(sides[i].kind, order[i].kind) << i;
+        EXPECT_EQ(sides[i].dx, order[i].dx) << i;
+    }
 }
 
 TEST_F(Stage5CarrierTest, PastViewX304ItBrakesTurnsAndRunsBackLeftAtUpTo2_4)
