@@ -12,6 +12,7 @@
 #include "playfield/aim_point.h"
 #include "playfield/enemy_update.h"
 #include "playfield/flyers.h"
+#include "playfield/hit_detection.h"
 #include "playfield/object_damage.h"
 #include "playfield/part_update.h"
 #include "playfield/rotated_offsets.h"
@@ -20,6 +21,7 @@
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5.h"
 #include "stages/stage5-8/stage5_carrier.h"
+#include "tests/circle_probe.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
 
@@ -194,6 +196,64 @@ TEST_F(Stage5CarrierTest, CarrierHoldsTheSlotUntilItDiesOrLeaves)
         EXPECT_EQ(sides[i].kind, order[i].kind) << i;
         EXPECT_EQ(sides[i].dx, order[i].dx) << i;
     }
+}
+
+// The core under the deck stays shut while the carrier comes in; past view x 96 it opens a
+// cell on every third frame of its age, takes its 4700 hit points on the frame it shows
+// cell 3, and is met by shots within its three circles. Shot down, it takes the carrier
+// with it, for no points.
+TEST_F(Stage5CarrierTest, CoreOpensOnceTheCarrierIsInAndItsDeathEndsTheCarrier)
+{
+    Enemy* c = Carrier(140.0);
+    ASSERT_EQ(c->state, ENEMY_ACTIVE);
+    Part* core = PieceA(c, 5);
+    ASSERT_NE(core, nullptr);
+    ASSERT_EQ(core->typeId, 33);
+    std::vector<int32_t> openAges;
+    bool wasIn = false;
+    for (int f = 0; f < 60; ++f) {
+        const int32_t age = core->age;
+        const int16_t cell = core->frame;
+        wasIn = c->phase >= 1;
+        UpdateEnemy(c, c->slotIndex);
+        ASSERT_EQ(c->state, ENEMY_ACTIVE) << "frame " << f;
+        ASSERT_EQ(core->state, PART_ACTIVE) << "frame " << f;
+        ASSERT_EQ(core->owner, c);
+        if (f > 0) {
+            EXPECT_EQ(core->mapX, c->mapX) << "frame " << f;
+            EXPECT_EQ(core->mapY, c->mapY + 53.0) << "frame " << f;
+        }
+        if (!wasIn) {
+            EXPECT_EQ(core->frame, 0) << "shut while coming in, frame " << f;
+        }
+        if (core->frame != cell) {
+            EXPECT_EQ(core->frame, cell + 1) << "frame " << f;
+            openAges.push_back(age);
+        }
+        EXPECT_EQ(core->hitPoints, core->frame == 3 ? 4700 : -1) << "frame " << f;
+    }
+    ASSERT_EQ(openAges.size(), 3u);
+    EXPECT_EQ(openAges[0] % 3, 0) << openAges[0];
+    EXPECT_EQ(openAges[1], openAges[0] + 3);
+    EXPECT_EQ(openAges[2], openAges[0] + 6);
+    EXPECT_EQ(core->maxHitPoints, 4700);
+    EXPECT_EQ(core->radius, 48.0);
+
+    ExpectMetExactlyWithinCircles(core->mapX, core->mapY + core->drawOffsetY, core->drawAngle, false,
+                                  {{2, 0, 29}, {1, -23, 14}, {1, 23, 14}}, [&](double px, double py) {
+                                      return HitTestPartCircles(core, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
+                                                                nullptr) != NO_HIT;
+                                  });
+
+    DamagePart(core, 4700);
+    ASSERT_EQ(core->state, PART_DYING);
+    UpdateEnemy(c, c->slotIndex);
+    EXPECT_EQ(c->state, ENEMY_DYING) << "the core's death is the carrier's";
+    EXPECT_EQ(core->state, PART_FINISHED);
+    UpdateEnemy(c, c->slotIndex);
+    EXPECT_TRUE(c->state == ENEMY_REMOVE || c->typeId < 0);
+    EXPECT_EQ(gBossSlot, -1);
+    EXPECT_EQ(gScore, 0) << "neither the core nor the carrier gives points";
 }
 
 TEST_F(Stage5CarrierTest, PastViewX304ItBrakesTurnsAndRunsBackLeftAtUpTo2_4)
