@@ -577,10 +577,19 @@ TEST_F(Stage5CarrierTest, CrawlerPulsesFiftyOneFastThenThirtyOneSlow)
     int falling = 0;
     // It eases by 0.2 a frame between its pulses' speeds, 3.2 and 0.4.
     double slowest = c->speed, fastest = c->speed;
+    int advances = 0;
     for (int f = 1; f <= 220; ++f) {
         const double before = c->speed;
+        const int32_t age = c->age;
+        const int16_t cell = c->frame;
+        const bool fast = c->phase == 0;
         UpdateEnemy(c, c->slotIndex);
         ASSERT_EQ(c->state, ENEMY_ACTIVE) << "frame " << f;
+        // Its cells 0..2 turn on every third frame of its age while fast, every sixth while
+        // slow.
+        const bool turns = age % (fast ? 3 : 6) == 0;
+        EXPECT_EQ(c->frame, turns ? (cell + 1) % 3 : cell) << "frame " << f << ", age " << age;
+        advances += turns;
         if (c->speed != before) {
             EXPECT_NEAR(std::fabs(c->speed - before), 0.2, 1e-9) << "frame " << f;
         }
@@ -598,6 +607,7 @@ TEST_F(Stage5CarrierTest, CrawlerPulsesFiftyOneFastThenThirtyOneSlow)
     EXPECT_EQ(slowFrom[1] - slowFrom[0], 82) << "fast 51 / slow 31 in turn";
     EXPECT_NEAR(fastest, 3.2, 1e-9);
     EXPECT_NEAR(slowest, 0.4, 1e-9);
+    EXPECT_GT(advances, 40);
 }
 
 
