@@ -430,13 +430,37 @@ TEST_F(Stage5MidBossTest, CoreKillPaysAndUnlocksOnceOutsideReplays)
         gScore = 0;
         gPlayMode = mode;
         Enemy* boss = WithOpenCore();
+        ASSERT_EQ(boss->speed, 2.4) << "chasing at full speed";
+        ASSERT_NE(static_cast<int>(boss->angleF), 256);
         Part* core = PieceA(boss, 0);
         DamagePart(core, 4800);
         SoundRequests sounds;
+        // The wreck brakes by 1.6 a frame to a stop, turns down, and falls to the floor
+        // climbing by 1.6 a frame to 12.8; the frame it stands on the floor it is destroyed.
+        int braking = 0, falling = 0;
         for (int i = 0; i < 200 && boss->state != ENEMY_REMOVE; ++i) {
             SoundRequests::Clear();
+            const uint32_t state = boss->state;
+            const bool down = static_cast<int>(boss->angleF) == 256;
+            const double speed = boss->speed;
             Step(boss);
+            if (state != ENEMY_FINISHED) continue;
+            if (!down) {
+                ++braking;
+                EXPECT_NEAR(boss->speed, std::max(speed - 1.6, 0.0), 1e-9) << "frame " << i;
+                EXPECT_EQ(boss->angleF == 256.0, boss->speed == 0.0) << "frame " << i;
+            } else if (boss->state == ENEMY_FINISHED) {
+                ++falling;
+                EXPECT_NEAR(boss->speed, std::min(speed + 1.6, 12.8), 1e-9) << "frame " << i;
+                EXPECT_LT(boss->viewY, 160.0);
+            } else {
+                EXPECT_EQ(boss->state, ENEMY_DESTROYED) << "frame " << i;
+                EXPECT_EQ(boss->viewY, 160.0);
+            }
         }
+        EXPECT_EQ(braking, 2) << "2.4, 0.8, stopped";
+        EXPECT_GT(falling, 8);
+        EXPECT_TRUE(Enemies(26).empty()) << "no floor switch while gravity is down";
         EXPECT_EQ(boss->state, ENEMY_REMOVE);
         // It goes with the boss death sound (the second standard set's) and the death flash.
         const std::vector<int> requested = SoundRequests::Requested();
