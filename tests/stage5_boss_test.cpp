@@ -119,6 +119,32 @@ TEST_F(Stage5BossTest, PodTallyOpensTheCoreOnlyWhenEveryPodIsGone)
         EXPECT_EQ(PieceB(boss, 0)->frame, c.opens ? 7 : 4);
         EXPECT_EQ(boss->hitPoints, c.opens ? 1920 : -1);
     }
+
+    // Out of time with the core open: from that frame on the body is shut to shots and the
+    // pods are told to close, and the core steps back down to cell 4 on every fourth frame
+    // of the boss's age, no further.
+    boss->timeLimit = 1;
+    std::vector<int32_t> closeAges;
+    for (int i = 0; i < 24; ++i) {
+        Shield();
+        const int32_t age = boss->age;
+        const int16_t cell = PieceB(boss, 0)->frame;
+        Frame();
+        EXPECT_EQ(boss->hitPoints, -1) << "age " << age;
+        for (int k = 0; k < 6; ++k)
+            if (const Part* pod = PieceA(boss, S5BossPod(k))) {
+                EXPECT_EQ(pod->workPhase, 0) << "pod " << k;
+            }
+        if (PieceB(boss, 0)->frame != cell) {
+            EXPECT_EQ(PieceB(boss, 0)->frame, cell - 1) << "age " << age;
+            closeAges.push_back(age);
+        }
+    }
+    ASSERT_EQ(closeAges.size(), 3u);
+    EXPECT_EQ(closeAges[0] % 4, 0) << closeAges[0];
+    EXPECT_EQ(closeAges[1], closeAges[0] + 4);
+    EXPECT_EQ(closeAges[2], closeAges[0] + 8);
+    EXPECT_EQ(PieceB(boss, 0)->frame, 4);
 }
 
 TEST_F(Stage5BossTest, CascadeKillsTheChainWhoseLastPodIsGone)

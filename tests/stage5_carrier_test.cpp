@@ -12,6 +12,7 @@
 #include "playfield/aim_point.h"
 #include "playfield/enemy_update.h"
 #include "playfield/flyers.h"
+#include "playfield/hit_detection.h"
 #include "playfield/object_damage.h"
 #include "playfield/part_update.h"
 #include "playfield/rotated_offsets.h"
@@ -20,6 +21,7 @@
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5.h"
 #include "stages/stage5-8/stage5_carrier.h"
+#include "tests/circle_probe.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
 
@@ -168,10 +170,90 @@ TEST_F(Stage5CarrierTest, CarrierHoldsTheSlotUntilItDiesOrLeaves)
     c = Carrier(300.0);
     ASSERT_EQ(gBossSlot, c->slotIndex);
     c->state = ENEMY_DYING;
+    InitAllEffects();
     EnemyS5_TurretCarrier(c);
     EXPECT_EQ(c->state, ENEMY_REMOVE);
     EXPECT_EQ(gBossSlot, -1);
     EXPECT_EQ(gScore, 0) << "the carrier gives no points";
+    // Beside the huge explosion, two medium flashes 110 px out and two small ones 130 px
+    // out on its level, left before right, standing still in the back layer.
+    struct Side { int32_t kind; double dx; };
+    std::vector<Side> sides;
+    for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+        const Effect& fx = gEffects[i];
+        const double dx = fx.mapX - c->mapX;
+        if (fx.state == EFFECT_FREE || fx.variant != 0 || (std::abs(dx) != 110.0 && std::abs(dx) != 130.0)) continue;
+        sides.push_back({fx.kind, dx});
+        EXPECT_LT(i, EFFECT_LAYER1_FIRST) << "back layer";
+        EXPECT_EQ(fx.mapY, c->mapY);
+        EXPECT_EQ(fx.speed, 0.0) << "kind " << fx.kind << " at " << dx;
+        EXPECT_EQ(fx.velX, 0.0);
+        EXPECT_EQ(fx.scale, 1.0);
+    }
+    ASSERT_EQ(sides.size(), 4u);
+    const Side order[4] = {{17, -110.0}, {17, 110.0}, {27, -130.0}, {27, 130.0}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(sides[i].kind, order[i].kind) << i;
+        EXPECT_EQ(sides[i].dx, order[i].dx) << i;
+    }
+}
+
+// The core under the deck stays shut while the carrier comes in; past view x 96 it opens a
+// cell on every third frame of its age, takes its 4700 hit points on the frame it shows
+// cell 3, and is met by shots within its three circles. Shot down, it takes the carrier
+// with it, for no points.
+TEST_F(Stage5CarrierTest, CoreOpensOnceTheCarrierIsInAndItsDeathEndsTheCarrier)
+{
+    Enemy* c = Carrier(140.0);
+    ASSERT_EQ(c->state, ENEMY_ACTIVE);
+    Part* core = PieceA(c, 5);
+    ASSERT_NE(core, nullptr);
+    ASSERT_EQ(core->typeId, 33);
+    std::vector<int32_t> openAges;
+    bool wasIn = false;
+    for (int f = 0; f < 60; ++f) {
+        const int32_t age = core->age;
+        const int16_t cell = core->frame;
+        wasIn = c->phase >= 1;
+        UpdateEnemy(c, c->slotIndex);
+        ASSERT_EQ(c->state, ENEMY_ACTIVE) << "frame " << f;
+        ASSERT_EQ(core->state, PART_ACTIVE) << "frame " << f;
+        ASSERT_EQ(core->owner, c);
+        if (f > 0) {
+            EXPECT_EQ(core->mapX, c->mapX) << "frame " << f;
+            EXPECT_EQ(core->mapY, c->mapY + 53.0) << "frame " << f;
+        }
+        if (!wasIn) {
+            EXPECT_EQ(core->frame, 0) << "shut while coming in, frame " << f;
+        }
+        if (core->frame != cell) {
+            EXPECT_EQ(core->frame, cell + 1) << "frame " << f;
+            openAges.push_back(age);
+        }
+        EXPECT_EQ(core->hitPoints, core->frame == 3 ? 4700 : -1) << "frame " << f;
+    }
+    ASSERT_EQ(openAges.size(), 3u);
+    EXPECT_EQ(openAges[0] % 3, 0) << openAges[0];
+    EXPECT_EQ(openAges[1], openAges[0] + 3);
+    EXPECT_EQ(openAges[2], openAges[0] + 6);
+    EXPECT_EQ(core->maxHitPoints, 4700);
+    EXPECT_EQ(core->radius, 48.0);
+
+    ExpectMetExactlyWithinCircles(core->mapX, core->mapY + core->drawOffsetY, core->drawAngle, false,
+                                  {{2, 0, 29}, {1, -23, 14}, {1, 23, 14}}, [&](double px, double py) {
+                                      return HitTestPartCircles(core, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
+                                                                nullptr) != NO_HIT;
+                                  });
+
+    DamagePart(core, 4700);
+    ASSERT_EQ(core->state, PART_DYING);
+    UpdateEnemy(c, c->slotIndex);
+    EXPECT_EQ(c->state, ENEMY_DYING) << "the core's death is the carrier's";
+    EXPECT_EQ(core->state, PART_FINISHED);
+    UpdateEnemy(c, c->slotIndex);
+    EXPECT_TRUE(c->state == ENEMY_REMOVE || c->typeId < 0);
+    EXPECT_EQ(gBossSlot, -1);
+    EXPECT_EQ(gScore, 0) << "neither the core nor the carrier gives points";
 }
 
 TEST_F(Stage5CarrierTest, PastViewX304ItBrakesTurnsAndRunsBackLeftAtUpTo2_4)
@@ -495,10 +577,19 @@ TEST_F(Stage5CarrierTest, CrawlerPulsesFiftyOneFastThenThirtyOneSlow)
     int falling = 0;
     // It eases by 0.2 a frame between its pulses' speeds, 3.2 and 0.4.
     double slowest = c->speed, fastest = c->speed;
+    int advances = 0;
     for (int f = 1; f <= 220; ++f) {
         const double before = c->speed;
+        const int32_t age = c->age;
+        const int16_t cell = c->frame;
+        const bool fast = c->phase == 0;
         UpdateEnemy(c, c->slotIndex);
         ASSERT_EQ(c->state, ENEMY_ACTIVE) << "frame " << f;
+        // Its cells 0..2 turn on every third frame of its age while fast, every sixth while
+        // slow.
+        const bool turns = age % (fast ? 3 : 6) == 0;
+        EXPECT_EQ(c->frame, turns ? (cell + 1) % 3 : cell) << "frame " << f << ", age " << age;
+        advances += turns;
         if (c->speed != before) {
             EXPECT_NEAR(std::fabs(c->speed - before), 0.2, 1e-9) << "frame " << f;
         }
@@ -516,6 +607,7 @@ TEST_F(Stage5CarrierTest, CrawlerPulsesFiftyOneFastThenThirtyOneSlow)
     EXPECT_EQ(slowFrom[1] - slowFrom[0], 82) << "fast 51 / slow 31 in turn";
     EXPECT_NEAR(fastest, 3.2, 1e-9);
     EXPECT_NEAR(slowest, 0.4, 1e-9);
+    EXPECT_GT(advances, 40);
 }
 
 

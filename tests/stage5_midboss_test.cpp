@@ -10,12 +10,14 @@
 
 #include "playfield/angles.h"
 #include "playfield/enemy_update.h"
+#include "playfield/hit_detection.h"
 #include "playfield/object_damage.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5.h"
 #include "stages/stage5-8/stage5_gravity.h"
+#include "tests/circle_probe.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
 
@@ -116,6 +118,58 @@ TEST_F(Stage5MidBossTest, ArrivesFromTheRightAtEightAndBrakesToAStopPastViewX192
         EXPECT_NEAR(boss->viewX, crossed - 44.0, 1e-9) << "placement angle " << angle;
         EXPECT_EQ(boss->angleF, 0.0);
         EXPECT_EQ(boss->speed, 0.0);
+    }
+}
+
+// Its fifteen pieces ride the body at their offsets with their mount angles and cells: the
+// core (cell 0) is met within its circle of 30 and holds 4800 hit points for when it opens,
+// the two launchers (cell 4) touch nothing, and the twelve guns (cell 8) stop shots within
+// their circles of 9 at 7 and 5 at 20 along their mounts, never harmed.
+TEST_F(Stage5MidBossTest, PiecesRideTheBodyAtTheirPlacesWithTheirCellsAndCircles)
+{
+    Enemy* boss = SpawnAtView(28, 200.0, 0.0);
+    for (int f = 0; f < 3; ++f) UpdateEnemy(boss, boss->slotIndex);
+    ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+    ASSERT_EQ(boss->phase, -2);
+    ASSERT_EQ(boss->partCountA, 15);
+    struct Row { double dx, dy; int angle, cell; };
+    const Row rows[15] = {
+        {-48, 0, 512, 0},   {0, -55, 768, 4},   {0, 55, 256, 4},    {-74, -45, 576, 8}, {-60, -61, 640, 8},
+        {-40, -72, 704, 8}, {74, -45, 960, 8},  {60, -61, 896, 8},  {40, -72, 832, 8},  {-74, 45, 448, 8},
+        {-60, 61, 384, 8},  {-40, 72, 320, 8},  {74, 45, 64, 8},    {60, 61, 128, 8},   {40, 72, 192, 8},
+    };
+    const auto met = [](Part* p) {
+        return [p](double px, double py) {
+            return HitTestPartCircles(p, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr) != NO_HIT;
+        };
+    };
+    for (int i = 0; i < 15; ++i) {
+        SCOPED_TRACE(testing::Message() << "piece " << i);
+        const Row& r = rows[i];
+        Part* p = PieceA(boss, i);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->state, PART_ACTIVE);
+        EXPECT_EQ(p->mapX - boss->mapX, r.dx);
+        EXPECT_EQ(p->mapY - boss->mapY, r.dy);
+        EXPECT_EQ(p->drawAngle, r.angle);
+        EXPECT_EQ(p->frame, r.cell);
+        const double y = p->mapY + p->drawOffsetY;
+        if (r.cell == 0) {
+            EXPECT_EQ(p->radius, 64.0);
+            EXPECT_EQ(p->collisionMode, 2);
+            EXPECT_EQ(p->hitPoints, -1) << "shut while it arrives";
+            EXPECT_EQ(p->maxHitPoints, 4800);
+            ExpectMetExactlyWithinCircles(p->mapX, y, p->drawAngle, false, {{0, 0, 30}}, met(p));
+        } else if (r.cell == 4) {
+            EXPECT_EQ(p->radius, 16.0);
+            EXPECT_EQ(p->collisionMode, 0);
+            EXPECT_FALSE(met(p)(p->mapX, y));
+        } else {
+            EXPECT_EQ(p->radius, 32.0);
+            EXPECT_EQ(p->collisionMode, 2);
+            EXPECT_EQ(p->hitPoints, -1);
+            ExpectMetExactlyWithinCircles(p->mapX, y, p->drawAngle, false, {{7, 0, 9}, {20, 0, 5}}, met(p));
+        }
     }
 }
 
@@ -376,13 +430,37 @@ TEST_F(Stage5MidBossTest, CoreKillPaysAndUnlocksOnceOutsideReplays)
         gScore = 0;
         gPlayMode = mode;
         Enemy* boss = WithOpenCore();
+        ASSERT_EQ(boss->speed, 2.4) << "chasing at full speed";
+        ASSERT_NE(static_cast<int>(boss->angleF), 256);
         Part* core = PieceA(boss, 0);
         DamagePart(core, 4800);
         SoundRequests sounds;
+        // The wreck brakes by 1.6 a frame to a stop, turns down, and falls to the floor
+        // climbing by 1.6 a frame to 12.8; the frame it stands on the floor it is destroyed.
+        int braking = 0, falling = 0;
         for (int i = 0; i < 200 && boss->state != ENEMY_REMOVE; ++i) {
             SoundRequests::Clear();
+            const uint32_t state = boss->state;
+            const bool down = static_cast<int>(boss->angleF) == 256;
+            const double speed = boss->speed;
             Step(boss);
+            if (state != ENEMY_FINISHED) continue;
+            if (!down) {
+                ++braking;
+                EXPECT_NEAR(boss->speed, std::max(speed - 1.6, 0.0), 1e-9) << "frame " << i;
+                EXPECT_EQ(boss->angleF == 256.0, boss->speed == 0.0) << "frame " << i;
+            } else if (boss->state == ENEMY_FINISHED) {
+                ++falling;
+                EXPECT_NEAR(boss->speed, std::min(speed + 1.6, 12.8), 1e-9) << "frame " << i;
+                EXPECT_LT(boss->viewY, 160.0);
+            } else {
+                EXPECT_EQ(boss->state, ENEMY_DESTROYED) << "frame " << i;
+                EXPECT_EQ(boss->viewY, 160.0);
+            }
         }
+        EXPECT_EQ(braking, 2) << "2.4, 0.8, stopped";
+        EXPECT_GT(falling, 8);
+        EXPECT_TRUE(Enemies(26).empty()) << "no floor switch while gravity is down";
         EXPECT_EQ(boss->state, ENEMY_REMOVE);
         // It goes with the boss death sound (the second standard set's) and the death flash.
         const std::vector<int> requested = SoundRequests::Requested();

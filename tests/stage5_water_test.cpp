@@ -425,6 +425,10 @@ TEST_F(Stage5WaterTest, SwimmerBouncesOffAWallWhileSwimmingAndOffTheLineWhileLea
         {1, true, -100.0, 0.0, -100.0, 512.0, 3.8},
         {2, false, 66.0, 300.0, 68.0, 724.0, 3.1},
         {2, false, 0.0, 768.0, -4.0, 768.0, 4.1},   // going up, clear of the line
+        // Travelling, it brakes by 0.8 only once more than 16 px inside the water; at 16 it
+        // still gains half the gravity's strength.
+        {0, false, 83.5, 0.0, 83.5, 0.0, 3.2},
+        {0, false, 84.0, 0.0, 84.0, 0.0, 4.0 + GRAVITY_DEFAULT * 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "phase " << c.phase << " heading " << c.heading);
@@ -503,6 +507,40 @@ TEST_F(Stage5WaterTest, SwimmerHeadingDownNearTheLineTurnsBackUp)
         EXPECT_EQ(s->speed, 4.0) << "facing its way it swims at full speed";
     }
     EXPECT_GT(fullSteps, 0) << "some turn starts close enough to its heading to speed up by the full 0.8";
+}
+
+// Both bands end exactly where they start: 80 px above the line (the line at 100) a
+// swimmer still turns toward the ship below it, and 40 px above it the ship level with it
+// is still no reason to turn up. At rest for one frame, its turn of 6 tells which way it
+// wants to go.
+TEST_F(Stage5WaterTest, SwimmerBandsBeginStrictlyPast80And40AboveTheLine)
+{
+    struct Case { double swimY, aimX, aimY, heading, headingAfter; };
+    const Case cases[] = {
+        {20.0, 200.0, 2000.0, 128.0, 134.0},   // toward the ship, steeply down
+        {20.5, 200.0, 2000.0, 128.0, 122.0},   // level, toward the ship's side
+        {60.0, -200.0, 60.0, 540.0, 534.0},    // toward the ship, level
+        {60.5, -200.0, 60.5, 540.0, 546.0},    // up and away
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.swimY);
+        InitAllEnemies();
+        gWaterSide = -1;
+        gWaterLevel = 100.0;
+        Enemy* s = Spawn(30, 0, 0.0, c.swimY);
+        UpdateEnemy(s, s->slotIndex);
+        ASSERT_EQ(s->state, ENEMY_ACTIVE);
+        s->phase = 1;
+        s->angleF = c.heading;
+        s->speed = 0.0;
+        gPlayerMapX = ViewToMapX(c.aimX);
+        gPlayerMapY = ViewToMapY(c.aimY);
+        gPlayerX = c.aimX;
+        gPlayerY = c.aimY;
+        UpdateEnemy(s, s->slotIndex);
+        ASSERT_EQ(s->viewY, c.swimY);
+        EXPECT_EQ(s->angleF, c.headingAfter);
+    }
 }
 
 // A stage of its own: the field flooded at once, a waterfall further on, the ship under it.
