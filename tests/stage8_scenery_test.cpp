@@ -575,10 +575,16 @@ TEST_F(Stage8SceneryTest, TheReturningBossArmTurnsByThreeFourPointFiveAndSixThen
         Enemy* boss = ReturningBoss(2.0);
         ASSERT_NE(boss, nullptr);
         Frame();
-        Frame();
-        boss->turnFrame = facing;
         Part* arm[3] = {PieceB(boss, 0), PieceB(boss, 1), PieceB(boss, 2)};
         for (Part* p : arm) ASSERT_NE(p, nullptr);
+        // Made in the boss's first frame, the segments hang at 512, 384 and 64 until their
+        // first turn, which (facing right) starts by turning them over.
+        const double made[3] = {512, 384, 64};
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(arm[k]->drawAngle, made[k]) << "segment " << k;
+        if (facing != 3) {
+            Frame();
+            boss->turnFrame = facing;
+        }
         int far[3] = {}, near[3] = {};
         bool sawRow[3] = {};
         for (int f = 0; f < 800 && boss->state == ENEMY_ACTIVE; ++f) {
