@@ -437,14 +437,16 @@ TEST_F(Stage8EndingTest, TheBlackAndTheWhiteCoverTheFieldAndTheBlackDarkensEvery
 }
 
 // The ship drifts in from the left at 1.6 and, from the view's centre on, speeds up by 0.01
-// every frame.
+// every frame. It flies without its shield: a full one brought in is emptied every frame.
 TEST_F(Stage8EndingTest, TheShipDriftsInAndSpeedsUpPastTheCentre)
 {
     ASSERT_TRUE(StartEnding(PLAYMODE_NORMAL, 0));
     ASSERT_TRUE(Pass());   // the controller places the ship
     std::vector<double> xs{gPlayerX}, vs{gPlayerVelX};
     for (int pass = 0; pass < 600 && (xs.back() < 0.0 || vs.size() < 40 || xs[xs.size() - 30] < 0.0); ++pass) {
+        gShieldPoints = SHIELD_FULL;
         ASSERT_TRUE(Pass());
+        EXPECT_EQ(gShieldPoints, 0) << "pass " << pass;
         xs.push_back(gPlayerX);
         vs.push_back(gPlayerVelX);
     }
