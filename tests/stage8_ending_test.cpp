@@ -175,6 +175,7 @@ TEST_F(Stage8EndingTest, TheFatalShotLeavesTheGunEightPastTheShipAt9_6)
     const double y0 = gun->mapY + gun->drawOffsetY;
     const int a = WrapAngleInt(AimAngleFromPoint(gun->mapX, y0) + 8);
     EXPECT_EQ(shot->angle, a);
+    EXPECT_EQ(gun->drawAngle, a) << "facing right, the gun is drawn along its aim";
     EXPECT_EQ(shot->speed, 9.6);
     EXPECT_EQ(shot->velX, gCosTable[a] * 9.6);
     EXPECT_EQ(shot->velY, gSinTable[a] * 9.6);
