@@ -416,11 +416,18 @@ TEST_F(Stage8EndingTest, TheBlackAndTheWhiteCoverTheFieldAndTheBlackDarkensEvery
     EXPECT_EQ(alpha, 0);
     for (int pass = 0; pass < PASS_LIMIT && controller->age < 1500; ++pass) {
         ASSERT_TRUE(Pass());
+        // The white keeps to the view's centre from its second frame (it is still unseen, at
+        // alpha 0, where it was made).
+        if (flash != nullptr) {
+            EXPECT_EQ(flash->viewX, 0.0) << "flash, " << controller->age;
+            EXPECT_EQ(flash->viewY, 0.0) << "flash, " << controller->age;
+        }
         const Enemy* f = FindEnemy(FLASH);
         if (flash == nullptr && f != nullptr && f->state == ENEMY_ACTIVE) {
             flash = f;
             EXPECT_EQ(flash->scalePercent, 3000.0);
             EXPECT_EQ(flash->blendMode, DRAWBLEND_ALPHA);
+            EXPECT_EQ(flash->alpha, 0);
         }
         // The black stands on the view's centre whatever the scroll has done.
         EXPECT_EQ(controller->viewX, 0.0) << controller->age;
