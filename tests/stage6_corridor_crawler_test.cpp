@@ -265,4 +265,45 @@ TEST_F(Stage6CrawlerTest, NapalmBrakesAtTheShipsLineWithinItsRangeAndBurstsWhere
     gPlayerX = gPlayerY = 0.0;
 }
 
+// After its second turn the head goes straight on; once it has travelled more than 416 it
+// is leaving, and a leaving head stops on the first frame it starts more than 1.5 times its
+// radius (72) outside the view. Its body then gathers on it, and it goes as the last
+// segment's fourth recorded step lies on its own newest one.
+TEST_F(Stage6CrawlerTest, AfterItsTurnsItLeavesPast416AndGoesWhenItsBodyHasGatheredOutsideTheView)
+{
+    Enemy* e = Crawler(0, 0);   // up, then right again: it leaves the view to the right
+    ASSERT_EQ(e->state, ENEMY_ACTIVE);
+    double leavingFrom = -1.0, lastStraight = -1.0, stopX = -1.0;
+    int gathered = -1, removed = -1;
+    for (int f = 0; f < 300 && removed < 0; ++f) {
+        const double travelled = e->scratch1, speed = e->speed, x = e->mapX + gScrollX;
+        const int16_t phase = e->phase;
+        UpdateEnemy(e, e->slotIndex);
+        if (e->state == ENEMY_REMOVE) {
+            removed = f;
+            break;
+        }
+        if (phase == 99 && e->phase == 99) lastStraight = travelled;
+        if (phase == 99 && e->phase == 100) leavingFrom = travelled;
+        if (phase >= 99) {
+            // It counts what it travels all the way out.
+            EXPECT_EQ(e->scratch1, travelled + speed) << "frame " << f;
+        }
+        if (e->phase == 100 && e->speed == 0.0) {
+            if (stopX < 0.0) stopX = x;
+            EXPECT_EQ(e->mapX + gScrollX, stopX) << "it stays stopped, frame " << f;
+        }
+        const Part* last = OwnedPart(e, true, 12);
+        ASSERT_NE(last, nullptr);
+        if (gathered < 0 && stopX > 0.0 && last->mapX == std::trunc(e->mapX) && last->mapY == std::trunc(e->mapY))
+            gathered = f;
+    }
+    EXPECT_EQ(lastStraight, 416.0) << "still straight on at 416";
+    EXPECT_EQ(leavingFrom, 424.0);
+    EXPECT_GT(stopX, 840.0);
+    EXPECT_LE(stopX, 848.0) << "stopped on the first frame past 840, 8 a frame";
+    ASSERT_GT(gathered, 0) << "the body gathers on the stopped head";
+    EXPECT_EQ(removed, gathered + 5) << "four more steps recorded, then checked on the next frame";
+}
+
 }  // namespace

@@ -175,6 +175,7 @@ TEST_F(Stage8EndingTest, TheFatalShotLeavesTheGunEightPastTheShipAt9_6)
     const double y0 = gun->mapY + gun->drawOffsetY;
     const int a = WrapAngleInt(AimAngleFromPoint(gun->mapX, y0) + 8);
     EXPECT_EQ(shot->angle, a);
+    EXPECT_EQ(gun->drawAngle, a) << "facing right, the gun is drawn along its aim";
     EXPECT_EQ(shot->speed, 9.6);
     EXPECT_EQ(shot->velX, gCosTable[a] * 9.6);
     EXPECT_EQ(shot->velY, gSinTable[a] * 9.6);
@@ -415,11 +416,18 @@ TEST_F(Stage8EndingTest, TheBlackAndTheWhiteCoverTheFieldAndTheBlackDarkensEvery
     EXPECT_EQ(alpha, 0);
     for (int pass = 0; pass < PASS_LIMIT && controller->age < 1500; ++pass) {
         ASSERT_TRUE(Pass());
+        // The white keeps to the view's centre from its second frame (it is still unseen, at
+        // alpha 0, where it was made).
+        if (flash != nullptr) {
+            EXPECT_EQ(flash->viewX, 0.0) << "flash, " << controller->age;
+            EXPECT_EQ(flash->viewY, 0.0) << "flash, " << controller->age;
+        }
         const Enemy* f = FindEnemy(FLASH);
         if (flash == nullptr && f != nullptr && f->state == ENEMY_ACTIVE) {
             flash = f;
             EXPECT_EQ(flash->scalePercent, 3000.0);
             EXPECT_EQ(flash->blendMode, DRAWBLEND_ALPHA);
+            EXPECT_EQ(flash->alpha, 0);
         }
         // The black stands on the view's centre whatever the scroll has done.
         EXPECT_EQ(controller->viewX, 0.0) << controller->age;
@@ -437,14 +445,16 @@ TEST_F(Stage8EndingTest, TheBlackAndTheWhiteCoverTheFieldAndTheBlackDarkensEvery
 }
 
 // The ship drifts in from the left at 1.6 and, from the view's centre on, speeds up by 0.01
-// every frame.
+// every frame. It flies without its shield: a full one brought in is emptied every frame.
 TEST_F(Stage8EndingTest, TheShipDriftsInAndSpeedsUpPastTheCentre)
 {
     ASSERT_TRUE(StartEnding(PLAYMODE_NORMAL, 0));
     ASSERT_TRUE(Pass());   // the controller places the ship
     std::vector<double> xs{gPlayerX}, vs{gPlayerVelX};
     for (int pass = 0; pass < 600 && (xs.back() < 0.0 || vs.size() < 40 || xs[xs.size() - 30] < 0.0); ++pass) {
+        gShieldPoints = SHIELD_FULL;
         ASSERT_TRUE(Pass());
+        EXPECT_EQ(gShieldPoints, 0) << "pass " << pass;
         xs.push_back(gPlayerX);
         vs.push_back(gPlayerVelX);
     }

@@ -378,9 +378,9 @@ TEST_F(Stage8SceneryTest, TheRescuedShipsJetCyclesThroughItsFourCellsBehindIt)
     Enemy* ship = AllocateEnemyAt(RESCUED_SHIP_CODE, 0, ViewToMapX(-512.0), ViewToMapY(88.0));
     ASSERT_NE(ship, nullptr);
     Frame();
-    Frame();
     const Part* jet = PieceA(ship, 0);
     ASSERT_NE(jet, nullptr);
+    EXPECT_EQ(jet->frame, 0) << "made on cell 0, it steps to 1 as it starts cycling";
     std::vector<int> shown;
     int held = 0;
     for (int f = 0; f < 40; ++f) {
@@ -428,6 +428,7 @@ TEST_F(Stage8SceneryTest, ARescueShotHitsOnceItIsWithinSixteenOfTheBoss)
         gSavedScrollSpeed = x - c.pastLine + 16.0;
         ASSERT_EQ(gSavedScrollSpeed - 16.0, x - c.pastLine);
         Frame();   // the set-up
+        InitAllEffects();
         int moves = 0;
         while (gBossSlot == 0 && moves < 20) {
             Frame();
@@ -435,6 +436,19 @@ TEST_F(Stage8SceneryTest, ARescueShotHitsOnceItIsWithinSixteenOfTheBoss)
         }
         EXPECT_EQ(moves, c.hitMove);
         EXPECT_EQ(gBossSlot, 1) << "one hit";
+        // Where it hits it leaves one puff of smoke (kind 3) standing still at its own size.
+        int puffs = 0;
+        for (const Effect& fx : gEffects) {
+            if (fx.state == EFFECT_FREE) continue;
+            ++puffs;
+            EXPECT_EQ(fx.kind, 3);
+            EXPECT_EQ(fx.mapX, shot->mapX);
+            EXPECT_EQ(fx.mapY, shot->mapY);
+            EXPECT_EQ(fx.speed, 0.0);
+            EXPECT_EQ(fx.moveAngle, 0);
+            EXPECT_EQ(fx.scale, 1.0);
+        }
+        EXPECT_EQ(puffs, 1);
         Frame();
         EXPECT_LT(shot->typeId, 0) << "gone after its hit";
         EXPECT_EQ(gBossSlot, 1);
@@ -575,10 +589,16 @@ TEST_F(Stage8SceneryTest, TheReturningBossArmTurnsByThreeFourPointFiveAndSixThen
         Enemy* boss = ReturningBoss(2.0);
         ASSERT_NE(boss, nullptr);
         Frame();
-        Frame();
-        boss->turnFrame = facing;
         Part* arm[3] = {PieceB(boss, 0), PieceB(boss, 1), PieceB(boss, 2)};
         for (Part* p : arm) ASSERT_NE(p, nullptr);
+        // Made in the boss's first frame, the segments hang at 512, 384 and 64 until their
+        // first turn, which (facing right) starts by turning them over.
+        const double made[3] = {512, 384, 64};
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(arm[k]->drawAngle, made[k]) << "segment " << k;
+        if (facing != 3) {
+            Frame();
+            boss->turnFrame = facing;
+        }
         int far[3] = {}, near[3] = {};
         bool sawRow[3] = {};
         for (int f = 0; f < 800 && boss->state == ENEMY_ACTIVE; ++f) {
