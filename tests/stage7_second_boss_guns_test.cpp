@@ -1017,7 +1017,8 @@ TEST_F(Stage7SecondBossGunsTest, AShoulderGunsFirstShotOfEachWindowComesAtItsPha
 
 // Every form appears untouchable behind its shield: the shield fades in by 8 a frame to full
 // while the hit points fill by 180 a frame; from the frame they are full the core's body
-// touches the ship; once the pillars have docked the shield fades out by 8 a frame.
+// touches the ship and its pillars set off, gathering speed by 0.2 a frame, until they dock
+// 48 out; then the shield fades out by 8 a frame.
 TEST_F(Stage7SecondBossGunsTest, EachFormAppearsBehindItsShieldAndTouchesOnceFull)
 {
     struct Case { int32_t type; uint16_t difficulty; int shield; };
@@ -1028,7 +1029,7 @@ TEST_F(Stage7SecondBossGunsTest, EachFormAppearsBehindItsShieldAndTouchesOnceFul
         Enemy* boss = FreshForm(c.type, c.difficulty, 192.0);
         ASSERT_NE(boss, nullptr);
         Step();   // the set-up
-        int appearing = 0, fadedIn = -1, fadedOut = -1, docked = -1;
+        int appearing = 0, docking = 0, fadedIn = -1, fadedOut = -1, docked = -1;
         for (int f = 0; f < 600 && (docked < 0 || fadedOut < 0); ++f) {
             const Part* shield = PieceB(boss, c.shield);
             ASSERT_NE(shield, nullptr);
@@ -1051,6 +1052,13 @@ TEST_F(Stage7SecondBossGunsTest, EachFormAppearsBehindItsShieldAndTouchesOnceFul
                 EXPECT_TRUE(bodyTouches);
             }
             if (docked < 0 && boss->phase >= 0) docked = f;
+            if (boss->phase == S7B2_DOCKING || docked == f) {
+                // The pillars start at rest 336 out and gather speed by 0.2 a frame.
+                ++docking;
+                const Part* pillar = PieceB(boss, c.type == S7_SECOND_BOSS_HARD ? S7B2_HARD_UPPER_PILLAR : S7B2_UPPER_PILLAR);
+                ASSERT_NE(pillar, nullptr);
+                EXPECT_NEAR(pillar->offsetY, std::min(-48.0, -336.0 + 0.1 * docking * (docking - 1)), 1e-9);
+            }
             if (docked < 0) {
                 EXPECT_EQ(shield->alpha, std::min(alpha + 8, 255)) << "fading in";
                 if (fadedIn < 0 && shield->alpha == 255) fadedIn = f;
@@ -1063,6 +1071,8 @@ TEST_F(Stage7SecondBossGunsTest, EachFormAppearsBehindItsShieldAndTouchesOnceFul
         EXPECT_EQ(appearing, 54);
         EXPECT_EQ(fadedIn, 31) << "full in its 32nd frame";
         ASSERT_GT(docked, fadedIn);
+        // 288 to go at 0, 0.2, 0.4, ...: home in the 55th frame, the core sees it in the next.
+        EXPECT_EQ(docking, 56);
         EXPECT_EQ(fadedOut, docked + 31);
     }
 }
