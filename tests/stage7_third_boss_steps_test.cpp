@@ -438,7 +438,7 @@ TEST_F(Stage7ThirdBossStepsTest, WindUpsEaseByPointZeroFiveTheChargesOnlyAfterSi
             std::vector<const Enemy*> laid;
             for (int i = 0; i < ENEMY_POOL_SIZE; ++i)
                 if (!trailBefore[i] && gEnemies[i].typeId == S7_THIRD_BOSS && &gEnemies[i] != e) laid.push_back(&gEnemies[i]);
-            ASSERT_EQ(laid.size(), 1u) << "frame " << frames;
+            ASSERT_EQ(laid.size(), 1u) << "frame " << frames << " at " << e->viewX << ", " << e->viewY << " slot " << (e - gEnemies);
             EXPECT_EQ(laid[0]->angle, TruncToInt32(e->angleF));
             if (e->phase != S7B3_SIDE_DASH) break;
             EXPECT_NEAR(laid[0]->viewX, e->viewX, 1e-6) << "where the boss stands";
