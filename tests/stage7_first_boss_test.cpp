@@ -9,6 +9,9 @@
 // times out and hands over.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "playfield/object_damage.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage7_chain.h"
@@ -66,8 +69,13 @@ TEST_F(Stage7FirstBossTest, KilledOrTimedOutItHandsOverToTheNextBoss)
         bool coreHitBeforeMain = false, scrollHeld = true, handedOver = false;
         double bossMapX = 0, bossMapY = 0;
         int passes = 0;
+        int plateFlashes = 0, plateDebris = 0;
+        std::vector<uint32_t> held(EFFECT_POOL_SIZE);
         for (; passes < PASS_LIMIT; ++passes) {
             KeepShipSafe();
+            const bool plateWhole = boss != nullptr && plateAge < 0;
+            if (plateWhole)
+                for (int i = 0; i < EFFECT_POOL_SIZE; ++i) held[i] = gEffects[i].state;
             ASSERT_TRUE(Pass());
             if (boss == nullptr) {
                 for (Enemy& e : gEnemies)
@@ -80,7 +88,24 @@ TEST_F(Stage7FirstBossTest, KilledOrTimedOutItHandsOverToTheNextBoss)
             if (lateOpeningAge < 0 && boss->phase == S7B1_LATE_OPENING) lateOpeningAge = age;
             if (drillCarAge < 0 && FindEnemy(DRILL_CAR) != nullptr) drillCarAge = age;
             if (mainAge < 0 && boss->phase == S7B1_MAIN) mainAge = age;
-            if (plateAge < 0 && boss->phase == S7B1_PLATE_BROKEN) plateAge = age;
+            if (plateAge < 0 && boss->phase == S7B1_PLATE_BROKEN) {
+                plateAge = age;
+                // Two huge explosions of the first selector, 33 px left and 55 px right of
+                // the plate, neither throwing its shower of wreckage.
+                const Part* plate = PieceB(boss, S7B1_PLATE);
+                ASSERT_NE(plate, nullptr);
+                for (int i = 0; plateWhole && i < EFFECT_POOL_SIZE; ++i) {
+                    const Effect& fx = gEffects[i];
+                    if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE) continue;
+                    if (fx.variant == 0 && fx.mapY == plate->mapY &&
+                        (fx.mapX == plate->mapX - 33 || fx.mapX == plate->mapX + 55))
+                        ++plateFlashes;
+                    const int showerKind = fx.kind % 8;
+                    if (fx.variant != 0 && fx.kind < 16 && showerKind >= 5 && showerKind <= 7 &&
+                        std::fabs(fx.mapY - plate->mapY) < 64 && std::fabs(fx.mapX - plate->mapX - 11) < 160)
+                        ++plateDebris;
+                }
+            }
             if (const Enemy* car = FindEnemy(DRILL_CAR)) {
                 carSeen = true;
                 carSmashed = carSmashed || car->frame == 1;
@@ -110,6 +135,8 @@ TEST_F(Stage7FirstBossTest, KilledOrTimedOutItHandsOverToTheNextBoss)
             // About 107 frames to race in and brake, then 128 frames of drilling.
             EXPECT_GT(plateAge, 2000 + 128 + 100);
             EXPECT_LT(plateAge, 2000 + 128 + 120);
+            EXPECT_EQ(plateFlashes, 2);
+            EXPECT_EQ(plateDebris, 0) << "the plate's explosions throw no wreckage";
             EXPECT_TRUE(carSmashed) << "the claws knocked it up and smashed it";
             EXPECT_GT(mainAge, 2320) << "after the upper arm has unfolded";
         } else {

@@ -17,6 +17,7 @@
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage7_chain.h"
+#include "stages/stage5-8/stage7_first_boss.h"
 #include "tests/objects_fixture.h"
 
 namespace {
@@ -277,6 +278,59 @@ TEST_F(Stage7FirstBossTurretsTest, EachSmallTurretFiresItsFanShotByShot)
         const int32_t period = BalancedInterval(2, turret->frame >= 6 ? 60 : 80, 0);
         ASSERT_GE(frames.size(), 3u);
         for (size_t k = 1; k < frames.size(); ++k) EXPECT_EQ(frames[k] - frames[k - 1], period) << "fan " << k;
+    }
+}
+
+
+// The turrets work only while the boss is at rest: the small ones while the boss's phase is
+// the opening or the main phase and the scroll has stopped, the big ones in the opening alone.
+// Otherwise a small turret stays turned to 512 and starts no fan, and a big turret's wait for
+// its first launch keeps starting again.
+TEST_F(Stage7FirstBossTurretsTest, TurretsHoldTheirFireUnlessTheBossIsAtRest)
+{
+    struct Case { const char* name; int16_t phase; double scroll; bool smallFire; };
+    for (const Case c : {Case{"opening, scroll stopped", 0, 0.0, true},
+                         Case{"opening, still scrolling", 0, 0.5, false},
+                         Case{"main phase, still scrolling", 20, 0.5, false},
+                         Case{"plate broken", 1, 0.0, false},
+                         Case{"late opening", 19, 0.0, false},
+                         Case{"main phase", 20, 0.0, true}}) {
+        SCOPED_TRACE(c.name);
+        InitAllEnemies();
+        InitAllParts();
+        Enemy* boss = Boss();
+        ASSERT_NE(boss, nullptr);
+        gPlayerMapX = boss->mapX - 300.0;
+        gPlayerMapY = boss->mapY - 40.0;
+        std::map<int, int> bursts;   // by small turret: fans started
+        bool turnedAway = false, bigWaitKept = false;
+        for (int f = 0; f < 240; ++f) {
+            boss->phase = c.phase;
+            gScrollSpeed = c.scroll;
+            std::map<int, int16_t> before;
+            for (int k = 6; k <= 9; ++k)
+                if (const Part* p = PieceB(boss, k)) before[k] = p->workPhase;
+            Frame();
+            for (int k = 6; k <= 9; ++k) {
+                const Part* p = PieceB(boss, k);
+                ASSERT_NE(p, nullptr);
+                if (before[k] == 0 && p->workPhase > 0) ++bursts[k];
+                if (p->drawAngle != 512) turnedAway = true;
+            }
+            for (int k : {S7B1_UPPER_BIG_TURRET, S7B1_LOWER_BIG_TURRET}) {
+                const Part* p = PieceB(boss, k);
+                ASSERT_NE(p, nullptr);
+                if (p->age > 1) bigWaitKept = true;
+            }
+        }
+        for (int k = 6; k <= 9; ++k) {
+            if (c.smallFire)
+                EXPECT_GE(bursts[k], 1) << "small turret B" << k;
+            else
+                EXPECT_EQ(bursts[k], 0) << "small turret B" << k;
+        }
+        EXPECT_EQ(turnedAway, c.smallFire) << "an idle small turret off duty keeps to 512";
+        EXPECT_EQ(bigWaitKept, c.phase == 0 && c.scroll == 0.0) << "the big turrets' wait runs only in the opening at rest";
     }
 }
 

@@ -8,7 +8,9 @@
 // balanced rate; an aimed shot stops and restarts three times, then flies straight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "core/balance_table.h"
 #include "playfield/effect_pool.h"
 #include "playfield/object_damage.h"
+#include "playfield/angles.h"
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/rotated_offsets.h"
@@ -886,6 +889,84 @@ TEST_F(Stage7FourthBossShotsTest, ItsTwoArmsAreTurnedAsMirrorImagesOfEachOther)
     EXPECT_TRUE(arrived);
     EXPECT_TRUE(shuttled);
     EXPECT_GT(checked, 1000);
+}
+
+
+// Its arms stay folded while it flies in. From its arrival the roots slide 64 out from the
+// boss's line, 4 a frame, and the segments 32 back along their arm, 2 a frame (the first one
+// to -48, the others to -160); each piece bends by 2 a frame only once it has slid all the
+// way: while arriving the roots stay straight and the segments curl away from the other arm
+// by 64; moving right the roots fan out to 128 and 896 and the first two segments bend 64
+// back, the third straight.
+TEST_F(Stage7FourthBossShotsTest, ItsArmsSlideOutOnArrivalThenBendTwoAFrame)
+{
+    UseStage(7);
+    gDifficulty = DIFF_INSANE;
+    gCeaseFire = 1;
+    gPlayerMapX = ViewToMapX(-300.0);
+    gPlayerMapY = ViewToMapY(0.0);
+    Enemy* boss = SpawnEnemy(137, 0, 0, nullptr, 0, 0, 0, 0.0, 0.0);
+    ASSERT_NE(boss, nullptr);
+    struct Piece {
+        int index;
+        bool root;
+        double from, to;        // the slide: the root's offset y, a segment's offset x
+        int16_t arriving, right;  // the bend's target while arriving (-1) and moving right (0)
+    };
+    const Piece pieces[] = {{0, true, 0.0, -64.0, 0, 128},     {10, true, 0.0, 64.0, 0, 896},
+                            {3, false, -16.0, -48.0, 64, 960},  {6, false, -128.0, -160.0, 64, 960},
+                            {9, false, -128.0, -160.0, 64, 0},  {13, false, -16.0, -48.0, 960, 64},
+                            {16, false, -128.0, -160.0, 960, 64}, {19, false, -128.0, -160.0, 960, 0}};
+    // By piece: the frames from the arrival at which it slid home and reached each bend.
+    std::map<int, int> slid, bentArriving, bentRight;
+    int arrival = -1, rightFrom = -1;
+    for (int f = 0; f < 1200 && (rightFrom < 0 || f < rightFrom + 80); ++f) {
+        std::map<int, int16_t> angleBefore;
+        for (const Piece& pc : pieces)
+            if (const Part* p = PieceB(boss, pc.index)) angleBefore[pc.index] = p->jointAngle;
+        Step();
+        if (arrival < 0 && boss->phase == S7B4_ARRIVING) arrival = f;
+        if (rightFrom < 0 && boss->phase == S7B4_RIGHT) rightFrom = f;
+        ASSERT_LE(boss->phase, S7B4_RIGHT);
+        for (const Piece& pc : pieces) {
+            SCOPED_TRACE(testing::Message() << "B" << pc.index << ", frame " << f);
+            const Part* p = PieceB(boss, pc.index);
+            ASSERT_NE(p, nullptr);
+            const double slide = pc.root ? p->offsetY : p->offsetX;
+            if (arrival < 0) {
+                EXPECT_EQ(slide, pc.from) << "folded while it flies in";
+                EXPECT_EQ(p->jointAngle, 0);
+                continue;
+            }
+            const int k = f - arrival + 1;   // frames of sliding
+            const double rate = pc.root ? 4.0 : 2.0;
+            const double expected = pc.to < pc.from ? std::max(pc.to, pc.from - rate * k)
+                                                    : std::min(pc.to, pc.from + rate * k);
+            EXPECT_EQ(slide, expected);
+            if (slide == pc.to && !slid.count(pc.index)) slid[pc.index] = k;
+            const int step = std::abs(AngleDiffInt(angleBefore[pc.index], p->jointAngle));
+            if (slide != pc.to) {
+                EXPECT_EQ(p->jointAngle, 0) << "no bend before it has slid home";
+            } else {
+                const int16_t target = rightFrom < 0 ? pc.arriving : pc.right;
+                EXPECT_EQ(step, angleBefore[pc.index] == target ? 0 : 2);
+                if (p->jointAngle == target) {
+                    std::map<int, int>& bent = rightFrom < 0 ? bentArriving : bentRight;
+                    if (!bent.count(pc.index)) bent[pc.index] = rightFrom < 0 ? k : f - rightFrom + 1;
+                }
+            }
+        }
+    }
+    ASSERT_GE(arrival, 0);
+    ASSERT_GE(rightFrom, 0);
+    for (const Piece& pc : pieces) {
+        SCOPED_TRACE(testing::Message() << "B" << pc.index);
+        EXPECT_EQ(slid[pc.index], 16);
+        // 32 frames of bending after the frame it slid home in (which bends too).
+        EXPECT_EQ(bentArriving[pc.index], pc.arriving == 0 ? 16 : 16 + 31);
+        const int turn = std::abs(AngleDiffInt(pc.arriving, pc.right));
+        EXPECT_EQ(bentRight[pc.index], turn / 2) << "moving right, from " << pc.arriving << " to " << pc.right;
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/effect_pool.h"
+#include "playfield/hit_detection.h"
 #include "playfield/object_damage.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/truncation.h"
@@ -1010,6 +1011,69 @@ TEST_F(Stage7SecondBossGunsTest, AShoulderGunsFirstShotOfEachWindowComesAtItsPha
         // it has passed the balanced 30.
         ASSERT_LT(w, closed.size());
         EXPECT_EQ(closed[w] - opened[w], BalancedInterval(2, 30, 0) - 1);
+    }
+}
+
+
+// Every form appears untouchable behind its shield: the shield fades in by 8 a frame to full
+// while the hit points fill by 180 a frame; from the frame they are full the core's body
+// touches the ship and its pillars set off, gathering speed by 0.2 a frame, until they dock
+// 48 out; then the shield fades out by 8 a frame.
+TEST_F(Stage7SecondBossGunsTest, EachFormAppearsBehindItsShieldAndTouchesOnceFull)
+{
+    struct Case { int32_t type; uint16_t difficulty; int shield; };
+    for (const Case c : {Case{S7_SECOND_BOSS_NORMAL, DIFF_NORMAL, S7B2_NORMAL_SHIELD},
+                         Case{S7_SECOND_BOSS_HARD, DIFF_HARD, S7B2_HARD_SHIELD},
+                         Case{S7_SECOND_BOSS_ULTRA, DIFF_ULTRA, S7B2_ULTRA_SHIELD}}) {
+        SCOPED_TRACE(c.type);
+        Enemy* boss = FreshForm(c.type, c.difficulty, 192.0);
+        ASSERT_NE(boss, nullptr);
+        Step();   // the set-up
+        int appearing = 0, docking = 0, fadedIn = -1, fadedOut = -1, docked = -1;
+        for (int f = 0; f < 600 && (docked < 0 || fadedOut < 0); ++f) {
+            const Part* shield = PieceB(boss, c.shield);
+            ASSERT_NE(shield, nullptr);
+            const int32_t hitPoints = boss->hitPoints;
+            const uint16_t alpha = shield->alpha;
+            const bool wasAppearing = boss->phase == S7B2_APPEARING;
+            Step();
+            ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+            SCOPED_TRACE(testing::Message() << "frame " << f);
+            uint16_t part = 0;
+            const bool bodyTouches = HitTestEnemyAndParts(boss, HITTEST_CONTACT, 1, &part, 0, nullptr, nullptr, nullptr,
+                                                          boss->mapX, boss->mapY) != NO_HIT &&
+                                     part == NO_SLOT;
+            if (wasAppearing) {
+                ++appearing;
+                EXPECT_EQ(boss->hitPoints, std::min(hitPoints + 180, 9600));
+                EXPECT_EQ(bodyTouches, boss->hitPoints == 9600);
+                EXPECT_EQ(boss->phase == S7B2_DOCKING, boss->hitPoints == 9600);
+            } else {
+                EXPECT_TRUE(bodyTouches);
+            }
+            if (docked < 0 && boss->phase >= 0) docked = f;
+            if (boss->phase == S7B2_DOCKING || docked == f) {
+                // The pillars start at rest 336 out and gather speed by 0.2 a frame.
+                ++docking;
+                const Part* pillar = PieceB(boss, c.type == S7_SECOND_BOSS_HARD ? S7B2_HARD_UPPER_PILLAR : S7B2_UPPER_PILLAR);
+                ASSERT_NE(pillar, nullptr);
+                EXPECT_NEAR(pillar->offsetY, std::min(-48.0, -336.0 + 0.1 * docking * (docking - 1)), 1e-9);
+            }
+            if (docked < 0) {
+                EXPECT_EQ(shield->alpha, std::min(alpha + 8, 255)) << "fading in";
+                if (fadedIn < 0 && shield->alpha == 255) fadedIn = f;
+            } else {
+                EXPECT_EQ(shield->alpha, std::max(alpha - 8, 0)) << "fading out";
+                if (fadedOut < 0 && shield->alpha == 0) fadedOut = f;
+            }
+        }
+        // From 1 to 9600 by 180: 54 frames.
+        EXPECT_EQ(appearing, 54);
+        EXPECT_EQ(fadedIn, 31) << "full in its 32nd frame";
+        ASSERT_GT(docked, fadedIn);
+        // 288 to go at 0, 0.2, 0.4, ...: home in the 55th frame, the core sees it in the next.
+        EXPECT_EQ(docking, 56);
+        EXPECT_EQ(fadedOut, docked + 31);
     }
 }
 

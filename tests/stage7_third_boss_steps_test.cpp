@@ -2,7 +2,8 @@
 // scroll and gauge run from its set-up frame, its time limit stands still while it cannot be
 // hit, its tail swings down to rest while it arrives, a charge called off still takes its
 // heading, the charge that ends it still tilts it, in flight it tips toward where it goes,
-// its wreck ends its fall below view y 288, a trail piece burns from its next frame on, both
+// its wreck ends its fall below view y 288, a trail piece burns the ship from its next frame
+// on and cannot be worn down, both
 // blasts draw and hurt at their growing radius, the wind-ups ease to a stand and the side
 // dash stops on its corner before the crossing.
 #include <gtest/gtest.h>
@@ -16,12 +17,15 @@
 #include "core/sound_effects.h"
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
+#include "playfield/hit_detection.h"
 #include "playfield/ship_position.h"
+#include "playfield/truncation.h"
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage7_chain.h"
 #include "stages/stage5-8/stage7_third_boss.h"
 #include "playfield/draw_helpers.h"
+#include "tests/circle_probe.h"
 #include "tests/draw_fixture.h"
 #include "tests/stage34_objects_fixture.h"
 
@@ -121,6 +125,7 @@ TEST_F(Stage7ThirdBossStepsTest, ATrailPieceBurnsOutFromTheFrameAfterItsSetUp)
     std::vector<int16_t> cells;
     int burning = 0;
     int32_t goneAtAge = -1;
+    gCeaseFire = 0;
     for (int i = 0; i < 30 && goneAtAge < 0; ++i) {
         const int32_t age = trail->age;
         Step();
@@ -130,6 +135,19 @@ TEST_F(Stage7ThirdBossStepsTest, ATrailPieceBurnsOutFromTheFrameAfterItsSetUp)
         }
         cells.push_back(trail->frame);
         if (trail->collisionMode == 1) ++burning;
+        // It burns the ship that touches it and is never worn down by it.
+        gShieldPoints = 3200;
+        gShieldGrace = 0;
+        TestPlayerContact(trail, trail->mapX, trail->mapY);
+        EXPECT_EQ(gShieldPoints, trail->collisionMode == 1 ? 0 : 3200) << "age " << age;
+        EXPECT_EQ(trail->state, ENEMY_ACTIVE);
+        EXPECT_EQ(trail->hitPoints, -1);
+        if (i == 0) {
+            ExpectMetExactlyWithinCircles(trail->viewX, trail->viewY, 0.0, false, {{0, 0, 24}}, [&](double px, double py) {
+                return HitTestEnemyAndParts(trail, HITTEST_CONTACT, CIRCLE_PROBE_RADIUS, nullptr, 0, nullptr, nullptr,
+                                            nullptr, ViewToMapX(px), ViewToMapY(py)) != NO_HIT;
+            });
+        }
     }
     EXPECT_EQ(cells, (std::vector<int16_t>{4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9}));
     EXPECT_EQ(burning, 8);
@@ -412,9 +430,19 @@ TEST_F(Stage7ThirdBossStepsTest, WindUpsEaseByPointZeroFiveTheChargesOnlyAfterSi
         double left = std::hypot(tx - e->viewX, ty - e->viewY);
         while (e->phase == S7B3_SIDE_DASH && frames < 200) {
             const double x = e->viewX, y = e->viewY;
+            std::vector<bool> trailBefore(ENEMY_POOL_SIZE);
+            for (int i = 0; i < ENEMY_POOL_SIZE; ++i) trailBefore[i] = gEnemies[i].typeId == S7_THIRD_BOSS && &gEnemies[i] != e;
             Step();
             ++frames;
+            // Every frame of the dash, the last too, leaves one trail piece, headed its way.
+            std::vector<const Enemy*> laid;
+            for (int i = 0; i < ENEMY_POOL_SIZE; ++i)
+                if (!trailBefore[i] && gEnemies[i].typeId == S7_THIRD_BOSS && &gEnemies[i] != e) laid.push_back(&gEnemies[i]);
+            ASSERT_EQ(laid.size(), 1u) << "frame " << frames << " at " << e->viewX << ", " << e->viewY << " slot " << (e - gEnemies);
+            EXPECT_EQ(laid[0]->angle, TruncToInt32(e->angleF));
             if (e->phase != S7B3_SIDE_DASH) break;
+            EXPECT_NEAR(laid[0]->viewX, e->viewX, 1e-6) << "where the boss stands";
+            EXPECT_NEAR(laid[0]->viewY, e->viewY, 1e-6);
             EXPECT_NEAR(std::hypot(e->viewX - x, e->viewY - y), 24.0, 1e-6) << "frame " << frames;
             left -= 24.0;
         }
