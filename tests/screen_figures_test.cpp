@@ -556,6 +556,11 @@ TEST_F(ScreenFigures, ABoughtSkillsWholeBarGlows)
     for (int k = 4; k <= 5; ++k) {
         ExpectRgb(bought.At(384 + 32 * k, y + 5), 255, 255, 255, "edge of empty box " + std::to_string(k));
         ExpectRgb(bought.At(384 + 32 * k + 14, y + 5), 0, 0, 0, "inside empty box " + std::to_string(k));
+        // Each box is 28 by 10.
+        ExpectRgb(bought.At(384 + 32 * k + 27, y + 5), 255, 255, 255, "right edge of box " + std::to_string(k));
+        ExpectRgb(bought.At(384 + 32 * k + 28, y + 5), 0, 0, 0, "right of box " + std::to_string(k));
+        ExpectRgb(bought.At(384 + 32 * k + 14, y + 9), 255, 255, 255, "bottom edge of box " + std::to_string(k));
+        ExpectRgb(bought.At(384 + 32 * k + 14, y + 10), 0, 0, 0, "below box " + std::to_string(k));
     }
     ExpectRgb(bought.At(384 + 32 + 14, 78 + 5), 255, 0, 0, "SHOT POWER, not bought");
 }
