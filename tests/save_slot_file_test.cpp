@@ -115,7 +115,15 @@ TEST_F(SaveSlotFile, ASlotThatIsNotWholeAndUsableDoesNotLoadAndChangesNothing)
         {"score above the cap", WithField(7, "100000000")},
         {"ship saved 2", WithField(9, "2")},
         {"lives negative", WithField(10, "-1")},
+        {"lives 1000", WithField(10, "1000")},
+        {"extend negative", WithField(8, "-1")},
+        {"shield negative", WithField(11, "-1")},
         {"shield above 3200", WithField(11, "3201")},
+        {"points gained 1000", WithField(12, "1000")},
+        {"points gained negative", WithField(12, "-1")},
+        {"points 1000", WithField(13, "1000")},
+        {"points negative", WithField(13, "-1")},
+        {"SHIELD level 6", WithField(19, "6")},
         {"SHOT level 9", WithField(14, "9")},
         {"WARP level 6", WithField(15, "6")},
         {"level negative", WithField(20, "-1")},
@@ -144,6 +152,27 @@ TEST_F(SaveSlotFile, ASlotThatIsNotWholeAndUsableDoesNotLoadAndChangesNothing)
     }
     gScore = 0;
     gStageRanks[0] = 0;
+}
+
+// Every field at either end of what it may hold loads.
+TEST_F(SaveSlotFile, ASlotWithEveryFieldAtItsLimitsLoads)
+{
+    const struct {
+        int field;
+        const char* value;
+    } limits[] = {
+        {5, "0"},  {5, "4"},   {6, "1"},  {6, "7"},  {7, "0"},  {7, "99999999"}, {8, "0"},  {9, "0"},  {10, "0"},
+        {10, "999"}, {11, "0"}, {11, "3200"}, {12, "0"}, {12, "999"}, {13, "0"}, {13, "999"}, {14, "8"}, {15, "5"},
+        {16, "5"}, {17, "5"},  {18, "8"}, {19, "5"}, {20, "5"}, {14, "0"}, {21, "6"}, {27, "6"}, {27, "0"},
+    };
+    for (const auto& l : limits) {
+        SCOPED_TRACE(testing::Message() << "field " << l.field << " = " << l.value);
+        TempFolder folder(true);
+        PutFile("Option/sav/save03.dat", WithField(l.field, l.value));
+        EXPECT_TRUE(LoadSaveSlot(3));
+    }
+    gScore = 0;
+    for (uint16_t& rank : gStageRanks) rank = 0;
 }
 
 TEST_F(SaveSlotFile, MissingSlotsAndSlotNumbersOutsideTheRangeFail)

@@ -556,6 +556,11 @@ TEST_F(ScreenFigures, ABoughtSkillsWholeBarGlows)
     for (int k = 4; k <= 5; ++k) {
         ExpectRgb(bought.At(384 + 32 * k, y + 5), 255, 255, 255, "edge of empty box " + std::to_string(k));
         ExpectRgb(bought.At(384 + 32 * k + 14, y + 5), 0, 0, 0, "inside empty box " + std::to_string(k));
+        // Each box is 28 by 10.
+        ExpectRgb(bought.At(384 + 32 * k + 27, y + 5), 255, 255, 255, "right edge of box " + std::to_string(k));
+        ExpectRgb(bought.At(384 + 32 * k + 28, y + 5), 0, 0, 0, "right of box " + std::to_string(k));
+        ExpectRgb(bought.At(384 + 32 * k + 14, y + 9), 255, 255, 255, "bottom edge of box " + std::to_string(k));
+        ExpectRgb(bought.At(384 + 32 * k + 14, y + 10), 0, 0, 0, "below box " + std::to_string(k));
     }
     ExpectRgb(bought.At(384 + 32 + 14, 78 + 5), 255, 0, 0, "SHOT POWER, not bought");
 }
@@ -598,6 +603,21 @@ TEST_F(ScreenFigures, TheSelectedSkillsHelpShowsItsLinesAndTheFourthOnlyWhileClo
             EXPECT_EQ(lit > 20, inFile && (k < 3 || !v.offered)) << "help line " << k;
         }
     }
+    // The same words on Shockwave's lines 0, 1 and 3 stand where the kit's text routine
+    // puts them at (96, 328 + 20k): their first lit rows read back.
+    auto firstLitRow = [](const Picture& p, int from) {
+        for (int y = from; y < from + 20; ++y)
+            for (int x = 96; x < 300; ++x)
+                if (p.At(x, y)[0] > 128) return y;
+        return -1;
+    };
+    const int reference = CreateOffscreenImage(GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, 0);
+    SelectDrawTarget(reference);
+    DrawTextAt(96, 328, "HELP HELP HELP HELP", PackColor(255, 255, 255));
+    const int top = firstLitRow(Picture(reference), 328);
+    ReleaseImage(reference);
+    ASSERT_GE(top, 328);
+    for (int k : {0, 1, 3}) EXPECT_EQ(firstLitRow(shock, 328 + 20 * k), top + 20 * k) << "help line " << k;
 }
 
 // A single figure of points is drawn in the second of two places.

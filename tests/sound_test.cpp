@@ -132,7 +132,19 @@ TEST_F(SoundTest, NothingIsRequestedForBadIdsEmptySlotsOrVolumeZero)
     gSeVolume = 0;
     RequestSoundEffect(0, 5);
     for (uint8_t r : gSeRequest) EXPECT_EQ(r, 0);
+    // The lowest volume still plays; a request left standing when the volume went to 0
+    // does not.
+    gSeVolume = 1;
+    gSeHandles[7] = 1001;
+    RequestSoundEffect(0, 5);
+    PlayRequestedSoundEffects();
+    EXPECT_EQ(started_, (std::vector<StartedSound>{{1000, KIT_PLAY_BACK}}));
+    RequestSoundEffect(0, 7);
+    gSeVolume = 0;
+    PlayRequestedSoundEffects();
+    EXPECT_EQ(started_.size(), 1u);
     gSeHandles[5] = 0;
+    gSeHandles[7] = 0;
 }
 
 // A stage's slots come from its own table (stage 5 borrows a stage-1 sound), missing files
