@@ -355,6 +355,46 @@ TEST_F(EnemyMovementTest, StandoffNearTheViewEdge)
     }
 }
 
+// A walker heads for the target unless the wall it last met lies that way (then it stands),
+// and a wall it meets now turns it away; a turn frame of 0 or 1 snaps to the -x rest.
+TEST_F(EnemyMovementTest, AWalkerHeadsForItsTargetUnlessAWallLiesThatWay)
+{
+    const struct {
+        const char* what;
+        double target;
+        int16_t lastWall, wall;
+        int16_t facing, lastWallAfter;
+    } cases[] = {
+        {"target left", 100, 0, 0, -1, 0},
+        {"target right", 500, 0, 0, 1, 0},
+        {"target right on it", 300, 0, 0, 1, 0},
+        {"last wall left, target left: stands", 100, -1, 0, 0, -1},
+        {"last wall right, target left: goes, the wall forgotten", 100, 1, 0, -1, 0},
+        {"last wall right, target right: stands", 500, 1, 0, 0, 1},
+        {"wall left, target left: turned right", 100, 0, -1, 1, 0},
+        {"wall left, standing: turned right", 100, -1, -1, 1, -1},
+        {"wall right, target right: turned left", 500, 0, 1, -1, 0},
+        {"wall left, target right: goes right", 500, 0, -1, 1, 0},
+        {"wall right, target left: goes left", 100, 0, 1, -1, 0},
+    };
+    for (const auto& c : cases) {
+        Enemy* e = MakeEnemy(200, 300, 200);
+        e->lastWallSide = c.lastWall;
+        e->wallSide = c.wall;
+        ChooseWalkDirection(e, c.target);
+        EXPECT_EQ(e->facing, c.facing) << c.what;
+        EXPECT_EQ(e->lastWallSide, c.lastWallAfter) << c.what;
+    }
+    for (const uint16_t turnFrame : {0, 1, 2, 3}) {
+        Enemy* e = MakeEnemy(200, 300, 200);
+        e->turnFrame = turnFrame;
+        SnapFacingFrames(e);
+        const int rest = turnFrame <= 1 ? 0 : 5;
+        EXPECT_EQ(e->frame, rest) << "turn frame " << turnFrame;
+        EXPECT_EQ(e->turnTarget, rest) << "turn frame " << turnFrame;
+    }
+}
+
 TEST_F(EnemyMovementTest, FlyerHomingTurnsOnlyWhileTheShipLives)
 {
     Flyer f{};
