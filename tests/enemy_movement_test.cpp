@@ -331,6 +331,32 @@ TEST_F(EnemyMovementTest, TurretFramesAndAimArc)
     EXPECT_LE(e->frame, 14);
 }
 
+// An aimed part turns 8 a frame toward the aim point, held within 255 steps of its owner's
+// direction: up and back from an owner facing +x lies past that, so it stops at 769.
+TEST_F(EnemyMovementTest, AnAimedPartTurnsEightAFrameWithinItsOwnersArc)
+{
+    Enemy* owner = MakeEnemy(200, 300, 200);
+    owner->angle = 0;
+    Part* gun = MakePart(10, owner, 0, true, 300, 200);
+    gPlayerMapX = 250;
+    gPlayerMapY = 0;
+    const int16_t raw = AngleBetween(300, 200, 250, 0);
+    ASSERT_LT(raw, 768);
+    ASSERT_GT(raw, 700);
+    gun->drawAngle = 800;
+    std::vector<double> turns;
+    for (int frame = 0; frame < 5; ++frame) {
+        EXPECT_EQ(AimPartAtAimPoint(gun), raw) << "the raw aim";
+        EXPECT_DOUBLE_EQ(gun->angle, gun->drawAngle);
+        turns.push_back(gun->drawAngle);
+    }
+    EXPECT_EQ(turns, (std::vector<double>{792, 784, 776, 769, 769}));
+    gPlayerMapX = 300;
+    gPlayerMapY = 400;   // straight down, 256, is one past the arc's other end
+    for (int frame = 0; frame < 80; ++frame) AimPartAtAimPoint(gun);
+    EXPECT_DOUBLE_EQ(gun->drawAngle, 255.0);
+}
+
 TEST_F(EnemyMovementTest, StandoffNearTheViewEdge)
 {
     gScrollX = 0;
