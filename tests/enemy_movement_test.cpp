@@ -331,6 +331,32 @@ TEST_F(EnemyMovementTest, TurretFramesAndAimArc)
     EXPECT_LE(e->frame, 14);
 }
 
+// An aimed part turns 8 a frame toward the aim point, held within 255 steps of its owner's
+// direction: up and back from an owner facing +x lies past that, so it stops at 769.
+TEST_F(EnemyMovementTest, AnAimedPartTurnsEightAFrameWithinItsOwnersArc)
+{
+    Enemy* owner = MakeEnemy(200, 300, 200);
+    owner->angle = 0;
+    Part* gun = MakePart(10, owner, 0, true, 300, 200);
+    gPlayerMapX = 250;
+    gPlayerMapY = 0;
+    const int16_t raw = AngleBetween(300, 200, 250, 0);
+    ASSERT_LT(raw, 768);
+    ASSERT_GT(raw, 700);
+    gun->drawAngle = 800;
+    std::vector<double> turns;
+    for (int frame = 0; frame < 5; ++frame) {
+        EXPECT_EQ(AimPartAtAimPoint(gun), raw) << "the raw aim";
+        EXPECT_DOUBLE_EQ(gun->angle, gun->drawAngle);
+        turns.push_back(gun->drawAngle);
+    }
+    EXPECT_EQ(turns, (std::vector<double>{792, 784, 776, 769, 769}));
+    gPlayerMapX = 300;
+    gPlayerMapY = 400;   // straight down, 256, is one past the arc's other end
+    for (int frame = 0; frame < 80; ++frame) AimPartAtAimPoint(gun);
+    EXPECT_DOUBLE_EQ(gun->drawAngle, 255.0);
+}
+
 TEST_F(EnemyMovementTest, StandoffNearTheViewEdge)
 {
     gScrollX = 0;
@@ -352,6 +378,46 @@ TEST_F(EnemyMovementTest, StandoffNearTheViewEdge)
     for (const Case& c : cases) {
         gPlayerMapX = c.aim;
         EXPECT_DOUBLE_EQ(GetStandoffX(32, c.x, c.distance), c.stand) << "aim " << c.aim << " x " << c.x;
+    }
+}
+
+// A walker heads for the target unless the wall it last met lies that way (then it stands),
+// and a wall it meets now turns it away; a turn frame of 0 or 1 snaps to the -x rest.
+TEST_F(EnemyMovementTest, AWalkerHeadsForItsTargetUnlessAWallLiesThatWay)
+{
+    const struct {
+        const char* what;
+        double target;
+        int16_t lastWall, wall;
+        int16_t facing, lastWallAfter;
+    } cases[] = {
+        {"target left", 100, 0, 0, -1, 0},
+        {"target right", 500, 0, 0, 1, 0},
+        {"target right on it", 300, 0, 0, 1, 0},
+        {"last wall left, target left: stands", 100, -1, 0, 0, -1},
+        {"last wall right, target left: goes, the wall forgotten", 100, 1, 0, -1, 0},
+        {"last wall right, target right: stands", 500, 1, 0, 0, 1},
+        {"wall left, target left: turned right", 100, 0, -1, 1, 0},
+        {"wall left, standing: turned right", 100, -1, -1, 1, -1},
+        {"wall right, target right: turned left", 500, 0, 1, -1, 0},
+        {"wall left, target right: goes right", 500, 0, -1, 1, 0},
+        {"wall right, target left: goes left", 100, 0, 1, -1, 0},
+    };
+    for (const auto& c : cases) {
+        Enemy* e = MakeEnemy(200, 300, 200);
+        e->lastWallSide = c.lastWall;
+        e->wallSide = c.wall;
+        ChooseWalkDirection(e, c.target);
+        EXPECT_EQ(e->facing, c.facing) << c.what;
+        EXPECT_EQ(e->lastWallSide, c.lastWallAfter) << c.what;
+    }
+    for (const uint16_t turnFrame : {0, 1, 2, 3}) {
+        Enemy* e = MakeEnemy(200, 300, 200);
+        e->turnFrame = turnFrame;
+        SnapFacingFrames(e);
+        const int rest = turnFrame <= 1 ? 0 : 5;
+        EXPECT_EQ(e->frame, rest) << "turn frame " << turnFrame;
+        EXPECT_EQ(e->turnTarget, rest) << "turn frame " << turnFrame;
     }
 }
 

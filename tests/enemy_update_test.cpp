@@ -454,15 +454,17 @@ TEST_F(EnemyUpdateTest, FireTime)
         EXPECT_EQ(IsFireTime(e, c.period, c.phase, 0), c.fires) << c.period << "/" << c.clock;
         EXPECT_EQ(e->fireCooldown > 0, c.fires || c.cooldown > 0);
     }
-    // A phase beyond the period fires on the period's last frame.
-    Enemy* e = MakeEnemy(200, 300, 200);
-    int fired = -1;
-    for (int32_t clock = 0; clock < 400 && fired < 0; ++clock) {
-        e->fireClock = clock;
-        if (IsFireTime(e, 20, 5000, 0)) fired = clock;
+    // A phase equal to the period or beyond it fires on the period's last frame.
+    for (const int16_t phase : {20, 5000}) {
+        Enemy* e = MakeEnemy(200, 300, 200);
+        int fired = -1;
+        for (int32_t clock = 0; clock < 400 && fired < 0; ++clock) {
+            e->fireClock = clock;
+            if (IsFireTime(e, 20, phase, 0)) fired = clock;
+        }
+        ASSERT_GT(fired, 0) << "phase " << phase;
+        EXPECT_EQ(e->fireCooldown, fired) << "phase " << phase;
     }
-    ASSERT_GT(fired, 0);
-    EXPECT_EQ(e->fireCooldown, fired);
 }
 
 TEST_F(EnemyUpdateTest, FacingTheAimPointIsChosenOnce)

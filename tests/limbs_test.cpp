@@ -726,3 +726,161 @@ TEST_F(LimbsTest, ALegTakesItsSideAngleOnTheFrameItsOwnerLeavesTheGround)
         }
     }
 }
+
+// A walking leg on the ground: a kick-back cell of 13 or more comes back by 8, a cell above
+// 8 steps down one on odd ages; a leg lifts only once its owner moved more than half a
+// pixel. In the air it takes no walking turn; its cell climbs every fourth frame to 4 while
+// the owner falls or floats level, to 2 while it rises.
+TEST_F(LimbsTest, AWalkingLegsCellsAndLiftFollowTheOwnersGroundAndMotion)
+{
+    std::vector<std::vector<int>> grid(8, std::vector<int>(12, 0));
+    UseCollisionGrid(grid);
+    const struct {
+        const char* what;
+        int16_t frame;
+        uint32_t age;   // before the step, which adds none itself
+        int16_t after;
+    } kicks[] = {
+        {"13 comes back by 8 to the cell of its joint", 13, 2, 6},
+        {"12 waits on an even age", 12, 2, 12},
+        {"12 steps down on an odd age", 12, 3, 11},
+        {"9 steps down on an odd age", 9, 3, 8},
+    };
+    for (const auto& k : kicks) {
+        Enemy* owner = MakeEnemy(200, 200, 100);
+        owner->velX = 0.0;
+        Part* leg = MakePart(10, owner, 0, false, 200, 100);
+        leg->jointAngle = 256;   // straight down: cell 6
+        leg->frame = k.frame;
+        leg->age = k.age;
+        StepWalkerLegCycle(leg, owner, 8, 0, 0);
+        EXPECT_EQ(leg->frame, k.after) << k.what;
+    }
+
+    for (const double moved : {0.5, 0.51}) {
+        Enemy* owner = MakeEnemy(200, 200, 100);
+        owner->velX = 0.0;
+        owner->prevMapX = owner->mapX - moved;
+        Part* leg = MakePart(10, owner, 0, false, 200, 100);
+        leg->jointAngle = 600;
+        StepWalkerLegCycle(leg, owner, 8, 0, 0);
+        EXPECT_EQ(leg->lifted, moved > 0.5 ? 1 : 0) << "moved " << moved;
+    }
+
+    for (const double velY : {-1.0, 0.0, 1.0}) {
+        SCOPED_TRACE(testing::Message() << "velY " << velY);
+        Enemy* owner = MakeEnemy(200, 200, 100);
+        owner->airborne = 1;
+        owner->wasAirborne = 1;
+        owner->velX = 3.0;
+        owner->velY = velY;
+        Part* leg = MakePart(10, owner, 0, false, 200, 100);
+        leg->jointAngle = 700;
+        leg->frame = 0;
+        std::vector<int> cells;
+        for (uint32_t age = 0; age < 24; ++age) {
+            leg->age = age;
+            StepWalkerLegCycle(leg, owner, 8, 0, 0);
+            cells.push_back(leg->frame);
+        }
+        EXPECT_EQ(leg->jointAngle, 700) << "no walking turn in the air";
+        const int top = velY < 0 ? 2 : 4;
+        std::vector<int> want;
+        for (int age = 0; age < 24; ++age) want.push_back(std::min(age / 4 + 1, top));
+        EXPECT_EQ(cells, want);
+    }
+}
+
+// In the air a jumping leg's root swings its joint 8 a frame toward its side angle.
+TEST_F(LimbsTest, AnAirborneJumpingRootSwingsEightAFrameToItsSide)
+{
+    for (const bool far : {false, true}) {
+        Enemy* owner = MakeEnemy(200, 300, 200);
+        owner->turnFrame = 0;
+        owner->airborne = 1;
+        owner->velX = 3.0;
+        Part* root = MakePart(10, owner, 0, false, 300, 200);
+        root->frame = 0;
+        root->brightness = far ? 192 : 255;
+        root->jointAngle = far ? 300 : 740;
+        std::vector<int> joints;
+        for (int frame = 0; frame < 6; ++frame) {
+            StepJumperLegCycle(root, owner, 8, 10, 205, 269, 0);
+            joints.push_back(root->jointAngle);
+        }
+        EXPECT_EQ(joints, far ? (std::vector<int>{292, 284, 276, 268, 260, 256})
+                              : (std::vector<int>{748, 756, 764, 768, 768, 768}));
+    }
+}
+
+// A broken-off segment turns slowly at first: 1 every 4th frame, then every 3rd, 2nd and
+// every frame, 5 frames at each pace, then by 1, 2, 3 a frame, 5 frames each.
+TEST_F(LimbsTest, ALooseSegmentsSwingQuickensEveryFifthFrame)
+{
+    Enemy* owner = MakeEnemy(200, 300, 200);
+    Part* p = MakePart(10, owner, 0, false, 300, 200);
+    p->drawAngle = 0.0;
+    std::vector<int> turns;
+    for (p->age = 0; p->age < 36; ++p->age) {
+        const double before = p->drawAngle;
+        TrackLegMotion(p, 40, 512);
+        turns.push_back(static_cast<int>(p->drawAngle - before));
+    }
+    const std::vector<int> want = {
+        1, 0, 0, 0, 1, 0,              // ages 0-5: every 4th (the start is taken again at age 1)
+        1, 0, 0, 1,                    // 6-9: every 3rd
+        0, 0, 1, 0, 1,                 // 10-14: every 2nd
+        0, 1, 1, 1, 1, 1,              // 15-20: every frame
+        1, 1, 1, 1, 1,                 // 21-25: 1 a frame
+        2, 2, 2, 2, 2,                 // 26-30: 2 a frame
+        3, 3, 3, 3, 3,                 // 31-35: 3 a frame
+    };
+    EXPECT_EQ(turns, want);
+}
+
+// The heavy walker's foot pushes its ground away by 2 a frame up to 16 while the walker
+// walks with its joint in 64..384, rising that far (sinking, on the ceiling) a frame later;
+// once out of the window it draws back by 8 a frame and stamps on reaching 0.
+TEST_F(LimbsTest, AHeavyFootPushesUpTo16AndStampsBackByEight)
+{
+    std::vector<std::vector<int>> grid(14, std::vector<int>(24, 0));
+    UseCollisionGrid(grid);
+    SoundRequests sounds;
+    for (const uint8_t ceiling : {0, 1}) {
+        SCOPED_TRACE(ceiling ? "ceiling" : "floor");
+        gShakeOn = 0;
+        SoundRequests::Clear();
+        Enemy* owner = MakeEnemy(200, 300, 200);
+        owner->velX = 0.5;
+        Part* knee = MakePart(11, owner, 1, false, 300, 200);
+        knee->frame = 1;
+        knee->jointAngle = 200;
+        Part* foot = MakePart(12, owner, 2, false, 300, 200);
+        foot->frame = 2;
+        foot->parentPart = knee;
+        foot->workF[3] = 0.0;
+        std::vector<int> pushes;
+        const int sign = ceiling ? 1 : -1;
+        double hangs = 0.0;   // where the knee hangs the foot, taken on the first frame
+        for (int frame = 0; frame < 10; ++frame) {
+            const int before = foot->workInts[0];
+            StepHeavyJointCycle(foot, owner, ceiling, 0.0);
+            if (frame == 0) hangs = foot->mapY;
+            EXPECT_DOUBLE_EQ(foot->mapY, hangs + sign * before) << "frame " << frame;
+            pushes.push_back(foot->workInts[0]);
+        }
+        EXPECT_EQ(pushes, (std::vector<int>{2, 4, 6, 8, 10, 12, 14, 16, 16, 16}));
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{});
+        pushes.clear();
+        for (int frame = 0; frame < 2; ++frame) {
+            knee->jointAngle = 400;
+            EXPECT_EQ(gShakeOn, 0);
+            StepHeavyJointCycle(foot, owner, ceiling, 0.0);
+            pushes.push_back(foot->workInts[0]);
+        }
+        EXPECT_EQ(pushes, (std::vector<int>{8, 0}));
+        EXPECT_EQ(gShakeOn, 1);
+        EXPECT_EQ(gShakeDuration, 0);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{32});
+    }
+}
