@@ -307,9 +307,13 @@ TEST_F(StdPartsTest, AimedPodGunFiresOneAimedShotAPeriod)
         gPlayerMapY = 192 - 170;
         Part* p = GunOn(17, 0);
         std::vector<int> shotFrames;
+        std::vector<int16_t> cells;
+        std::vector<int32_t> ages;   // as the behaviour saw them
         for (int frame = 0; frame < 2000 && shotFrames.size() < 4; ++frame) {
             const int before = CountBullets();
+            ages.push_back(p->age);
             UpdatePart(p);
+            cells.push_back(static_cast<int16_t>(p->frame));
             if (CountBullets() == before) continue;
             ASSERT_EQ(CountBullets(), before + 1);
             shotFrames.push_back(frame);
@@ -333,6 +337,20 @@ TEST_F(StdPartsTest, AimedPodGunFiresOneAimedShotAPeriod)
             EXPECT_LE(shotFrames[k] - shotFrames[k - 1], period + 2);
         }
         EXPECT_EQ(shotFrames[3] - shotFrames[0], 3 * period);
+        // Its hatch: open a step on each age divisible by 3 up to 3, where it fires; held
+        // open to the sequence's count 5, then shut a step every third frame.
+        const int s = shotFrames[1];
+        int opened = s;
+        while (opened > 0 && cells[static_cast<size_t>(opened) - 1] > 0) --opened;
+        for (int f = opened; f <= s; ++f) {
+            const int16_t was = f > 0 ? cells[static_cast<size_t>(f) - 1] : 0;
+            const int16_t want = ages[static_cast<size_t>(f)] % 3 == 0 ? was + 1 : was;
+            EXPECT_EQ(cells[static_cast<size_t>(f)], want) << "frame " << f;
+        }
+        EXPECT_EQ(cells[static_cast<size_t>(s)], 3);
+        const int16_t shutting[] = {3, 3, 3, 3, 3, 2, 2, 2, 1, 1, 1, 0, 0};
+        for (int k = 0; k < 13; ++k)
+            EXPECT_EQ(cells[static_cast<size_t>(s + k)], shutting[k]) << "frame " << k << " after the shot";
     }
 }
 
