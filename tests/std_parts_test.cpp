@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -164,9 +165,22 @@ TEST_F(StdPartsTest, EachGunsFirstShotAndItsPeriodByDifficulty)
         gPlayerMapX = -3000;
         Part* p = GunOn(c.type, c.frame, c.ownerAngle, c.ownerPhase);
         std::vector<int> shotFrames;   // one entry per shot
+        // The second set's swarm and spray guns open their hatch a cell every third count up
+        // to cell 3, where they fire, and shut it the same way.
+        const bool hatch = c.type == 12 || c.type == 16;
+        int16_t cell = static_cast<int16_t>(p->frame);
         for (int frame = 0; frame < 2000 && static_cast<int>(shotFrames.size()) <= c.shots; ++frame) {
             const int before = CountBullets();
             UpdatePart(p);
+            if (hatch && p->frame != cell) {
+                EXPECT_EQ(std::abs(p->frame - cell), 1) << "frame " << frame;
+                EXPECT_EQ(p->workInts[0] % 3, 0) << "frame " << frame;
+                EXPECT_LE(p->frame, 3) << "frame " << frame;
+                cell = static_cast<int16_t>(p->frame);
+            }
+            if (hatch && shotFrames.empty() && CountBullets() > before) {
+                EXPECT_EQ(p->frame, 3) << "open when it fires";
+            }
             if (shotFrames.empty() && CountBullets() > before) {
                 std::vector<double> angles;
                 for (const Bullet& b : gBullets) {
