@@ -62,6 +62,40 @@ TEST_F(PlayerShotsTest, ATapFiresAFourStepVolleyShapedBySkillPower)
     }
 }
 
+// Each basic shot kind sounds once and flies at its own speed with its own power, on three
+// circles of radius 4 along it: the main shots' further back than the side shots'.
+TEST_F(PlayerShotsTest, EachBasicShotKindHasItsSpeedPowerAndCircles)
+{
+    const struct {
+        int32_t kind;
+        double speed;
+        uint32_t power;
+        double offsets[3];
+    } kinds[] = {
+        {0, 13.0, 48, {-9, -3, 3}}, {1, 14.5, 54, {-9, -3, 3}}, {2, 16.0, 60, {-9, -3, 3}},
+        {3, 11.0, 24, {-4, -2, 2}}, {4, 12.5, 27, {-4, -2, 2}}, {5, 14.0, 30, {-4, -2, 2}},
+    };
+    for (const auto& c : kinds) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind);
+        SetUp();
+        SoundRequests sounds;
+        SpawnPlayerShot(c.kind, 4, 256, gPlayerMapX, gPlayerMapY, 0.0);
+        UpdatePlayerShots();   // set-up
+        EXPECT_EQ(sounds.Requested(), (std::vector<int>{8}));
+        ASSERT_EQ(gPlayerShots.state[4], SHOT_FLYING);
+        const double y = gPlayerShots.viewY[4];
+        UpdatePlayerShots();
+        EXPECT_DOUBLE_EQ(gPlayerShots.viewY[4] - y, c.speed) << "straight down at its speed";
+        EXPECT_EQ(gPlayerShots.power[4], c.power);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(gPlayerShots.hitRadius[4][k], 4) << "circle " << k;
+            EXPECT_EQ(gPlayerShots.hitOffsetX[4][k], c.offsets[k]) << "circle " << k;
+            EXPECT_EQ(gPlayerShots.hitOffsetY[4][k], 0) << "circle " << k;
+        }
+        EXPECT_EQ(gPlayerShots.hitRadius[4][3], 0) << "three circles only";
+    }
+}
+
 // With SHOT held, a new volley follows only while fewer than three main shots fly.
 TEST_F(PlayerShotsTest, HeldShotRepeatsVolleysUpToThreeMainShotsInFlight)
 {
