@@ -179,6 +179,48 @@ TEST_F(PlayerShotsTest, SlashAndShockwaveEachDamageInOneFrame)
     }
 }
 
+// Each level of the warp's slash and shockwave sounds its attack and hits with its own
+// power on a circle of its own size; a slash's circle is half its width, the shockwave is
+// drawn at its level's scale.
+TEST_F(PlayerShotsTest, EachSlashAndShockwaveLevelHasItsPowerAndReach)
+{
+    const struct {
+        int32_t slot, kind, level;
+        uint32_t power;
+        uint16_t radius;
+        double scale;   // the shockwave's; 0 for a slash
+        uint16_t width; // the slash's
+        int sound;
+    } cases[] = {
+        {SLASH_SLOT_FIRST, SHOT_KIND_SLASH, 1, 320, 8, 0, 16, 9},
+        {SLASH_SLOT_FIRST, SHOT_KIND_SLASH, 2, 450, 12, 0, 25, 9},
+        {SLASH_SLOT_FIRST, SHOT_KIND_SLASH, 3, 600, 17, 0, 34, 9},
+        {SLASH_SLOT_FIRST, SHOT_KIND_STRONG_SLASH, 1, 770, 21, 0, 43, 9},
+        {SLASH_SLOT_FIRST, SHOT_KIND_STRONG_SLASH, 2, 960, 26, 0, 52, 9},
+        {SHOCKWAVE_SLOT_FIRST, SHOT_KIND_SHOCKWAVE, 1, 120, 70, 100, 0, 10},
+        {SHOCKWAVE_SLOT_FIRST, SHOT_KIND_SHOCKWAVE, 2, 150, 81, 120, 0, 10},
+        {SHOCKWAVE_SLOT_FIRST, SHOT_KIND_SHOCKWAVE, 3, 180, 91, 140, 0, 10},
+        {SHOCKWAVE_SLOT_FIRST, SHOT_KIND_STRONG_SHOCKWAVE, 1, 210, 102, 160, 0, 10},
+        {SHOCKWAVE_SLOT_FIRST, SHOT_KIND_STRONG_SHOCKWAVE, 2, 240, 112, 180, 0, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " level " << c.level);
+        SetUp();
+        SoundRequests sounds;
+        SpawnPlayerShotInSlot(c.slot, c.kind, c.level, gPlayerMapX + 150, gPlayerMapY, gPlayerMapX, gPlayerMapY);
+        UpdatePlayerShots();
+        EXPECT_EQ(sounds.Requested(), (std::vector<int>{c.sound}));
+        EXPECT_EQ(gPlayerShots.power[c.slot], c.power);
+        EXPECT_EQ(gPlayerShots.hitRadius[c.slot][0], c.radius);
+        EXPECT_EQ(gPlayerShots.hitRadius[c.slot][1], 0);
+        if (c.scale > 0) {
+            EXPECT_EQ(gPlayerShots.scale[c.slot], c.scale);
+        } else {
+            EXPECT_EQ(gPlayerShots.width[c.slot], c.width);
+        }
+    }
+}
+
 // The wave hurts at its widest ring: animation frame 4 x level - 2, its second frame step
 // (a step every third frame, from frame 4 x level - 4), and is gone at 4 x level, its fourth
 // step. A slash steps every fourth frame to the same end. Frames are counted from the
