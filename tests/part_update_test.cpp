@@ -206,7 +206,8 @@ TEST_F(PartUpdateTest, PlacementOnTheOwnerMirrorsScalesAndRecoils)
         double recoil;
         double x, y;   // map position
     } cases[] = {
-        {0, 100.0, 0.0, 320, 210}, {1, 100.0, 0.0, 320, 210}, {2, 100.0, 0.0, 280, 210}, {3, 100.0, 0.0, 280, 210}, {0, 50.0, 0.0, 310, 205}, {0, 100.0, 4.0, 316, 210},
+        {0, 100.0, 0.0, 320, 210}, {1, 100.0, 0.0, 320, 210}, {2, 100.0, 0.0, 280, 210},
+        {3, 100.0, 0.0, 280, 210}, {0, 50.0, 0.0, 310, 205},  {0, 100.0, 4.0, 316, 210},
     };
     for (const Case& c : cases) {
         owner->turnFrame = c.turnFrame;

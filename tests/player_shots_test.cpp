@@ -62,6 +62,40 @@ TEST_F(PlayerShotsTest, ATapFiresAFourStepVolleyShapedBySkillPower)
     }
 }
 
+// Each basic shot kind sounds once and flies at its own speed with its own power, on three
+// circles of radius 4 along it: the main shots' further back than the side shots'.
+TEST_F(PlayerShotsTest, EachBasicShotKindHasItsSpeedPowerAndCircles)
+{
+    const struct {
+        int32_t kind;
+        double speed;
+        uint32_t power;
+        double offsets[3];
+    } kinds[] = {
+        {0, 13.0, 48, {-9, -3, 3}}, {1, 14.5, 54, {-9, -3, 3}}, {2, 16.0, 60, {-9, -3, 3}},
+        {3, 11.0, 24, {-4, -2, 2}}, {4, 12.5, 27, {-4, -2, 2}}, {5, 14.0, 30, {-4, -2, 2}},
+    };
+    for (const auto& c : kinds) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind);
+        SetUp();
+        SoundRequests sounds;
+        SpawnPlayerShot(c.kind, 4, 256, gPlayerMapX, gPlayerMapY, 0.0);
+        UpdatePlayerShots();   // set-up
+        EXPECT_EQ(sounds.Requested(), (std::vector<int>{8}));
+        ASSERT_EQ(gPlayerShots.state[4], SHOT_FLYING);
+        const double y = gPlayerShots.viewY[4];
+        UpdatePlayerShots();
+        EXPECT_DOUBLE_EQ(gPlayerShots.viewY[4] - y, c.speed) << "straight down at its speed";
+        EXPECT_EQ(gPlayerShots.power[4], c.power);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(gPlayerShots.hitRadius[4][k], 4) << "circle " << k;
+            EXPECT_EQ(gPlayerShots.hitOffsetX[4][k], c.offsets[k]) << "circle " << k;
+            EXPECT_EQ(gPlayerShots.hitOffsetY[4][k], 0) << "circle " << k;
+        }
+        EXPECT_EQ(gPlayerShots.hitRadius[4][3], 0) << "three circles only";
+    }
+}
+
 // With SHOT held, a new volley follows only while fewer than three main shots fly.
 TEST_F(PlayerShotsTest, HeldShotRepeatsVolleysUpToThreeMainShotsInFlight)
 {
@@ -142,6 +176,48 @@ TEST_F(PlayerShotsTest, SlashAndShockwaveEachDamageInOneFrame)
         EXPECT_EQ(DamagingFrames(SLASH_SLOT_FIRST), 0) << "and never again";
         SpawnPlayerShotInSlot(SHOCKWAVE_SLOT_FIRST + 1, SHOT_KIND_SHOCKWAVE, level, gPlayerMapX, gPlayerMapY, 1.0, 1.0);
         EXPECT_EQ(DamagingFrames(SHOCKWAVE_SLOT_FIRST + 1), 1) << "shockwave level " << level;
+    }
+}
+
+// Each level of the warp's slash and shockwave sounds its attack and hits with its own
+// power on a circle of its own size; a slash's circle is half its width, the shockwave is
+// drawn at its level's scale.
+TEST_F(PlayerShotsTest, EachSlashAndShockwaveLevelHasItsPowerAndReach)
+{
+    const struct {
+        int32_t slot, kind, level;
+        uint32_t power;
+        uint16_t radius;
+        double scale;   // the shockwave's; 0 for a slash
+        uint16_t width; // the slash's
+        int sound;
+    } cases[] = {
+        {SLASH_SLOT_FIRST, SHOT_KIND_SLASH, 1, 320, 8, 0, 16, 9},
+        {SLASH_SLOT_FIRST, SHOT_KIND_SLASH, 2, 450, 12, 0, 25, 9},
+        {SLASH_SLOT_FIRST, SHOT_KIND_SLASH, 3, 600, 17, 0, 34, 9},
+        {SLASH_SLOT_FIRST, SHOT_KIND_STRONG_SLASH, 1, 770, 21, 0, 43, 9},
+        {SLASH_SLOT_FIRST, SHOT_KIND_STRONG_SLASH, 2, 960, 26, 0, 52, 9},
+        {SHOCKWAVE_SLOT_FIRST, SHOT_KIND_SHOCKWAVE, 1, 120, 70, 100, 0, 10},
+        {SHOCKWAVE_SLOT_FIRST, SHOT_KIND_SHOCKWAVE, 2, 150, 81, 120, 0, 10},
+        {SHOCKWAVE_SLOT_FIRST, SHOT_KIND_SHOCKWAVE, 3, 180, 91, 140, 0, 10},
+        {SHOCKWAVE_SLOT_FIRST, SHOT_KIND_STRONG_SHOCKWAVE, 1, 210, 102, 160, 0, 10},
+        {SHOCKWAVE_SLOT_FIRST, SHOT_KIND_STRONG_SHOCKWAVE, 2, 240, 112, 180, 0, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " level " << c.level);
+        SetUp();
+        SoundRequests sounds;
+        SpawnPlayerShotInSlot(c.slot, c.kind, c.level, gPlayerMapX + 150, gPlayerMapY, gPlayerMapX, gPlayerMapY);
+        UpdatePlayerShots();
+        EXPECT_EQ(sounds.Requested(), (std::vector<int>{c.sound}));
+        EXPECT_EQ(gPlayerShots.power[c.slot], c.power);
+        EXPECT_EQ(gPlayerShots.hitRadius[c.slot][0], c.radius);
+        EXPECT_EQ(gPlayerShots.hitRadius[c.slot][1], 0);
+        if (c.scale > 0) {
+            EXPECT_EQ(gPlayerShots.scale[c.slot], c.scale);
+        } else {
+            EXPECT_EQ(gPlayerShots.width[c.slot], c.width);
+        }
     }
 }
 

@@ -797,6 +797,7 @@ TEST_F(StdFliersTest, EachFliersPictureStepsAtItsBeatAndWrapsAfterItsLastCell)
         {"second set shooting flier", STDSET_2, TYPE_SHOOTING_FLIER, 0, 6, false, 6},
         {"second set swarm flier", STDSET_2, TYPE_SWARM_FLIER, -1, 4, true, 4},
         {"spray pod", STDSET_2, TYPE_SPRAY_POD, 0, 4, true, 4},
+        {"gun pod", STDSET_2, 8, 0, 6, true, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -164,9 +165,22 @@ TEST_F(StdPartsTest, EachGunsFirstShotAndItsPeriodByDifficulty)
         gPlayerMapX = -3000;
         Part* p = GunOn(c.type, c.frame, c.ownerAngle, c.ownerPhase);
         std::vector<int> shotFrames;   // one entry per shot
+        // The second set's swarm and spray guns open their hatch a cell every third count up
+        // to cell 3, where they fire, and shut it the same way.
+        const bool hatch = c.type == 12 || c.type == 16;
+        int16_t cell = static_cast<int16_t>(p->frame);
         for (int frame = 0; frame < 2000 && static_cast<int>(shotFrames.size()) <= c.shots; ++frame) {
             const int before = CountBullets();
             UpdatePart(p);
+            if (hatch && p->frame != cell) {
+                EXPECT_EQ(std::abs(p->frame - cell), 1) << "frame " << frame;
+                EXPECT_EQ(p->workInts[0] % 3, 0) << "frame " << frame;
+                EXPECT_LE(p->frame, 3) << "frame " << frame;
+                cell = static_cast<int16_t>(p->frame);
+            }
+            if (hatch && shotFrames.empty() && CountBullets() > before) {
+                EXPECT_EQ(p->frame, 3) << "open when it fires";
+            }
             if (shotFrames.empty() && CountBullets() > before) {
                 std::vector<double> angles;
                 for (const Bullet& b : gBullets) {
@@ -307,9 +321,13 @@ TEST_F(StdPartsTest, AimedPodGunFiresOneAimedShotAPeriod)
         gPlayerMapY = 192 - 170;
         Part* p = GunOn(17, 0);
         std::vector<int> shotFrames;
+        std::vector<int16_t> cells;
+        std::vector<int32_t> ages;   // as the behaviour saw them
         for (int frame = 0; frame < 2000 && shotFrames.size() < 4; ++frame) {
             const int before = CountBullets();
+            ages.push_back(p->age);
             UpdatePart(p);
+            cells.push_back(static_cast<int16_t>(p->frame));
             if (CountBullets() == before) continue;
             ASSERT_EQ(CountBullets(), before + 1);
             shotFrames.push_back(frame);
@@ -333,6 +351,20 @@ TEST_F(StdPartsTest, AimedPodGunFiresOneAimedShotAPeriod)
             EXPECT_LE(shotFrames[k] - shotFrames[k - 1], period + 2);
         }
         EXPECT_EQ(shotFrames[3] - shotFrames[0], 3 * period);
+        // Its hatch: open a step on each age divisible by 3 up to 3, where it fires; held
+        // open to the sequence's count 5, then shut a step every third frame.
+        const int s = shotFrames[1];
+        int opened = s;
+        while (opened > 0 && cells[static_cast<size_t>(opened) - 1] > 0) --opened;
+        for (int f = opened; f <= s; ++f) {
+            const int16_t was = f > 0 ? cells[static_cast<size_t>(f) - 1] : 0;
+            const int16_t want = ages[static_cast<size_t>(f)] % 3 == 0 ? was + 1 : was;
+            EXPECT_EQ(cells[static_cast<size_t>(f)], want) << "frame " << f;
+        }
+        EXPECT_EQ(cells[static_cast<size_t>(s)], 3);
+        const int16_t shutting[] = {3, 3, 3, 3, 3, 2, 2, 2, 1, 1, 1, 0, 0};
+        for (int k = 0; k < 13; ++k)
+            EXPECT_EQ(cells[static_cast<size_t>(s + k)], shutting[k]) << "frame " << k << " after the shot";
     }
 }
 

@@ -909,7 +909,8 @@ TEST_F(StdWalkersTest, JumpingLegSegmentsAreMetExactlyOnTheirCircles)
             const int segment = p->workInts[1];
             SCOPED_TRACE(testing::Message() << "segment " << segment << ", drawn at " << p->drawAngle);
             if (c.segments[segment].empty()) {
-                EXPECT_EQ(HitTestPartCircles(p, 40, p->mapX, p->mapY + p->drawOffsetY, nullptr, nullptr, nullptr), NO_HIT);
+                const double y = p->mapY + p->drawOffsetY;
+                EXPECT_EQ(HitTestPartCircles(p, 40, p->mapX, y, nullptr, nullptr, nullptr), NO_HIT);
             }
             ExpectMetExactlyWithinCircles(p->mapX, p->mapY + p->drawOffsetY, p->drawAngle, p->turnFrame >= 2,
                                           c.segments[segment], [&](double px, double py) {
@@ -1265,7 +1266,8 @@ TEST_F(StdWalkersTest, LegWalkersGunAndLegsRideTheirPlacesOnTheBody)
             // mid-turn it is held 11 px off the ground.
             const Part* far = OwnedPart(walker, false, 0);
             ASSERT_NE(far, nullptr);
-            const int c4 = static_cast<int>(std::floor(std::fabs(RotateOffsetX(0.0, 4.0, 0.0, WrapAngleInt(farJoint)))));
+            const double swing = RotateOffsetX(0.0, 4.0, 0.0, WrapAngleInt(farJoint));
+            const int c4 = static_cast<int>(std::floor(std::fabs(swing)));
             if (f > 0 && walker->turnFrame % 3 == 0) {
                 EXPECT_EQ(walker->drawOffsetY, c.type == 16 ? c4 + walker->waitTimer - 4 : 4 - walker->waitTimer - c4)
                     << "frame " << f << ", joint " << farJoint << ", wait " << walker->waitTimer;
