@@ -367,4 +367,36 @@ TEST_F(Stage1DrillCar, TheParkedCarOnlySetsTheCheckpointOnAFirstPass)
     EXPECT_EQ(gCeaseFire, 0);
 }
 
+// The parked car goes once it is more than 416 outside the view, a bedrock block (quietly)
+// once it is more than 48 outside; each still stands exactly at its margin.
+TEST_F(Stage1DrillCar, TheParkedCarAndABlockStandAtTheirMarginsOutOfViewAndGoJustBeyond)
+{
+    gCheckpointIndex = 1;
+    struct Case { const char* name; int16_t subType; double margin; };
+    for (const Case& c : {Case{"parked car", 1, 416.0}, Case{"block", 2, 48.0}}) {
+        for (const bool right : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (right ? " right" : " left"));
+            InitAllEnemies();
+            InitAllParts();
+            for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+            gObstacleCount = 0;
+            Enemy* e = SpawnEnemy(CODE_DRILL_CAR, 0, 0, nullptr, 0, 0, c.subType, 400.0, 200.0);
+            ASSERT_NE(e, nullptr);
+            UpdateEnemy(e, e->slotIndex);
+            ASSERT_EQ(e->state, ENEMY_ACTIVE);
+            const auto placeAt = [&](double beyond) {
+                e->mapX = (right ? PLAYFIELD_WIDTH + beyond : -beyond) - gScrollX;
+                e->mapY = PLAYFIELD_HEIGHT / 2.0 - gScrollY;
+            };
+            placeAt(c.margin);
+            UpdateEnemy(e, e->slotIndex);
+            EXPECT_EQ(e->state, ENEMY_ACTIVE) << "at the margin";
+            placeAt(c.margin + 0.5);
+            UpdateEnemy(e, e->slotIndex);
+            EXPECT_NE(e->state, ENEMY_ACTIVE) << "beyond it";
+            EXPECT_NE(e->state, ENEMY_DYING) << "not broken";
+        }
+    }
+}
+
 } // namespace
