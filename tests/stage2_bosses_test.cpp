@@ -1237,6 +1237,31 @@ TEST_F(Stage2Boss, AWallBlockReachedOffViewGoesWithoutDebrisSoundOrRandomDraws)
     gSeHandles[16] = 0;
 }
 
+// A wall block stands until it is more than 96 outside the view, either side.
+TEST_F(Stage2Boss, AWallBlockStandsAt96OutOfViewAndGoesJustBeyond)
+{
+    for (const bool right : {false, true}) {
+        SCOPED_TRACE(right ? "right" : "left");
+        InitAllEnemies();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        Enemy* block = SpawnEnemy(CODE_S2_BOSS + 96, 0, 0, nullptr, 0, 0, 6, 400.0, 200.0);
+        ASSERT_NE(block, nullptr);
+        Frame(block);
+        ASSERT_EQ(block->state, ENEMY_ACTIVE);
+        const auto placeAt = [&](double beyond) {
+            block->mapX = (right ? PLAYFIELD_WIDTH + beyond : -beyond) - gScrollX;
+            block->mapY = PLAYFIELD_HEIGHT / 2.0 - gScrollY;
+        };
+        placeAt(96.0);
+        Frame(block);
+        EXPECT_EQ(block->state, ENEMY_ACTIVE) << "at 96";
+        placeAt(96.5);
+        Frame(block);
+        EXPECT_EQ(block->state, ENEMY_DESTROYED) << "beyond it";
+    }
+}
+
 TEST_F(Stage2BossesTest, ABallSpendsItsFirstFrameSettingUpAndFliesFromTheNext)
 {
     gSeVolume = 100;
