@@ -178,8 +178,15 @@ TEST_P(Stage1BossKill, AllCoresDownClearsTheStageAtOnceAndTheWreckPaysOnceSettle
     const int32_t scoreAfterCores = gScore;
     EXPECT_EQ(scoreAfterCores, 0);   // the cores carry no score of their own
 
+    InitAllEffects();
     Frame(boss);   // the cores explode; the boss sees them down
     EXPECT_EQ(boss->state, ENEMY_DYING);
+    // Each core bursts where it stands (a small blast, its flash of kind 2) and is no
+    // longer drawn.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(FlashAt(2, A(boss, i)->mapX, A(boss, i)->mapY)) << "core " << i;
+        EXPECT_EQ(A(boss, i)->frame, -1) << "core " << i;
+    }
     EXPECT_EQ(gKillCount, 0);
     InitAllEffects();
     Frame(boss);   // dying: destroyed and counted at once

@@ -13,6 +13,7 @@
 #include "playfield/enemy_update.h"
 #include "playfield/map_scroll.h"
 #include "playfield/part_lists.h"
+#include "playfield/screen_shake.h"
 #include "playfield/ship_position.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
@@ -77,10 +78,17 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
     // Where each phase hands over: the tilt it leaves and the frame of the handover.
     std::map<int, double> tiltAtStart;
     std::map<int, int> startFrame;
+    // Every frame it drives in (phase 0) it starts the screen shaking for 16 frames anew,
+    // and never after.
+    int shakes = 0;
     const auto step = [&] {
         const int phase = car->phase;
         const double tilt = car->scratch1;
+        StopScreenShake();
+        gShakeDuration = 0;
         UpdateEnemy(car, car->slotIndex);
+        EXPECT_EQ(gShakeOn == 1 && gShakeDuration == 16, phase == 0) << "phase " << phase << ", frame " << drillFrames;
+        shakes += phase == 0;
         tiltSteps[phase].insert(std::fabs(std::remainder(car->scratch1 - tilt, 1024.0)));
         if (car->phase != phase) {
             tiltAtStart[car->phase] = car->scratch1;
@@ -124,6 +132,7 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
     ASSERT_GT(released, 0);
     // The nose dipped to 8 while braking; stopped, it rocks back a step a frame to 1020
     // (12 frames); the body then slides 96 pixels at 1.6 a frame before the push.
+    EXPECT_GT(shakes, 100);
     EXPECT_EQ(tiltAtStart[2], 8.0);
     EXPECT_EQ(tiltAtStart[3], 1020.0);
     EXPECT_EQ(startFrame[3] - startFrame[2], 12);
@@ -365,6 +374,38 @@ TEST_F(Stage1DrillCar, TheParkedCarOnlySetsTheCheckpointOnAFirstPass)
     EXPECT_DOUBLE_EQ(parked->mapY, 300.0 - 64.0);
     EXPECT_EQ(gBossSlot, -1);
     EXPECT_EQ(gCeaseFire, 0);
+}
+
+// The parked car goes once it is more than 416 outside the view, a bedrock block (quietly)
+// once it is more than 48 outside; each still stands exactly at its margin.
+TEST_F(Stage1DrillCar, TheParkedCarAndABlockStandAtTheirMarginsOutOfViewAndGoJustBeyond)
+{
+    gCheckpointIndex = 1;
+    struct Case { const char* name; int16_t subType; double margin; };
+    for (const Case& c : {Case{"parked car", 1, 416.0}, Case{"block", 2, 48.0}}) {
+        for (const bool right : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (right ? " right" : " left"));
+            InitAllEnemies();
+            InitAllParts();
+            for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+            gObstacleCount = 0;
+            Enemy* e = SpawnEnemy(CODE_DRILL_CAR, 0, 0, nullptr, 0, 0, c.subType, 400.0, 200.0);
+            ASSERT_NE(e, nullptr);
+            UpdateEnemy(e, e->slotIndex);
+            ASSERT_EQ(e->state, ENEMY_ACTIVE);
+            const auto placeAt = [&](double beyond) {
+                e->mapX = (right ? PLAYFIELD_WIDTH + beyond : -beyond) - gScrollX;
+                e->mapY = PLAYFIELD_HEIGHT / 2.0 - gScrollY;
+            };
+            placeAt(c.margin);
+            UpdateEnemy(e, e->slotIndex);
+            EXPECT_EQ(e->state, ENEMY_ACTIVE) << "at the margin";
+            placeAt(c.margin + 0.5);
+            UpdateEnemy(e, e->slotIndex);
+            EXPECT_NE(e->state, ENEMY_ACTIVE) << "beyond it";
+            EXPECT_NE(e->state, ENEMY_DYING) << "not broken";
+        }
+    }
 }
 
 } // namespace

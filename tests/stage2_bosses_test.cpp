@@ -16,6 +16,7 @@
 #include "core/game_random.h"
 #include "core/trig_tables.h"
 #include "playfield/angles.h"
+#include "playfield/approach.h"
 #include "playfield/bullet_update.h"
 #include "playfield/enemy_update.h"
 #include "playfield/map_scroll.h"
@@ -1236,6 +1237,31 @@ TEST_F(Stage2Boss, AWallBlockReachedOffViewGoesWithoutDebrisSoundOrRandomDraws)
     gSeHandles[16] = 0;
 }
 
+// A wall block stands until it is more than 96 outside the view, either side.
+TEST_F(Stage2Boss, AWallBlockStandsAt96OutOfViewAndGoesJustBeyond)
+{
+    for (const bool right : {false, true}) {
+        SCOPED_TRACE(right ? "right" : "left");
+        InitAllEnemies();
+        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+        gObstacleCount = 0;
+        Enemy* block = SpawnEnemy(CODE_S2_BOSS + 96, 0, 0, nullptr, 0, 0, 6, 400.0, 200.0);
+        ASSERT_NE(block, nullptr);
+        Frame(block);
+        ASSERT_EQ(block->state, ENEMY_ACTIVE);
+        const auto placeAt = [&](double beyond) {
+            block->mapX = (right ? PLAYFIELD_WIDTH + beyond : -beyond) - gScrollX;
+            block->mapY = PLAYFIELD_HEIGHT / 2.0 - gScrollY;
+        };
+        placeAt(96.0);
+        Frame(block);
+        EXPECT_EQ(block->state, ENEMY_ACTIVE) << "at 96";
+        placeAt(96.5);
+        Frame(block);
+        EXPECT_EQ(block->state, ENEMY_DESTROYED) << "beyond it";
+    }
+}
+
 TEST_F(Stage2BossesTest, ABallSpendsItsFirstFrameSettingUpAndFliesFromTheNext)
 {
     gSeVolume = 100;
@@ -1590,11 +1616,30 @@ TEST_F(Stage2Boss, EachStepOfTheRoundRunsAtItsOwnSpeedAndTheChaseForItsDrawnLeng
         return (from + (d > 0 ? step : -step) + 1024) % 1024;
     };
     int jawSteps[2] = {};   // frames seen shutting, opening
+    // Each tail segment swings: the swing moves by its speed, which eases by 0.05 toward
+    // 3.2 in the swing's direction, the direction turning at 48 either way; the divisor
+    // eases by 0.1 to 1.0 in the chase, its brake and the bite (else to 8.0); the segment
+    // turns by 4 toward its base (its parent's angle, the body's for the first) plus the
+    // swing over the divisor (a quarter of that for the first), kept within 128 of it.
+    struct Tail { const Part* part; double swing, speed, divisor; int direction; };
+    std::vector<Tail> tail;
+    for (int k = 0; k < 8; ++k) {
+        const Part* seg = PartOfEntry(boss->partsB[k]);
+        ASSERT_NE(seg, nullptr);
+        tail.push_back({seg, seg->workF[0], seg->workF[1], seg->workF[2], seg->workInts[0]});
+    }
+    // As set up (swing 0, speed 1.6, divisor 8, direction +1) and stepped once.
+    EXPECT_DOUBLE_EQ(tail[0].swing, 1.6);
+    EXPECT_DOUBLE_EQ(tail[0].speed, 1.65);
+    EXPECT_DOUBLE_EQ(tail[0].divisor, 8.0);
+    int turns = 0;
     for (int f = 0; f < 4000 && chases < 2; ++f) {
         boss->timeLimit = 3000;
         const int16_t phase = boss->phase;
         const double speed = boss->speed;
         const int jawBefore[2] = {jaws[0]->jointAngle, jaws[1]->jointAngle};
+        double tailBefore[8];
+        for (int k = 0; k < 8; ++k) tailBefore[k] = tail[k].part->drawAngle;
         const int16_t jawPhaseBefore = jaws[0]->workPhase;
         Frame(boss);
         for (int j = 0; j < 2; ++j) {
@@ -1606,6 +1651,21 @@ TEST_F(Stage2Boss, EachStepOfTheRoundRunsAtItsOwnSpeedAndTheChaseForItsDrawnLeng
             EXPECT_EQ(jp == 2 && jawPhaseBefore == 1, jawBefore[j] != 0 && jaws[j]->jointAngle == 0)
                 << "ready the frame it is open, jaw " << j << ", frame " << f;
             if (want != jawBefore[j]) ++jawSteps[jp == 0 ? 0 : 1];
+        }
+        const bool tight = boss->phase == 0 || boss->phase == 1 || boss->phase == 10 || boss->phase == 11;
+        for (int k = 0; k < 8; ++k) {
+            Tail& t = tail[k];
+            t.swing += t.speed;
+            t.divisor = Approach(t.divisor, 0.1, tight ? 1.0 : 8.0);
+            if (t.swing >= 48.0) t.direction = -1;
+            if (t.swing <= -48.0) t.direction = 1;
+            t.speed = Approach(t.speed, 0.05, 3.2 * t.direction);
+            const double base = k == 0 ? boss->angle : tail[k - 1].part->drawAngle;
+            const double target = base + t.swing / t.divisor / (k == 0 ? 4.0 : 1.0);
+            const double drawn = ClampAngleToArc(static_cast<int16_t>(WrapAngleInt(static_cast<int32_t>(base))), -128, 128,
+                                                 TurnAngleToward(WrapAngle(target), tailBefore[k], 4.0));
+            EXPECT_NEAR(t.part->drawAngle, drawn, 1e-9) << "tail segment " << k << ", frame " << f;
+            turns += t.part->drawAngle != tailBefore[k];
         }
         if (order.empty() || order.back() != boss->phase) order.push_back(boss->phase);
         double want = speed;
@@ -1638,6 +1698,7 @@ TEST_F(Stage2Boss, EachStepOfTheRoundRunsAtItsOwnSpeedAndTheChaseForItsDrawnLeng
     ASSERT_EQ(chases, 2);
     EXPECT_GE(jawSteps[0], 2 * 64) << "both jaws shut from open twice";
     EXPECT_GE(jawSteps[1], 2 * 32) << "and opened";
+    EXPECT_GT(turns, 8 * 1000) << "the tail swung";
     EXPECT_EQ(order, (std::vector<int16_t>{-1, 10, 11, 0, 1, 2, 10, 11, 0}));
     EXPECT_EQ(top[11], 4.4);
     EXPECT_EQ(top[2], 8.0);

@@ -128,6 +128,13 @@ TEST_F(Stage2SmallObjects, TheHatchReleasesACrawlerEvery64LiveFramesAndNoneWhile
         ++frames;
     }
     EXPECT_EQ(frames, 65);   // as after its set-up: the clock reads 64 on the 65th update
+    // It stays until it is more than 48 outside the view.
+    hatch->mapX = -48.0 - gScrollX;
+    UpdateEnemy(hatch, hatch->slotIndex);
+    EXPECT_EQ(hatch->state, ENEMY_ACTIVE);
+    hatch->mapX = -48.5 - gScrollX;
+    UpdateEnemy(hatch, hatch->slotIndex);
+    EXPECT_NE(hatch->state, ENEMY_ACTIVE);
 }
 
 // Each phase hands over to the next within the frame it ends: the crawler runs 48 frames

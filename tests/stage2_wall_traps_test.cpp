@@ -49,6 +49,49 @@ protected:
     static void Frame(Enemy* e) { UpdateEnemy(e, e->slotIndex); }
 };
 
+// Each trap goes once it is further outside the view than its margin and still stands
+// exactly at it: the hanging ceiling w x 32 + 16 (48 and 80 for one and two blocks), the
+// wall blade twice its radius and 16 (128 short, 224 long), the guillotine 144, the hammer
+// 1.5 times its radius (672) once its pivot is in the view's upper half. The ship is far
+// away, so nothing is set off.
+TEST_F(Stage2WallTraps, EachTrapStandsAtItsMarginOutOfViewAndGoesJustBeyond)
+{
+    constexpr int32_t CODE_BLADE = 64 + 31;
+    struct Case { const char* name; int32_t code; int16_t subType; int16_t angle; double margin; };
+    const Case cases[] = {
+        {"one-block ceiling", CODE_CEILING, 1, 0, 48.0}, {"two-block ceiling", CODE_CEILING, 2, 0, 80.0},
+        {"short blade", CODE_BLADE, 0, 768, 128.0},      {"long blade", CODE_BLADE, 1, 768, 224.0},
+        {"guillotine", CODE_GUILLOTINE, 0, 256, 144.0},  {"hammer", CODE_HAMMER, 0, 256, 672.0},
+    };
+    gPlayerMapX = -20000.0;
+    gPlayerMapY = -20000.0;
+    for (const Case& c : cases) {
+        for (const bool right : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (right ? " right" : " left"));
+            InitAllEnemies();
+            InitAllParts();
+            for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+            gObstacleCount = 0;
+            Enemy* e = SpawnEnemy(c.code, 0, c.angle, nullptr, 0, 0, c.subType, ConvertX(COORD_VIEW_TO_MAP, 0.0),
+                                  ConvertY(COORD_VIEW_TO_MAP, -50.0));
+            ASSERT_NE(e, nullptr);
+            Frame(e);
+            ASSERT_EQ(e->state, ENEMY_ACTIVE);
+            // Screen x of its centre: 0 .. 768 is the view.
+            const auto placeAt = [&](double beyond) {
+                e->mapX = (right ? PLAYFIELD_WIDTH + beyond : -beyond) - gScrollX;
+                e->mapY = PLAYFIELD_HEIGHT / 4.0 - gScrollY;
+            };
+            placeAt(c.margin);
+            Frame(e);
+            EXPECT_EQ(e->state, ENEMY_ACTIVE) << "at the margin";
+            placeAt(c.margin + 0.5);
+            Frame(e);
+            EXPECT_NE(e->state, ENEMY_ACTIVE) << "beyond it";
+        }
+    }
+}
+
 struct DropCase { uint16_t difficulty; double speed; };
 
 class Stage2CeilingDrop : public Stage2WallTraps, public testing::WithParamInterface<DropCase> {};
