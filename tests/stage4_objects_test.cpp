@@ -1834,9 +1834,53 @@ TEST_F(Stage4ObjectsTest, BossCoreAndArmEndsMeetShotsOverTheirOwnCircles)
         int index;
         const std::vector<Circle>* circles;
     } pieces[] = {{"core", false, 1, &core}, {"upper end", true, 18, &upperEnd}, {"lower end", true, 37, &lowerEnd}};
+    // The other sections and the gun arms, by their type and first cell.
+    const std::vector<Circle> gun = {{15, 0, 0, 0}}, upper = {{29, 28, -8, 0}, {26, 70, -6, 0}},
+                              lower = {{29, 28, 8, 0}, {26, 70, 6, 0}}, armUpper = {{18, 14, -3, 0}, {14, 39, -2, 0}},
+                              armLower = {{18, 14, 3, 0}, {14, 39, 2, 0}}, head = {{13, 5, 0, 0}};
+    struct Other {
+        std::string name;
+        bool listA;
+        int index;
+        const std::vector<Circle>* circles;
+    };
+    std::vector<Other> others;
+    for (const bool listA : {true, false})
+        for (int i = 0; i < (listA ? b->partCountA : b->partCountB); ++i) {
+            const Part* p = OwnedPart(b, listA, i);
+            if (!p) continue;
+            const std::vector<Circle>* c = nullptr;
+            if (p->typeId == 30) c = p->frame == 0 ? &gun : p->frame == 1 ? &upper : p->frame == 2 ? &lower : nullptr;
+            if (p->typeId == 31) c = p->frame == 0 ? &armUpper : p->frame == 1 ? &armLower : &head;
+            if (c) others.push_back({(c == &gun ? "gun " : c == &upper ? "upper " : c == &lower ? "lower " : c == &armUpper ? "arm upper " : c == &armLower ? "arm lower " : "head ") + std::to_string(i), listA, i, c});
+        }
+    ASSERT_GE(others.size(), 10u);
+    std::set<std::string> kinds;
     std::set<std::pair<std::string, size_t>> probed;
     for (int frame = 0; frame < 4000; ++frame) {
         Step();
+        for (const Other& o : others) {
+            Part* p = OwnedPart(b, o.listA, o.index);
+            ASSERT_NE(p, nullptr) << o.name;
+            for (size_t k = 0; k < o.circles->size(); ++k) {
+                const Circle& c = (*o.circles)[k];
+                const double cx = RotateOffsetX(p->mapX, c.x, c.y, p->drawAngle);
+                const double cy = RotateOffsetY(p->mapY, c.x, c.y, p->drawAngle);
+                if (IsOutsideView(cx, cy, 0.0, 0.0)) continue;
+                double hx = 0.0, hy = 0.0;
+                uint16_t hr = 0;
+                ASSERT_NE(HitTestPartCircles(p, 1, cx, cy, &hx, &hy, &hr), NO_HIT) << o.name << " circle " << k;
+                EXPECT_EQ(hr, c.r) << o.name << " circle " << k;
+                EXPECT_NEAR(hx, cx, 1e-9) << o.name << " circle " << k;
+                EXPECT_NEAR(hy, cy, 1e-9) << o.name << " circle " << k;
+                // Just outside its rim (away from the piece's other circles) it is not met.
+                const double ox = RotateOffsetX(p->mapX, c.x, c.y + (c.y < 0 ? -1 : 1) * (c.r + 1.5), p->drawAngle);
+                const double oy = RotateOffsetY(p->mapY, c.x, c.y + (c.y < 0 ? -1 : 1) * (c.r + 1.5), p->drawAngle);
+                EXPECT_EQ(HitTestPartCircles(p, 1, ox, oy, nullptr, nullptr, nullptr), NO_HIT) << o.name << " circle " << k;
+                kinds.insert(o.name.substr(0, o.name.rfind(' ')) + " " + std::to_string(k));
+                if (HasFailure()) return;
+            }
+        }
         for (const auto& piece : pieces) {
             Part* p = OwnedPart(b, piece.listA, piece.index);
             ASSERT_NE(p, nullptr) << piece.name;
@@ -1860,6 +1904,7 @@ TEST_F(Stage4ObjectsTest, BossCoreAndArmEndsMeetShotsOverTheirOwnCircles)
         }
     }
     EXPECT_EQ(probed.size(), 18u) << "every circle probed in the view";
+    EXPECT_EQ(kinds.size(), 10u) << "every other kind of circle probed in the view";
 }
 
 // The two gun arms are mirror images of each other across the body's axis, root to head,
