@@ -1272,6 +1272,21 @@ TEST_F(Stage3ObjectsTest, MidBossBodyTouchesOverItsFourCircles)
         EXPECT_NE(HitTestEnemyAndParts(m, HITTEST_CONTACT, 1, &slot, 0, nullptr, nullptr, nullptr, x, y), NO_HIT);
         EXPECT_EQ(slot, NO_SLOT) << "the body itself";
     }
+    ExpectMetExactlyWithinCircles(m->mapX, m->mapY + m->drawOffsetY, angle, m->turnFrame >= 2,
+                                  {{-36, -32, 29}, {-36, 32, 29}, {15, -36, 24}, {15, 36, 24}},
+                                  [&](double px, double py) {
+                                      return HitTestEnemyCircles(m, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
+                                                                 nullptr);
+                                  });
+    // Its core within its own 32, from the frame after its set-up, where it is placed.
+    Step();
+    Part* core = PieceB(m, 0);
+    ASSERT_NE(core, nullptr);
+    ExpectMetExactlyWithinCircles(core->mapX, core->mapY + core->drawOffsetY, core->drawAngle, core->turnFrame >= 2,
+                                  {{0, 0, 32}}, [&](double px, double py) {
+                                      return HitTestPartCircles(core, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
+                                                                nullptr) != NO_HIT;
+                                  });
 }
 
 // A maze turret can be neither shot nor touched until its gun has slid fully out.
@@ -1294,6 +1309,11 @@ TEST_F(Stage3ObjectsTest, MazeTurretIsUntouchableUntilItsGunIsOut)
     ASSERT_GT(out, 1);
     Step();
     EXPECT_EQ(t->collisionMode, 2);
+    ExpectMetExactlyWithinCircles(t->mapX, t->mapY + t->drawOffsetY, t->angle, t->turnFrame >= 2, {{0, 0, 16}},
+                                  [&](double px, double py) {
+                                      return HitTestEnemyCircles(t, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
+                                                                 nullptr);
+                                  });
 }
 
 // Out of time, the open core shuts for good: no longer hurt from that frame, one cell a

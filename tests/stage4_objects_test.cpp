@@ -307,6 +307,11 @@ TEST_F(Stage4ObjectsTest, MidBossBodyAndWeakPointsMeetOverTheirOwnCircles)
         EXPECT_EQ(m->state, ENEMY_ACTIVE);
         gPlayerShots.state[60] = SHOT_FREE;
     }
+    ExpectMetExactlyWithinCircles(m->mapX, m->mapY + m->drawOffsetY, m->angle, m->turnFrame >= 2,
+                                  {{18, -36, 12}, {18, 36, 12}, {7, 0, 35}}, [&](double px, double py) {
+                                      return HitTestEnemyCircles(m, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
+                                                                 nullptr);
+                                  });
     const Part* hull = PieceB(m, 5);
     ASSERT_NE(hull, nullptr);
     for (const auto& [index, spawnAngle] : {std::pair{3, 608}, std::pair{4, 928}}) {
