@@ -913,6 +913,32 @@ TEST_F(Stage3ObjectsTest, HalfLegsAreChainedOnTheirOffsetsAndCellsAndATipBurstsW
         EXPECT_EQ(p->frame, l.frame);
         EXPECT_EQ(p->jointAngle, l.gait);
     }
+    // From the frame after, where they are placed: the body, every leg segment and the core
+    // are met exactly within their own circles.
+    Step();
+    ExpectMetExactlyWithinCircles(h->mapX, h->mapY + h->drawOffsetY, h->angle, h->turnFrame >= 2,
+                                  {{18, -36, 12}, {18, 36, 12}, {7, 0, 35}}, [&](double px, double py) {
+                                      return HitTestEnemyCircles(h, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
+                                                                 nullptr);
+                                  });
+    const std::vector<ProbeCircle> root = {{0, 0, 12}, {15, 0, 12}, {30, 0, 12}, {45, 0, 12}},
+                                   middle = {{0, 0, 12}, {15, 0, 12}, {30, 0, 12}},
+                                   footA = {{-14, -6, 14}, {18, 7, 20}, {52, 7, 20}, {82, 2, 14}, {104, -9, 9}},
+                                   footB = {{-14, 6, 14}, {18, -7, 20}, {52, -7, 20}, {82, -2, 14}, {104, 9, 9}},
+                                   core = {{0, 0, 28}};
+    const std::pair<int, const std::vector<ProbeCircle>*> pieces[] = {{0, &root}, {3, &root},   {1, &middle},
+                                                                      {4, &middle}, {2, &footA}, {5, &footB},
+                                                                      {9, &core}};
+    for (const auto& [index, circles] : pieces) {
+        SCOPED_TRACE(testing::Message() << "piece " << index);
+        Part* p = PieceA(h, index);
+        ASSERT_NE(p, nullptr);
+        ExpectMetExactlyWithinCircles(p->mapX, p->mapY + p->drawOffsetY, p->drawAngle, p->turnFrame >= 2, *circles,
+                                      [&](double px, double py) {
+                                          return HitTestPartCircles(p, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
+                                                                    nullptr) != NO_HIT;
+                                      });
+    }
     // A dying tip bursts where it stands and 80 px out along it.
     Part* tip = PieceA(h, 2);
     tip->state = PART_DYING;   // as the half's end leaves its pieces
