@@ -312,8 +312,18 @@ TEST_F(Stage4ObjectsTest, MidBossBodyAndWeakPointsMeetOverTheirOwnCircles)
                                       return HitTestEnemyCircles(m, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
                                                                  nullptr);
                                   });
-    const Part* hull = PieceB(m, 5);
+    Part* hull = PieceB(m, 5);
     ASSERT_NE(hull, nullptr);
+    {
+        SCOPED_TRACE("hull");
+        ExpectMetExactlyWithinCircles(hull->mapX, hull->mapY + hull->drawOffsetY, hull->drawAngle, hull->turnFrame >= 2,
+                                      {{-38, 43, 158}, {38, 43, 158}, {-95, 187, 27}, {95, 187, 27}, {-46, -97, 82},
+                                       {46, -97, 82}, {0, -135, 44}},
+                                      [&](double px, double py) {
+                                          return HitTestPartCircles(hull, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
+                                                                    nullptr) != NO_HIT;
+                                      });
+    }
     for (const auto& [index, spawnAngle] : {std::pair{3, 608}, std::pair{4, 928}}) {
         SCOPED_TRACE(testing::Message() << "weak point " << index);
         Part* weak = PieceB(m, index);
