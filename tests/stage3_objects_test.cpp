@@ -2063,6 +2063,48 @@ TEST_F(Stage3ObjectsTest, RingStartAngleFollowsDifficultyAndTurnDirection)
     }
 }
 
+// Each twin's pieces by its own table: a plain segment, the key and a gate are met exactly
+// within their circles; the key and the gates carry their hit points, the key its score.
+TEST_F(Stage3ObjectsTest, RingPiecesCarryTheirTwinsCirclesHitPointsAndScore)
+{
+    struct Twin {
+        int32_t code;
+        double placeX;
+        int segment, key, gate;
+        int32_t keyHitPoints, keyScore, gateHitPoints;
+    };
+    for (const Twin t : {Twin{CODE_RING_A, -208.0, 16, 16, 26, 800, 5600, 700},
+                         Twin{CODE_RING_B, -96.0, 8, 8, 13, 400, 4000, 350}}) {
+        SCOPED_TRACE(t.code);
+        SetUp();
+        Enemy* r = Place(t.code, 0, t.placeX, 0.0);
+        gPlayerMapX = r->mapX + 2000.0;
+        Step();
+        Step();
+        Part* key = PieceB(r, 0);
+        Part* gate = PieceB(r, 2);
+        Part* segment = PieceA(r, 0);
+        ASSERT_NE(key, nullptr);
+        ASSERT_NE(gate, nullptr);
+        ASSERT_NE(segment, nullptr);
+        EXPECT_EQ(key->hitPoints, t.keyHitPoints);
+        EXPECT_EQ(key->scoreValue, t.keyScore);
+        EXPECT_EQ(gate->hitPoints, t.gateHitPoints);
+        EXPECT_EQ(segment->hitPoints, -1);
+        const std::pair<Part*, int> pieces[] = {{segment, t.segment}, {key, t.key}, {gate, t.gate}};
+        for (const auto& [p, radius] : pieces) {
+            SCOPED_TRACE(radius);
+            ExpectMetExactlyWithinCircles(p->mapX, p->mapY + p->drawOffsetY, p->drawAngle, p->turnFrame >= 2,
+                                          {{0, 0, radius}}, [&](double px, double py) {
+                                              return HitTestPartCircles(p, CIRCLE_PROBE_RADIUS, px, py, nullptr,
+                                                                        nullptr, nullptr) != NO_HIT;
+                                          });
+        }
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
 TEST_F(Stage3ObjectsTest, BrokenKeyStopsTheRingAndBreaksEveryGateAndOneShotGateHidesOnlyItsGun)
 {
     Enemy* r = Place(CODE_RING_A, 0, -208.0, 0.0);
