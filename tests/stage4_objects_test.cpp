@@ -2489,6 +2489,22 @@ TEST_F(Stage4ObjectsTest, GrenadeLaunchScalesWithDifficultyAsARealNumber)
         ASSERT_NE(b, nullptr);
         Step();   // set-up only: scaled, not yet falling
         EXPECT_NEAR(b->velY, -5.6 * r.factor, 1e-9) << "grenade factor on difficulty " << r.difficulty;
+        EXPECT_EQ(b->hitRadius[0], 9);
+        EXPECT_DOUBLE_EQ(b->size, 24.0);
+        // It rises and falls with the terrain under (difficulty + 3) x gravity / 35, free to
+        // leave the top of the view until it falls inside it; from then on it is culled by 24.
+        const double fall = (r.difficulty + 3) * gGravity / 35.0;
+        bool culled = false;
+        for (int i = 0; i < 1000 && b->typeId == 18 && !culled; ++i) {
+            const double vy = b->velY, x = b->mapX, y = b->mapY, viewY = b->viewY;
+            Step();
+            EXPECT_NEAR(b->velY, vy + fall, 1e-9) << "frame " << i;
+            EXPECT_NEAR(b->mapX, x + b->velX, 1e-9) << "frame " << i;
+            EXPECT_NEAR(b->mapY, y + vy + fall, 1e-9) << "frame " << i;
+            culled = vy > 0.0 && viewY > -192.0;
+            EXPECT_DOUBLE_EQ(b->cullMargin, culled ? 24.0 : -1.0) << "frame " << i;
+        }
+        EXPECT_TRUE(culled);
     }
 }
 
