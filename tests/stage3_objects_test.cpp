@@ -913,6 +913,32 @@ TEST_F(Stage3ObjectsTest, HalfLegsAreChainedOnTheirOffsetsAndCellsAndATipBurstsW
         EXPECT_EQ(p->frame, l.frame);
         EXPECT_EQ(p->jointAngle, l.gait);
     }
+    // From the frame after, where they are placed: the body, every leg segment and the core
+    // are met exactly within their own circles.
+    Step();
+    ExpectMetExactlyWithinCircles(h->mapX, h->mapY + h->drawOffsetY, h->angle, h->turnFrame >= 2,
+                                  {{18, -36, 12}, {18, 36, 12}, {7, 0, 35}}, [&](double px, double py) {
+                                      return HitTestEnemyCircles(h, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
+                                                                 nullptr);
+                                  });
+    const std::vector<ProbeCircle> root = {{0, 0, 12}, {15, 0, 12}, {30, 0, 12}, {45, 0, 12}},
+                                   middle = {{0, 0, 12}, {15, 0, 12}, {30, 0, 12}},
+                                   footA = {{-14, -6, 14}, {18, 7, 20}, {52, 7, 20}, {82, 2, 14}, {104, -9, 9}},
+                                   footB = {{-14, 6, 14}, {18, -7, 20}, {52, -7, 20}, {82, -2, 14}, {104, 9, 9}},
+                                   core = {{0, 0, 28}};
+    const std::pair<int, const std::vector<ProbeCircle>*> pieces[] = {{0, &root}, {3, &root},   {1, &middle},
+                                                                      {4, &middle}, {2, &footA}, {5, &footB},
+                                                                      {9, &core}};
+    for (const auto& [index, circles] : pieces) {
+        SCOPED_TRACE(testing::Message() << "piece " << index);
+        Part* p = PieceA(h, index);
+        ASSERT_NE(p, nullptr);
+        ExpectMetExactlyWithinCircles(p->mapX, p->mapY + p->drawOffsetY, p->drawAngle, p->turnFrame >= 2, *circles,
+                                      [&](double px, double py) {
+                                          return HitTestPartCircles(p, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
+                                                                    nullptr) != NO_HIT;
+                                      });
+    }
     // A dying tip bursts where it stands and 80 px out along it.
     Part* tip = PieceA(h, 2);
     tip->state = PART_DYING;   // as the half's end leaves its pieces
@@ -1272,6 +1298,21 @@ TEST_F(Stage3ObjectsTest, MidBossBodyTouchesOverItsFourCircles)
         EXPECT_NE(HitTestEnemyAndParts(m, HITTEST_CONTACT, 1, &slot, 0, nullptr, nullptr, nullptr, x, y), NO_HIT);
         EXPECT_EQ(slot, NO_SLOT) << "the body itself";
     }
+    ExpectMetExactlyWithinCircles(m->mapX, m->mapY + m->drawOffsetY, angle, m->turnFrame >= 2,
+                                  {{-36, -32, 29}, {-36, 32, 29}, {15, -36, 24}, {15, 36, 24}},
+                                  [&](double px, double py) {
+                                      return HitTestEnemyCircles(m, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
+                                                                 nullptr);
+                                  });
+    // Its core within its own 32, from the frame after its set-up, where it is placed.
+    Step();
+    Part* core = PieceB(m, 0);
+    ASSERT_NE(core, nullptr);
+    ExpectMetExactlyWithinCircles(core->mapX, core->mapY + core->drawOffsetY, core->drawAngle, core->turnFrame >= 2,
+                                  {{0, 0, 32}}, [&](double px, double py) {
+                                      return HitTestPartCircles(core, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
+                                                                nullptr) != NO_HIT;
+                                  });
 }
 
 // A maze turret can be neither shot nor touched until its gun has slid fully out.
@@ -1294,6 +1335,11 @@ TEST_F(Stage3ObjectsTest, MazeTurretIsUntouchableUntilItsGunIsOut)
     ASSERT_GT(out, 1);
     Step();
     EXPECT_EQ(t->collisionMode, 2);
+    ExpectMetExactlyWithinCircles(t->mapX, t->mapY + t->drawOffsetY, t->angle, t->turnFrame >= 2, {{0, 0, 16}},
+                                  [&](double px, double py) {
+                                      return HitTestEnemyCircles(t, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
+                                                                 nullptr);
+                                  });
 }
 
 // Out of time, the open core shuts for good: no longer hurt from that frame, one cell a
@@ -2014,6 +2060,48 @@ TEST_F(Stage3ObjectsTest, RingStartAngleFollowsDifficultyAndTurnDirection)
         Step();
         ASSERT_EQ(r->state, ENEMY_ACTIVE);
         EXPECT_EQ(r->angle, c.angle);
+    }
+}
+
+// Each twin's pieces by its own table: a plain segment, the key and a gate are met exactly
+// within their circles; the key and the gates carry their hit points, the key its score.
+TEST_F(Stage3ObjectsTest, RingPiecesCarryTheirTwinsCirclesHitPointsAndScore)
+{
+    struct Twin {
+        int32_t code;
+        double placeX;
+        int segment, key, gate;
+        int32_t keyHitPoints, keyScore, gateHitPoints;
+    };
+    for (const Twin t : {Twin{CODE_RING_A, -208.0, 16, 16, 26, 800, 5600, 700},
+                         Twin{CODE_RING_B, -96.0, 8, 8, 13, 400, 4000, 350}}) {
+        SCOPED_TRACE(t.code);
+        SetUp();
+        Enemy* r = Place(t.code, 0, t.placeX, 0.0);
+        gPlayerMapX = r->mapX + 2000.0;
+        Step();
+        Step();
+        Part* key = PieceB(r, 0);
+        Part* gate = PieceB(r, 2);
+        Part* segment = PieceA(r, 0);
+        ASSERT_NE(key, nullptr);
+        ASSERT_NE(gate, nullptr);
+        ASSERT_NE(segment, nullptr);
+        EXPECT_EQ(key->hitPoints, t.keyHitPoints);
+        EXPECT_EQ(key->scoreValue, t.keyScore);
+        EXPECT_EQ(gate->hitPoints, t.gateHitPoints);
+        EXPECT_EQ(segment->hitPoints, -1);
+        const std::pair<Part*, int> pieces[] = {{segment, t.segment}, {key, t.key}, {gate, t.gate}};
+        for (const auto& [p, radius] : pieces) {
+            SCOPED_TRACE(radius);
+            ExpectMetExactlyWithinCircles(p->mapX, p->mapY + p->drawOffsetY, p->drawAngle, p->turnFrame >= 2,
+                                          {{0, 0, radius}}, [&](double px, double py) {
+                                              return HitTestPartCircles(p, CIRCLE_PROBE_RADIUS, px, py, nullptr,
+                                                                        nullptr, nullptr) != NO_HIT;
+                                          });
+        }
+        TearDown();
+        StoreSetFolder(store.path().string());
     }
 }
 

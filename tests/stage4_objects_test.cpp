@@ -307,8 +307,23 @@ TEST_F(Stage4ObjectsTest, MidBossBodyAndWeakPointsMeetOverTheirOwnCircles)
         EXPECT_EQ(m->state, ENEMY_ACTIVE);
         gPlayerShots.state[60] = SHOT_FREE;
     }
-    const Part* hull = PieceB(m, 5);
+    ExpectMetExactlyWithinCircles(m->mapX, m->mapY + m->drawOffsetY, m->angle, m->turnFrame >= 2,
+                                  {{18, -36, 12}, {18, 36, 12}, {7, 0, 35}}, [&](double px, double py) {
+                                      return HitTestEnemyCircles(m, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
+                                                                 nullptr);
+                                  });
+    Part* hull = PieceB(m, 5);
     ASSERT_NE(hull, nullptr);
+    {
+        SCOPED_TRACE("hull");
+        ExpectMetExactlyWithinCircles(hull->mapX, hull->mapY + hull->drawOffsetY, hull->drawAngle, hull->turnFrame >= 2,
+                                      {{-38, 43, 158}, {38, 43, 158}, {-95, 187, 27}, {95, 187, 27}, {-46, -97, 82},
+                                       {46, -97, 82}, {0, -135, 44}},
+                                      [&](double px, double py) {
+                                          return HitTestPartCircles(hull, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
+                                                                    nullptr) != NO_HIT;
+                                      });
+    }
     for (const auto& [index, spawnAngle] : {std::pair{3, 608}, std::pair{4, 928}}) {
         SCOPED_TRACE(testing::Message() << "weak point " << index);
         Part* weak = PieceB(m, index);
@@ -1834,9 +1849,53 @@ TEST_F(Stage4ObjectsTest, BossCoreAndArmEndsMeetShotsOverTheirOwnCircles)
         int index;
         const std::vector<Circle>* circles;
     } pieces[] = {{"core", false, 1, &core}, {"upper end", true, 18, &upperEnd}, {"lower end", true, 37, &lowerEnd}};
+    // The other sections and the gun arms, by their type and first cell.
+    const std::vector<Circle> gun = {{15, 0, 0, 0}}, upper = {{29, 28, -8, 0}, {26, 70, -6, 0}},
+                              lower = {{29, 28, 8, 0}, {26, 70, 6, 0}}, armUpper = {{18, 14, -3, 0}, {14, 39, -2, 0}},
+                              armLower = {{18, 14, 3, 0}, {14, 39, 2, 0}}, head = {{13, 5, 0, 0}};
+    struct Other {
+        std::string name;
+        bool listA;
+        int index;
+        const std::vector<Circle>* circles;
+    };
+    std::vector<Other> others;
+    for (const bool listA : {true, false})
+        for (int i = 0; i < (listA ? b->partCountA : b->partCountB); ++i) {
+            const Part* p = OwnedPart(b, listA, i);
+            if (!p) continue;
+            const std::vector<Circle>* c = nullptr;
+            if (p->typeId == 30) c = p->frame == 0 ? &gun : p->frame == 1 ? &upper : p->frame == 2 ? &lower : nullptr;
+            if (p->typeId == 31) c = p->frame == 0 ? &armUpper : p->frame == 1 ? &armLower : &head;
+            if (c) others.push_back({(c == &gun ? "gun " : c == &upper ? "upper " : c == &lower ? "lower " : c == &armUpper ? "arm upper " : c == &armLower ? "arm lower " : "head ") + std::to_string(i), listA, i, c});
+        }
+    ASSERT_GE(others.size(), 10u);
+    std::set<std::string> kinds;
     std::set<std::pair<std::string, size_t>> probed;
     for (int frame = 0; frame < 4000; ++frame) {
         Step();
+        for (const Other& o : others) {
+            Part* p = OwnedPart(b, o.listA, o.index);
+            ASSERT_NE(p, nullptr) << o.name;
+            for (size_t k = 0; k < o.circles->size(); ++k) {
+                const Circle& c = (*o.circles)[k];
+                const double cx = RotateOffsetX(p->mapX, c.x, c.y, p->drawAngle);
+                const double cy = RotateOffsetY(p->mapY, c.x, c.y, p->drawAngle);
+                if (IsOutsideView(cx, cy, 0.0, 0.0)) continue;
+                double hx = 0.0, hy = 0.0;
+                uint16_t hr = 0;
+                ASSERT_NE(HitTestPartCircles(p, 1, cx, cy, &hx, &hy, &hr), NO_HIT) << o.name << " circle " << k;
+                EXPECT_EQ(hr, c.r) << o.name << " circle " << k;
+                EXPECT_NEAR(hx, cx, 1e-9) << o.name << " circle " << k;
+                EXPECT_NEAR(hy, cy, 1e-9) << o.name << " circle " << k;
+                // Just outside its rim (away from the piece's other circles) it is not met.
+                const double ox = RotateOffsetX(p->mapX, c.x, c.y + (c.y < 0 ? -1 : 1) * (c.r + 1.5), p->drawAngle);
+                const double oy = RotateOffsetY(p->mapY, c.x, c.y + (c.y < 0 ? -1 : 1) * (c.r + 1.5), p->drawAngle);
+                EXPECT_EQ(HitTestPartCircles(p, 1, ox, oy, nullptr, nullptr, nullptr), NO_HIT) << o.name << " circle " << k;
+                kinds.insert(o.name.substr(0, o.name.rfind(' ')) + " " + std::to_string(k));
+                if (HasFailure()) return;
+            }
+        }
         for (const auto& piece : pieces) {
             Part* p = OwnedPart(b, piece.listA, piece.index);
             ASSERT_NE(p, nullptr) << piece.name;
@@ -1860,6 +1919,7 @@ TEST_F(Stage4ObjectsTest, BossCoreAndArmEndsMeetShotsOverTheirOwnCircles)
         }
     }
     EXPECT_EQ(probed.size(), 18u) << "every circle probed in the view";
+    EXPECT_EQ(kinds.size(), 10u) << "every other kind of circle probed in the view";
 }
 
 // The two gun arms are mirror images of each other across the body's axis, root to head,
@@ -2429,6 +2489,22 @@ TEST_F(Stage4ObjectsTest, GrenadeLaunchScalesWithDifficultyAsARealNumber)
         ASSERT_NE(b, nullptr);
         Step();   // set-up only: scaled, not yet falling
         EXPECT_NEAR(b->velY, -5.6 * r.factor, 1e-9) << "grenade factor on difficulty " << r.difficulty;
+        EXPECT_EQ(b->hitRadius[0], 9);
+        EXPECT_DOUBLE_EQ(b->size, 24.0);
+        // It rises and falls with the terrain under (difficulty + 3) x gravity / 35, free to
+        // leave the top of the view until it falls inside it; from then on it is culled by 24.
+        const double fall = (r.difficulty + 3) * gGravity / 35.0;
+        bool culled = false;
+        for (int i = 0; i < 1000 && b->typeId == 18 && !culled; ++i) {
+            const double vy = b->velY, x = b->mapX, y = b->mapY, viewY = b->viewY;
+            Step();
+            EXPECT_NEAR(b->velY, vy + fall, 1e-9) << "frame " << i;
+            EXPECT_NEAR(b->mapX, x + b->velX, 1e-9) << "frame " << i;
+            EXPECT_NEAR(b->mapY, y + vy + fall, 1e-9) << "frame " << i;
+            culled = vy > 0.0 && viewY > -192.0;
+            EXPECT_DOUBLE_EQ(b->cullMargin, culled ? 24.0 : -1.0) << "frame " << i;
+        }
+        EXPECT_TRUE(culled);
     }
 }
 
