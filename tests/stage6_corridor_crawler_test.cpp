@@ -199,16 +199,22 @@ TEST_F(Stage6CrawlerTest, MouthOpensToSpitAndClosesAgainAThirdOfACellAFrame)
 
 TEST_F(Stage6CrawlerTest, LauncherLaunchesByDifficultyAndCrossing)
 {
-    // Difficulty, placement angle -> crawlers launched as the view scrolls down past it.
-    struct Case { uint16_t difficulty; int angle; int launches; };
-    const Case cases[] = {{DIFF_NORMAL, 0, 1}, {DIFF_HARD, 0, 2}, {DIFF_HARD, 76, 1}, {DIFF_EASY, 332, 1}};
+    // Difficulty, placement angle -> crawlers launched as the view scrolls down past it; the
+    // hatch's set-up step from its placement into the view, back from its facing and across
+    // it toward the view's lower side.
+    struct Case { uint16_t difficulty; int angle; int launches; double stepX, stepY; };
+    const Case cases[] = {{DIFF_NORMAL, 0, 1, -16.0, 16.0}, {DIFF_HARD, 0, 2, -16.0, 16.0},
+                          {DIFF_HARD, 76, 1, -16.0, 16.0}, {DIFF_EASY, 332, 1, 16.0, -16.0}};
     for (const Case& c : cases) {
         InitAllEnemies();
         InitAllParts();
         gDifficulty = c.difficulty;
         gScrollY = -1000.0;
-        Enemy* l = SpawnEnemyOfType(64, 29, 3, nullptr, c.angle, 0, 0, 0, 1384.0, ViewToMapY(300.0));
+        const double placedY = ViewToMapY(300.0);
+        Enemy* l = SpawnEnemyOfType(64, 29, 3, nullptr, c.angle, 0, 0, 0, 1384.0, placedY);
         EnemyS6_Launcher(l);
+        EXPECT_EQ(l->mapX, 1384.0 + c.stepX) << c.angle;
+        EXPECT_EQ(l->mapY, placedY + c.stepY) << c.angle;
         for (int i = 0; i < 500; ++i) {
             gScrollY -= 1.0;   // the view moves down the map: the launcher rises in the view
             EnemyS6_Launcher(l);
