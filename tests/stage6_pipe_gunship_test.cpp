@@ -17,6 +17,8 @@
 #include "playfield/walker_movement.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6.h"
+#include "playfield/hit_detection.h"
+#include "tests/circle_probe.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
 
@@ -301,6 +303,11 @@ TEST_F(Stage6PipeGunshipTest, GunshipIsAbsentOnEasyAndHittableOnlyWithItsGunOut)
         ++frames;
     }
     EXPECT_EQ(frames, 21) << "20 frames of sliding out, hittable from the next";
+    // Its body is met within one circle of 16 on its centre; the gun has none.
+    ExpectMetExactlyWithinCircles(e->mapX, e->mapY, e->angle, false, {{0.0, 0.0, 16}}, [&](double px, double py) {
+        return HitTestEnemyCircles(e, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr) ||
+               HitTestPartCircles(gun, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr) != NO_HIT;
+    });
     {
         SoundRequests sounds;
         DamageEnemy(e, 1);
