@@ -343,4 +343,23 @@ TEST_F(Stage6PipeGunshipTest, GunshipIsAbsentOnEasyAndHittableOnlyWithItsGunOut)
     EXPECT_EQ(e->state, ENEMY_REMOVE);
 }
 
+// A gun emplacement stays while it is within 32 of the view's edge and is let go beyond.
+TEST_F(Stage6PipeGunshipTest, GunshipIsLetGoMoreThan32OutsideTheView)
+{
+    struct Case { double out; uint32_t state; };
+    const Case cases[] = {{32.0, ENEMY_ACTIVE}, {32.5, ENEMY_REMOVE}};
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        InitAllParts();
+        gScrollX = 0.0;
+        Enemy* e = SpawnEnemyOfType(64, 34, 0, nullptr, 0, 0, 0, 0, 300.0, 200.0);
+        UpdateEnemy(e, e->slotIndex);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        gScrollX = -300.0 - c.out;   // its screen x is the scroll plus its map x
+        UpdateEnemy(e, e->slotIndex);
+        EXPECT_EQ(e->state, c.state) << c.out;
+    }
+    gScrollX = 0.0;
+}
+
 }  // namespace
