@@ -15,7 +15,11 @@
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
 #include "stages/stage5-8/stage6.h"
+#include "playfield/hit_detection.h"
+#include "playfield/object_damage.h"
+#include "tests/circle_probe.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -199,16 +203,22 @@ TEST_F(Stage6CrawlerTest, MouthOpensToSpitAndClosesAgainAThirdOfACellAFrame)
 
 TEST_F(Stage6CrawlerTest, LauncherLaunchesByDifficultyAndCrossing)
 {
-    // Difficulty, placement angle -> crawlers launched as the view scrolls down past it.
-    struct Case { uint16_t difficulty; int angle; int launches; };
-    const Case cases[] = {{DIFF_NORMAL, 0, 1}, {DIFF_HARD, 0, 2}, {DIFF_HARD, 76, 1}, {DIFF_EASY, 332, 1}};
+    // Difficulty, placement angle -> crawlers launched as the view scrolls down past it; the
+    // hatch's set-up step from its placement into the view, back from its facing and across
+    // it toward the view's lower side.
+    struct Case { uint16_t difficulty; int angle; int launches; double stepX, stepY; };
+    const Case cases[] = {{DIFF_NORMAL, 0, 1, -16.0, 16.0}, {DIFF_HARD, 0, 2, -16.0, 16.0},
+                          {DIFF_HARD, 76, 1, -16.0, 16.0}, {DIFF_EASY, 332, 1, 16.0, -16.0}};
     for (const Case& c : cases) {
         InitAllEnemies();
         InitAllParts();
         gDifficulty = c.difficulty;
         gScrollY = -1000.0;
-        Enemy* l = SpawnEnemyOfType(64, 29, 3, nullptr, c.angle, 0, 0, 0, 1384.0, ViewToMapY(300.0));
+        const double placedY = ViewToMapY(300.0);
+        Enemy* l = SpawnEnemyOfType(64, 29, 3, nullptr, c.angle, 0, 0, 0, 1384.0, placedY);
         EnemyS6_Launcher(l);
+        EXPECT_EQ(l->mapX, 1384.0 + c.stepX) << c.angle;
+        EXPECT_EQ(l->mapY, placedY + c.stepY) << c.angle;
         for (int i = 0; i < 500; ++i) {
             gScrollY -= 1.0;   // the view moves down the map: the launcher rises in the view
             EnemyS6_Launcher(l);
@@ -263,6 +273,50 @@ TEST_F(Stage6CrawlerTest, NapalmBrakesAtTheShipsLineWithinItsRangeAndBurstsWhere
         EXPECT_NEAR(blast->mapY, b->mapY, 1e-9);
     }
     gPlayerX = gPlayerY = 0.0;
+}
+
+// The head is met within its one circle of 13, 5 ahead of its centre, and each segment
+// within one of 17 on its own; it takes 800 to bring down, for 5600 points, and dies with a
+// small burst and the enemy death sound (the second set's, 36), gone two frames later.
+TEST_F(Stage6CrawlerTest, HeadAndSegmentsAreMetWithinTheirCirclesAndTheHeadFallsAt800For5600)
+{
+    Enemy* e = Crawler(0, 0);
+    ASSERT_EQ(e->state, ENEMY_ACTIVE);
+    UpdateEnemy(e, e->slotIndex);   // the segments set themselves up
+    EXPECT_EQ(e->radius, 48.0);
+    ExpectMetExactlyWithinCircles(e->mapX, e->mapY, e->angle, false, {{5.0, 0.0, 13}}, [&](double px, double py) {
+        return HitTestEnemyCircles(e, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr);
+    });
+    for (int i : {0, 12}) {
+        Part* p = OwnedPart(e, true, i);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->radius, 32.0);
+        EXPECT_EQ(p->frame, i == 12 ? 5 : 0) << "segment " << i;
+        ExpectMetExactlyWithinCircles(p->mapX, p->mapY, p->drawAngle, false, {{0.0, 0.0, 17}}, [&](double px, double py) {
+            return HitTestPartCircles(p, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr) != NO_HIT;
+        });
+    }
+    EXPECT_EQ(OwnedPart(e, true, 11)->frame, 4);
+    DamageEnemy(e, 799);
+    EXPECT_EQ(e->state, ENEMY_ACTIVE);
+    EXPECT_EQ(gScore, 0);
+    DamageEnemy(e, 1);
+    EXPECT_EQ(e->state, ENEMY_DYING);
+    EXPECT_EQ(gScore, 5600);
+    SoundRequests sounds;
+    const int effectsBefore = [] {
+        int n = 0;
+        for (const Effect& fx : gEffects) n += fx.state != EFFECT_FREE ? 1 : 0;
+        return n;
+    }();
+    EnemyS6_CorridorCrawler(e);
+    EXPECT_EQ(e->state, ENEMY_FINISHED);
+    EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{36});
+    int effects = 0;
+    for (const Effect& fx : gEffects) effects += fx.state != EFFECT_FREE ? 1 : 0;
+    EXPECT_GT(effects, effectsBefore) << "a burst where it died";
+    EnemyS6_CorridorCrawler(e);
+    EXPECT_EQ(e->state, ENEMY_REMOVE);
 }
 
 // After its second turn the head goes straight on; once it has travelled more than 416 it

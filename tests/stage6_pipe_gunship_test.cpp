@@ -17,6 +17,8 @@
 #include "playfield/walker_movement.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6.h"
+#include "playfield/hit_detection.h"
+#include "tests/circle_probe.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
 
@@ -301,6 +303,11 @@ TEST_F(Stage6PipeGunshipTest, GunshipIsAbsentOnEasyAndHittableOnlyWithItsGunOut)
         ++frames;
     }
     EXPECT_EQ(frames, 21) << "20 frames of sliding out, hittable from the next";
+    // Its body is met within one circle of 16 on its centre; the gun has none.
+    ExpectMetExactlyWithinCircles(e->mapX, e->mapY, e->angle, false, {{0.0, 0.0, 16}}, [&](double px, double py) {
+        return HitTestEnemyCircles(e, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr) ||
+               HitTestPartCircles(gun, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr) != NO_HIT;
+    });
     {
         SoundRequests sounds;
         DamageEnemy(e, 1);
@@ -334,6 +341,25 @@ TEST_F(Stage6PipeGunshipTest, GunshipIsAbsentOnEasyAndHittableOnlyWithItsGunOut)
     e->state = ENEMY_DESTROYED;
     EnemyS6_Gunship(e);
     EXPECT_EQ(e->state, ENEMY_REMOVE);
+}
+
+// A gun emplacement stays while it is within 32 of the view's edge and is let go beyond.
+TEST_F(Stage6PipeGunshipTest, GunshipIsLetGoMoreThan32OutsideTheView)
+{
+    struct Case { double out; uint32_t state; };
+    const Case cases[] = {{32.0, ENEMY_ACTIVE}, {32.5, ENEMY_REMOVE}};
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        InitAllParts();
+        gScrollX = 0.0;
+        Enemy* e = SpawnEnemyOfType(64, 34, 0, nullptr, 0, 0, 0, 0, 300.0, 200.0);
+        UpdateEnemy(e, e->slotIndex);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        gScrollX = -300.0 - c.out;   // its screen x is the scroll plus its map x
+        UpdateEnemy(e, e->slotIndex);
+        EXPECT_EQ(e->state, c.state) << c.out;
+    }
+    gScrollX = 0.0;
 }
 
 }  // namespace
