@@ -1077,4 +1077,62 @@ TEST_F(Stage7SecondBossGunsTest, EachFormAppearsBehindItsShieldAndTouchesOnceFul
     }
 }
 
+// Docked, the NORMAL and ULTRA forms shuttle: left at 2.8 when they start right of view x
+// 192, braking by 0.25 a frame once at or left of their braking line (192, 128), standing
+// until that phase has lasted 193 or 129 frames; then right at 2.8 when left of their right
+// line (320, 352), braking by 0.25 once at or right of it, until that phase has lasted 97
+// frames; and again.
+TEST_F(Stage7SecondBossGunsTest, TheNormalAndUltraFormsShuttleBrakingPastTheirLinesAndStanding)
+{
+    struct Case { int32_t type; uint16_t difficulty; double startX, brakeLeft, right; int leftFrames; };
+    for (const Case c : {Case{S7_SECOND_BOSS_NORMAL, DIFF_NORMAL, 320.0, 192.0, 320.0, 193},
+                         Case{S7_SECOND_BOSS_ULTRA, DIFF_ULTRA, 192.0, 128.0, 352.0, 129}}) {
+        SCOPED_TRACE(c.type);
+        Enemy* boss = FreshForm(c.type, c.difficulty, c.startX);
+        ASSERT_NE(boss, nullptr);
+        Step();   // the set-up
+        for (int f = 0; f < 400 && boss->phase < 0; ++f) Step();
+        ASSERT_EQ(boss->phase, 0) << "docked";
+        std::map<int, std::vector<int>> lengths;   // by phase: the frames each stretch of it lasted
+        int run = 1, stretches = 0;
+        bool movedLeft = false, movedRight = false;
+        for (int f = 0; f < 1000 && stretches < 8; ++f) {
+            const int16_t phase = boss->phase;
+            const double velX = boss->velX;
+            Step();
+            SCOPED_TRACE(testing::Message() << "frame " << f << " of phase " << phase << " at x " << boss->viewX);
+            if (boss->phase == phase) {
+                ++run;
+            } else {
+                lengths[phase].push_back(run);
+                run = 1;
+                ++stretches;
+            }
+            if (phase == 0) {
+                EXPECT_EQ(boss->velX, boss->viewX > 192.0 ? -2.8 : 0.0);
+            } else if (phase == 2) {
+                EXPECT_EQ(boss->velX, boss->viewX < c.right ? 2.8 : 0.0);
+            } else if (phase == 1) {
+                const bool braking = boss->viewX <= c.brakeLeft;
+                EXPECT_NEAR(boss->velX, braking ? std::min(velX + 0.25, 0.0) : velX, 1e-9);
+                movedLeft = movedLeft || velX < 0.0;
+            } else {
+                ASSERT_EQ(phase, 3);
+                const bool braking = boss->viewX >= c.right;
+                EXPECT_NEAR(boss->velX, braking ? std::max(velX - 0.25, 0.0) : velX, 1e-9);
+                movedRight = movedRight || velX > 0.0;
+            }
+        }
+        EXPECT_TRUE(movedLeft);
+        EXPECT_TRUE(movedRight);
+        // Phases 0 and 2 only set it off.
+        EXPECT_EQ(lengths[0], std::vector<int>(lengths[0].size(), 1));
+        EXPECT_EQ(lengths[2], std::vector<int>(lengths[2].size(), 1));
+        EXPECT_EQ(lengths[1], std::vector<int>(lengths[1].size(), c.leftFrames));
+        EXPECT_EQ(lengths[3], std::vector<int>(lengths[3].size(), 97));
+        EXPECT_GE(lengths[1].size(), 2u);
+        EXPECT_GE(lengths[3].size(), 2u);
+    }
+}
+
 }  // namespace
