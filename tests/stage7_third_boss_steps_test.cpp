@@ -323,13 +323,30 @@ TEST_F(Stage7ThirdBossStepsTest, ItsWreckIsDestroyedInTheFrameItFallsPastViewY28
         e->state = ENEMY_DYING;
         double y = e->viewY;
         int frames = 0;
+        int falling = 0;
         for (; frames < 600 && e->state != ENEMY_DESTROYED; ++frames) {
             y = e->viewY;
+            const double x = e->viewX, velX = e->velX, velY = e->velY;
+            const bool fell = e->state == ENEMY_FINISHED;
             Step();
+            if (!fell) continue;
+            // It hangs where it died for 32 frames, then drops under a quarter of the gravity,
+            // drifting back with the scroll by 0.05 a frame, its map place following.
+            ++falling;
+            SCOPED_TRACE(testing::Message() << "falling frame " << falling);
+            const bool drops = falling >= 33;
+            EXPECT_NEAR(e->velY, velY + (drops ? gGravity * 0.25 : 0.0), 1e-9);
+            const double drift = -gScrollSpeed;
+            EXPECT_NEAR(e->velX, drops ? (std::abs(drift - velX) <= 0.05 ? drift : velX + (drift > velX ? 0.05 : -0.05)) : 0.0, 1e-9);
+            EXPECT_NEAR(e->viewY, y + e->velY, 1e-9);
+            EXPECT_NEAR(e->viewX, x + e->velX, 1e-9);
+            EXPECT_EQ(e->mapX, ViewToMapX(e->viewX));
+            EXPECT_EQ(e->mapY, ViewToMapY(e->viewY));
             if (e->state == ENEMY_FINISHED) {
                 ASSERT_LE(e->viewY, 288.0) << "still falling, frame " << frames;
             }
         }
+        EXPECT_GT(falling, 33);
         ASSERT_EQ(e->state, ENEMY_DESTROYED);
         EXPECT_LE(y, 288.0);
         EXPECT_GT(e->viewY, 288.0);
