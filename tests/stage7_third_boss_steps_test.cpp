@@ -18,6 +18,7 @@
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/hit_detection.h"
+#include "playfield/rotated_offsets.h"
 #include "playfield/ship_position.h"
 #include "playfield/truncation.h"
 #include "playfield/view_coordinates.h"
@@ -825,9 +826,16 @@ TEST_F(Stage7ThirdBossStepsTest, ItsGunBurstOpensItsFanVolleyByVolley)
                 continue;
             }
             ASSERT_EQ(e->phase, S7B3_STALKING);
+            const Part* gun = nullptr;
+            for (const Part& p : gParts)
+                if (p.owner == e && p.typeId == 26 && p.frame == 3) gun = &p;
+            ASSERT_NE(gun, nullptr);
             for (const Bullet& b : gBullets) {
                 if ((b.typeId != 1 && b.typeId != 3) || b.age != 1) continue;
                 EXPECT_EQ(b.speed, 2 * BalancedBulletSpeed(0, b.baseSpeed));
+                // Every shot leaves the muzzle, 37 px along the gun.
+                EXPECT_NEAR(b.mapX, RotateOffsetX(gun->mapX, 37, 0, gun->angle), 1e-9) << "frame " << f;
+                EXPECT_NEAR(b.mapY, RotateOffsetY(gun->mapY, 37, 0, gun->angle), 1e-9) << "frame " << f;
                 volley.push_back({b.typeId, (b.angle - middle->angle + 1024 + 512) % 1024 - 512, b.baseSpeed});
             }
             std::sort(volley.begin(), volley.end());
