@@ -155,6 +155,22 @@ TEST_F(Stage7ThirdBossStepsTest, ATrailPieceBurnsOutFromTheFrameAfterItsSetUp)
     EXPECT_EQ(goneAtAge, 12);
 }
 
+// A trail piece is kept while it lies within 72 px outside the view, and goes beyond that.
+TEST_F(Stage7ThirdBossStepsTest, ATrailPieceGoesOnceMoreThan72PixelsOutsideTheView)
+{
+    struct Case { double screenX; bool kept; };
+    for (const Case c : {Case{PLAYFIELD_WIDTH + 71.0, true}, Case{PLAYFIELD_WIDTH + 73.0, false},
+                         Case{-71.0, true}, Case{-73.0, false}}) {
+        SCOPED_TRACE(c.screenX);
+        InitAllEnemies();
+        Enemy* trail = SpawnEnemy(CODE_THIRD_BOSS, 0, 512, nullptr, 0, 0, 4, c.screenX - gScrollX, ViewToMapY(0.0));
+        ASSERT_NE(trail, nullptr);
+        Step();
+        Step();
+        EXPECT_EQ(trail->state == ENEMY_ACTIVE, c.kept);
+    }
+}
+
 // Standing still facing left while it arrives, the boss lets its tail swing down from the
 // angles it was hung at (512, 384, 64 from root to tip) to those of no motion (416, 320,
 // 32): by 3.0, 4.5 and 6.0 a frame, and by 1.0 once within 16 of them.
