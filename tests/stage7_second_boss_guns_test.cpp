@@ -560,8 +560,27 @@ TEST_F(Stage7SecondBossGunsTest, KilledTheUltraFormsArmsBurstAlongEachPiece)
         }
         return at;
     };
+    // Each pillar bursts small at three points along it, mirrored from the upper to the
+    // lower one, throwing no wreckage.
+    std::map<int, int> pillarDebris;
+    int pillarShower = 0;
+    const auto pillarPoints = [&] {
+        std::vector<std::pair<int, std::pair<double, double>>> points;
+        for (const int index : {5, 11}) {
+            const Part* p = PieceB(boss, index);
+            if (p == nullptr) continue;
+            const double s = index == 5 ? -1.0 : 1.0;
+            for (const auto& [x, y] : {std::pair{-64.0, 9.0 * s}, std::pair{0.0, 16.0 * s}, std::pair{64.0, 0.0}})
+                points.push_back({index, {RotateOffsetX(p->mapX, x, y, p->drawAngle), RotateOffsetY(p->mapY, x, y, p->drawAngle)}});
+        }
+        return points;
+    };
+    InitAllEffects();
     for (int f = 0; f < 3; ++f) {
         const std::map<int, std::pair<double, double>> at = standing();
+        const auto pillars = pillarPoints();
+        std::vector<uint32_t> held(EFFECT_POOL_SIZE);
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) held[i] = gEffects[i].state;
         for (const Bullet& b : StepMaking()) {
             if (b.typeId != DEBRIS) continue;
             for (const auto& [index, where] : at) {
@@ -569,9 +588,21 @@ TEST_F(Stage7SecondBossGunsTest, KilledTheUltraFormsArmsBurstAlongEachPiece)
                 EXPECT_EQ(b.cullMargin, 1000.0) << "the first selector's debris, B" << index;
                 ++seen[index];
             }
+            for (const auto& [index, where] : pillars)
+                if (b.mapX == where.first && b.mapY == where.second) ++pillarDebris[index];
+        }
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+            const Effect& fx = gEffects[i];
+            if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE || fx.variant == 0 || fx.kind >= 16) continue;
+            if (fx.kind % 8 != 6 && fx.kind % 8 != 7) continue;
+            for (const auto& [index, where] : pillars)
+                if (std::abs(fx.mapX - where.first) <= 21.0 && std::abs(fx.mapY - where.second) <= 21.0) ++pillarShower;
         }
     }
     for (const Piece& piece : pieces) EXPECT_EQ(seen[piece.index], piece.debris) << "B" << piece.index;
+    EXPECT_EQ(pillarDebris[5], 6) << "two debris shots from each of the upper pillar's bursts";
+    EXPECT_EQ(pillarDebris[11], 6) << "and the lower one's";
+    EXPECT_EQ(pillarShower, 0);
 }
 
 // The HARD and ULTRA forms' own pieces by cell: how far past the view's edge each is still
