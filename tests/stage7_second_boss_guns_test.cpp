@@ -1166,4 +1166,25 @@ TEST_F(Stage7SecondBossGunsTest, TheNormalAndUltraFormsShuttleBrakingPastTheirLi
     }
 }
 
+
+// An ULTRA hand turns toward the ship and fires its laser along the way it points then.
+TEST_F(Stage7SecondBossGunsTest, AnUltraHandFiresItsLaserTheWayItPoints)
+{
+    gDifficulty = DIFF_ULTRA;
+    Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_ULTRA, 0, 0, nullptr, 0, 0, 0, ViewToMapX(192.0), ViewToMapY(0.0));
+    ASSERT_NE(boss, nullptr);
+    int lasers = 0;
+    for (int f = 0; f < 2000 && lasers < 2; ++f) {
+        gShieldGrace = 2;
+        for (const Bullet& b : StepMaking()) {
+            if (b.typeId != 9 || b.parentPart == nullptr || b.parentPart->owner != boss) continue;
+            const Part* hand = b.parentPart;
+            if (hand->listIndex != 20 && hand->listIndex != 29) continue;
+            EXPECT_EQ(b.angle, WrapAngleInt(TruncToInt32(hand->drawAngle))) << "hand B" << hand->listIndex << ", frame " << f;
+            ++lasers;
+        }
+    }
+    EXPECT_EQ(lasers, 2);
+}
+
 }  // namespace
