@@ -697,6 +697,8 @@ TEST_F(Stage7SecondBossGunsTest, ALaserEmitterChargesWithItsSoundThenFiresTheBea
                 }
                 if (burst > 90 || burst <= 0) {
                     EXPECT_EQ(p->workInts[3], 0) << "no beam";
+                } else {
+                    EXPECT_EQ(p->workInts[3], p->workPhase > 0 ? 1 : 0) << "the beam lasts to its burst's end";
                 }
             }
         }
