@@ -767,6 +767,15 @@ TEST_F(Stage7ThirdBossStepsTest, TheShieldBurstsIntoABlastOnceAQuarterOfTheBossI
         EXPECT_EQ(blast->parentPart, shield);
         Step();
         EXPECT_EQ(shield->collisionMode, 0) << "dropped";
+        if (!c.killAfter) {
+            // However far outside the view its shield is carried, the blast runs its course.
+            e->viewX = PLAYFIELD_WIDTH / 2 + 200.0;
+            MapFromView(e);
+            for (int i = 0; i < 2; ++i) Step();
+            EXPECT_EQ(blast->typeId, 17);
+            EXPECT_EQ(blast->state, BULLET_ACTIVE);
+            EXPECT_GT(blast->viewX, PLAYFIELD_WIDTH / 2 + 100.0) << "it followed its shield out";
+        }
         if (c.killAfter) {
             for (int i = 0; i < 10; ++i) Step();
             e->state = ENEMY_DYING;
