@@ -199,6 +199,10 @@ TEST_F(Stage7DrillCarTest, DrillingItShakesAndFlaresKnockedUpItsDrillWindsDown)
             EXPECT_NEAR(piece->viewY, car->viewY + pl.dx * gSinTable[a] + pl.dy * gCosTable[a], 1e-9);
             EXPECT_EQ(piece->drawAngle, (a + pl.angle) & 1023);
         }
+        // The flare hangs on the drill head, 68 further along.
+        const int a = car->angle & 1023;
+        EXPECT_NEAR(flare->viewX, car->viewX + 356.0 * gCosTable[a] - 16.0 * gSinTable[a], 1e-9) << when;
+        EXPECT_NEAR(flare->viewY, car->viewY + 356.0 * gSinTable[a] + 16.0 * gCosTable[a], 1e-9) << when;
     };
     expectPlaces("drilling");
     std::vector<int> cells;

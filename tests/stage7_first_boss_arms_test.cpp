@@ -263,6 +263,14 @@ TEST_F(Stage7FirstBossArmsTest, TheGunEndsFireBigShotsOnlyFromTheMainPhase)
         ASSERT_GE(shots[index].size(), 3u);
         EXPECT_GT(shots[index][0] - mainFrame, 32);
         EXPECT_LE(shots[index][0] - mainFrame, 32 + BalancedInterval(2, 5, 0));
+        // Then one shot every balanced 5 frames while the muzzle is in the view.
+        bool atThePeriod = false;
+        for (size_t k = 1; k < shots[index].size(); ++k) {
+            const int gap = shots[index][k] - shots[index][k - 1];
+            EXPECT_EQ(gap % BalancedInterval(2, 5, 0), 0) << "shot " << k;
+            atThePeriod = atThePeriod || gap == BalancedInterval(2, 5, 0);
+        }
+        EXPECT_TRUE(atThePeriod);
     }
 }
 

@@ -65,6 +65,7 @@ TEST_F(Stage7FirstBossTest, KilledOrTimedOutItHandsOverToTheNextBoss)
         Enemy* boss = nullptr;
         int32_t lateOpeningAge = -1, drillCarAge = -1, mainAge = -1, plateAge = -1;
         bool carSeen = false, carSmashed = false;
+        int32_t smashAge = -1;
         int32_t score = 0;
         bool coreHitBeforeMain = false, scrollHeld = true, handedOver = false;
         double bossMapX = 0, bossMapY = 0;
@@ -108,6 +109,7 @@ TEST_F(Stage7FirstBossTest, KilledOrTimedOutItHandsOverToTheNextBoss)
             }
             if (const Enemy* car = FindEnemy(DRILL_CAR)) {
                 carSeen = true;
+                if (!carSmashed && car->frame == 1) smashAge = age;
                 carSmashed = carSmashed || car->frame == 1;
             }
             const Part* core = PieceB(boss, S7B1_CORE);
@@ -138,6 +140,7 @@ TEST_F(Stage7FirstBossTest, KilledOrTimedOutItHandsOverToTheNextBoss)
             EXPECT_EQ(plateFlashes, 2);
             EXPECT_EQ(plateDebris, 0) << "the plate's explosions throw no wreckage";
             EXPECT_TRUE(carSmashed) << "the claws knocked it up and smashed it";
+            EXPECT_LT(smashAge, mainAge) << "the upper claw strikes it while its arm still unfolds";
             EXPECT_GT(mainAge, 2320) << "after the upper arm has unfolded";
         } else {
             EXPECT_EQ(plateAge, -1) << "a car without its drill breaks nothing";

@@ -139,6 +139,7 @@ TEST_F(Stage7FirstBossTurretsTest, EachBigTurretBurstLaunchesFourDronesOneAnInte
         std::map<double, std::vector<int>> launches;   // by launch height (turret): the frames
         std::map<int, int> byTurret;                     // by the turret's cell: drones launched
         std::map<int, std::string> kinds;                // by the turret's cell: s small, L large
+        std::map<int, double> thrown;                    // by slot: a fresh drone's speed once set up
         for (int f = 0; f < 1400; ++f) {
             Frame();
             for (int slot = 0; slot < ENEMY_POOL_SIZE; ++slot) {
@@ -158,12 +159,19 @@ TEST_F(Stage7FirstBossTurretsTest, EachBigTurretBurstLaunchesFourDronesOneAnInte
                         }
                     }
                     EXPECT_NE(from, -1) << "launched from a big turret, frame " << f;
+                    // The four of a burst are thrown out at 5, 4, 3 and 2 times 1.45.
+                    thrown[slot] = (5 - byTurret[from] % 4) * 1.45;
                     ++byTurret[from];
                     kinds[from] += e.typeId == RING_DRONE_LARGE ? 'L' : 's';
                 }
                 seen[slot] = drone;
+                if (drone && e.state == ENEMY_ACTIVE && thrown.count(slot)) {
+                    EXPECT_NEAR(e.speed, thrown[slot], 1e-9) << "frame " << f;
+                    thrown.erase(slot);
+                }
             }
         }
+        EXPECT_LE(thrown.size(), 2u) << "every drone but the last ones was set up";
         EXPECT_EQ(launches.size(), 2u) << "both big turrets launch";
         EXPECT_GE(byTurret[0], 8);
         EXPECT_GE(byTurret[1], 8);

@@ -560,8 +560,27 @@ TEST_F(Stage7SecondBossGunsTest, KilledTheUltraFormsArmsBurstAlongEachPiece)
         }
         return at;
     };
+    // Each pillar bursts small at three points along it, mirrored from the upper to the
+    // lower one, throwing no wreckage.
+    std::map<int, int> pillarDebris;
+    int pillarShower = 0;
+    const auto pillarPoints = [&] {
+        std::vector<std::pair<int, std::pair<double, double>>> points;
+        for (const int index : {5, 11}) {
+            const Part* p = PieceB(boss, index);
+            if (p == nullptr) continue;
+            const double s = index == 5 ? -1.0 : 1.0;
+            for (const auto& [x, y] : {std::pair{-64.0, 9.0 * s}, std::pair{0.0, 16.0 * s}, std::pair{64.0, 0.0}})
+                points.push_back({index, {RotateOffsetX(p->mapX, x, y, p->drawAngle), RotateOffsetY(p->mapY, x, y, p->drawAngle)}});
+        }
+        return points;
+    };
+    InitAllEffects();
     for (int f = 0; f < 3; ++f) {
         const std::map<int, std::pair<double, double>> at = standing();
+        const auto pillars = pillarPoints();
+        std::vector<uint32_t> held(EFFECT_POOL_SIZE);
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) held[i] = gEffects[i].state;
         for (const Bullet& b : StepMaking()) {
             if (b.typeId != DEBRIS) continue;
             for (const auto& [index, where] : at) {
@@ -569,9 +588,21 @@ TEST_F(Stage7SecondBossGunsTest, KilledTheUltraFormsArmsBurstAlongEachPiece)
                 EXPECT_EQ(b.cullMargin, 1000.0) << "the first selector's debris, B" << index;
                 ++seen[index];
             }
+            for (const auto& [index, where] : pillars)
+                if (b.mapX == where.first && b.mapY == where.second) ++pillarDebris[index];
+        }
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+            const Effect& fx = gEffects[i];
+            if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE || fx.variant == 0 || fx.kind >= 16) continue;
+            if (fx.kind % 8 != 6 && fx.kind % 8 != 7) continue;
+            for (const auto& [index, where] : pillars)
+                if (std::abs(fx.mapX - where.first) <= 21.0 && std::abs(fx.mapY - where.second) <= 21.0) ++pillarShower;
         }
     }
     for (const Piece& piece : pieces) EXPECT_EQ(seen[piece.index], piece.debris) << "B" << piece.index;
+    EXPECT_EQ(pillarDebris[5], 6) << "two debris shots from each of the upper pillar's bursts";
+    EXPECT_EQ(pillarDebris[11], 6) << "and the lower one's";
+    EXPECT_EQ(pillarShower, 0);
 }
 
 // The HARD and ULTRA forms' own pieces by cell: how far past the view's edge each is still
@@ -666,6 +697,8 @@ TEST_F(Stage7SecondBossGunsTest, ALaserEmitterChargesWithItsSoundThenFiresTheBea
                 }
                 if (burst > 90 || burst <= 0) {
                     EXPECT_EQ(p->workInts[3], 0) << "no beam";
+                } else {
+                    EXPECT_EQ(p->workInts[3], p->workPhase > 0 ? 1 : 0) << "the beam lasts to its burst's end";
                 }
             }
         }
@@ -1075,6 +1108,85 @@ TEST_F(Stage7SecondBossGunsTest, EachFormAppearsBehindItsShieldAndTouchesOnceFul
         EXPECT_EQ(docking, 56);
         EXPECT_EQ(fadedOut, docked + 31);
     }
+}
+
+// Docked, the NORMAL and ULTRA forms shuttle: left at 2.8 when they start right of view x
+// 192, braking by 0.25 a frame once at or left of their braking line (192, 128), standing
+// until that phase has lasted 193 or 129 frames; then right at 2.8 when left of their right
+// line (320, 352), braking by 0.25 once at or right of it, until that phase has lasted 97
+// frames; and again.
+TEST_F(Stage7SecondBossGunsTest, TheNormalAndUltraFormsShuttleBrakingPastTheirLinesAndStanding)
+{
+    struct Case { int32_t type; uint16_t difficulty; double startX, brakeLeft, right; int leftFrames; };
+    for (const Case c : {Case{S7_SECOND_BOSS_NORMAL, DIFF_NORMAL, 320.0, 192.0, 320.0, 193},
+                         Case{S7_SECOND_BOSS_ULTRA, DIFF_ULTRA, 192.0, 128.0, 352.0, 129}}) {
+        SCOPED_TRACE(c.type);
+        Enemy* boss = FreshForm(c.type, c.difficulty, c.startX);
+        ASSERT_NE(boss, nullptr);
+        Step();   // the set-up
+        for (int f = 0; f < 400 && boss->phase < 0; ++f) Step();
+        ASSERT_EQ(boss->phase, 0) << "docked";
+        std::map<int, std::vector<int>> lengths;   // by phase: the frames each stretch of it lasted
+        int run = 1, stretches = 0;
+        bool movedLeft = false, movedRight = false;
+        for (int f = 0; f < 1000 && stretches < 8; ++f) {
+            const int16_t phase = boss->phase;
+            const double velX = boss->velX;
+            Step();
+            SCOPED_TRACE(testing::Message() << "frame " << f << " of phase " << phase << " at x " << boss->viewX);
+            if (boss->phase == phase) {
+                ++run;
+            } else {
+                lengths[phase].push_back(run);
+                run = 1;
+                ++stretches;
+            }
+            if (phase == 0) {
+                EXPECT_EQ(boss->velX, boss->viewX > 192.0 ? -2.8 : 0.0);
+            } else if (phase == 2) {
+                EXPECT_EQ(boss->velX, boss->viewX < c.right ? 2.8 : 0.0);
+            } else if (phase == 1) {
+                const bool braking = boss->viewX <= c.brakeLeft;
+                EXPECT_NEAR(boss->velX, braking ? std::min(velX + 0.25, 0.0) : velX, 1e-9);
+                movedLeft = movedLeft || velX < 0.0;
+            } else {
+                ASSERT_EQ(phase, 3);
+                const bool braking = boss->viewX >= c.right;
+                EXPECT_NEAR(boss->velX, braking ? std::max(velX - 0.25, 0.0) : velX, 1e-9);
+                movedRight = movedRight || velX > 0.0;
+            }
+        }
+        EXPECT_TRUE(movedLeft);
+        EXPECT_TRUE(movedRight);
+        // Phases 0 and 2 only set it off.
+        EXPECT_EQ(lengths[0], std::vector<int>(lengths[0].size(), 1));
+        EXPECT_EQ(lengths[2], std::vector<int>(lengths[2].size(), 1));
+        EXPECT_EQ(lengths[1], std::vector<int>(lengths[1].size(), c.leftFrames));
+        EXPECT_EQ(lengths[3], std::vector<int>(lengths[3].size(), 97));
+        EXPECT_GE(lengths[1].size(), 2u);
+        EXPECT_GE(lengths[3].size(), 2u);
+    }
+}
+
+
+// An ULTRA hand turns toward the ship and fires its laser along the way it points then.
+TEST_F(Stage7SecondBossGunsTest, AnUltraHandFiresItsLaserTheWayItPoints)
+{
+    gDifficulty = DIFF_ULTRA;
+    Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_ULTRA, 0, 0, nullptr, 0, 0, 0, ViewToMapX(192.0), ViewToMapY(0.0));
+    ASSERT_NE(boss, nullptr);
+    int lasers = 0;
+    for (int f = 0; f < 2000 && lasers < 2; ++f) {
+        gShieldGrace = 2;
+        for (const Bullet& b : StepMaking()) {
+            if (b.typeId != 9 || b.parentPart == nullptr || b.parentPart->owner != boss) continue;
+            const Part* hand = b.parentPart;
+            if (hand->listIndex != 20 && hand->listIndex != 29) continue;
+            EXPECT_EQ(b.angle, WrapAngleInt(TruncToInt32(hand->drawAngle))) << "hand B" << hand->listIndex << ", frame " << f;
+            ++lasers;
+        }
+    }
+    EXPECT_EQ(lasers, 2);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/hit_detection.h"
+#include "playfield/rotated_offsets.h"
 #include "playfield/ship_position.h"
 #include "playfield/truncation.h"
 #include "playfield/view_coordinates.h"
@@ -152,6 +153,22 @@ TEST_F(Stage7ThirdBossStepsTest, ATrailPieceBurnsOutFromTheFrameAfterItsSetUp)
     EXPECT_EQ(cells, (std::vector<int16_t>{4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9}));
     EXPECT_EQ(burning, 8);
     EXPECT_EQ(goneAtAge, 12);
+}
+
+// A trail piece is kept while it lies within 72 px outside the view, and goes beyond that.
+TEST_F(Stage7ThirdBossStepsTest, ATrailPieceGoesOnceMoreThan72PixelsOutsideTheView)
+{
+    struct Case { double screenX; bool kept; };
+    for (const Case c : {Case{PLAYFIELD_WIDTH + 71.0, true}, Case{PLAYFIELD_WIDTH + 73.0, false},
+                         Case{-71.0, true}, Case{-73.0, false}}) {
+        SCOPED_TRACE(c.screenX);
+        InitAllEnemies();
+        Enemy* trail = SpawnEnemy(CODE_THIRD_BOSS, 0, 512, nullptr, 0, 0, 4, c.screenX - gScrollX, ViewToMapY(0.0));
+        ASSERT_NE(trail, nullptr);
+        Step();
+        Step();
+        EXPECT_EQ(trail->state == ENEMY_ACTIVE, c.kept);
+    }
 }
 
 // Standing still facing left while it arrives, the boss lets its tail swing down from the
@@ -323,13 +340,30 @@ TEST_F(Stage7ThirdBossStepsTest, ItsWreckIsDestroyedInTheFrameItFallsPastViewY28
         e->state = ENEMY_DYING;
         double y = e->viewY;
         int frames = 0;
+        int falling = 0;
         for (; frames < 600 && e->state != ENEMY_DESTROYED; ++frames) {
             y = e->viewY;
+            const double x = e->viewX, velX = e->velX, velY = e->velY;
+            const bool fell = e->state == ENEMY_FINISHED;
             Step();
+            if (!fell) continue;
+            // It hangs where it died for 32 frames, then drops under a quarter of the gravity,
+            // drifting back with the scroll by 0.05 a frame, its map place following.
+            ++falling;
+            SCOPED_TRACE(testing::Message() << "falling frame " << falling);
+            const bool drops = falling >= 33;
+            EXPECT_NEAR(e->velY, velY + (drops ? gGravity * 0.25 : 0.0), 1e-9);
+            const double drift = -gScrollSpeed;
+            EXPECT_NEAR(e->velX, drops ? (std::abs(drift - velX) <= 0.05 ? drift : velX + (drift > velX ? 0.05 : -0.05)) : 0.0, 1e-9);
+            EXPECT_NEAR(e->viewY, y + e->velY, 1e-9);
+            EXPECT_NEAR(e->viewX, x + e->velX, 1e-9);
+            EXPECT_EQ(e->mapX, ViewToMapX(e->viewX));
+            EXPECT_EQ(e->mapY, ViewToMapY(e->viewY));
             if (e->state == ENEMY_FINISHED) {
                 ASSERT_LE(e->viewY, 288.0) << "still falling, frame " << frames;
             }
         }
+        EXPECT_GT(falling, 33);
         ASSERT_EQ(e->state, ENEMY_DESTROYED);
         EXPECT_LE(y, 288.0);
         EXPECT_GT(e->viewY, 288.0);
@@ -733,6 +767,15 @@ TEST_F(Stage7ThirdBossStepsTest, TheShieldBurstsIntoABlastOnceAQuarterOfTheBossI
         EXPECT_EQ(blast->parentPart, shield);
         Step();
         EXPECT_EQ(shield->collisionMode, 0) << "dropped";
+        if (!c.killAfter) {
+            // However far outside the view its shield is carried, the blast runs its course.
+            e->viewX = PLAYFIELD_WIDTH / 2 + 200.0;
+            MapFromView(e);
+            for (int i = 0; i < 2; ++i) Step();
+            EXPECT_EQ(blast->typeId, 17);
+            EXPECT_EQ(blast->state, BULLET_ACTIVE);
+            EXPECT_GT(blast->viewX, PLAYFIELD_WIDTH / 2 + 100.0) << "it followed its shield out";
+        }
         if (c.killAfter) {
             for (int i = 0; i < 10; ++i) Step();
             e->state = ENEMY_DYING;
@@ -808,9 +851,16 @@ TEST_F(Stage7ThirdBossStepsTest, ItsGunBurstOpensItsFanVolleyByVolley)
                 continue;
             }
             ASSERT_EQ(e->phase, S7B3_STALKING);
+            const Part* gun = nullptr;
+            for (const Part& p : gParts)
+                if (p.owner == e && p.typeId == 26 && p.frame == 3) gun = &p;
+            ASSERT_NE(gun, nullptr);
             for (const Bullet& b : gBullets) {
                 if ((b.typeId != 1 && b.typeId != 3) || b.age != 1) continue;
                 EXPECT_EQ(b.speed, 2 * BalancedBulletSpeed(0, b.baseSpeed));
+                // Every shot leaves the muzzle, 37 px along the gun.
+                EXPECT_NEAR(b.mapX, RotateOffsetX(gun->mapX, 37, 0, gun->angle), 1e-9) << "frame " << f;
+                EXPECT_NEAR(b.mapY, RotateOffsetY(gun->mapY, 37, 0, gun->angle), 1e-9) << "frame " << f;
                 volley.push_back({b.typeId, (b.angle - middle->angle + 1024 + 512) % 1024 - 512, b.baseSpeed});
             }
             std::sort(volley.begin(), volley.end());
