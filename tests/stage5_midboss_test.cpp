@@ -301,13 +301,14 @@ TEST_F(Stage5MidBossTest, WhenTimeIsUpTheOpenCoreClosesAndStopsTakingDamageAtOnc
     boss->timeLimit = 1;
     core->age = 1;   // its closing beats fall on every third frame from the third
     std::vector<int16_t> cells;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 13; ++i) {
         Step(boss);
         ASSERT_GE(boss->phase, 100);
         EXPECT_EQ(core->hitPoints, -1) << "frame " << i;
         cells.push_back(core->frame);
     }
-    EXPECT_EQ(cells, (std::vector<int16_t>{3, 3, 2, 2, 2, 1, 1, 1, 0, 0}));
+    // Shut at cell 0, it stays there through its next beat.
+    EXPECT_EQ(cells, (std::vector<int16_t>{3, 3, 2, 2, 2, 1, 1, 1, 0, 0, 0, 0, 0}));
     EXPECT_EQ(boss->state, ENEMY_ACTIVE);
 }
 
