@@ -280,6 +280,44 @@ TEST_F(Stage5GravityTest, FixedFormsSitOnTheirParentAndOnlyTheBlocksAreSolid)
     }
 }
 
+// The two falling forms, the small block (sub-types 0, 4) and the long one (6, 9-15): how far
+// the spawn shifts them, how far out from the centre they are solid, and how far past the
+// view's side they may go before they are dropped.
+TEST_F(Stage5GravityTest, FallingBlocksOfBothSizesAreSolidToTheirEdgesAndKeptToTheirMargins)
+{
+    struct Case { int sub; double shiftX; double halfWidth; double margin; };
+    const Case cases[] = {{0, 48.0, 63.0, 80.0},   {4, 48.0, 63.0, 80.0},   {6, 112.0, 127.0, 144.0},
+                          {9, 112.0, 127.0, 144.0}, {15, 112.0, 127.0, 144.0}};
+    gGravity = 0.0;   // nothing falls: the block stays where its set-up put it
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sub-type " << c.sub);
+        for (const double past : {-0.5, 0.5}) {
+            InitAllEnemies();
+            for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+            gObstacleCount = 0;
+            gScrollX = 0.0;
+            Enemy* b = Spawn(25, c.sub, 200.0, 150.0);
+            ASSERT_NE(b, nullptr);
+            UpdateEnemy(b, b->slotIndex);
+            ASSERT_EQ(b->state, ENEMY_ACTIVE);
+            EXPECT_EQ(b->mapX, 200.0 + c.shiftX);
+            EXPECT_EQ(b->mapY, 150.0 + 16.0);
+            const double x = b->mapX, y = b->mapY;
+            // A short drop onto its top, just inside and just outside each end.
+            for (const double side : {-1.0, 1.0}) {
+                const double in = x + side * (c.halfWidth - 2.0), out = x + side * (c.halfWidth + 2.0);
+                EXPECT_GE(CollideSegmentWithObstacles(0, in, y - 20.0, in, y), 0) << side;
+                EXPECT_LT(CollideSegmentWithObstacles(0, out, y - 20.0, out, y), 0) << side;
+            }
+            // The view moves right until the block lies `past` beyond its margin off the left.
+            gScrollX = -(x + 384.0 + c.margin + past - 384.0);
+            UpdateEnemy(b, b->slotIndex);
+            EXPECT_EQ(b->state == ENEMY_REMOVE, past > 0.0) << "view x " << b->viewX;
+        }
+    }
+    gScrollX = 0.0;
+}
+
 TEST_F(Stage5GravityTest, ZeroGravityMovesNoBlockAndEndsNoLoop)
 {
     gGravity = 0.0;
