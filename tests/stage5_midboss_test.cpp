@@ -554,6 +554,42 @@ TEST_F(Stage5MidBossTest, PodLandsAtOneFiftyThreeAndRisesEveryThirdFrameFromItsL
     }
 }
 
+// A flying pod lands in the frame its move brings it 153 px or more toward the gravity's
+// wall (the ceiling at zero gravity), and one falling off its wall bursts in the frame it
+// comes 137 px or more toward the other; half a pixel short, it flies on.
+TEST_F(Stage5MidBossTest, PodLandsAt153AndBurstsAt137OnTheFrameItGetsThere)
+{
+    struct Case { int16_t phase; double gravity, fromY, velY; bool ends; };
+    const double g = GRAVITY_DEFAULT;
+    const Case cases[] = {
+        {0, g, 150.0, 3.0, true},      {0, g, 149.5, 3.0, false},      {0, -g, -150.0, -3.0, true},
+        {0, -g, -149.5, -3.0, false},  {0, 0.0, -150.0, -3.0, true},   {0, 0.0, -149.5, -3.0, false},
+        {2, g, 134.0, 3.0, true},      {2, g, 133.5, 3.0, false},      {2, -g, -134.0, -3.0, true},
+        {2, -g, -133.5, -3.0, false},  {2, 0.0, -134.0, -3.0, true},   {2, 0.0, -133.5, -3.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "phase " << c.phase << ", gravity " << c.gravity << " from " << c.fromY);
+        InitAllEnemies();
+        InitAllParts();
+        gGravity = c.gravity;
+        Enemy* pod = SpawnAtView(29, 0.0, 0.0);
+        UpdateEnemy(pod, pod->slotIndex);
+        ASSERT_EQ(pod->state, ENEMY_ACTIVE);
+        pod->phase = c.phase;
+        pod->viewY = c.fromY;
+        MapFromView(pod);
+        pod->velX = 0.0;
+        pod->velY = c.velY;
+        UpdateEnemy(pod, pod->slotIndex);
+        ASSERT_EQ(pod->viewY, c.phase == 0 && c.ends ? (c.velY > 0.0 ? 155.0 : -155.0) : c.fromY + c.velY);
+        if (c.phase == 0) {
+            EXPECT_EQ(pod->phase, c.ends ? 1 : 0);
+        } else {
+            EXPECT_EQ(pod->state, c.ends ? ENEMY_DYING : ENEMY_ACTIVE);
+        }
+    }
+}
+
 // Thrown against gravity a pod flies out, turns back and lands on the wall behind its throw:
 // thrown down under upward gravity on the ceiling, thrown up under downward gravity on the
 // floor; its gun points away from that wall and the pod rises 21 px out of it.
