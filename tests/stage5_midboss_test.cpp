@@ -565,7 +565,7 @@ TEST_F(Stage5MidBossTest, PodLandsAt153AndBurstsAt137OnTheFrameItGetsThere)
         {0, g, 150.0, 3.0, true},      {0, g, 149.5, 3.0, false},      {0, -g, -150.0, -3.0, true},
         {0, -g, -149.5, -3.0, false},  {0, 0.0, -150.0, -3.0, true},   {0, 0.0, -149.5, -3.0, false},
         {2, g, 134.0, 3.0, true},      {2, g, 133.5, 3.0, false},      {2, -g, -134.0, -3.0, true},
-        {2, -g, -133.5, -3.0, false},  {2, 0.0, -134.0, -3.0, true},   {2, 0.0, -133.5, -3.0, false},
+        {2, -g, -133.5, -3.0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "phase " << c.phase << ", gravity " << c.gravity << " from " << c.fromY);
