@@ -256,6 +256,43 @@ TEST_F(Stage5CarrierTest, CoreOpensOnceTheCarrierIsInAndItsDeathEndsTheCarrier)
     EXPECT_EQ(gScore, 0) << "neither the core nor the carrier gives points";
 }
 
+// It comes in leftward at 3.2, counts as in from the frame it is left of view x 96, runs on
+// past view x -304, then brakes by 0.1 a frame and, the frame it stands, turns right and
+// heads back at up to 1.6, each frame moving by the speed the frame before left it.
+TEST_F(Stage5CarrierTest, EntersAt3_2AndPastViewXMinus304BrakesAndTurnsRight)
+{
+    Enemy* c = Carrier(141.0);   // one frame ends at view x 96.2
+    ASSERT_EQ(c->state, ENEMY_ACTIVE);
+    int braking = 0, back = 0;
+    for (int f = 0; f < 400 && back < 20; ++f) {
+        const int16_t phase = c->phase;
+        const double speed = c->speed;
+        const double x = c->viewX;
+        UpdateEnemy(c, c->slotIndex);
+        ASSERT_EQ(c->state, ENEMY_ACTIVE) << "frame " << f;
+        if (phase <= 1) {
+            EXPECT_EQ(c->phase >= 1, c->viewX < 96.0) << "frame " << f;
+            if (c->viewX >= -304.0) {
+                EXPECT_EQ(c->speed, 3.2) << "frame " << f;
+                EXPECT_EQ(c->angleF, 512.0);
+            } else {
+                ++braking;
+                EXPECT_NEAR(c->speed, std::max(speed - 0.1, 0.0), 1e-9) << "frame " << f;
+                EXPECT_EQ(c->phase == 2, c->speed == 0.0) << "frame " << f;
+                EXPECT_EQ(c->angleF, c->speed == 0.0 ? 0.0 : 512.0) << "frame " << f;
+            }
+        } else {
+            ASSERT_EQ(c->phase, 2);
+            ++back;
+            EXPECT_NEAR(c->speed, std::min(speed + 0.1, 1.6), 1e-9) << "frame " << f;
+            EXPECT_NEAR(c->viewX - x, speed, 1e-9) << "heading right, frame " << f;
+        }
+    }
+    EXPECT_EQ(braking, 32);
+    EXPECT_EQ(back, 20);
+    EXPECT_EQ(c->speed, 1.6);
+}
+
 TEST_F(Stage5CarrierTest, PastViewX304ItBrakesTurnsAndRunsBackLeftAtUpTo2_4)
 {
     Enemy* c = Carrier(300.0);

@@ -280,6 +280,44 @@ TEST_F(Stage5GravityTest, FixedFormsSitOnTheirParentAndOnlyTheBlocksAreSolid)
     }
 }
 
+// The two falling forms, the small block (sub-types 0, 4) and the long one (6, 9-15): how far
+// the spawn shifts them, how far out from the centre they are solid, and how far past the
+// view's side they may go before they are dropped.
+TEST_F(Stage5GravityTest, FallingBlocksOfBothSizesAreSolidToTheirEdgesAndKeptToTheirMargins)
+{
+    struct Case { int sub; double shiftX; double halfWidth; double margin; };
+    const Case cases[] = {{0, 48.0, 63.0, 80.0},   {4, 48.0, 63.0, 80.0},   {6, 112.0, 127.0, 144.0},
+                          {9, 112.0, 127.0, 144.0}, {15, 112.0, 127.0, 144.0}};
+    gGravity = 0.0;   // nothing falls: the block stays where its set-up put it
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sub-type " << c.sub);
+        for (const double past : {-0.5, 0.5}) {
+            InitAllEnemies();
+            for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+            gObstacleCount = 0;
+            gScrollX = 0.0;
+            Enemy* b = Spawn(25, c.sub, 200.0, 150.0);
+            ASSERT_NE(b, nullptr);
+            UpdateEnemy(b, b->slotIndex);
+            ASSERT_EQ(b->state, ENEMY_ACTIVE);
+            EXPECT_EQ(b->mapX, 200.0 + c.shiftX);
+            EXPECT_EQ(b->mapY, 150.0 + 16.0);
+            const double x = b->mapX, y = b->mapY;
+            // A short drop onto its top, just inside and just outside each end.
+            for (const double side : {-1.0, 1.0}) {
+                const double in = x + side * (c.halfWidth - 2.0), out = x + side * (c.halfWidth + 2.0);
+                EXPECT_GE(CollideSegmentWithObstacles(0, in, y - 20.0, in, y), 0) << side;
+                EXPECT_LT(CollideSegmentWithObstacles(0, out, y - 20.0, out, y), 0) << side;
+            }
+            // The view moves right until the block lies `past` beyond its margin off the left.
+            gScrollX = -(x + 384.0 + c.margin + past - 384.0);
+            UpdateEnemy(b, b->slotIndex);
+            EXPECT_EQ(b->state == ENEMY_REMOVE, past > 0.0) << "view x " << b->viewX;
+        }
+    }
+    gScrollX = 0.0;
+}
+
 TEST_F(Stage5GravityTest, ZeroGravityMovesNoBlockAndEndsNoLoop)
 {
     gGravity = 0.0;
@@ -459,6 +497,16 @@ TEST_F(Stage5GravityTest, MazeSpawnsWhatItsFileLaysOut)
         maze.At(2, 2, 1) = ChipValue(224 + 4);
         maze.At(3, 2, 1) = ChipValue(32 + 1);
         maze.At(1, 3, 3) = ChipValue(160 + 47 + 1);            // type 47: nothing
+        // The ends of the angle (224..239) and sub-type (32..47) chips, and just past them.
+        maze.At(1, 0, 0) = ChipValue(64 + 26 + 1);
+        maze.At(2, 0, 0) = ChipValue(239);
+        maze.At(3, 0, 0) = ChipValue(47);
+        maze.At(1, 3, 0) = ChipValue(64 + 26 + 1);
+        maze.At(2, 3, 0) = ChipValue(240);
+        maze.At(3, 3, 0) = ChipValue(48);
+        maze.At(1, 0, 3) = ChipValue(64 + 26 + 1);
+        maze.At(2, 0, 3) = ChipValue(223);
+        maze.At(3, 0, 3) = ChipValue(31);
         if (bits == 8) {
             // 8-bit values hold chips 0..15 only: just the first chip's code is readable.
             for (int l = 1; l < 4; ++l)
@@ -474,18 +522,26 @@ TEST_F(Stage5GravityTest, MazeSpawnsWhatItsFileLaysOut)
         ASSERT_EQ(m->state, ENEMY_ACTIVE) << int(bits);
         struct Child { int type, sub, angle; double dx, dy; };
         std::vector<Child> got;
-        for (const Enemy& e : gEnemies)
-            if (e.typeId >= 0 && e.parent == m) got.push_back({e.typeId, e.frame, e.angle, e.velX, e.velY});
+        for (const Enemy& e : gEnemies) {
+            if (e.typeId < 0 || e.parent != m) continue;
+            got.push_back({e.typeId, e.frame, e.angle, e.velX, e.velY});
+            EXPECT_EQ(e.spawnParam1, 0);
+            EXPECT_EQ(e.spawnParam2, 0);
+        }
         if (bits == 16) {
-            ASSERT_EQ(got.size(), 2u);
-            EXPECT_EQ(got[0].type, 25);
-            EXPECT_EQ(got[0].sub, 3);
-            EXPECT_EQ(got[0].dx, 32.0 - 64.0);
-            EXPECT_EQ(got[0].dy, 32.0 - 64.0);
-            EXPECT_EQ(got[1].type, 26);
-            EXPECT_EQ(got[1].sub, 1);
-            EXPECT_EQ(got[1].angle, 256);
-            EXPECT_EQ(got[1].dx, 64.0 - 64.0);
+            // Row by row, each cell's corner offset from the maze's centre.
+            const std::vector<Child> expected = {
+                {26, 15, 960, -64.0, -64.0}, {26, 0, 0, 32.0, -64.0}, {25, 3, 0, -32.0, -32.0},
+                {26, 1, 256, 0.0, -32.0},    {26, 0, 0, -64.0, 32.0},
+            };
+            ASSERT_EQ(got.size(), expected.size());
+            for (size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i].type, expected[i].type) << i;
+                EXPECT_EQ(got[i].sub, expected[i].sub) << i;
+                EXPECT_EQ(got[i].angle, expected[i].angle) << i;
+                EXPECT_EQ(got[i].dx, expected[i].dx) << i;
+                EXPECT_EQ(got[i].dy, expected[i].dy) << i;
+            }
         } else {
             ASSERT_EQ(got.size(), 1u);
             EXPECT_EQ(got[0].type, 30);

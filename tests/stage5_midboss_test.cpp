@@ -301,13 +301,14 @@ TEST_F(Stage5MidBossTest, WhenTimeIsUpTheOpenCoreClosesAndStopsTakingDamageAtOnc
     boss->timeLimit = 1;
     core->age = 1;   // its closing beats fall on every third frame from the third
     std::vector<int16_t> cells;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 13; ++i) {
         Step(boss);
         ASSERT_GE(boss->phase, 100);
         EXPECT_EQ(core->hitPoints, -1) << "frame " << i;
         cells.push_back(core->frame);
     }
-    EXPECT_EQ(cells, (std::vector<int16_t>{3, 3, 2, 2, 2, 1, 1, 1, 0, 0}));
+    // Shut at cell 0, it stays there through its next beat.
+    EXPECT_EQ(cells, (std::vector<int16_t>{3, 3, 2, 2, 2, 1, 1, 1, 0, 0, 0, 0, 0}));
     EXPECT_EQ(boss->state, ENEMY_ACTIVE);
 }
 
@@ -550,6 +551,42 @@ TEST_F(Stage5MidBossTest, PodLandsAtOneFiftyThreeAndRisesEveryThirdFrameFromItsL
             EXPECT_EQ(pod->viewY, (155.0 - 7.0 * pod->frame) * side) << "frame " << f;
         }
         EXPECT_EQ(rises, (std::vector<int>{3, 6, 9}));
+    }
+}
+
+// A flying pod lands in the frame its move brings it 153 px or more toward the gravity's
+// wall (the ceiling at zero gravity), and one falling off its wall bursts in the frame it
+// comes 137 px or more toward the other; half a pixel short, it flies on.
+TEST_F(Stage5MidBossTest, PodLandsAt153AndBurstsAt137OnTheFrameItGetsThere)
+{
+    struct Case { int16_t phase; double gravity, fromY, velY; bool ends; };
+    const double g = GRAVITY_DEFAULT;
+    const Case cases[] = {
+        {0, g, 150.0, 3.0, true},      {0, g, 149.5, 3.0, false},      {0, -g, -150.0, -3.0, true},
+        {0, -g, -149.5, -3.0, false},  {0, 0.0, -150.0, -3.0, true},   {0, 0.0, -149.5, -3.0, false},
+        {2, g, 134.0, 3.0, true},      {2, g, 133.5, 3.0, false},      {2, -g, -134.0, -3.0, true},
+        {2, -g, -133.5, -3.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "phase " << c.phase << ", gravity " << c.gravity << " from " << c.fromY);
+        InitAllEnemies();
+        InitAllParts();
+        gGravity = c.gravity;
+        Enemy* pod = SpawnAtView(29, 0.0, 0.0);
+        UpdateEnemy(pod, pod->slotIndex);
+        ASSERT_EQ(pod->state, ENEMY_ACTIVE);
+        pod->phase = c.phase;
+        pod->viewY = c.fromY;
+        MapFromView(pod);
+        pod->velX = 0.0;
+        pod->velY = c.velY;
+        UpdateEnemy(pod, pod->slotIndex);
+        ASSERT_EQ(pod->viewY, c.phase == 0 && c.ends ? (c.velY > 0.0 ? 155.0 : -155.0) : c.fromY + c.velY);
+        if (c.phase == 0) {
+            EXPECT_EQ(pod->phase, c.ends ? 1 : 0);
+        } else {
+            EXPECT_EQ(pod->state, c.ends ? ENEMY_DYING : ENEMY_ACTIVE);
+        }
     }
 }
 

@@ -7,8 +7,10 @@
 
 #include "playfield/aim_point.h"
 #include "playfield/bullet_update.h"
+#include "playfield/hit_detection.h"
 #include "playfield/map_scroll.h"
 #include "playfield/spawn_interface.h"
+#include "tests/circle_probe.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
 
@@ -143,11 +145,19 @@ TEST_F(Stage5ShotsTest, StopAndBrakingShotsGoSixteenPastTheView)
         Bullet* b = SpawnBullet(type, 1, 1, 0, 0, edge - 2.0, Y, 1.0, 512, -1.0);
         ASSERT_NE(b, nullptr);
         double lastActive = 0.0;
-        int frames = 0;
+        int frames = 0, turns = 0;
         while (b->state != BULLET_REMOVE && b->typeId >= 0 && frames++ < 300) {
+            const int32_t age = b->age;
+            const int32_t cell = b->animFrame;
             Frame();
-            if (b->state == BULLET_ACTIVE) lastActive = edge - b->mapX;
+            if (b->state != BULLET_ACTIVE) continue;
+            lastActive = edge - b->mapX;
+            // Its cell steps on every third frame of its age and runs 4..7 once it is past 7.
+            const bool turn = age % 3 == 0;
+            EXPECT_EQ(b->animFrame, turn ? (cell >= 7 ? 4 : cell + 1) : cell) << "age " << age;
+            turns += turn && cell == 7;
         }
+        EXPECT_GT(turns, 0) << "it ran its cells round";
         ASSERT_EQ(b->state, BULLET_REMOVE);
         EXPECT_LE(lastActive, 16.0);
         EXPECT_GT(edge - b->mapX, 16.0);
@@ -189,8 +199,15 @@ TEST_F(Stage5ShotsTest, HomingShotSlowsFromThreeTimesItsSpeedAndTurnsTowardTheSh
     EXPECT_EQ(b->speed, 6.0);
     std::vector<double> speeds;
     int lastAngle = b->angle;
-    for (int f = 0; f < 12; ++f) {
+    // Its cells 0..3 turn on every third frame of its age.
+    const auto turnsItsCell = [b] {
+        const int32_t age = b->age;
+        const int32_t cell = b->animFrame;
         Frame();
+        EXPECT_EQ(b->animFrame, age % 3 != 0 ? cell : cell + 1 > 3 ? 0 : cell + 1) << "age " << age;
+    };
+    for (int f = 0; f < 12; ++f) {
+        turnsItsCell();
         speeds.push_back(std::round(b->speed * 10.0) / 10.0);
         EXPECT_GE(b->angle, lastAngle) << "turns toward the ship, never past it";
         EXPECT_LE(b->angle, 256);
@@ -198,6 +215,10 @@ TEST_F(Stage5ShotsTest, HomingShotSlowsFromThreeTimesItsSpeedAndTurnsTowardTheSh
     }
     EXPECT_EQ(speeds, (std::vector<double>{5.6, 5.2, 4.8, 4.4, 4.0, 3.6, 3.2, 2.8, 2.4, 2.0, 2.0, 2.0}));
     EXPECT_GT(b->angle, 0);
+    for (int f = 0; f < 6; ++f) turnsItsCell();
+    // Its head of 8 and its tail of 6 at 14 along its heading.
+    ExpectMetExactlyWithinCircles(b->mapX, b->mapY, b->drawAngle, false, {{0, 0, 8}, {14, 0, 6}},
+                                  [b](double px, double py) { return HitTestBulletCircles(b, CIRCLE_PROBE_RADIUS, px, py); });
 }
 
 TEST_F(Stage5ShotsTest, ShotsEndingOnTheShipPlayTheirDyingCells)

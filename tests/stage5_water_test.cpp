@@ -179,27 +179,39 @@ TEST_F(Stage5WaterTest, SurfaceStripsAndWaterfallFootTurnFourCellsTenFramesEach)
     }
 }
 
+// The waterfall stands 192 px from the line on the gravity's side of it, but never past
+// the view's middle; it pushes the ship with the gravity (up at zero) within 56 px to
+// either side of it and 200 px above and below it, edges left out.
 TEST_F(Stage5WaterTest, WaterfallPushesByGravityAndZeroPushesUp)
 {
-    struct Case { double gravity; double push; };
-    const Case cases[] = {{GRAVITY_DEFAULT, 3.2}, {-GRAVITY_DEFAULT, -3.2}, {0.0, -3.2}};
+    struct Case { double gravity; double level; double fallY; double push; };
+    const Case cases[] = {
+        {GRAVITY_DEFAULT, 0.0, -192.0, 3.2}, {-GRAVITY_DEFAULT, 0.0, 192.0, -3.2}, {0.0, 0.0, -192.0, -3.2},
+        {GRAVITY_DEFAULT, 100.0, -92.0, 3.2}, {-GRAVITY_DEFAULT, -100.0, 92.0, -3.2},
+        {GRAVITY_DEFAULT, 300.0, 0.0, 3.2},   {-GRAVITY_DEFAULT, -300.0, 0.0, -3.2},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "gravity " << c.gravity << ", line " << c.level);
         InitAllEnemies();
         InitAllParts();
         gGravity = c.gravity;
-        gWaterLevel = 0.0;
-        Enemy* fall = Spawn(27, 1, -64.0, 0.0);
+        gWaterLevel = c.level;
+        Enemy* fall = Spawn(27, 1, -164.0, 0.0);
         ASSERT_NE(fall, nullptr);
         EnemyS5_Water(fall);
-        gPlayerPushY = 0.0;
-        gPlayerX = fall->viewX + 20.0;
-        gPlayerY = (c.gravity >= 0.0 ? -192.0 : 192.0) + 50.0;
-        EnemyS5_Water(fall);
-        EXPECT_EQ(gPlayerPushY, c.push) << c.gravity;
-        gPlayerPushY = 0.0;
-        gPlayerX = fall->viewX + 56.0;   // the area's edge is outside it
-        EnemyS5_Water(fall);
-        EXPECT_EQ(gPlayerPushY, 0.0);
+        // Ship offset from the waterfall -> whether it is pushed.
+        struct Probe { double dx, dy; bool pushed; };
+        const Probe probes[] = {{20.0, 50.0, true},     {55.5, 0.0, true},     {-55.5, 0.0, true},
+                                {56.0, 0.0, false},     {-56.0, 0.0, false},   {0.0, 199.5, true},
+                                {0.0, -199.5, true},    {0.0, 200.0, false},   {0.0, -200.0, false}};
+        for (const Probe& at : probes) {
+            gPlayerPushY = 0.0;
+            gPlayerX = fall->viewX + at.dx;
+            gPlayerY = c.fallY + at.dy;
+            EnemyS5_Water(fall);
+            EXPECT_EQ(fall->viewY, c.fallY);
+            EXPECT_EQ(gPlayerPushY, at.pushed ? c.push : 0.0) << at.dx << ", " << at.dy;
+        }
     }
 }
 
