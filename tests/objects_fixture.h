@@ -36,6 +36,13 @@ constexpr int32_t QUIET_ENEMY_TYPE = 18;    // no behaviour in either standard s
 constexpr int32_t QUIET_PART_TYPE = 19;
 constexpr int32_t QUIET_BULLET_TYPE = 7;    // no behaviour in standard set 1
 
+// Empties the obstacle table, as a stage start does.
+inline void FreeAllObstacles()
+{
+    for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
+    gObstacleCount = 0;
+}
+
 class ObjectsTest : public GameStateTest {
 protected:
     void SetUp() override
@@ -49,8 +56,7 @@ protected:
         InitAllFlyers();
         InitAllPlayerShots();
         InitAllEffects();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         gScrollX = gScrollY = 0.0;
         gShakeX = gShakeY = 0;
         gViewMoved = 0;

@@ -216,8 +216,7 @@ TEST_F(Stage1DrillCar, ABrokenBlockFlingsTheDebrisOfItsKind)
         InitAllEnemies();
         InitAllParts();
         InitAllEffects();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         gBossSlot = -1;
         Enemy* block = SpawnEnemy(CODE_DRILL_CAR, 0, 0, nullptr, 0, 0, c.subType, 600.0, 200.0);
         UpdateEnemy(block, block->slotIndex);
@@ -282,8 +281,7 @@ TEST_F(Stage1DrillCar, EachPieceOfABrokenBlockFliesAtItsOwnSpeed)
         InitAllEnemies();
         InitAllParts();
         InitAllEffects();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         gBossSlot = -1;
         Enemy* block = SpawnEnemy(CODE_DRILL_CAR, 0, 0, nullptr, 0, 0, subType, 600.0, 200.0);
         UpdateEnemy(block, block->slotIndex);
@@ -387,8 +385,7 @@ TEST_F(Stage1DrillCar, TheParkedCarAndABlockStandAtTheirMarginsOutOfViewAndGoJus
             SCOPED_TRACE(testing::Message() << c.name << (right ? " right" : " left"));
             InitAllEnemies();
             InitAllParts();
-            for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-            gObstacleCount = 0;
+            FreeAllObstacles();
             Enemy* e = SpawnEnemy(CODE_DRILL_CAR, 0, 0, nullptr, 0, 0, c.subType, 400.0, 200.0);
             ASSERT_NE(e, nullptr);
             UpdateEnemy(e, e->slotIndex);

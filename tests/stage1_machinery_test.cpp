@@ -204,8 +204,7 @@ TEST_F(Stage1MachineryTest, ACrawlerTakesAChipAtTheTileCentreFromEveryDirection)
         SCOPED_TRACE(c.travel);
         InitAllEnemies();
         InitAllParts();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         UseCollisionGrid(std::vector<std::vector<int>>(12, std::vector<int>(24, 0)));
         gSlopeGrid[6][6] = c.chip;
         gScrollDir = 0;
@@ -427,8 +426,7 @@ TEST_F(Stage1MachineryTest, EachPieceStandsAtItsMarginOutOfViewAndGoesJustBeyond
         for (const bool right : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.name << (right ? " right" : " left"));
             InitAllEnemies();
-            for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-            gObstacleCount = 0;
+            FreeAllObstacles();
             Enemy* e = Spawn(c.code, c.subType, 0.0, 0.0);
             Frame(e);
             ASSERT_EQ(e->state, ENEMY_ACTIVE);

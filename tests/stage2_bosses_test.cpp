@@ -1243,8 +1243,7 @@ TEST_F(Stage2Boss, AWallBlockStandsAt96OutOfViewAndGoesJustBeyond)
     for (const bool right : {false, true}) {
         SCOPED_TRACE(right ? "right" : "left");
         InitAllEnemies();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         Enemy* block = SpawnEnemy(CODE_S2_BOSS + 96, 0, 0, nullptr, 0, 0, 6, 400.0, 200.0);
         ASSERT_NE(block, nullptr);
         Frame(block);
@@ -1810,8 +1809,7 @@ TEST_F(Stage2Boss, AnObjectWithPartsInBothListsFreesThemAllWhenItGoes)
         InitAllEnemies();
         InitAllParts();
         gBossSlot = -1;
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         Enemy* e = Spawn(row.code, row.viewX, row.subType);
         ASSERT_NE(e, nullptr);
         for (int f = 0; f < 8 && (e->partCountA == 0 || e->partCountB == 0); ++f) Frame(e);

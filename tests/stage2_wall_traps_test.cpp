@@ -70,8 +70,7 @@ TEST_F(Stage2WallTraps, EachTrapStandsAtItsMarginOutOfViewAndGoesJustBeyond)
             SCOPED_TRACE(testing::Message() << c.name << (right ? " right" : " left"));
             InitAllEnemies();
             InitAllParts();
-            for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-            gObstacleCount = 0;
+            FreeAllObstacles();
             Enemy* e = SpawnEnemy(c.code, 0, c.angle, nullptr, 0, 0, c.subType, ConvertX(COORD_VIEW_TO_MAP, 0.0),
                                   ConvertY(COORD_VIEW_TO_MAP, -50.0));
             ASSERT_NE(e, nullptr);
@@ -296,8 +295,7 @@ TEST_F(Stage2WallTraps, EachBladeIsMetExactlyWithinTheCirclesOfItsLength)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "sub-type " << c.subType << ", angle " << c.angle);
         InitAllEnemies();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         Enemy* blade = SpawnEnemy(CODE_BLADE, 0, c.angle, nullptr, 0, 0, c.subType, 300.0, 200.0);
         ASSERT_NE(blade, nullptr);
         Frame(blade);
@@ -367,8 +365,7 @@ TEST_F(Stage2WallTraps, EachPieceOfMachineryIsMetExactlyWithinItsBoxes)
     const auto fresh = [] {
         InitAllEnemies();
         InitAllParts();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
     };
     gPlayerMapX = gPlayerMapY = -5000.0;
     for (const int16_t width : {1, 2, 3}) {
@@ -434,8 +431,7 @@ TEST_F(Stage2WallTraps, ALongBladeWaits192BackFromItsHomeAndStrikesOutToIt)
     for (const int angle : {0, 768, 640}) {
         SCOPED_TRACE(angle);
         InitAllEnemies();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         gPlayerMapX = gPlayerMapY = -5000.0;
         double homeX = 300.0 + 16.0;
         double homeY = 200.0 + 16.0;
@@ -485,8 +481,7 @@ TEST_F(Stage2WallTraps, TheFirstHammerBelowHardAddsTheTwoExtraHammers)
         SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << ", flag " << c.flag);
         InitAllEnemies();
         InitAllParts();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         gDifficulty = c.difficulty;
         gExtraHammersFlag = c.flag;
         Enemy* hammer = SpawnEnemy(CODE_HAMMER, 0, 300, nullptr, 0, 0, 0, 300.0, 100.0);

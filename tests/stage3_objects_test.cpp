@@ -962,8 +962,7 @@ TEST_F(Stage3ObjectsTest, AMazeOfOneRowOrOneColumnBuilds)
     for (const auto& [w, h] : {std::pair<uint32_t, uint32_t>{4, 1}, {1, 4}}) {
         SCOPED_TRACE(testing::Message() << w << "x" << h);
         InitAllEnemies();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         FmfFixture f(w, h, 4, 16, EMPTY_VALUE);
         f.At(1, w - 1, h - 1) = ChipValue(64 + 28 + 1);   // a wall in the last cell
         FmfMap map{};
@@ -1034,8 +1033,7 @@ TEST_F(Stage3ObjectsTest, FirstMazeEasesTheScrollToASpeedByItsDistanceFromTheCen
     for (const auto& c : cases) {
         SCOPED_TRACE(c.viewX);
         InitAllEnemies();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         gScrollX = 0.0;
         FmfFixture f(2, 2, 4, 16, EMPTY_VALUE);
         FmfMap map{};
@@ -1071,8 +1069,7 @@ TEST_F(Stage3ObjectsTest, FirstMazeTurnsByDifficultyAndReversesOnHardOnceItHasPa
     for (const auto& c : cases) {
         SCOPED_TRACE(c.difficulty);
         InitAllEnemies();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         gScrollX = 0.0;
         gDifficulty = c.difficulty;
         FmfFixture f(2, 2, 4, 16, EMPTY_VALUE);
@@ -1145,8 +1142,7 @@ TEST_F(Stage3ObjectsTest, MazeChildrenTakeTheShapeOfTheirSubType)
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "type " << r.code - 64 << " sub-type " << r.sub);
         InitAllEnemies();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         FmfFixture f(4, 4, 4, 16, EMPTY_VALUE);
         f.At(1, 3, 2) = ChipValue(r.code + 1);   // column 3, row 2
         f.At(3, 3, 2) = ChipValue(32 + r.sub);
@@ -1209,8 +1205,7 @@ TEST_F(Stage3ObjectsTest, DoorsOpenWhileTheScrollRunsAndSwingWithRestsOnceItStop
     for (const Row& r : {Row{5, shut - 160.0}, Row{6, shut + 160.0}}) {
         SCOPED_TRACE(testing::Message() << "sub-type " << r.sub);
         InitAllEnemies();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         gScrollSpeed = 1.0;
         Enemy* maze = nullptr;
         Enemy* door = OneBlockMaze(r.sub, &maze);

@@ -262,8 +262,7 @@ TEST_F(Stage5GravityTest, FixedFormsSitOnTheirParentAndOnlyTheBlocksAreSolid)
     const Case cases[] = {{7, 32.0, 32.0, true}, {3, 32.0, 32.0, true}, {8, 128.0, 160.0, false}};
     for (const Case& c : cases) {
         InitAllEnemies();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         Enemy* parent = MakeEnemy(300, 600.0, 180.0);
         Enemy* b = SpawnEnemyOfType(64, 25, static_cast<int16_t>(c.sub), parent, 0, 0, 0, 0, 16.0, -8.0);
         ASSERT_NE(b, nullptr);
@@ -293,8 +292,7 @@ TEST_F(Stage5GravityTest, FallingBlocksOfBothSizesAreSolidToTheirEdgesAndKeptToT
         SCOPED_TRACE(testing::Message() << "sub-type " << c.sub);
         for (const double past : {-0.5, 0.5}) {
             InitAllEnemies();
-            for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-            gObstacleCount = 0;
+            FreeAllObstacles();
             gScrollX = 0.0;
             Enemy* b = Spawn(25, c.sub, 200.0, 150.0);
             ASSERT_NE(b, nullptr);
@@ -342,8 +340,7 @@ TEST_F(Stage5GravityTest, FallingBlockMadeAsAChildStartsFromRest)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "sub-type " << c.sub << ", gravity " << c.gravity);
         InitAllEnemies();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         gGravity = c.gravity;
         Enemy* parent = MakeEnemy(300, 600.0, 180.0);
         Enemy* b = SpawnEnemyOfType(64, 25, static_cast<int16_t>(c.sub), parent, 0, 0, 0, 0, 200.0, 150.0);

@@ -24,8 +24,7 @@ TEST_F(Stage6OffViewTest, EachStandingObjectGoesOnceItsOwnMarginBehindTheView)
         SCOPED_TRACE(c.name);
         InitAllEnemies();
         InitAllParts();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         gScrollX = 0.0;
         Enemy* e = SpawnEnemyOfType(64, c.type, c.subType, nullptr, 0, 0, 0, 0, 384.0, 192.0);
         ASSERT_NE(e, nullptr);

@@ -44,8 +44,7 @@ TEST_F(Stage6PipeGunshipTest, PipeLengthBarAndDebrisFollowItsSections)
         SCOPED_TRACE(testing::Message() << "sub-type " << c.sub << " angle " << c.angle);
         InitAllEnemies();
         InitAllEffects();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         Enemy* pipe = SpawnEnemyOfType(64, 32, static_cast<int16_t>(c.sub), nullptr, c.angle, 0, 0, 0, 300.0, 200.0);
         EnemyS6_SteamPipe(pipe);
         ASSERT_EQ(pipe->state, ENEMY_ACTIVE);
@@ -113,8 +112,7 @@ TEST_F(Stage6PipeGunshipTest, AfterTheViewJumpsAtALoopEndItStillStopsAWalkerAtIt
     for (const Jump& jump : jumps) {
         SCOPED_TRACE(testing::Message() << "jump " << jump.x << ", " << jump.y);
         InitAllEnemies();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         gScrollX = gScrollY = 0.0;
         Enemy* pipe = SpawnEnemyOfType(64, 32, 3, nullptr, 0, 0, 0, 0, 300.0, 200.0);
         ASSERT_NE(pipe, nullptr);
@@ -163,8 +161,7 @@ TEST_F(Stage6PipeGunshipTest, DebrisFliesOffRightwardBetween127UpAnd64DownAtOneT
     for (int burst = 0; burst < 100; ++burst) {
         InitAllEnemies();
         InitAllEffects();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         Enemy* pipe = SpawnEnemyOfType(64, 32, 8, nullptr, 0, 0, 0, 0, 300.0, 200.0);
         UpdateEnemy(pipe, pipe->slotIndex);
         ASSERT_EQ(pipe->state, ENEMY_ACTIVE);
@@ -202,8 +199,7 @@ TEST_F(Stage6PipeGunshipTest, DebrisFliesOffRightwardBetween127UpAnd64DownAtOneT
 // held the ship and the shots back.
 TEST_F(Stage6PipeGunshipTest, ABurstPipeIsRemovedWithItsBar)
 {
-    for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-    gObstacleCount = 0;
+    FreeAllObstacles();
     Enemy* pipe = SpawnEnemyOfType(64, 32, 3, nullptr, 0, 0, 0, 0, 300.0, 200.0);
     UpdateEnemy(pipe, pipe->slotIndex);
     ASSERT_EQ(pipe->state, ENEMY_ACTIVE);
@@ -232,8 +228,7 @@ TEST_F(Stage6PipeGunshipTest, SetUpMovesThePipeFromItsFirstSectionToItsCentre)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "sub-type " << c.sub << " angle " << c.angle);
         InitAllEnemies();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         gScrollX = -40.0;   // a view away from the map's corner: the map position follows the view
         gScrollY = -24.0;
         Enemy* pipe = SpawnEnemyOfType(64, 32, static_cast<int16_t>(c.sub), nullptr, c.angle, 0, 0, 0, 300.0, 200.0);
@@ -259,8 +254,7 @@ TEST_F(Stage6PipeGunshipTest, BurstDrawsADebrisFrameOnlyForDebrisThatWasMade)
     for (const Case& c : cases) {
         InitAllEnemies();
         InitAllEffects();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         SoundRequests sounds;
         Enemy* pipe = SpawnEnemyOfType(64, 32, 3, nullptr, 0, 0, 0, 0, 300.0, 200.0);
         UpdateEnemy(pipe, pipe->slotIndex);

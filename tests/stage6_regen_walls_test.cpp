@@ -63,8 +63,7 @@ TEST_F(Stage6WallsTest, SpawnerVariantsHangTheirBlocksAndBricks)
     for (const Case& c : cases) {
         InitAllEnemies();
         InitAllParts();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         Enemy* spawner = Wall(c.variant);
         EXPECT_EQ(spawner->state, ENEMY_ACTIVE);
         EXPECT_EQ(spawner->radius, c.variant >= 1 && c.variant <= 6 ? 96.0 : 160.0);
@@ -97,8 +96,7 @@ TEST_F(Stage6WallsTest, ABlockWithoutRoomForAllItsBricksIsRemoved)
     for (const Case& c : cases) {
         InitAllEnemies();
         InitAllParts();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         for (int i = c.room; i < PART_POOL_SIZE; ++i) gParts[i].typeId = QUIET_PART_TYPE;
         Enemy* spawner = Wall(1);
         Enemy* block = nullptr;
@@ -128,8 +126,7 @@ TEST_F(Stage6WallsTest, EachBlockLayoutPutsItsBricksInPlaceWithTheirNudge)
     for (const Case& c : cases) {
         InitAllEnemies();
         InitAllParts();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         Wall(c.variant);
         Enemy* block = nullptr;
         for (Enemy& e : gEnemies)
@@ -194,8 +191,7 @@ TEST_F(Stage6WallsTest, BrokenBrickWaitsByDifficultyAndGrowsBack)
     for (uint16_t d : {DIFF_EASY, DIFF_NORMAL, DIFF_HARD, DIFF_INSANE, DIFF_ULTRA}) {
         InitAllEnemies();
         InitAllParts();
-        for (uint16_t& entry : gObstacleTable) entry = OBSTACLE_ENTRY_FREE;
-        gObstacleCount = 0;
+        FreeAllObstacles();
         gDifficulty = d;
         Wall(1);
         Part* brick = Bricks()[0];

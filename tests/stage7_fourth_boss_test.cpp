@@ -167,16 +167,23 @@ protected:
         return boss;
     }
 
-    // The boss on INSANE, holding its fire, flown in until it starts its first shuttle to
-    // the right (nullptr if it never does), the ship far to its left.
-    Enemy* FlyInToTheShuttle()
+    // The boss on INSANE, holding its fire, just made (not yet stepped), the ship far to
+    // its left.
+    Enemy* SpawnHoldingFire()
     {
         UseStage(7);
         gDifficulty = DIFF_INSANE;
         gCeaseFire = 1;
         gPlayerMapX = ViewToMapX(-300.0);
         gPlayerMapY = ViewToMapY(0.0);
-        Enemy* boss = SpawnEnemy(137, 0, 0, nullptr, 0, 0, 0, 0.0, 0.0);
+        return SpawnEnemy(137, 0, 0, nullptr, 0, 0, 0, 0.0, 0.0);
+    }
+
+    // The boss on INSANE, holding its fire, flown in until it starts its first shuttle to
+    // the right (nullptr if it never does), the ship far to its left.
+    Enemy* FlyInToTheShuttle()
+    {
+        Enemy* boss = SpawnHoldingFire();
         if (boss == nullptr) return nullptr;
         Step();
         if (boss->phase >= 0) return nullptr;  // it must still be flying in
@@ -900,12 +907,7 @@ TEST_F(Stage7FourthBossShotsTest, ItsTwoArmsAreTurnedAsMirrorImagesOfEachOther)
 // back, the third straight.
 TEST_F(Stage7FourthBossShotsTest, ItsArmsSlideOutOnArrivalThenBendTwoAFrame)
 {
-    UseStage(7);
-    gDifficulty = DIFF_INSANE;
-    gCeaseFire = 1;
-    gPlayerMapX = ViewToMapX(-300.0);
-    gPlayerMapY = ViewToMapY(0.0);
-    Enemy* boss = SpawnEnemy(137, 0, 0, nullptr, 0, 0, 0, 0.0, 0.0);
+    Enemy* boss = SpawnHoldingFire();
     ASSERT_NE(boss, nullptr);
     struct Piece {
         int index;
