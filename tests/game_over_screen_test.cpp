@@ -264,6 +264,36 @@ TEST_F(GameOverScreen, TheMenuTakesAChoiceFromItsSixteenthFrameOn)
     }
 }
 
+// GAME OVER offers CONTINUE and QUIT below SAVE REPLAY, and the cursor wraps between the
+// lowest item and the last: up from CONTINUE lands on QUIT, two downs come back round.
+TEST_F(GameOverScreen, TheCursorWrapsOverContinueAndQuit)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> upDowns;   // frames of UP (negative) and DOWN (positive) presses
+        bool continued;
+    };
+    const Case cases[] = {
+        {"up from CONTINUE", {-17}, false},
+        {"down, down", {17, 19}, true},
+        {"down", {17}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gPlayMode = PLAYMODE_RESUMED;
+        clock_ = ScriptedClock(1000);
+        KeyScript keys;
+        for (int f : c.upDowns) keys.Press(f < 0 ? -f : f, f < 0 ? SDL_SCANCODE_UP : SDL_SCANCODE_DOWN);
+        EXPECT_TRUE(Run(false, std::move(keys.Press(22, CONFIRM))));
+        EXPECT_EQ(gEndReason, c.continued ? END_RESTART : END_GAME_OVER);
+        EXPECT_EQ(gStage, c.continued ? 3 : 0);
+        EXPECT_EQ(gContinued, c.continued ? 1 : 0);
+        TearDown();
+        std::filesystem::remove_all("store");
+    }
+}
+
 TEST_F(GameOverScreen, ContinueRestartsTheStageAsAResumedRun)
 {
     gPlayMode = PLAYMODE_RESUMED;

@@ -502,6 +502,34 @@ TEST(ImageBindingTable, EveryCommonRowIsTheListingsFileCellSizeAndCells)
     }
 }
 
+// Drawing reads a cell by a number made from an object's kind and frame: a number outside
+// its table reads as no picture, never as a neighbouring table's cell.
+class ImageTableEdges : public GameStateTest {};
+
+TEST_F(ImageTableEdges, ANumberOutsideItsTableReadsAsNoPicture)
+{
+    for (int t = 0; t < IMAGE_TABLE_COUNT; ++t) {
+        const ImageTableShape shape = ImageTableOf(t);
+        for (int i = 0; i < shape.rows * shape.cellsPerRow; ++i) shape.cells[i] = 7;
+    }
+    for (int t = 0; t < IMAGE_TABLE_COUNT; ++t) {
+        SCOPED_TRACE(testing::Message() << "table " << t);
+        const ImageTableShape shape = ImageTableOf(t);
+        const int64_t size = static_cast<int64_t>(shape.rows) * shape.cellsPerRow;
+        EXPECT_EQ(ImageAtFlatIndex(t, 0), 7);
+        EXPECT_EQ(ImageAtFlatIndex(t, size - 1), 7);
+        EXPECT_EQ(ImageAtFlatIndex(t, size), 0);
+        EXPECT_EQ(ImageAtFlatIndex(t, -1), 0);
+        EXPECT_EQ(ImageCellAt(t, shape.rows - 1, shape.cellsPerRow - 1), shape.cells + size - 1);
+        EXPECT_EQ(ImageCellAt(t, shape.rows, 0), nullptr);
+        EXPECT_EQ(ImageCellAt(t, 0, shape.cellsPerRow), nullptr);
+        EXPECT_EQ(ImageCellAt(t, -1, 0), nullptr);
+        EXPECT_EQ(ImageCellAt(t, 0, -1), nullptr);
+    }
+    EXPECT_EQ(ImageAtFlatIndex(IMAGE_TABLE_COUNT, 0), 0);
+    EXPECT_EQ(ImageCellAt(IMAGE_TABLE_COUNT, 0, 0), nullptr);
+}
+
 using CellKey = std::tuple<int, int, int>;   // table, row, cell
 
 std::set<CellKey> CellsOf(std::initializer_list<int> loads, bool* overlap)

@@ -434,6 +434,19 @@ TEST_F(PauseRecordingTest, LogHoldsOneByteForEveryFramePlayed)
     EXPECT_EQ(gReplayLog.size(), 9u);
     EXPECT_EQ(gReplayLog.back() & INPUT_SHOT, 0) << "held SHOT that cannot fire is kept as released";
     EXPECT_EQ(gPlayerShots.state[4], SHOT_FREE) << "no volley after RESUME until SHOT is let go";
+
+    // Once the result screen shows, the pause key is refused and its pass is an ordinary
+    // played frame that keeps its byte.
+    Pass({});
+    ASSERT_EQ(gReplayLog.size(), 10u);
+    gStageCleared = 1;
+    gStageClearTimer = 240;
+    Pass({SDL_SCANCODE_ESCAPE});
+    EXPECT_EQ(gPaused, 0);
+    EXPECT_EQ(gReplayLog.size(), 11u);
+    EXPECT_EQ(gReplayPos, 11);
+    gStageCleared = 0;
+    gStageClearTimer = 0;
 }
 
 // The pause menu through its keys: each key pressed in one pass and let go in the next,

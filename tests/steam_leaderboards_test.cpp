@@ -137,6 +137,9 @@ TEST_F(Leaderboards, FailedResultsAreRecordedAndKeepNoBoard)
         boards.OnScoreSubmitted(&result, c.ioFailure);
         EXPECT_EQ(boards.state, c.state) << int{c.success} << int{c.changed} << c.ioFailure;
         EXPECT_EQ(boards.error, c.error) << int{c.success} << int{c.changed} << c.ioFailure;
+        // A failed upload is forgotten at the next submit; only a missing board stays.
+        boards.SubmitScore(details);
+        EXPECT_EQ(boards.error, 0) << int{c.success} << int{c.changed} << c.ioFailure;
     }
 }
 

@@ -156,9 +156,14 @@ TEST_F(Title, EachOfTheNineScreensIsEnteredAndLeft)
 
 TEST_F(Title, NewGameStartsStageOneOfTheChosenDifficulty)
 {
-    script_.Tap(OK).Tap(DOWN).Tap(OK);   // NEW GAME, HARD
+    int okSounds = -1;
+    script_.Do([&] { sounds_.clear(); })
+        .Tap(OK)   // NEW GAME
+        .Do([&] { okSounds = CountOf(SE_OK); }, 3)
+        .Tap(DOWN).Tap(OK);   // HARD
     script_.Install(clock_);
     EXPECT_TRUE(RunTitleMenu());
+    EXPECT_EQ(okSounds, 1);
     EXPECT_EQ(gStage, 1);
     EXPECT_EQ(gDifficulty, DIFF_HARD);
     EXPECT_EQ(gDifficultyCursor, DIFF_HARD);
@@ -323,9 +328,15 @@ TEST_P(TitlePractice, OffersOnlyTheStagesReached)
     const PracticeCase& c = GetParam();
     gReachedStage[DIFF_NORMAL] = c.reached;
     gPracticeStageIndex = 0;
-    script_.Taps(DOWN, 4).Tap(OK).Tap(OK).Taps(RIGHT, c.rights).Taps(LEFT, c.lefts).Tap(OK);
+    int okSounds = -1;
+    script_.Taps(DOWN, 4)
+        .Do([&] { sounds_.clear(); })
+        .Tap(OK)   // PRACTICE
+        .Do([&] { okSounds = CountOf(SE_OK); }, 3)
+        .Tap(OK).Taps(RIGHT, c.rights).Taps(LEFT, c.lefts).Tap(OK);
     script_.Install(clock_);
     EXPECT_TRUE(RunTitleMenu());
+    EXPECT_EQ(okSounds, 1);
     EXPECT_EQ(gStage, c.stage);
     EXPECT_EQ(gUpgradePoints, 3 * (c.stage - 1));
     EXPECT_EQ(gPractice, 1);
