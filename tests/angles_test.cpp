@@ -71,6 +71,7 @@ TEST(Angles, TurningStopsOnTheTarget)
     EXPECT_EQ(TurnAngleToward(1000.0, 10.0, 16.0), 1018.0);   // across 0 the other way
     EXPECT_EQ(TurnAngleBySignedStep(100.0, 0.0, -8.0), 1016.0);  // the caller's sign stands
     EXPECT_EQ(TurnAngleBySignedStep(100.0, 0.0, -200.0), 100.0);
+    EXPECT_EQ(TurnAngleBySignedStep(100.0, 0.0, -100.0), 100.0);  // one step away, either sign
     EXPECT_EQ(TurnAngleTowardInt(100, 0), 2);
     EXPECT_EQ(TurnAngleTowardInt(0, 1), 0);
     EXPECT_EQ(TurnAngleTowardInt(1000, 0), 1022);

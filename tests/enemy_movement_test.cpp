@@ -399,6 +399,7 @@ TEST_F(EnemyMovementTest, AWalkerHeadsForItsTargetUnlessAWallLiesThatWay)
         {"last wall right, target right: stands", 500, 1, 0, 0, 1},
         {"wall left, target left: turned right", 100, 0, -1, 1, 0},
         {"wall left, standing: turned right", 100, -1, -1, 1, -1},
+        {"wall right, standing: turned left", 500, 1, 1, -1, 1},
         {"wall right, target right: turned left", 500, 0, 1, -1, 0},
         {"wall left, target right: goes right", 500, 0, -1, 1, 0},
         {"wall right, target left: goes left", 100, 0, 1, -1, 0},

@@ -517,7 +517,7 @@ TEST_F(ScrollTest, StageTwoBossHoldsAHorizontalScroll)
     Load(Map(40, 12));
     gStage = 2;
     gKillQuota = 1;
-    gBossSlot = 200;
+    gBossSlot = 0;   // the pool's first slot holds a boss like any other
     gBossScrollDir = 512;
     gSavedScrollSpeed = 3.0;
     StartAt(300, 0, 0, 1.0);

@@ -327,7 +327,7 @@ TEST_F(SceneDrawing, AnEffectIsTintedAndBlendedAsItsRecordSays)
     ExpectColour(Pixel(300, 100), 0, 0, 100, "nothing while fast-forwarded");
 }
 
-TEST_F(SceneDrawing, StageOnesFarLayerIsDrawnInPerspectiveAndFlatInItsOtherMode)
+TEST_F(SceneDrawing, TheFarLayerIsDrawnInPerspectiveOnlyInItsStagesPerspectiveMode)
 {
     gMapChipImages[MAPCHIP_BACKGROUND_FAR][7] = MakeSolid(64, 64, kGreen);
     for (int layer = 0; layer < 2; ++layer) {
@@ -341,21 +341,32 @@ TEST_F(SceneDrawing, StageOnesFarLayerIsDrawnInPerspectiveAndFlatInItsOtherMode)
     gBgRows = 6;
     for (auto& row : gBgGrid[0]) std::fill(std::begin(row), std::end(row), -1);
     gBgGrid[0][0][5] = 7;      // x 320..383, y 0..63
-    gStage = 1;
-    gBgMode = 0;
-    DrawBackgroundLayer(0);
-    // Above the middle row the quad spreads away from the centre line.
-    const int spreadLeft = ComputeBackgroundPerspective(320, 0);
-    EXPECT_LT(spreadLeft, 300);
-    EXPECT_GT(Pixel(300, 2)[1], 150) << "perspective reaches left of the chip's own column";
-    EXPECT_GT(Pixel(350, 60)[1], 150);
-    ClearTarget();
-    gBgMode = 1;
-    DrawBackgroundLayer(0);
-    EXPECT_EQ(Pixel(300, 2)[1], 0) << "flat";
-    EXPECT_GT(Pixel(321, 2)[1], 150);
-    EXPECT_GT(Pixel(383, 63)[1], 150);
-    EXPECT_EQ(Pixel(384, 63)[1], 0);
+    const struct {
+        uint16_t stage;
+        int16_t mode;
+        bool perspective;
+    } cases[] = {
+        {1, 0, true}, {1, 1, false}, {6, 0, true},  {6, 1, false}, {5, 1, true},
+        {5, 0, false}, {7, 1, true}, {7, 0, false}, {2, 0, false}, {2, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " mode " << c.mode);
+        ClearTarget();
+        gStage = c.stage;
+        gBgMode = c.mode;
+        DrawBackgroundLayer(0);
+        if (c.perspective) {
+            // Above the middle row the quad spreads away from the centre line.
+            EXPECT_LT(ComputeBackgroundPerspective(320, 0), 300);
+            EXPECT_GT(Pixel(300, 2)[1], 150) << "perspective reaches left of the chip's own column";
+            EXPECT_GT(Pixel(350, 60)[1], 150);
+        } else {
+            EXPECT_EQ(Pixel(300, 2)[1], 0) << "flat";
+            EXPECT_GT(Pixel(321, 2)[1], 150);
+            EXPECT_GT(Pixel(383, 63)[1], 150);
+            EXPECT_EQ(Pixel(384, 63)[1], 0);
+        }
+    }
 }
 
 struct TilePassCase {
@@ -707,9 +718,8 @@ TEST_F(SceneDrawing, StageShotsBlastsAndPiecesAreLeftUndrawnPastTheirOwnMargins)
             for (int cell = 0; cell < ANIM_IMAGE_CELLS; ++cell) gEffectImages[c.kind][cell] = picture;
             const int16_t slot = SpawnEffect(static_cast<int16_t>(c.kind), 0, 0, 0, x, 200.0, 0.0, 1.0);
             ASSERT_GE(slot, 0);
-            UpdateEffectLayer(0);
+            UpdateEffectLayer(0);   // the layer's own pass draws what it updates
             ASSERT_EQ(gEffects[slot].state, EFFECT_ACTIVE);
-            DrawEffect(slot);
         } else {
             gPartImages[c.kind][c.cell] = picture;
             Enemy* owner = &gEnemies[200];

@@ -210,6 +210,14 @@ TEST_F(BackgroundEventsTest, AModeChangeRecomputesTheLayersFromTheView)
     EXPECT_DOUBLE_EQ(gBgScrollX[1], gScrollX / 2.0 + 640.0);
     EXPECT_EQ(gBgColumnBase[0], 0);
     EXPECT_EQ(gBgColumnBase[1], 0);
+
+    // Scrolling down, the layers follow the view up the screen by their own divisors.
+    const double farY = gBgScrollY[0], nearY = gBgScrollY[1];
+    gScrollDir = 256;
+    UpdateScroll();
+    EXPECT_EQ(gViewTop, 101);
+    EXPECT_DOUBLE_EQ(gBgScrollY[0], farY - 1.0 / 8.0);
+    EXPECT_DOUBLE_EQ(gBgScrollY[1], nearY - 1.0 / 2.0);
 }
 
 // Stage 5's near layer widens to 24 columns past E1 and stops repeating: on the first such
