@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "playfield/aim_point.h"
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/ballistics.h"
@@ -13,8 +14,10 @@
 #include "playfield/object_damage.h"
 #include "playfield/screen_shake.h"
 #include "core/sound_effects.h"
+#include "playfield/enemy_movement.h"
 #include "playfield/part_lists.h"
 #include "playfield/rotated_offsets.h"
+#include "playfield/std_enemy_rules.h"
 #include "tests/circle_probe.h"
 #include "tests/map_fixture.h"
 #include "tests/obstacle_enemy.h"
@@ -438,7 +441,20 @@ TEST_F(StdWalkersTest, GunWalkerFiresBurstsOfThreeInOneDirectionAndNoneOnEasy)
         };
         std::vector<Shot> shots;
         std::vector<bool> seen(BULLET_POOL_SIZE, false);
+        int activeFrames = 0;
         RunFrames(900, [&](int f) {
+            // Set up with no aim, its first aim is taken from the gun point itself, clamped
+            // to the arc of the side it faces.
+            if (walker->state == ENEMY_ACTIVE && ++activeFrames <= 2) {
+                if (activeFrames == 1) {
+                    EXPECT_EQ(walker->scratch1, -1.0);
+                } else if (walker->turnFrame % 3 == 0) {
+                    const bool left = walker->turnFrame <= 1;
+                    const int16_t toShip = AimAngleFromPoint(walker->mapX, walker->mapY + walker->drawOffsetY);
+                    EXPECT_DOUBLE_EQ(walker->scratch1,
+                                     ClampAngleToArc(0, left ? 512 : 832, left ? 704 : 1024, toShip));
+                }
+            }
             for (int s = 0; s < BULLET_POOL_SIZE; ++s) {
                 const Bullet& b = gBullets[s];
                 if (b.typeId != 1 || seen[s]) continue;
@@ -461,6 +477,13 @@ TEST_F(StdWalkersTest, GunWalkerFiresBurstsOfThreeInOneDirectionAndNoneOnEasy)
                 EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 2.0));
             }
         });
+        // It walks at 2.4 and is halted by the first frame that finds it within 16 of its
+        // standoff point; that frame's step still carries it, so it rests a step or two
+        // inside the line.
+        const double target =
+            GetStandoffX(static_cast<int16_t>(2 * walker->sizeA), walker->mapX, SlotSpread(walker->slotIndex, 280));
+        EXPECT_GE(std::fabs(walker->mapX - target), 16.0 - 3 * 2.4);
+        EXPECT_LE(std::fabs(walker->mapX - target), 16.0 - 2.4);
         if (c.difficulty == DIFF_EASY) {
             EXPECT_TRUE(shots.empty());
             continue;
