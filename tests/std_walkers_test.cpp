@@ -1317,6 +1317,38 @@ TEST_F(StdWalkersTest, LegWalkersGunAndLegsRideTheirPlacesOnTheBody)
     gStandardSet = STDSET_1;
 }
 
+// Walking, each leg's root joint swings at rate 4, 1 + trunc(|v| / 3 x 9 x 20 / 4) steps a
+// frame the way the body moves, on the floor and on the ceiling alike.
+TEST_F(StdWalkersTest, LegWalkersJointsSwingAtRate4WithTheWalk)
+{
+    gStandardSet = STDSET_2;
+    for (const int32_t type : {16, 17}) {
+        SCOPED_TRACE(type);
+        StartCaseAt(DIFF_NORMAL);
+        ShipAt(750.0, 200.0);
+        Enemy* walker = Spawn(type, 0, 100.0, type == 16 ? GROUND_ROW_Y : 48.0, 0);
+        std::map<const Part*, int16_t> joints;
+        int strides = 0;
+        RunFrames(120, [&](int f) {
+            VisitListedParts(walker, [&](Part* p, uint16_t) {
+                if (p->frame != 0 && p->frame != 1) return false;
+                const auto before = joints.find(p);
+                const double v = walker->velX;
+                if (before != joints.end() && v != 0.0 && walker->airborne == 0) {
+                    const int step = 1 + static_cast<int>(std::fabs(v) / 3.0 * 9.0 * (20.0 / 4.0));
+                    EXPECT_EQ(WrapAngleInt(p->jointAngle - before->second), WrapAngleInt(v > 0 ? step : -step))
+                        << "frame " << f << ", velocity " << v;
+                    ++strides;
+                }
+                joints[p] = p->jointAngle;
+                return false;
+            });
+        });
+        EXPECT_GT(strides, 40);
+    }
+    gStandardSet = STDSET_1;
+}
+
 // The feet of the jointed walkers are shot along their whole length, on their circles
 // (radius at along, across the foot, from its joint, by its drawn angle; the heavy
 // walker's outer floor foot and inner ceiling foot have theirs on the other side): around
