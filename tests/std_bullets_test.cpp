@@ -163,6 +163,42 @@ TEST_F(StdBulletsTest, HomingTurnRateDecaysAfterAge32)
     EXPECT_DOUBLE_EQ(b->workF[1], 0.0);
 }
 
+// The turn a frame is the rate over the second fire-period figure of the difficulty's row,
+// INSANE's while fire is held back; the shot starts heading right with the ship straight
+// below it, so each frame the heading moves down by exactly that much.
+TEST_F(StdBulletsTest, HomingTurnsByItsRateOverTheDifficultysSecondFirePeriod)
+{
+    const struct {
+        uint16_t difficulty;
+        uint16_t ceaseFire;
+        double period;
+    } cases[] = {
+        {DIFF_EASY, 0, 7200.0},
+        {DIFF_NORMAL, 0, 5650.0},
+        {DIFF_ULTRA, 0, 1950.0},
+        {DIFF_NORMAL, 1, 2550.0},
+        {DIFF_EASY, 1, 2550.0},
+    };
+    gBalance = kBuiltInBalance;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << ", cease fire " << c.ceaseFire);
+        InitAllBullets();
+        gDifficulty = c.difficulty;
+        gCeaseFire = c.ceaseFire;
+        Bullet* b = Raw(4, 0.0, 0);
+        gPlayerMapX = 300;
+        gPlayerMapY = 600;
+        const double step = 9.6 * 1000.0 / c.period;
+        BulletStd_Homing(b);
+        EXPECT_NEAR(b->workF[0], step, 1e-9);
+        b->age = 1;
+        BulletStd_Homing(b);
+        EXPECT_NEAR(b->workF[0], 2 * step, 1e-9);
+        EXPECT_EQ(b->angle, static_cast<int16_t>(step));
+    }
+    gCeaseFire = 0;
+}
+
 TEST_F(StdBulletsTest, LaserIsCutBackByTheShieldInStepsOf16)
 {
     Part* gun = LaserGun();
@@ -406,6 +442,28 @@ TEST_F(StdBulletsTest, DebrisReachingTheTopOfItsArcOnASmokeFrameStillLeavesItsSm
         }
     }
     EXPECT_EQ(smokeOnLastFrame, 1);
+}
+
+// Debris flies relative to the map: each view step is its velocity less the scroll's own
+// motion on both axes (here a diagonal scroll at 2, under no gravity).
+TEST_F(StdBulletsTest, DebrisStepsByItsVelocityLessTheScrollsMotion)
+{
+    gScrollSpeed = 0.0;
+    Bullet* b = Raw(14, 8.0, 768);
+    UpdateBulletRange(0, BULLET_POOL_SIZE);
+    ASSERT_EQ(b->state, BULLET_ACTIVE);
+    b->workF[0] = 0.0;
+    b->velX = 1.0;
+    b->velY = -3.0;
+    gScrollDir = 128;
+    gScrollSpeed = 2.0;
+    const double x = b->viewX, y = b->viewY;
+    UpdateBulletRange(0, BULLET_POOL_SIZE);
+    const double c = 2.0 * std::cos(M_PI / 4.0);
+    EXPECT_NEAR(b->viewX - x, 1.0 - c, 1e-6);
+    EXPECT_NEAR(b->viewY - y, -3.0 - c, 1e-6);
+    gScrollDir = 0;
+    gScrollSpeed = 0.0;
 }
 
 TEST_F(StdBulletsTest, SightLineGoesWhenTheGunFiresAndAFullPoolLeavesTheLaserWorking)

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "playfield/aim_point.h"
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/ballistics.h"
@@ -13,8 +14,10 @@
 #include "playfield/object_damage.h"
 #include "playfield/screen_shake.h"
 #include "core/sound_effects.h"
+#include "playfield/enemy_movement.h"
 #include "playfield/part_lists.h"
 #include "playfield/rotated_offsets.h"
+#include "playfield/std_enemy_rules.h"
 #include "tests/circle_probe.h"
 #include "tests/map_fixture.h"
 #include "tests/obstacle_enemy.h"
@@ -438,7 +441,20 @@ TEST_F(StdWalkersTest, GunWalkerFiresBurstsOfThreeInOneDirectionAndNoneOnEasy)
         };
         std::vector<Shot> shots;
         std::vector<bool> seen(BULLET_POOL_SIZE, false);
+        int activeFrames = 0;
         RunFrames(900, [&](int f) {
+            // Set up with no aim, its first aim is taken from the gun point itself, clamped
+            // to the arc of the side it faces.
+            if (walker->state == ENEMY_ACTIVE && ++activeFrames <= 2) {
+                if (activeFrames == 1) {
+                    EXPECT_EQ(walker->scratch1, -1.0);
+                } else if (walker->turnFrame % 3 == 0) {
+                    const bool left = walker->turnFrame <= 1;
+                    const int16_t toShip = AimAngleFromPoint(walker->mapX, walker->mapY + walker->drawOffsetY);
+                    EXPECT_DOUBLE_EQ(walker->scratch1,
+                                     ClampAngleToArc(0, left ? 512 : 832, left ? 704 : 1024, toShip));
+                }
+            }
             for (int s = 0; s < BULLET_POOL_SIZE; ++s) {
                 const Bullet& b = gBullets[s];
                 if (b.typeId != 1 || seen[s]) continue;
@@ -461,6 +477,13 @@ TEST_F(StdWalkersTest, GunWalkerFiresBurstsOfThreeInOneDirectionAndNoneOnEasy)
                 EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(0, 2.0));
             }
         });
+        // It walks at 2.4 and is halted by the first frame that finds it within 16 of its
+        // standoff point; that frame's step still carries it, so it rests a step or two
+        // inside the line.
+        const double target =
+            GetStandoffX(static_cast<int16_t>(2 * walker->sizeA), walker->mapX, SlotSpread(walker->slotIndex, 280));
+        EXPECT_GE(std::fabs(walker->mapX - target), 16.0 - 3 * 2.4);
+        EXPECT_LE(std::fabs(walker->mapX - target), 16.0 - 2.4);
         if (c.difficulty == DIFF_EASY) {
             EXPECT_TRUE(shots.empty());
             continue;
@@ -1290,6 +1313,38 @@ TEST_F(StdWalkersTest, LegWalkersGunAndLegsRideTheirPlacesOnTheBody)
         EXPECT_GT(checked, 150);
         EXPECT_GT(legRoots, 4 * 150);
         EXPECT_GT(turning, 0) << "it turned at least once";
+    }
+    gStandardSet = STDSET_1;
+}
+
+// Walking, each leg's root joint swings at rate 4, 1 + trunc(|v| / 3 x 9 x 20 / 4) steps a
+// frame the way the body moves, on the floor and on the ceiling alike.
+TEST_F(StdWalkersTest, LegWalkersJointsSwingAtRate4WithTheWalk)
+{
+    gStandardSet = STDSET_2;
+    for (const int32_t type : {16, 17}) {
+        SCOPED_TRACE(type);
+        StartCaseAt(DIFF_NORMAL);
+        ShipAt(750.0, 200.0);
+        Enemy* walker = Spawn(type, 0, 100.0, type == 16 ? GROUND_ROW_Y : 48.0, 0);
+        std::map<const Part*, int16_t> joints;
+        int strides = 0;
+        RunFrames(120, [&](int f) {
+            VisitListedParts(walker, [&](Part* p, uint16_t) {
+                if (p->frame != 0 && p->frame != 1) return false;
+                const auto before = joints.find(p);
+                const double v = walker->velX;
+                if (before != joints.end() && v != 0.0 && walker->airborne == 0) {
+                    const int step = 1 + static_cast<int>(std::fabs(v) / 3.0 * 9.0 * (20.0 / 4.0));
+                    EXPECT_EQ(WrapAngleInt(p->jointAngle - before->second), WrapAngleInt(v > 0 ? step : -step))
+                        << "frame " << f << ", velocity " << v;
+                    ++strides;
+                }
+                joints[p] = p->jointAngle;
+                return false;
+            });
+        });
+        EXPECT_GT(strides, 40);
     }
     gStandardSet = STDSET_1;
 }
