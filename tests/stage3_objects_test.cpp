@@ -111,9 +111,12 @@ TEST_F(Stage3ObjectsTest, WheelSplitsIntoTwoHalvesByPodsOrTimeOutAndUnlocksOnlyO
             Step();
         }
         ASSERT_EQ(CountType(29), 2);
-        bool burst = false;   // the large explosion's unmoving flash, where the wheel split
+        // The large explosion's unmoving flash (kind 1, 17 in the second colour set) where
+        // the wheel split; the huge one of the frame before and the hub's flash show others.
+        bool burst = false;
         for (const Effect& fx : gEffects)
-            burst = burst || (fx.state != EFFECT_FREE && fx.mapX == splitX && fx.mapY == splitY);
+            burst = burst || (fx.state != EFFECT_FREE && (fx.kind == 1 || fx.kind == 17) && fx.mapX == splitX &&
+                              fx.mapY == splitY);
         EXPECT_TRUE(burst);
         EXPECT_EQ(gShakeDuration, 60);
         Enemy* left = nullptr;

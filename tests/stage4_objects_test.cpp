@@ -1304,10 +1304,16 @@ TEST_F(Stage4ObjectsTest, HatchlingThatMeetsAWallStandsWhereItWasOnTheMapTheFram
         EXPECT_DOUBLE_EQ(h->mapY, y);
         EXPECT_DOUBLE_EQ(h->viewX, MapToViewX(x));
         EXPECT_DOUBLE_EQ(h->viewY, MapToViewY(y));
-        Step();   // it stands there while it turns about
-        EXPECT_EQ(h->phase, 1);
-        EXPECT_DOUBLE_EQ(h->mapX, x);
-        EXPECT_DOUBLE_EQ(h->mapY, y);
+        // It stands there while it turns about and waits, till it sets off again.
+        int turning = 0;
+        for (; turning < 200 && h->phase == 1; ++turning) {
+            EXPECT_DOUBLE_EQ(h->mapX, x) << "frame " << turning;
+            EXPECT_DOUBLE_EQ(h->mapY, y) << "frame " << turning;
+            if (HasFailure()) break;
+            Step();
+        }
+        EXPECT_GE(turning, 16);
+        EXPECT_EQ(h->phase, 0);
         TearDown();
         StoreSetFolder(store.path().string());
     }
