@@ -147,6 +147,8 @@ TEST_F(ChargedShotFirstFrameTest, Stage4ChargedShotGrowsOnItsCoreForAHundredFram
         grown = shot->scalePercent;
         // It hurts over 40% of its drawn size as it grows.
         EXPECT_EQ(shot->hitRadius[0], static_cast<int>(grown) * 40 / 100) << "frame " << onCore;
+        EXPECT_EQ(shot->hitOffsetX[0], 0) << "centred on the shot";
+        EXPECT_EQ(shot->hitOffsetY[0], 0) << "centred on the shot";
         cells.push_back(shot->animFrame);
         const double x = RotateOffsetX(core->viewX, 128.0, 0.0, core->angle);
         const double y = RotateOffsetY(core->viewY, 128.0, 0.0, core->angle);

@@ -94,6 +94,12 @@ TEST_F(Stage3ObjectsTest, WheelSplitsIntoTwoHalvesByPodsOrTimeOutAndUnlocksOnlyO
         if (row.timeOut) {
             w->timeLimit = 1;
         } else {
+            // The gauge: 150 for the four pods' 9600 hit points, shorter as they are hurt.
+            Step();
+            EXPECT_EQ(gBossGauge, 150);
+            DamagePart(PieceA(w, 1), 1200);
+            Step();
+            EXPECT_EQ(gBossGauge, 131);
             for (int i = 1; i <= 4; ++i) DamagePart(PieceA(w, i), 2400);
         }
         double splitX = 0.0, splitY = 0.0;
@@ -105,6 +111,14 @@ TEST_F(Stage3ObjectsTest, WheelSplitsIntoTwoHalvesByPodsOrTimeOutAndUnlocksOnlyO
             Step();
         }
         ASSERT_EQ(CountType(29), 2);
+        // The large explosion's unmoving flash (kind 1, 17 in the second colour set) where
+        // the wheel split; the huge one of the frame before and the hub's flash show others.
+        bool burst = false;
+        for (const Effect& fx : gEffects)
+            burst = burst || (fx.state != EFFECT_FREE && (fx.kind == 1 || fx.kind == 17) && fx.mapX == splitX &&
+                              fx.mapY == splitY);
+        EXPECT_TRUE(burst);
+        EXPECT_EQ(gShakeDuration, 60);
         Enemy* left = nullptr;
         Enemy* right = nullptr;
         for (Enemy& e : gEnemies) {
@@ -472,22 +486,32 @@ TEST_F(Stage3ObjectsTest, HomingShotTurnsAtAge16AndStopsHomingOnceBossSlotIsSet)
     Bullet* b = SpawnBullet(16, 1, 0, 0, 0, 300.0, 200.0, 1.6, 0, -1.0);
     ASSERT_NE(b, nullptr);
     for (int i = 0; i < 17; ++i) Step();
+    EXPECT_EQ(b->hitRadius[0], 3);
+    EXPECT_DOUBLE_EQ(b->size, 24.0);
+    EXPECT_DOUBLE_EQ(b->cullMargin, 80.0);
     EXPECT_EQ(b->mode, 0);
     EXPECT_DOUBLE_EQ(b->workF[1], 600.0);
     EXPECT_GT(b->workF[0], 0.0) << "turned toward the aim point below";
     // It moves along its angle, then takes for its angle (drawn and next flown) the heading it
     // had turned to by the frame before.
+    int cellChanges = 0;
     for (int i = 0; i < 6; ++i) {
         const double heading = b->workF[0];
         const double x = b->viewX, y = b->viewY, v = b->speed;
         const int16_t along = b->angle;
+        const int16_t cell = b->animFrame;
+        const int32_t age = b->age;   // the age its behaviour sees this frame
         Step();
+        // Cells 4..7, one on from every third frame of its age.
+        EXPECT_EQ(b->animFrame, age % 3 == 0 ? (cell >= 7 ? 4 : cell + 1) : cell) << "frame " << i;
+        cellChanges += b->animFrame != cell;
         const int16_t expected = static_cast<int16_t>(WrapAngleInt(static_cast<int32_t>(heading)));
         EXPECT_EQ(b->angle, expected) << "frame " << i;
         EXPECT_EQ(b->drawAngle, expected) << "frame " << i;
         EXPECT_NEAR(b->viewX - x, gCosTable[along] * v, 1e-9) << "frame " << i;
         EXPECT_NEAR(b->viewY - y, gSinTable[along] * v, 1e-9) << "frame " << i;
     }
+    EXPECT_EQ(cellChanges, 2);
     gBossSlot = 1;
     const double speed = b->speed;
     Step();
@@ -541,10 +565,31 @@ TEST_F(Stage3ObjectsTest, HalfDriftsToBeyond235LeansAndPausesThirtyTwoFramesThen
     Step();
     ASSERT_EQ(h->state, ENEMY_ACTIVE);
     ASSERT_EQ(h->phase, -2);
+    // While it drifts its legs fold: the roots slide to (24, -54) and (24, 54) and turn to
+    // 576 and 448, by at most 4 a frame.
+    Part* roots[2] = {PieceA(h, 0), PieceA(h, 3)};
+    ASSERT_TRUE(roots[0] && roots[1]);
+    double folded[2][3] = {};
     int frame = 0;
     for (; frame < 200 && h->phase == -2; ++frame) {
         EXPECT_LE(std::fabs(h->viewX), 235.0 + 4.4) << "frame " << frame;
+        double before[2][3];
+        for (int i = 0; i < 2; ++i)
+            before[i][0] = roots[i]->offsetX, before[i][1] = roots[i]->offsetY, before[i][2] = roots[i]->drawAngle;
         Step();
+        if (h->phase != -2) break;   // the legs walk from the frame the drift ends
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_LE(std::fabs(roots[i]->offsetX - before[i][0]), 4.0) << "root " << i << " frame " << frame;
+            EXPECT_LE(std::fabs(roots[i]->offsetY - before[i][1]), 4.0) << "root " << i << " frame " << frame;
+            EXPECT_LE(std::fabs(roots[i]->drawAngle - before[i][2]), 4.0) << "root " << i << " frame " << frame;
+            folded[i][0] = roots[i]->offsetX, folded[i][1] = roots[i]->offsetY, folded[i][2] = roots[i]->drawAngle;
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(testing::Message() << "root " << i << " at the drift's last frame");
+        EXPECT_DOUBLE_EQ(folded[i][0], 24.0);
+        EXPECT_DOUBLE_EQ(folded[i][1], i == 0 ? -54.0 : 54.0);
+        EXPECT_DOUBLE_EQ(folded[i][2], i == 0 ? 576.0 : 448.0);
     }
     EXPECT_GT(std::fabs(h->viewX), 235.0);
     EXPECT_EQ(h->phase, -1);
@@ -1133,8 +1178,19 @@ TEST_F(Stage3ObjectsTest, MazeChildrenTakeTheShapeOfTheirSubType)
         double dx, dy;   // added to the cell's corner at set-up
     };
     const Row rows[] = {
+        {64 + 26, 0, 32, 32, 32, 48.0, 1, 32.0, 32.0},
+        {64 + 26, 1, 0, 0, 0, 48.0, 1, 32.0, 32.0},
+        {64 + 26, 2, 32, 32, 32, 48.0, 1, 32.0, 32.0},
+        {64 + 26, 3, 0, 0, 0, 48.0, 1, 32.0, 32.0},
+        {64 + 26, 4, 64, 32, 32, 96.0, 1, 32.0, 32.0},
+        {64 + 26, 5, 64, 32, 32, 96.0, 1, 32.0, 32.0},
+        {64 + 26, 6, 64, 32, 32, 96.0, 1, 32.0, 32.0},
         {64 + 26, 7, 64, 64, 64, 96.0, 1, 32.0, 32.0},
         {64 + 26, 8, 0, 0, 0, 256.0, 0, 32.0, 32.0},
+        {64 + 28, 0, 16, 16, 16, 24.0, 1, 16.0, 16.0},
+        {64 + 28, 1, 16, 16, 16, 24.0, 1, 16.0, 16.0},
+        {64 + 28, 2, 32, 16, 16, 48.0, 1, 32.0, 16.0},
+        {64 + 28, 3, 16, 32, 32, 48.0, 1, 16.0, 32.0},
         {64 + 28, 4, 64, 16, 16, 96.0, 1, 32.0, 16.0},
         {64 + 28, 5, 16, 64, 64, 96.0, 1, 16.0, 32.0},
         {64 + 28, 8, 0, 0, 0, 48.0, 0, 16.0, 16.0},
@@ -1270,8 +1326,22 @@ TEST_F(Stage3ObjectsTest, MidBossHoldsTheScrollOpensItsCoreAtScrollZeroAndPaysOn
     for (int i = 0; i < 12; ++i) Step();
     EXPECT_EQ(core->frame, 4);
     EXPECT_EQ(core->hitPoints, 2800);
-    DamagePart(core, 2800);
-    for (int i = 0; i < 5; ++i) Step();
+    // Its gauge: 150 for the whole core, shorter as it is hurt, never below 1.
+    EXPECT_EQ(gBossGauge, 150);
+    EXPECT_EQ(gBossGaugeVisible, 1);
+    DamagePart(core, 2100);
+    Step();
+    EXPECT_EQ(gBossGauge, 37);
+    DamagePart(core, 699);
+    Step();
+    EXPECT_EQ(gBossGauge, 1);
+    DamagePart(core, 1);
+    Step();
+    EXPECT_EQ(core->state, PART_DESTROYED) << "burst";
+    Step();
+    EXPECT_EQ(m->state, ENEMY_DESTROYED);
+    EXPECT_EQ(core->state, PART_REMOVE) << "gone before its mid-boss";
+    for (int i = 0; i < 3; ++i) Step();
     EXPECT_EQ(m->typeId, -1);
     EXPECT_EQ(gScore, 50000);
     EXPECT_EQ(gBossSlot, 1);
@@ -1351,6 +1421,9 @@ TEST_F(Stage3ObjectsTest, MidBossCoreClosesForGoodOnceItsTimeIsUp)
     Step();
     ASSERT_EQ(m->phase, 100);
     EXPECT_EQ(core->hitPoints, -1);
+    // Once restarted, the scroll is no longer held, though the mid-boss still stands left
+    // of the centre line.
+    gScrollSpeed = 1.0;
     std::vector<int> cells{core->frame};
     std::vector<int> changedAt;
     for (int i = 1; i <= 30; ++i) {
@@ -1366,6 +1439,8 @@ TEST_F(Stage3ObjectsTest, MidBossCoreClosesForGoodOnceItsTimeIsUp)
     EXPECT_LE(changedAt.back(), 9);
     EXPECT_EQ(core->hitPoints, -1);
     EXPECT_EQ(gBossGaugeVisible, 0) << "nothing left to show";
+    EXPECT_DOUBLE_EQ(gScrollSpeed, 1.0);
+    EXPECT_EQ(m->timeLimit, 0);
 }
 
 TEST_F(Stage3ObjectsTest, MidBossBeamComesBurstLengthMinus100FramesAfterTheGlow)
@@ -2137,19 +2212,24 @@ TEST_F(Stage3ObjectsTest, RingShotsKeepTheirCourseOverTheScrollAndAnimateEveryTh
         SCOPED_TRACE(kind);
         SetUp();
         gScrollSpeed = 1.0;
-        gScrollDir = 256;
+        gScrollDir = 128;   // a slanted scroll, so both axes of its pull show
+        const double pull = std::sqrt(0.5);
         Bullet* b = SpawnBullet(kind, 1, 0, 0, 0, ViewToMapX(0.0), ViewToMapY(0.0), 2.0, 0.0, 16.0);
         ASSERT_NE(b, nullptr);
         Step();
         ASSERT_EQ(b->state, BULLET_ACTIVE);
+        EXPECT_EQ(b->hitRadius[0], kind == 18 ? 5 : 3);
+        EXPECT_EQ(b->hitOffsetX[0], 0);
+        EXPECT_EQ(b->hitOffsetY[0], 0);
+        EXPECT_DOUBLE_EQ(b->size, kind == 18 ? 32.0 : 8.0);
         int changes = 0;
         for (int f = 0; f < 30; ++f) {
             const double x = b->viewX, y = b->viewY;
             const int16_t cell = b->animFrame;
             const int32_t age = b->age;   // the age its behaviour sees this frame
             Step();
-            EXPECT_NEAR(b->viewX - x, b->velX, 1e-9) << "frame " << f;
-            EXPECT_NEAR(b->viewY - y, b->velY - 1.0, 1e-9) << "frame " << f;
+            EXPECT_NEAR(b->viewX - x, b->velX - pull, 1e-6) << "frame " << f;
+            EXPECT_NEAR(b->viewY - y, b->velY - pull, 1e-6) << "frame " << f;
             const int16_t want = age % 3 == 0 ? (cell >= 7 ? 4 : cell + 1) : cell;
             EXPECT_EQ(b->animFrame, want) << "frame " << f << " age " << age;
             EXPECT_GE(b->animFrame, 4);

@@ -551,8 +551,10 @@ TEST_F(Stage4ObjectsTest, HeadFansGrenadesAboveEasyAndLaunchPodsSendThreeGunners
             for (Bullet& b : gBullets)
                 if (b.typeId == 18 && b.age <= 1) grenadeAngles.insert(b.angle);
             for (Enemy& e : gEnemies)
-                if (e.typeId == 30 && e.age == (&e > OwnerOfPods() ? 1 : 0) && e.state <= ENEMY_ACTIVE)
+                if (e.typeId == 30 && e.age == (&e > OwnerOfPods() ? 1 : 0) && e.state <= ENEMY_ACTIVE) {
+                    EXPECT_TRUE(e.angle == 768 || e.angle == 256) << "straight up or down, not " << e.angle;
                     (e.angle == 768 ? gunnersUp : gunnersDown)++;
+                }
         }
         if (difficulty == DIFF_EASY) {
             EXPECT_TRUE(grenadeAngles.empty());
@@ -1302,6 +1304,16 @@ TEST_F(Stage4ObjectsTest, HatchlingThatMeetsAWallStandsWhereItWasOnTheMapTheFram
         EXPECT_DOUBLE_EQ(h->mapY, y);
         EXPECT_DOUBLE_EQ(h->viewX, MapToViewX(x));
         EXPECT_DOUBLE_EQ(h->viewY, MapToViewY(y));
+        // It stands there while it turns about and waits, till it sets off again.
+        int turning = 0;
+        for (; turning < 200 && h->phase == 1; ++turning) {
+            EXPECT_DOUBLE_EQ(h->mapX, x) << "frame " << turning;
+            EXPECT_DOUBLE_EQ(h->mapY, y) << "frame " << turning;
+            if (HasFailure()) break;
+            Step();
+        }
+        EXPECT_GE(turning, 16);
+        EXPECT_EQ(h->phase, 0);
         TearDown();
         StoreSetFolder(store.path().string());
     }
@@ -1715,14 +1727,25 @@ TEST_F(Stage4ObjectsTest, BossCoreSitsOnItsCentreAndTheWreckKeepsItsHeightAndEas
         EXPECT_NEAR(core->mapX, b->mapX, 1e-9) << "frame " << f;
         EXPECT_NEAR(core->mapY, b->mapY, 1e-9) << "frame " << f;
     }
+    // The core stays shown where it stood, counting 0 to 8, and goes without an effect.
+    const Part* core = PieceB(b, 1);
+    int coreShown = 0;
+    bool coreGone = false;
+    const auto watchCore = [&] {
+        if (coreGone) return;
+        if (core->state == PART_FINISHED) ++coreShown;
+        coreGone = core->state == PART_REMOVE;
+    };
     b->state = ENEMY_DYING;   // as the core's death leaves it
     Step();
+    watchCore();
     ASSERT_EQ(b->state, ENEMY_DESTROYED);
     const double height = b->viewY;
     int frames = 0;
     while (b->typeId >= 0 && b->state == ENEMY_DESTROYED && frames < 200) {
         const double vx = b->velX;
         Step();
+        watchCore();
         ++frames;
         if (b->state != ENEMY_DESTROYED) break;
         EXPECT_EQ(b->velY, 0.0) << "frame " << frames;
@@ -1731,6 +1754,8 @@ TEST_F(Stage4ObjectsTest, BossCoreSitsOnItsCentreAndTheWreckKeepsItsHeightAndEas
     }
     EXPECT_GE(frames, 64);
     EXPECT_LE(frames, 66);
+    EXPECT_TRUE(coreGone);
+    EXPECT_EQ(coreShown, 9);
 }
 
 // The boss's two arms are chains: each link after the first is turned by its joint from
@@ -1961,21 +1986,35 @@ TEST_F(Stage4ObjectsTest, BossGunArmRootsCountTheirHeldPoseOnlyOnTheFramesThatCo
     int counted[2][2] = {{0, 0}, {0, 0}};   // [pose stretched][frame counts]
     int flips = 0;
     for (int frame = 0; frame < 4500 && b->typeId == 24; ++frame) {
-        int32_t pose[2], held[2];
+        int32_t pose[2], held[2], age[2];
         double joint[2];
         const uint32_t charge = b->childrenEnded;
+        const int16_t phaseBefore = b->phase;
         for (int k = 0; k < 2; ++k) {
             const Part* root = PieceA(b, k == 0 ? 38 : 43);
             ASSERT_NE(root, nullptr);
             pose[k] = root->workInts[0];
             held[k] = root->workInts[1];
             joint[k] = root->jointAngle;
+            age[k] = root->age;
         }
         Step();
         if (b->typeId != 24 || b->phase == 11 || b->phase == 12) continue;
         for (int k = 0; k < 2; ++k) {
             const Part* root = PieceA(b, k == 0 ? 38 : 43);
             const double target = k == 0 ? (pose[k] == -1 ? 832 : 960) : (pose[k] == -1 ? 192 : 64);
+            if (joint[k] != target && phaseBefore != 11 && phaseBefore != 12) {
+                // On its way to the pose: 3 nearer on frames of an even age, still on the others.
+                const auto apart = [](double a, double t) {
+                    const double d = std::fmod(std::fabs(a - t), 1024.0);
+                    return std::min(d, 1024.0 - d);
+                };
+                const double want = age[k] % 2 == 0 ? std::max(0.0, apart(joint[k], target) - 3.0)
+                                                    : apart(joint[k], target);
+                EXPECT_NEAR(apart(root->jointAngle, target), want, 1e-9)
+                    << "root " << k << " frame " << frame << " age " << age[k];
+                if (HasFailure()) return;
+            }
             // The shot's release or loss clears the charge after the arms have run: a frame
             // on which the charge starts or ends is left out.
             if (joint[k] != target || (pose[k] == -1 && (charge == 0) != (b->childrenEnded == 0))) continue;
@@ -2456,6 +2495,12 @@ TEST_F(Stage4ObjectsTest, MapPlacedMinesArePinnedPushedAndTheLargeOnesNudgedAcro
         EXPECT_EQ(mine->viewY, r.wy);
         EXPECT_EQ(mine->mapX, ViewToMapX(r.wx)) << "it stays on the terrain there";
         EXPECT_EQ(mine->mapY, ViewToMapY(r.wy)) << "it stays on the terrain there";
+        const bool large = r.subType < 4;
+        EXPECT_EQ(mine->hitPoints, large ? 360 : 90);
+        EXPECT_EQ(mine->maxHitPoints, large ? 360 : 90);
+        EXPECT_EQ(mine->scoreValue, large ? 3600 : 1800);
+        EXPECT_DOUBLE_EQ(mine->radius, large ? 48.0 : 24.0);
+        EXPECT_DOUBLE_EQ(mine->cullMargin, large ? 96.0 : 48.0);
         TearDown();
         StoreSetFolder(store.path().string());
     }
