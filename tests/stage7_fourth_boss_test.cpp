@@ -753,6 +753,16 @@ TEST_F(Stage7FourthBossShotsTest, ItTurnsItsBackToTheShipAtARateEasingTowardFour
         EXPECT_EQ(boss->angle, (before + static_cast<int>(rate)) % 1024) << "rate " << rate;
         EXPECT_NEAR(boss->velY, 0.05 * ++k, 1e-9) << "frame " << k;
     }
+    // Its gauge fills by its share of 150 a frame, and by 1 while it has a single hit
+    // point left.
+    for (const auto& [left, fill] : {std::pair{boss->maxHitPoints, 150}, std::pair{1, 1}}) {
+        gBossGauge = 0;
+        gBossGaugeVisible = 0;
+        boss->hitPoints = left;
+        Step();
+        EXPECT_EQ(gBossGauge, fill) << left << " hit points";
+        EXPECT_EQ(gBossGaugeVisible, 1) << left << " hit points";
+    }
 }
 
 // Each piece of its arms, by its cell, with its hit circles and drawing radius: the roots
