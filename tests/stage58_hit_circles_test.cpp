@@ -14,12 +14,16 @@ namespace {
 
 struct Circle { uint16_t radius; int16_t x, y; };
 
+constexpr int32_t kHitPointsUnchecked = -1000;
+
 struct Row {
     const char* name;
     uint16_t stage;
     int32_t type;
     int16_t subType;
     std::vector<Circle> circles;
+    // Checked where the row gives it: -1 is a record no shot can wear down.
+    int32_t hitPoints = kHitPointsUnchecked;
 };
 
 class Stage58HitCirclesTest : public ObjectsTest {
@@ -72,11 +76,11 @@ TEST_F(Stage58HitCirclesTest, EachEnemyHasItsOwnCirclesAfterItsSetUp)
         {"stage 6 mid-boss", 6, 30, 0, {{30, 0, 0}}},
         {"stage 6 chaser", 6, 31, 0, {{19, 0, 0}}},
         {"stage 6 gunship", 6, 34, 0, {{16, 0, 0}}},
-        {"stage 7 first boss", 7, 24, 0, {{16, 0, 0}, {10, 31, -13}}},
+        {"stage 7 first boss", 7, 24, 0, {{16, 0, 0}, {10, 31, -13}}, -1},
         {"stage 7 fourth boss", 7, 25, 0, {{48, -9, 0}}},
         {"stage 7 third boss", 7, 26, 0, {{16, 0, 0}, {10, 31, -13}}},
         {"stage 7 third boss's trail", 7, 26, 4, {{24, 0, 0}}},
-        {"stage 7 drill car", 7, 27, 0, {{64, 0, 0}, {64, -64, 0}, {64, 64, 0}}},
+        {"stage 7 drill car", 7, 27, 0, {{64, 0, 0}, {64, -64, 0}, {64, 64, 0}}, -1},
         {"stage 7 second boss, NORMAL", 7, 28, 0, {{80, 0, 0}}},
         {"stage 7 second boss, HARD", 7, 29, 0, {{80, 0, 0}}},
         {"stage 7 second boss, ULTRA", 7, 30, 0, {{80, 0, 0}}},
@@ -102,6 +106,9 @@ TEST_F(Stage58HitCirclesTest, EachEnemyHasItsOwnCirclesAfterItsSetUp)
             EXPECT_EQ(e->hitOffsetY[i], row.circles[i].y) << "circle " << i;
         }
         EXPECT_LT(static_cast<int16_t>(e->hitRadius[row.circles.size()]), 1) << "no circle after the last";
+        if (row.hitPoints != kHitPointsUnchecked) {
+            EXPECT_EQ(e->hitPoints, row.hitPoints);
+        }
     }
 }
 

@@ -59,8 +59,11 @@ TEST_F(Stage7BigShotTest, ItFliesStraightOnItsVelocityLoopingItsFourCells)
         std::vector<int32_t> cells;
         for (int f = 1; f <= 24; ++f) {
             const double x = b->mapX, y = b->mapY;
+            const int32_t ageBefore = b->age, cellBefore = b->animFrame;
             Frame();
             ASSERT_EQ(b->state, BULLET_ACTIVE) << "frame " << f;
+            // The cell steps on exactly in the frames whose age is a multiple of five.
+            EXPECT_EQ(b->animFrame != cellBefore, ageBefore % 5 == 0) << "frame " << f << " age " << ageBefore;
             EXPECT_NEAR(b->mapX - x, speed * gCosTable[angle], 1e-9) << "frame " << f;
             EXPECT_NEAR(b->mapY - y, speed * gSinTable[angle], 1e-9) << "frame " << f;
             EXPECT_NEAR(b->viewX, b->mapX - 384.0, 1e-9);

@@ -28,6 +28,7 @@ TEST_F(Stage7BossShieldTest, TheForceFieldStepsThroughItsFourCellsEveryThirdFram
     ASSERT_NE(p, nullptr);
     PartS7_BossShield(p);
     ASSERT_EQ(p->state, PART_ACTIVE);
+    EXPECT_EQ(p->frame, 0) << "it starts from its first cell";
     int steps = 0;
     for (int f = 0; f < 36; ++f) {
         const int before = p->frame;

@@ -205,7 +205,7 @@ TEST_F(Stage7DrillCarTest, DrillingItShakesAndFlaresKnockedUpItsDrillWindsDown)
         EXPECT_NEAR(flare->viewY, car->viewY + 356.0 * gSinTable[a] + 16.0 * gCosTable[a], 1e-9) << when;
     };
     expectPlaces("drilling");
-    std::vector<int> cells;
+    std::vector<int> cells, rearJet, lowerJet;
     uint16_t alpha = flare->alpha;
     for (int f = 0; f < 40; ++f) {
         gShakeOn = 0;
@@ -217,10 +217,37 @@ TEST_F(Stage7DrillCarTest, DrillingItShakesAndFlaresKnockedUpItsDrillWindsDown)
         EXPECT_EQ(flare->alpha, std::min(alpha + 16, 255)) << "frame " << f;
         alpha = flare->alpha;
         cells.push_back(flare->frame);
+        rearJet.push_back(PieceA(car, 1)->frame);
+        lowerJet.push_back(PieceA(car, 2)->frame);
     }
     for (size_t f = 2; f < cells.size(); ++f) {
         EXPECT_TRUE(cells[f] >= 10 && cells[f] <= 14) << "frame " << f;
         EXPECT_EQ(cells[f], cells[f - 2] == 14 ? 10 : cells[f - 2] + 1) << "frame " << f;
+    }
+    // Each jet's flame runs its first cell, one on, two on, one on and back, a step every
+    // third frame.
+    for (const auto& [first, jet] : {std::pair{4, rearJet}, std::pair{7, lowerJet}}) {
+        SCOPED_TRACE(testing::Message() << "jet from cell " << first);
+        std::vector<int> order, lengths;
+        for (int cell : jet) {
+            if (order.empty() || order.back() != cell) {
+                order.push_back(cell);
+                lengths.push_back(0);
+            }
+            ++lengths.back();
+        }
+        ASSERT_GE(order.size(), 6u);
+        for (size_t k = 1; k < order.size(); ++k) {
+            EXPECT_GE(order[k], first);
+            EXPECT_LE(order[k], first + 2);
+            EXPECT_EQ(std::abs(order[k] - order[k - 1]), 1) << "run " << k;
+            if (k >= 2 && order[k - 1] == first + 1) {
+                EXPECT_NE(order[k], order[k - 2]) << "through the middle, run " << k;
+            }
+            if (k + 1 < order.size()) {
+                EXPECT_EQ(lengths[k], 3) << "run " << k;
+            }
+        }
     }
 
     ClawBeside(lower, car, car->angle, 0.0);

@@ -56,13 +56,18 @@ TEST_F(Stage7FirstBossArmsTest, TheDrillCarBreaksTheArmourPlateAndNothingElse)
     Enemy* boss = Boss();
     ASSERT_NE(boss, nullptr);
     Step();
-    ASSERT_NE(AllocateEnemyAt(CALLED_DRILL_CAR, 0, ViewToMapX(0.0), ViewToMapY(0.0)), nullptr);
-    int broke = -1;
+    const Enemy* car = AllocateEnemyAt(CALLED_DRILL_CAR, 0, ViewToMapX(0.0), ViewToMapY(0.0));
+    ASSERT_NE(car, nullptr);
+    int broke = -1, drilledBefore = -1;
     for (int f = 0; f < 600 && broke < 0; ++f) {
+        drilledBefore = car->childCount;
         Step();
         if (boss->phase == S7B1_PLATE_BROKEN) broke = f;
     }
     ASSERT_GE(broke, 0) << "the car broke the plate";
+    // It gives way in the frame the car's count of drilling frames reaches 128.
+    EXPECT_EQ(drilledBefore, 127);
+    EXPECT_EQ(car->childCount, 128);
     const Part* plate = PieceB(boss, S7B1_PLATE);
     ASSERT_NE(plate, nullptr);
     Step();
@@ -144,6 +149,8 @@ TEST_F(Stage7FirstBossArmsTest, TheArmsUnfoldAndSwingToTheirStepsAngles)
     int arrived[2] = {-1, -1};                   // the frame the first segment reached its step's angle
     int upperFourthStarted = -1, mainStarted = -1;
     int slideFrames[2] = {0, 0};                 // frames the first segment spent sliding out
+    double clawOpen[2][2] = {};                  // by arm and claw half: its angle off the gun end
+    int clawFrames[2][2] = {};
     for (int f = 0; f < 3600 && boss->state == ENEMY_ACTIVE; ++f) {
         gShieldGrace = 2;
         double before[2][5];
@@ -202,9 +209,31 @@ TEST_F(Stage7FirstBossArmsTest, TheArmsUnfoldAndSwingToTheirStepsAngles)
             }
             EXPECT_EQ(root->drawAngle, expected) << "the first segment's turn in step " << turning;
         }
+        // The claw halves open from the swinging on, by 4 a frame to an eighth of a turn.
+        for (int a = 0; a < 2; ++a) {
+            const Part* gun = PieceA(boss, arms[a].first + 5);
+            for (int k = 0; k < 2; ++k) {
+                SCOPED_TRACE(testing::Message() << arms[a].name << " arm, claw cell " << 2 + k << ", frame " << f);
+                const Part* claw = PieceA(boss, arms[a].first + 6 + k);
+                ASSERT_NE(claw, nullptr);
+                const double now = Toward(gun->drawAngle, claw->drawAngle);
+                if (now != clawOpen[a][k]) {
+                    EXPECT_EQ(now, clawOpen[a][k] + (k == 0 ? -4.0 : 4.0));
+                    EXPECT_EQ(boss->phase, S7B1_MAIN) << "only in the main phase";
+                    ++clawFrames[a][k];
+                }
+                clawOpen[a][k] = now;
+            }
+        }
         if (ended[0].size() >= 7 && ended[1].size() >= 7) break;
     }
     for (int a = 0; a < 2; ++a) EXPECT_EQ(slideFrames[a], 40) << arms[a].name << ": 320 px at 8 a frame";
+    for (int a = 0; a < 2; ++a) {
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(clawOpen[a][k], k == 0 ? -128.0 : 128.0) << arms[a].name << ", claw " << k;
+            EXPECT_EQ(clawFrames[a][k], 32) << arms[a].name << ", claw " << k;
+        }
+    }
     ASSERT_GE(upperFourthStarted, 0);
     EXPECT_EQ(mainStarted - upperFourthStarted, 141);
     const std::vector<int16_t> order = {2, 3, 4, 10, 11, 10, 11};

@@ -67,7 +67,8 @@ TEST_F(Stage7FirstBossTest, KilledOrTimedOutItHandsOverToTheNextBoss)
         bool carSeen = false, carSmashed = false;
         int32_t smashAge = -1;
         int32_t score = 0;
-        bool coreHitBeforeMain = false, scrollHeld = true, handedOver = false;
+        bool coreHitBeforeMain = false, scrollHeld = true, handedOver = false, coreGoneEarly = false;
+        const Part* corePiece = nullptr;
         double bossMapX = 0, bossMapY = 0;
         int passes = 0;
         int plateFlashes = 0, plateDebris = 0;
@@ -115,6 +116,11 @@ TEST_F(Stage7FirstBossTest, KilledOrTimedOutItHandsOverToTheNextBoss)
             const Part* core = PieceB(boss, S7B1_CORE);
             if (core && boss->phase < S7B1_MAIN && core->collisionMode != 0) coreHitBeforeMain = true;
             if (boss->state == ENEMY_FINISHED && gScrollSpeed != 0.0) scrollHeld = false;
+            // The core stays on show through the boss's last frames, until the hand-over.
+            if (core != nullptr && boss->state < ENEMY_FINISHED) corePiece = core;
+            if (corePiece != nullptr && boss->state == ENEMY_FINISHED &&
+                (corePiece->state == PART_DESTROYED || corePiece->state == PART_REMOVE))
+                coreGoneEarly = true;
             if (boss->state == ENEMY_DESTROYED && !handedOver) {
                 handedOver = true;
                 bossMapX = boss->mapX;
@@ -129,6 +135,7 @@ TEST_F(Stage7FirstBossTest, KilledOrTimedOutItHandsOverToTheNextBoss)
         EXPECT_TRUE(handedOver);
         EXPECT_TRUE(scrollHeld) << "the scroll stays stopped through the death sequence";
         EXPECT_FALSE(coreHitBeforeMain);
+        EXPECT_FALSE(coreGoneEarly) << "the core lasts until the boss hands over";
         EXPECT_EQ(lateOpeningAge, 1960);
         EXPECT_TRUE(carSeen);
         EXPECT_EQ(FindEnemy(DRILL_CAR), nullptr) << "the car has gone";

@@ -252,10 +252,36 @@ TEST_F(Stage7FirstBossTurretsTest, EachSmallTurretFiresItsFanShotByShot)
             if (frames.size() < 3) return false;
         return true;
     };
+    // Through a burst the cell steps up every third frame to the last; the fan leaves in the
+    // fourth frame there and the burst ends in the eighth.
+    struct Watch { int cell = -1, lastStep = -1, reachedLast = -1; int16_t burst = 0; };
+    std::map<const Part*, Watch> watch;
+    int stepsTimed = 0, endsTimed = 0;
     for (int f = 0; f < 1500 && !enough(); ++f) {
         Frame();
         for (const Part& p : gParts) {
+            if (p.typeId != 28 || p.owner != boss || p.auxA[0] < 2) continue;
+            Watch& w = watch[&p];
+            SCOPED_TRACE(testing::Message() << "turret of cell " << p.auxA[0] << ", frame " << f);
+            if (w.burst == 0 && p.workPhase > 0) w.lastStep = w.reachedLast = -1;
+            if (p.workPhase > 0 && w.cell >= 0 && p.frame == w.cell + 1) {
+                if (w.lastStep >= 0) {
+                    EXPECT_EQ(f - w.lastStep, 3) << "the cell steps every third frame";
+                    ++stepsTimed;
+                }
+                w.lastStep = f;
+                if (p.frame == p.auxA[0] + 3) w.reachedLast = f;
+            }
+            if (w.burst > 0 && p.workPhase == 0 && w.reachedLast >= 0) {
+                EXPECT_EQ(f - w.reachedLast, 7) << "the burst ends in the eighth frame at the last cell";
+                ++endsTimed;
+            }
+            w.cell = p.frame;
+            w.burst = p.workPhase;
+        }
+        for (const Part& p : gParts) {
             if (p.typeId != 28 || p.owner != boss || p.frame < 2 || p.workPhase == 0 || p.workInts[1] != 4) continue;
+            EXPECT_EQ(f - watch[&p].reachedLast, 3) << "the fan leaves in the fourth frame at the last cell";
             const bool isSeven = p.auxA[0] == 6;
             const int32_t a = TruncToInt32(p.angle);
             const double mx = RotateOffsetX(p.mapX, isSeven ? 8 : 12, 0, a), my = RotateOffsetY(p.mapY, isSeven ? 8 : 12, 0, a);
@@ -279,6 +305,8 @@ TEST_F(Stage7FirstBossTurretsTest, EachSmallTurretFiresItsFanShotByShot)
     }
     EXPECT_GE(fans[2], 2) << "both five-way turrets";
     EXPECT_GE(fans[6], 2) << "both seven-way turrets";
+    EXPECT_GE(stepsTimed, 8);
+    EXPECT_GE(endsTimed, 4);
     // Each turret fires once a balanced period, 80 frames for the fives and 60 for the sevens.
     ASSERT_EQ(fired.size(), 4u);
     for (const auto& [turret, frames] : fired) {

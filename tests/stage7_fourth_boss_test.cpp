@@ -740,13 +740,28 @@ TEST_F(Stage7FourthBossShotsTest, ItTurnsItsBackToTheShipAtARateEasingTowardFour
     }
     // Far ahead (right, a little above): the rate falls by 0.5 to 1.0 and the back swings
     // round toward the far side.
+    // Level with the ship until now, it starts to sink to half the ship's height on the
+    // other side of the centre line, its vertical speed easing by 0.05 a frame toward 4.8.
     shipAt(boss->viewX + 600.0, boss->viewY - 60.0);
+    ASSERT_EQ(boss->velY, 0.0);
     const double rates[] = {3.5, 3.0, 2.5, 2.0, 1.5, 1.0, 1.0, 1.0};
+    int k = 0;
     for (const double rate : rates) {
         const int16_t before = boss->angle;
         Step();
         EXPECT_NEAR(boss->scratch1, rate, 1e-9);
         EXPECT_EQ(boss->angle, (before + static_cast<int>(rate)) % 1024) << "rate " << rate;
+        EXPECT_NEAR(boss->velY, 0.05 * ++k, 1e-9) << "frame " << k;
+    }
+    // Its gauge fills by its share of 150 a frame, and by 1 while it has a single hit
+    // point left.
+    for (const auto& [left, fill] : {std::pair{boss->maxHitPoints, 150}, std::pair{1, 1}}) {
+        gBossGauge = 0;
+        gBossGaugeVisible = 0;
+        boss->hitPoints = left;
+        Step();
+        EXPECT_EQ(gBossGauge, fill) << left << " hit points";
+        EXPECT_EQ(gBossGaugeVisible, 1) << left << " hit points";
     }
 }
 

@@ -187,6 +187,12 @@ TEST_F(Stage7ThirdBossStepsTest, ArrivingItsTailSwingsFromItsHangingAnglesToRest
     Step();   // its set-up hangs the pieces
     const Part* tail[3] = {PieceB(e, 0), PieceB(e, 1), PieceB(e, 2)};
     for (const Part* p : tail) ASSERT_NE(p, nullptr);
+    // Only the tip carries a circle, 10 across at (9, 3); the other two have none.
+    for (int k = 0; k < 2; ++k) EXPECT_LT(static_cast<int16_t>(tail[k]->hitRadius[0]), 1) << "tail piece " << k;
+    EXPECT_EQ(tail[2]->hitRadius[0], 10);
+    EXPECT_EQ(tail[2]->hitOffsetX[0], 9);
+    EXPECT_EQ(tail[2]->hitOffsetY[0], 3);
+    EXPECT_LT(static_cast<int16_t>(tail[2]->hitRadius[1]), 1);
     std::vector<double> swung[3];
     for (int f = 0; f < 50; ++f) {
         Step();
@@ -745,12 +751,25 @@ TEST_F(Stage7ThirdBossStepsTest, TheShieldBurstsIntoABlastOnceAQuarterOfTheBossI
         InitAllBullets();
         Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
         Part* shield = nullptr;
+        // Its sound is asked for in the frame it comes up.
+        const int16_t volume = gSeVolume;
+        gSeVolume = 100;
+        for (int32_t& h : gSeHandles) h = 1;
+        bool soundedAsItRose = false;
         for (int i = 0; i < 1000 && !(shield && shield->collisionMode == 3); ++i) {
+            std::memset(gSeRequest, 0, sizeof gSeRequest);
+            std::memset(gSeCooldown, 0, sizeof gSeCooldown);
             Step();
             shield = PieceB(e, S7B3_SHIELD);
+            soundedAsItRose = gSeRequest[55] == 1;
         }
+        for (int32_t& h : gSeHandles) h = 0;
+        std::memset(gSeRequest, 0, sizeof gSeRequest);
+        std::memset(gSeCooldown, 0, sizeof gSeCooldown);
+        gSeVolume = volume;
         ASSERT_NE(shield, nullptr);
         ASSERT_EQ(shield->collisionMode, 3) << "the shield is up";
+        EXPECT_TRUE(soundedAsItRose);
         ASSERT_EQ(e->hitPoints, 9600);
         e->hitPoints -= c.damage;
         Step();
