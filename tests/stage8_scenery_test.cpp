@@ -384,8 +384,11 @@ TEST_F(Stage8SceneryTest, TheRescuedShipsJetCyclesThroughItsFourCellsBehindIt)
     std::vector<int> shown;
     int held = 0;
     for (int f = 0; f < 40; ++f) {
+        const auto age = jet->age;   // the age its step sees
+        const int16_t cell = jet->frame;
         Frame();
         ASSERT_EQ(jet->state, PART_ACTIVE);
+        EXPECT_EQ(jet->frame != cell, age % 2 == 0) << "it steps on even ages only, age " << age;
         EXPECT_DOUBLE_EQ(jet->mapX, ship->mapX - 110.0);
         EXPECT_DOUBLE_EQ(jet->mapY, ship->mapY - 5.0);
         EXPECT_EQ(jet->drawAngle, 512.0);
