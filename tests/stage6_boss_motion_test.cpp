@@ -396,6 +396,11 @@ TEST_F(Stage6BossMotionTest, ItsCannonTakesHitsOnlyOnceOpenAndKeepsTheirDamage)
     for (int f = 0; f < 30; ++f) Frame(boss);
     EXPECT_EQ(cannon->hitPoints, 6200);
     EXPECT_EQ(boss->state, ENEMY_ACTIVE);
+    gBossGauge = 0;
+    gBossGaugeVisible = 0;
+    Frame(boss);
+    EXPECT_EQ(gBossGauge, 6200 * 150 / 7200) << "the gauge weighs what is left of the cannon";
+    EXPECT_EQ(gBossGaugeVisible, 1);
     // Out of time it gives up: from the frame it starts braking the cannon cannot be hurt,
     // and it closes a cell on every third frame of its age.
     boss->timeLimit = 1;
