@@ -396,6 +396,28 @@ TEST_F(Stage6BossMotionTest, ItsCannonTakesHitsOnlyOnceOpenAndKeepsTheirDamage)
     for (int f = 0; f < 30; ++f) Frame(boss);
     EXPECT_EQ(cannon->hitPoints, 6200);
     EXPECT_EQ(boss->state, ENEMY_ACTIVE);
+    gBossGauge = 0;
+    gBossGaugeVisible = 0;
+    Frame(boss);
+    EXPECT_EQ(gBossGauge, 6200 * 150 / 7200) << "the gauge weighs what is left of the cannon";
+    EXPECT_EQ(gBossGaugeVisible, 1);
+    // Out of time it gives up: from the frame it starts braking the cannon cannot be hurt,
+    // and it closes a cell on every third frame of its age.
+    boss->timeLimit = 1;
+    boss->speed = 6.0;   // braking from here holds it in its give-up phase for a few frames
+    std::vector<int16_t> cells;
+    for (int f = 0; f < 12; ++f) {
+        const auto age = cannon->age;   // the age its step sees
+        Frame(boss);
+        if (f == 0) {
+            EXPECT_EQ(boss->phase, 100);
+            EXPECT_EQ(cannon->hitPoints, -1) << "closing it cannot be hurt";
+        }
+        const int16_t before = cells.empty() ? 3 : cells.back();
+        EXPECT_EQ(cannon->frame, before > 0 && age % 3 == 0 ? before - 1 : before) << "frame " << f;
+        cells.push_back(cannon->frame);
+    }
+    EXPECT_EQ(cells.back(), 0);
 }
 
 // Hovering, the boss tilts toward the side the ship is on, by 1 on every second frame, and

@@ -339,6 +339,9 @@ TEST_F(Stage6ChaserHuntTest, ASecondBounceRightAfterTheStartOfARunTurnsItBackThe
         EXPECT_EQ(e->childCount, c.heading);
         EXPECT_EQ(e->auxA[1], c.bouncesAfter);
         EXPECT_EQ(e->mapY, 143.6) << "back where it was before the contact";
+        // Facing its new heading it waits sixteen frames, however many bounces it counts.
+        const std::vector<std::pair<int, int16_t>> wait = {{16, 10}};
+        EXPECT_EQ(PhaseChanges(e, 16), wait);
     }
 }
 

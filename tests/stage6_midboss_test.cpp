@@ -122,6 +122,16 @@ TEST_F(Stage6MidBossTest, KilledWhenOpenItPaysOnceAndFreesTheSlot)
     EXPECT_EQ(gBossSlot, e->slotIndex);
     for (int i = 0; i < 200 && e->hitPoints < 0; ++i) EnemyS6_MidBoss(e), ++e->age;
     ASSERT_EQ(e->hitPoints, 7000) << "the mouth opens once it is on the grid";
+    // The gauge weighs what is left of the open mouth against its 7000 on the 150-pixel bar.
+    for (const int32_t left : {7000, 2800, 40}) {
+        e->hitPoints = left;
+        gBossGauge = 0;
+        gBossGaugeVisible = 0;
+        EnemyS6_MidBoss(e), ++e->age;
+        EXPECT_EQ(gBossGauge, std::max(1, left * 150 / 7000)) << left;
+        EXPECT_EQ(gBossGaugeVisible, 1) << left;
+    }
+    e->hitPoints = 7000;
     DamageEnemy(e, 7000);
     ASSERT_EQ(e->state, ENEMY_DYING);
     for (int i = 0; i < 3; ++i) {

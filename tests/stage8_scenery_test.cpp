@@ -97,6 +97,29 @@ TEST_F(Stage8SceneryTest, TheStormBurstsOnceAndGoesWhenTheFlashIsFull)
     EXPECT_EQ(60 + frames, 1 + 1 + 64 + 1 + 1);
 }
 
+// The storm, the planet and a bombardment are drawn while within their radius of the view,
+// and only the storm is never culled; the storm's fire and the planet's damage hang on them.
+TEST_F(Stage8SceneryTest, TheStormPlanetAndBombardmentSetUpTheirRadiiAndMargins)
+{
+    struct Case { int32_t code; double radius, cullMargin, partRadius; };
+    const Case cases[] = {{STORM_CODE, 192.0, -1.0, 128.0}, {PLANET_CODE, 256.0, 256.0, 256.0}, {143, 64.0, 64.0, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        InitAllEnemies();
+        InitAllParts();
+        Enemy* e = AllocateEnemyAt(c.code, 1, 0.0, 0.0);
+        ASSERT_NE(e, nullptr);
+        Frame();
+        EXPECT_EQ(e->state, ENEMY_ACTIVE);
+        EXPECT_EQ(e->radius, c.radius);
+        EXPECT_EQ(e->cullMargin, c.cullMargin);
+        if (c.partRadius > 0.0) {
+            ASSERT_NE(e->partsB[0], NO_SLOT);
+            EXPECT_EQ(gParts[e->partsB[0]].radius, c.partRadius);
+        }
+    }
+}
+
 // Every effect the storm throws draws five numbers in the order speed, y, x, move angle,
 // draw angle: a storm frame played from a known seed throws exactly these effects. Kinds 0
 // and 2 go to layer 1, the others and the whole burst to layer 0.
@@ -384,8 +407,11 @@ TEST_F(Stage8SceneryTest, TheRescuedShipsJetCyclesThroughItsFourCellsBehindIt)
     std::vector<int> shown;
     int held = 0;
     for (int f = 0; f < 40; ++f) {
+        const auto age = jet->age;   // the age its step sees
+        const int16_t cell = jet->frame;
         Frame();
         ASSERT_EQ(jet->state, PART_ACTIVE);
+        EXPECT_EQ(jet->frame != cell, age % 2 == 0) << "it steps on even ages only, age " << age;
         EXPECT_DOUBLE_EQ(jet->mapX, ship->mapX - 110.0);
         EXPECT_DOUBLE_EQ(jet->mapY, ship->mapY - 5.0);
         EXPECT_EQ(jet->drawAngle, 512.0);
