@@ -1,12 +1,15 @@
 // The hit circles the stage 5 to 8 enemies give themselves in their set-up frame: every
 // circle's radius and place, and nothing after the last (a left-over circle would take
-// shots and hurt the ship where the enemy has no body).
+// shots and hurt the ship where the enemy has no body). Also the shots it takes to bring
+// one down and what it pays.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "core/play_state.h"
 #include "playfield/enemy_update.h"
 #include "playfield/map_scroll.h"
+#include "playfield/object_damage.h"
 #include "playfield/spawn_interface.h"
 #include "tests/objects_fixture.h"
 
@@ -109,6 +112,35 @@ TEST_F(Stage58HitCirclesTest, EachEnemyHasItsOwnCirclesAfterItsSetUp)
         if (row.hitPoints != kHitPointsUnchecked) {
             EXPECT_EQ(e->hitPoints, row.hitPoints);
         }
+    }
+}
+
+// One hit point short it lives on and pays nothing; the last one kills it for its score.
+TEST_F(Stage58HitCirclesTest, StageFiveEnemiesFallAtTheirHitPointsAndPayTheirScore)
+{
+    struct Kill { const char* name; int32_t type; int16_t subType; int32_t hitPoints; int32_t score; };
+    const Kill rows[] = {
+        {"turret pod", 29, 0, 640, 5000},
+        {"swimmer", 30, 0, 420, 4000},
+        {"pod", 31, -1, 200, 2800},
+        {"crawler", 32, 0, 150, 2400},
+    };
+    for (const Kill& row : rows) {
+        SCOPED_TRACE(row.name);
+        Reset();
+        gStage = 5;
+        const double mapX = row.type == 32 ? 384.0 - 400.0 : 384.0;
+        Enemy* e = SpawnEnemyOfType(64, row.type, row.subType, nullptr, 0, 0, 0, 0, mapX, 192.0);
+        ASSERT_NE(e, nullptr);
+        for (int f = 0; f < 3 && e->state == ENEMY_NEW; ++f) UpdateEnemy(e, e->slotIndex);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        gScore = 0;
+        DamageEnemy(e, row.hitPoints - 1);
+        EXPECT_EQ(e->state, ENEMY_ACTIVE);
+        EXPECT_EQ(gScore, 0);
+        DamageEnemy(e, 1);
+        EXPECT_EQ(e->state, ENEMY_DYING);
+        EXPECT_EQ(gScore, row.score);
     }
 }
 

@@ -292,6 +292,8 @@ TEST_F(Stage5ArmTrapTest, ShotDownWhileOpenItPaysAndEachArmBreaksAtItsThreeCircl
     Part* arms[2] = {PieceB(t, 0), PieceB(t, 1)};
     ASSERT_NE(arms[0], nullptr);
     ASSERT_NE(arms[1], nullptr);
+    // Open, the arms stop shots but no shot wears them down.
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(arms[i]->hitPoints, -1) << "arm " << i;
     SoundRequests sounds;
     gScore = 0;
     DamageEnemy(t, 240);

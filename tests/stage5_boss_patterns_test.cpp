@@ -128,6 +128,11 @@ TEST_F(Stage5BossPatternsTest, ArmourQuartersAndSideGunsHangWhereTheBodyPutsThem
     gPlayerY = -180.0;
     Enemy* boss = Spawn(64 + 24, 0.0);
     Frame(boss);
+    // It sets up at view (624, 0) wherever the map placed it, its map position with it.
+    EXPECT_DOUBLE_EQ(boss->viewX, 624.0);
+    EXPECT_DOUBLE_EQ(boss->viewY, 0.0);
+    EXPECT_DOUBLE_EQ(boss->mapX, 1008.0 - gScrollX);
+    EXPECT_DOUBLE_EQ(boss->mapY, 192.0 - gScrollY);
     Frame(boss);
     ASSERT_EQ(boss->state, ENEMY_ACTIVE);
     for (const Piece& c : pieces) {

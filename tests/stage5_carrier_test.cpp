@@ -421,6 +421,9 @@ TEST_F(Stage5CarrierTest, GunFiresUpTo32StepsBeyondEitherEndOfItsArcAndNoFurther
         ASSERT_NE(gun, nullptr);
         UpdatePart(gun);   // its set-up
         ASSERT_EQ(gun->state, PART_ACTIVE);
+        const int16_t spawnAngle = c.index == 3 ? 352 : 160;   // turned down and outward
+        EXPECT_EQ(gun->angle, spawnAngle);
+        EXPECT_EQ(gun->drawAngle, spawnAngle);
         gun->angle = c.end;
         const double side = c.index == 3 ? -132.0 : 132.0;
         const double gunX = ViewToMapX(e->viewX + side), gunY = ViewToMapY(e->viewY + 1.0);

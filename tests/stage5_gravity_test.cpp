@@ -517,6 +517,7 @@ TEST_F(Stage5GravityTest, MazeSpawnsWhatItsFileLaysOut)
         ASSERT_NE(m, nullptr);
         EnemyS5_GravityBlock(m);
         ASSERT_EQ(m->state, ENEMY_ACTIVE) << int(bits);
+        EXPECT_EQ(m->frame, -1) << "only its cells are drawn, not the maze's own sub-type cell";
         struct Child { int type, sub, angle; double dx, dy; };
         std::vector<Child> got;
         for (const Enemy& e : gEnemies) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/balance_table.h"
 #include "playfield/aim_point.h"
 #include "playfield/bullet_update.h"
 #include "playfield/hit_detection.h"
@@ -91,9 +92,10 @@ TEST_F(Stage5ShotsTest, CurvingAndHomingShotsMadeOffViewGoOnTheirFirstFrame)
 
 TEST_F(Stage5ShotsTest, CurvingShotTurnsWithTheSavedScrollSpeedGrowsAndSpins)
 {
-    // Saved scroll speed -> the sign of the turn and of the spin.
-    struct Case { double saved; int turn; int spin; };
-    const Case cases[] = {{0.0, 0, -1}, {1.0, 1, 1}, {-1.0, -1, -1}};
+    // Saved scroll speed -> the sign of the spin. It turns by saved x 1000 / the difficulty's
+    // first fire-period figure a frame, not yet eased off over its first 256 px.
+    struct Case { double saved; int spin; };
+    const Case cases[] = {{0.0, -1}, {1.0, 1}, {-1.0, -1}, {4.0, 1}};
     for (const Case& c : cases) {
         InitAllBullets();
         gSavedScrollSpeed = c.saved;
@@ -108,8 +110,8 @@ TEST_F(Stage5ShotsTest, CurvingShotTurnsWithTheSavedScrollSpeedGrowsAndSpins)
             radii.push_back(b->hitRadius[0]);
             EXPECT_EQ((b->drawAngle - spin + 1024) % 1024, c.spin > 0 ? 32 : 1024 - 32) << c.saved;
         }
-        const int turned = (b->angle - start + 1536) % 1024 - 512;
-        EXPECT_EQ(turned > 0 ? 1 : turned < 0 ? -1 : 0, c.turn) << c.saved;
+        const double rate = c.saved * 1000.0 / gBalance[gDifficulty][0];
+        EXPECT_EQ(b->angle, static_cast<int>(std::trunc(start + 12 * rate))) << c.saved;
         // The size step grows on every 3rd age up to 3: circles 2, 5, 8, 11.
         EXPECT_EQ(radii, (std::vector<int>{2, 2, 5, 5, 5, 8, 8, 8, 11, 11, 11, 11})) << c.saved;
     }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cmath>
 #include <vector>
 
@@ -176,6 +175,15 @@ TEST_F(Stage5WaterTest, SurfaceStripsAndWaterfallFootTurnFourCellsTenFramesEach)
         ASSERT_GE(order.size(), 9u);
         for (size_t k = 1; k < order.size(); ++k) EXPECT_EQ(order[k], (order[k - 1] + 1) % 4) << "change " << k;
         for (size_t k = 1; k + 1 < runs.size(); ++k) EXPECT_EQ(runs[k], 10) << "run " << k;
+    }
+    // The strips ride the map 128 apart from 384 px left of the view, wrapped back by whole
+    // strips only once the view has gone more than 128 px along it.
+    struct Scroll { double scrollX, shift; };
+    for (const Scroll sc : {Scroll{-100.0, 100.0}, Scroll{-128.0, 128.0}, Scroll{-129.0, 1.0}, Scroll{-300.0, 44.0}}) {
+        SCOPED_TRACE(testing::Message() << "scroll " << sc.scrollX);
+        gScrollX = sc.scrollX;
+        UpdateEnemy(body, body->slotIndex);
+        for (int k = 0; k < 8; ++k) EXPECT_DOUBLE_EQ(pieces[k]->viewX, (k - 3) * 128.0 - sc.shift) << "strip " << k;
     }
 }
 
@@ -432,21 +440,26 @@ TEST_F(Stage5WaterTest, SwimmerBouncesOffAWallWhileSwimmingAndOffTheLineWhileLea
     // the wall met within 12 px ahead turns it back at 3/4 of its speed (then eased by 0.8
     // toward 4.0); leaving, it is held 32 px above the line, mirrored off it at 3/4 of its
     // speed (then eased by 0.1 toward 4.8).
-    struct Case { int16_t phase; bool wall; double viewY; double heading; double viewYAfter; double headingAfter; double speedAfter; };
+    // The wall's map column and the floor's map row, -1 for none (row 16 lies 16 px below
+    // view y -96).
+    struct Case { int16_t phase; int column, row; double viewY; double heading; double viewYAfter; double headingAfter; double speedAfter; };
     const Case cases[] = {
-        {1, true, -100.0, 0.0, -100.0, 512.0, 3.8},
-        {2, false, 66.0, 300.0, 68.0, 724.0, 3.1},
-        {2, false, 0.0, 768.0, -4.0, 768.0, 4.1},   // going up, clear of the line
+        {1, 25, -1, -100.0, 0.0, -100.0, 512.0, 3.8},
+        {1, -1, 16, -96.0, 256.0, -92.0, 768.0, 3.8},   // a level floor turns it too
+        {2, -1, -1, 66.0, 300.0, 68.0, 724.0, 3.1},
+        {2, -1, -1, 64.0, 256.0, 68.0, 256.0, 4.1},   // ending just on the hold, it goes on
+        {2, -1, -1, 0.0, 768.0, -4.0, 768.0, 4.1},   // going up, clear of the line
         // Travelling, it brakes by 0.8 only once more than 16 px inside the water; at 16 it
         // still gains half the gravity's strength.
-        {0, false, 83.5, 0.0, 83.5, 0.0, 3.2},
-        {0, false, 84.0, 0.0, 84.0, 0.0, 4.0 + GRAVITY_DEFAULT * 0.5},
+        {0, -1, -1, 83.5, 0.0, 83.5, 0.0, 3.2},
+        {0, -1, -1, 84.0, 0.0, 84.0, 0.0, 4.0 + GRAVITY_DEFAULT * 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "phase " << c.phase << " heading " << c.heading);
         std::vector<std::vector<int>> rows(40, std::vector<int>(80, 0));
-        if (c.wall)
-            for (int row = 0; row < 40; ++row) rows[row][25] = 1;
+        if (c.column >= 0)
+            for (int row = 0; row < 40; ++row) rows[row][c.column] = 1;
+        if (c.row >= 0) std::fill(rows[c.row].begin(), rows[c.row].end(), 1);
         UseCollisionGrid(rows);
         InitAllEnemies();
         gWaterSide = -1;
