@@ -43,7 +43,14 @@ protected:
         canvas_ = CreateOffscreenImage(200, 40, 0);
         ASSERT_EQ(SelectDrawTarget(canvas_), 0);
     }
-    void TearDown() override { EndKit(); }
+    void TearDown() override
+    {
+        // The font settings outlive the kit; later tests draw text at the kit's own start.
+        SetStdFontSize(16);
+        SetStdFontThickness(6);
+        SetStdFontKind(0);
+        EndKit();
+    }
 
     // Pixels whose red channel is lit, and the largest red value seen.
     int LitPixels(int* brightest = nullptr)
