@@ -12,6 +12,7 @@
 
 #include "playfield/enemy_update.h"
 #include "playfield/map_scroll.h"
+#include "playfield/object_pools.h"
 #include "playfield/part_lists.h"
 #include "playfield/screen_shake.h"
 #include "playfield/ship_position.h"
@@ -164,15 +165,32 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
         EXPECT_NEAR(gScrollSpeed, std::min(1.0, before + 0.05), 1e-9) << "frame " << f;
     }
     EXPECT_EQ(gScrollSpeed, 1.0);
+    // Stopped, it is kept until it has scrolled more than 416 out of the view.
+    car->mapX = -416.0 - gScrollX;
+    UpdateEnemy(car, car->slotIndex);
+    EXPECT_EQ(car->state, ENEMY_ACTIVE) << "at the margin";
+    car->mapX = -416.5 - gScrollX;
+    UpdateEnemy(car, car->slotIndex);
+    EXPECT_NE(car->state, ENEMY_ACTIVE) << "beyond it";
 }
 
 TEST_F(Stage1DrillCar, AHeadBlockBringsItsRowAndBlocksBreakOnlyBeforeTheRidingCar)
 {
+    // The head stands one slot into its band; the slot before it is free again when its
+    // row comes, and the row's search starts at the band's first slot.
+    Enemy* holder = AllocEnemy(0, CODE_DRILL_CAR);
+    ASSERT_NE(holder, nullptr);
+    const uint16_t firstSlot = holder->slotIndex;
     Enemy* head = SpawnEnemy(CODE_DRILL_CAR, 0, 0, nullptr, 0, 0, 4, 600.0, 200.0);
+    ASSERT_NE(head, nullptr);
+    ASSERT_EQ(head->slotIndex, firstSlot + 1);
+    InitEnemy(holder);
     UpdateEnemy(head, head->slotIndex);
     ASSERT_EQ(head->state, ENEMY_ACTIVE);
     std::vector<Enemy*> blocks = Blocks();
     ASSERT_EQ(blocks.size(), 5u);
+    EXPECT_EQ(blocks[0]->slotIndex, firstSlot);
+    EXPECT_EQ(blocks[0]->mapX - head->mapX, -96.0) << "the nearest block of the row takes the first slot";
     std::vector<double> offsets;
     for (Enemy* b : blocks) {
         if (b == head) continue;

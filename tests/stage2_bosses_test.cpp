@@ -726,6 +726,15 @@ TEST_F(Stage2MidBoss1, BothArmsStartUpAndTheFastOneTurnsTwelveTimesAsFar)
     ASSERT_NE(fastArm, nullptr);
     EXPECT_EQ(longArm->drawAngle, 768.0);
     EXPECT_EQ(fastArm->drawAngle, 768.0);
+    // Both turn on the body's centre, the long arm drawn with the first cell, the fast arm
+    // with the second, both a little dimmed.
+    for (const Part* arm : {longArm, fastArm}) {
+        SCOPED_TRACE(arm == longArm ? "long arm" : "fast arm");
+        EXPECT_EQ(arm->frame, arm == longArm ? 0 : 1);
+        EXPECT_DOUBLE_EQ(arm->mapX, mid->mapX);
+        EXPECT_DOUBLE_EQ(arm->mapY, mid->mapY);
+        EXPECT_EQ(arm->brightness, 192);
+    }
     double turned = 0.0;   // the long arm's whole turn
     for (int f = 0; f < 400; ++f) {
         const double before = longArm->drawAngle;
