@@ -79,6 +79,7 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
     // Where each phase hands over: the tilt it leaves and the frame of the handover.
     std::map<int, double> tiltAtStart;
     std::map<int, int> startFrame;
+    std::map<int, double> viewXAtStart;
     // Every frame it drives in (phase 0) it starts the screen shaking for 16 frames anew,
     // and never after.
     int shakes = 0;
@@ -94,6 +95,7 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
         if (car->phase != phase) {
             tiltAtStart[car->phase] = car->scratch1;
             startFrame[car->phase] = drillFrames;
+            viewXAtStart[car->phase] = car->viewX;
         }
         spin += spinRate;
         if (spin > 255) spin -= 255;
@@ -134,6 +136,10 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
     // The nose dipped to 8 while braking; stopped, it rocks back a step a frame to 1020
     // (12 frames); the body then slides 96 pixels at 1.6 a frame before the push.
     EXPECT_GT(shakes, 100);
+    // From view x -1152 at 7.2 a frame it brakes from its first step at -160 or beyond
+    // (the 138th, at -158.4), by 0.2 a frame, and stands 36 frames later.
+    EXPECT_NEAR(viewXAtStart[1], -158.4, 1e-6);
+    EXPECT_EQ(startFrame[2] - startFrame[1], 36);
     EXPECT_EQ(tiltAtStart[2], 8.0);
     EXPECT_EQ(tiltAtStart[3], 1020.0);
     EXPECT_EQ(startFrame[3] - startFrame[2], 12);
