@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "core/game_random.h"
+#include "core/play_state.h"
 #include "playfield/angles.h"
 #include "playfield/bullet_update.h"
 #include "playfield/enemy_update.h"
 #include "playfield/hit_detection.h"
 #include "playfield/object_damage.h"
 #include "playfield/part_lists.h"
+#include "playfield/player_ship.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
 #include "tests/circle_probe.h"
@@ -89,6 +91,27 @@ TEST_F(Stage1BossesTest, BossCoresAreClosedDuringTheEntryAndOpenToFullStrengthWi
     Frame(boss);
     EXPECT_EQ(gBossGauge, 150);
     EXPECT_EQ(gBossGaugeVisible, 1);
+    // An open core rammed by the ship takes the ram's 128 itself, large or small: the ship
+    // just inside the core's circle (23, or 18 for a small core), clear of the body's own.
+    for (const int i : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "core " << i);
+        Part* core = A(boss, i);
+        const int before = core->hitPoints;
+        const double reach = (i == 0 ? 23.0 : 18.0) + gPlayerHitRadius - 1.0;
+        double x = 0.0, y = 0.0;
+        bool clear = false;
+        for (int a = 0; a < 1024 && !clear; a += 16) {
+            x = RotateOffsetX(core->mapX, reach, 0.0, a);
+            y = RotateOffsetY(core->mapY, reach, 0.0, a);
+            clear = !HitTestEnemyCircles(boss, gPlayerHitRadius, x, y, nullptr, nullptr, nullptr);
+        }
+        ASSERT_TRUE(clear);
+        gDeathTimer = 0;
+        TestPlayerContact(boss, x - gPlayerHitOffsetX, y - gPlayerHitOffsetY);
+        EXPECT_GT(gDeathTimer, 0) << "the ram costs the ship";
+        EXPECT_EQ(core->hitPoints, before - 128);
+    }
+    gDeathTimer = 0;
 }
 
 // Each tread turns with the boss's speed over the ground (its own x speed plus the
@@ -704,6 +727,20 @@ TEST_P(Stage1MidBossBeam, BeamFollowsTheChargeAfterTheDifficultysDelay)
     }
     EXPECT_NEAR(sweep, GetParam().sweep, 0.005);
     EXPECT_NEAR(back, GetParam().back, 0.005);
+    // The attack over, it hovers again for one of its hover lengths, counted from the frame
+    // it hovers, up to the frame it halts for the next attack.
+    int hoverFrom = -1, hoverTo = -1;
+    int previous = mid->phase;
+    for (int f = 1; f <= 1500 && hoverTo < 0; ++f) {
+        Frame(mid);
+        if (previous != 0 && mid->phase == 0) hoverFrom = f;
+        if (hoverFrom > 0 && previous == 0 && mid->phase == 1) hoverTo = f;
+        previous = mid->phase;
+    }
+    ASSERT_GT(hoverFrom, 0);
+    ASSERT_GT(hoverTo, 0);
+    const std::set<int> lengths{160, 240, 280, 320};
+    EXPECT_EQ(lengths.count(hoverTo - hoverFrom), 1u) << hoverTo - hoverFrom << " frames of hover";
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, Stage1MidBossBeam,

@@ -12,6 +12,7 @@
 
 #include "playfield/enemy_update.h"
 #include "playfield/map_scroll.h"
+#include "playfield/object_pools.h"
 #include "playfield/part_lists.h"
 #include "playfield/screen_shake.h"
 #include "playfield/ship_position.h"
@@ -78,6 +79,7 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
     // Where each phase hands over: the tilt it leaves and the frame of the handover.
     std::map<int, double> tiltAtStart;
     std::map<int, int> startFrame;
+    std::map<int, double> viewXAtStart;
     // Every frame it drives in (phase 0) it starts the screen shaking for 16 frames anew,
     // and never after.
     int shakes = 0;
@@ -93,6 +95,7 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
         if (car->phase != phase) {
             tiltAtStart[car->phase] = car->scratch1;
             startFrame[car->phase] = drillFrames;
+            viewXAtStart[car->phase] = car->viewX;
         }
         spin += spinRate;
         if (spin > 255) spin -= 255;
@@ -133,6 +136,10 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
     // The nose dipped to 8 while braking; stopped, it rocks back a step a frame to 1020
     // (12 frames); the body then slides 96 pixels at 1.6 a frame before the push.
     EXPECT_GT(shakes, 100);
+    // From view x -1152 at 7.2 a frame it brakes from its first step at -160 or beyond
+    // (the 138th, at -158.4), by 0.2 a frame, and stands 36 frames later.
+    EXPECT_NEAR(viewXAtStart[1], -158.4, 1e-6);
+    EXPECT_EQ(startFrame[2] - startFrame[1], 36);
     EXPECT_EQ(tiltAtStart[2], 8.0);
     EXPECT_EQ(tiltAtStart[3], 1020.0);
     EXPECT_EQ(startFrame[3] - startFrame[2], 12);
@@ -164,15 +171,32 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
         EXPECT_NEAR(gScrollSpeed, std::min(1.0, before + 0.05), 1e-9) << "frame " << f;
     }
     EXPECT_EQ(gScrollSpeed, 1.0);
+    // Stopped, it is kept until it has scrolled more than 416 out of the view.
+    car->mapX = -416.0 - gScrollX;
+    UpdateEnemy(car, car->slotIndex);
+    EXPECT_EQ(car->state, ENEMY_ACTIVE) << "at the margin";
+    car->mapX = -416.5 - gScrollX;
+    UpdateEnemy(car, car->slotIndex);
+    EXPECT_NE(car->state, ENEMY_ACTIVE) << "beyond it";
 }
 
 TEST_F(Stage1DrillCar, AHeadBlockBringsItsRowAndBlocksBreakOnlyBeforeTheRidingCar)
 {
+    // The head stands one slot into its band; the slot before it is free again when its
+    // row comes, and the row's search starts at the band's first slot.
+    Enemy* holder = AllocEnemy(0, CODE_DRILL_CAR);
+    ASSERT_NE(holder, nullptr);
+    const uint16_t firstSlot = holder->slotIndex;
     Enemy* head = SpawnEnemy(CODE_DRILL_CAR, 0, 0, nullptr, 0, 0, 4, 600.0, 200.0);
+    ASSERT_NE(head, nullptr);
+    ASSERT_EQ(head->slotIndex, firstSlot + 1);
+    InitEnemy(holder);
     UpdateEnemy(head, head->slotIndex);
     ASSERT_EQ(head->state, ENEMY_ACTIVE);
     std::vector<Enemy*> blocks = Blocks();
     ASSERT_EQ(blocks.size(), 5u);
+    EXPECT_EQ(blocks[0]->slotIndex, firstSlot);
+    EXPECT_EQ(blocks[0]->mapX - head->mapX, -96.0) << "the nearest block of the row takes the first slot";
     std::vector<double> offsets;
     for (Enemy* b : blocks) {
         if (b == head) continue;

@@ -136,6 +136,9 @@ TEST_F(Stage1MachineryTest, ACrawlerAndItsHullAreMetExactlyWithinTheirCircles)
     EXPECT_EQ(hull->drawAngle, 768);
     EXPECT_DOUBLE_EQ(hull->mapX, crawler->mapX);
     EXPECT_DOUBLE_EQ(hull->mapY, crawler->mapY - 32.0);   // 32 ahead, turned with the picture
+    // Pictures are drawn while their centres are within these of the screen.
+    EXPECT_EQ(crawler->radius, 48.0);
+    EXPECT_EQ(hull->radius, 32.0);
     {
         SCOPED_TRACE("body");
         ExpectMetExactlyWithinCircles(crawler->mapX, crawler->mapY, crawler->angle, false,

@@ -78,7 +78,12 @@ TEST_P(Stage1WalkerBursts, BurstsComeAtTheDifficultysIntervalAndTheWalkerStandsW
         const double relative = barrel->workF[1];
         UpdateEnemy(walker, walker->slotIndex);
         if (previous > 0 && mount->workPhase > 0 && sweep == 0.0) sweep = std::fabs(barrel->workF[1] - relative);
-        if (previous == 0 && mount->workPhase > 0) starts.push_back(f);
+        if (previous == 0 && mount->workPhase > 0) {
+            starts.push_back(f);
+            // The ship moves on as the first burst starts: the walker holds its ground while
+            // it fires and walks to its new stand point only after the burst.
+            if (starts.size() == 1) gPlayerMapX = 150.0;
+        }
         // Both barrels fire one long shot each at 2.8, on the same frames.
         int fired = 0;
         for (const Bullet& b : gBullets) {
@@ -118,6 +123,9 @@ TEST_P(Stage1WalkerBursts, BurstsComeAtTheDifficultysIntervalAndTheWalkerStandsW
         }
         previous = mount->workPhase;
     }
+    // It stands within 16 of its new stand point, 160 beside the ship.
+    EXPECT_NEAR(walker->mapX, 310.0, 16.0);
+    EXPECT_EQ(walker->velX, 0.0) << "it stands at its stand point";
     ASSERT_EQ(starts.size(), 3u);
     EXPECT_EQ(starts[2] - starts[1], GetParam().every);
     // The barrels sweep across the line of fire to 16 past it each way; the burst ends

@@ -702,6 +702,13 @@ TEST_F(Stage2MidBoss1, APodOnStationIsACircleOf16RightOnItsCentre)
             if (p->state == ENEMY_ACTIVE && p->collisionMode == 2 && p->scratch1 == 192.0) pod = p;
     }
     ASSERT_NE(pod, nullptr);
+    // Its gun, the pod's one part, sits 8 ahead along the pod's angle, dimmed like the arms.
+    const Part* gun = PartOfEntry(pod->partsA[0]);
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->frame, 5);
+    EXPECT_NEAR(gun->mapX, RotateOffsetX(pod->mapX, 8.0, 0.0, pod->angle), 1e-9);
+    EXPECT_NEAR(gun->mapY, RotateOffsetY(pod->mapY, 8.0, 0.0, pod->angle), 1e-9);
+    EXPECT_EQ(gun->brightness, 192);
     for (const double angle : {0.0, 256.0, 512.0, 768.0, 896.0}) {
         for (const double reach : {19.5, 20.5}) {
             SCOPED_TRACE(testing::Message() << "shot " << reach << " out at " << angle);
@@ -726,6 +733,15 @@ TEST_F(Stage2MidBoss1, BothArmsStartUpAndTheFastOneTurnsTwelveTimesAsFar)
     ASSERT_NE(fastArm, nullptr);
     EXPECT_EQ(longArm->drawAngle, 768.0);
     EXPECT_EQ(fastArm->drawAngle, 768.0);
+    // Both turn on the body's centre, the long arm drawn with the first cell, the fast arm
+    // with the second, both a little dimmed.
+    for (const Part* arm : {longArm, fastArm}) {
+        SCOPED_TRACE(arm == longArm ? "long arm" : "fast arm");
+        EXPECT_EQ(arm->frame, arm == longArm ? 0 : 1);
+        EXPECT_DOUBLE_EQ(arm->mapX, mid->mapX);
+        EXPECT_DOUBLE_EQ(arm->mapY, mid->mapY);
+        EXPECT_EQ(arm->brightness, 192);
+    }
     double turned = 0.0;   // the long arm's whole turn
     for (int f = 0; f < 400; ++f) {
         const double before = longArm->drawAngle;

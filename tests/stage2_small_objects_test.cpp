@@ -22,6 +22,7 @@
 #include "tests/effect_fixture.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
+#include "tests/random_draws.h"
 
 namespace {
 
@@ -339,8 +340,14 @@ TEST_F(Stage2SmallObjects, ACrawlerThatMeetsAWallStillSpinsInTheFrameItDies)
         ASSERT_NE(arm, nullptr);
         EXPECT_EQ(arm->drawAngle, WrapAngleInt(crawler->angle + arm->jointAngle)) << "arm " << i;
     }
-    UpdateEnemy(crawler, crawler->slotIndex);
+    const double deathX = crawler->mapX, deathY = crawler->mapY;
+    const int draws = DrawsMadeBy([&] { UpdateEnemy(crawler, crawler->slotIndex); });
     EXPECT_EQ(crawler->state, ENEMY_REMOVE);
+    EXPECT_EQ(draws, 33) << "a small explosion with its debris";
+    const bool flashThere = std::any_of(std::begin(gEffects), std::end(gEffects), [&](const Effect& e) {
+        return e.state != EFFECT_FREE && e.variant == 0 && e.mapX == deathX && e.mapY == deathY;
+    });
+    EXPECT_TRUE(flashThere) << "the explosion's flash stands where the crawler died";
     EXPECT_EQ(gScore, 0) << "a wall gives no score";
 }
 
