@@ -19,6 +19,7 @@
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6_boss_layout.h"
 #include "tests/objects_fixture.h"
+#include "tests/cell_runs.h"
 
 namespace {
 
@@ -629,15 +630,7 @@ TEST_F(Stage6BossMotionTest, TheCarriersJetFlameRidesBehindItAndBurnsThroughItsC
     }
     ASSERT_EQ(cells.size(), 60u);
     // Runs of one cell: the order of the cells and how long each lasts.
-    std::vector<int16_t> order;
-    std::vector<int> lengths;
-    for (int16_t cell : cells) {
-        if (order.empty() || order.back() != cell) {
-            order.push_back(cell);
-            lengths.push_back(0);
-        }
-        ++lengths.back();
-    }
+    const auto [order, lengths] = SplitIntoRuns(cells);
     ASSERT_GE(order.size(), 12u);
     const std::vector<int16_t> start = {10, 11, 12, 13, 14, 15, 10, 11, 10, 11, 10, 11};
     EXPECT_EQ(std::vector<int16_t>(order.begin(), order.begin() + 12), start);

@@ -17,6 +17,7 @@
 #include "tests/map_fixture.h"
 #include "tests/obstacle_enemy.h"
 #include "tests/objects_fixture.h"
+#include "tests/cell_runs.h"
 
 namespace {
 
@@ -115,15 +116,7 @@ TEST_F(Stage6ChaserTest, ItAndItsCoreStepThroughTheirFourCellsEveryFourthFrame)
     }
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k == 0 ? "chaser" : "core");
-        std::vector<int16_t> order;
-        std::vector<int> lengths;
-        for (int16_t cell : cells[k]) {
-            if (order.empty() || order.back() != cell) {
-                order.push_back(cell);
-                lengths.push_back(0);
-            }
-            ++lengths.back();
-        }
+        const auto [order, lengths] = SplitIntoRuns(cells[k]);
         ASSERT_GE(order.size(), 8u);
         for (size_t i = 1; i < order.size(); ++i) {
             EXPECT_EQ(order[i], (order[i - 1] + 1) % 4) << "run " << i;

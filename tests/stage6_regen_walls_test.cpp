@@ -12,6 +12,7 @@
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6.h"
 #include "tests/objects_fixture.h"
+#include "tests/cell_runs.h"
 
 namespace {
 
@@ -165,15 +166,7 @@ TEST_F(Stage6WallsTest, StandingBricksStepThroughTheirCellsEverySixthFrameEachFr
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(testing::Message() << "brick " << i);
         EXPECT_EQ(cells[i][0], i) << "its first cell";
-        std::vector<int16_t> order;
-        std::vector<int> lengths;
-        for (int16_t cell : cells[i]) {
-            if (order.empty() || order.back() != cell) {
-                order.push_back(cell);
-                lengths.push_back(0);
-            }
-            ++lengths.back();
-        }
+        const auto [order, lengths] = SplitIntoRuns(cells[i]);
         ASSERT_GE(order.size(), 6u);
         for (size_t k = 1; k < order.size(); ++k) {
             EXPECT_EQ(order[k], (order[k - 1] + 1) % 4) << "run " << k;

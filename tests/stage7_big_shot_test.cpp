@@ -14,6 +14,7 @@
 #include "tests/draw_fixture.h"
 #include "tests/map_fixture.h"
 #include "tests/stage34_objects_fixture.h"
+#include "tests/cell_runs.h"
 
 namespace {
 
@@ -71,15 +72,7 @@ TEST_F(Stage7BigShotTest, ItFliesStraightOnItsVelocityLoopingItsFourCells)
             cells.push_back(b->animFrame);
         }
         // Runs of one cell: each next cell one on, 4 after 7, five frames each.
-        std::vector<int32_t> order;
-        std::vector<int> lengths;
-        for (int32_t cell : cells) {
-            if (order.empty() || order.back() != cell) {
-                order.push_back(cell);
-                lengths.push_back(0);
-            }
-            ++lengths.back();
-        }
+        const auto [order, lengths] = SplitIntoRuns(cells);
         ASSERT_GE(order.size(), 5u);
         for (size_t k = 0; k < order.size(); ++k) {
             EXPECT_GE(order[k], 4);

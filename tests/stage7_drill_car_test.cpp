@@ -17,6 +17,7 @@
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/allocated_enemy.h"
 #include "tests/objects_fixture.h"
+#include "tests/cell_runs.h"
 
 namespace {
 
@@ -228,14 +229,7 @@ TEST_F(Stage7DrillCarTest, DrillingItShakesAndFlaresKnockedUpItsDrillWindsDown)
     // third frame.
     for (const auto& [first, jet] : {std::pair{4, rearJet}, std::pair{7, lowerJet}}) {
         SCOPED_TRACE(testing::Message() << "jet from cell " << first);
-        std::vector<int> order, lengths;
-        for (int cell : jet) {
-            if (order.empty() || order.back() != cell) {
-                order.push_back(cell);
-                lengths.push_back(0);
-            }
-            ++lengths.back();
-        }
+        const auto [order, lengths] = SplitIntoRuns(jet);
         ASSERT_GE(order.size(), 6u);
         for (size_t k = 1; k < order.size(); ++k) {
             EXPECT_GE(order[k], first);
