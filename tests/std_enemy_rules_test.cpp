@@ -53,8 +53,8 @@ TEST(StdEnemySlotSpread, NeighbouringSlotsKeepDifferentDistances)
     }
 }
 
-// Every hit circle of each type after its first frame, offset and radius, mirrored with
-// its facing: a probe meets the body exactly within them.
+// Every hit circle of each type after its first frame, offset and radius, and none after
+// the last; mirrored with its facing, a probe meets the body exactly within them.
 TEST_F(StdEnemyRulesTest, EachTypeIsMetExactlyOnItsTablesHitCircles)
 {
     const struct {
@@ -84,6 +84,7 @@ TEST_F(StdEnemyRulesTest, EachTypeIsMetExactlyOnItsTablesHitCircles)
         {STDSET_2, 4, 0, {{-15, 5, 22}, {15, 5, 22}, {0, -4, 22}}},
         {STDSET_2, 4, 4, {{-15, -5, 22}, {15, -5, 22}, {0, 4, 22}}},
         {STDSET_2, 8, 0, {{0, 0, 13}, {-17, -15, 4}, {17, -15, 4}, {0, 19, 4}}},
+        {STDSET_2, 10, 0, {{0, 0, 13}}},
         {STDSET_2, 12, -1, {{-7, 0, 15}, {5, 0, 15}}},
         {STDSET_2, 15, 0, {{-10, 0, 21}, {16, 0, 30}}},
         {STDSET_2, 16, 0, {{0, 6, 18}}},
@@ -94,12 +95,22 @@ TEST_F(StdEnemyRulesTest, EachTypeIsMetExactlyOnItsTablesHitCircles)
         Enemy* e = SpawnAlone(r.set, r.type, r.subType, 500.0, 200.0);
         RunFrames(1);
         ASSERT_GE(e->state, ENEMY_ACTIVE);
+        for (size_t i = 0; i < r.circles.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "circle " << i);
+            EXPECT_EQ(e->hitRadius[i], r.circles[i].radius);
+            EXPECT_EQ(e->hitOffsetX[i], r.circles[i].dx);
+            EXPECT_EQ(e->hitOffsetY[i], r.circles[i].dy);
+        }
+        if (r.circles.size() < ENEMY_HIT_CIRCLES) {
+            EXPECT_LT(e->hitRadius[r.circles.size()], 1) << "the list ends";
+        }
         ExpectMetExactlyWithinCircles(e->mapX, e->mapY + e->drawOffsetY, e->angle, e->turnFrame >= 2, r.circles,
                                       [&](double px, double py) {
                                           return HitTestEnemyCircles(e, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
                                                                      nullptr);
                                       });
     }
+    gStandardSet = STDSET_1;
 }
 
 TEST_F(StdEnemyRulesTest, TheShotTakesTheUpperSlotsFirstAtTwiceTheBalancedSpeed)
@@ -187,63 +198,6 @@ TEST_F(StdEnemyRulesTest, EachTypeSetsUpWithItsTableValues)
         EXPECT_EQ(e->sizeD, r.d) << what;
         EXPECT_EQ(e->hitRadius[0], r.circle) << what;
     }
-}
-
-// Every circle each type is hit on once set up, radius and offset, and none after the last.
-TEST_F(StdEnemyRulesTest, EachTypeIsHitOnItsOwnCircles)
-{
-    struct Circle {
-        int radius, x, y;
-    };
-    const struct {
-        uint16_t set;
-        int32_t type;
-        int16_t subType;
-        std::vector<Circle> circles;
-    } rows[] = {
-        {STDSET_1, 0, 0, {{14, 0, 0}}},
-        {STDSET_1, 1, 0, {{22, 0, -8}, {15, 0, 24}}},
-        {STDSET_1, 2, 0, {{33, -24, -30}, {27, 29, -38}, {25, -4, 2}}},
-        {STDSET_1, 3, 0, {{30, 0, -16}, {20, 0, 15}, {14, 0, 35}}},
-        {STDSET_1, 5, 0, {{12, 0, -3}}},
-        {STDSET_1, 6, 0, {{14, -5, 0}}},
-        {STDSET_1, 7, 0, {{12, 4, -12}, {12, 4, 12}, {18, 16, 0}}},
-        {STDSET_1, 8, 0, {{24, -2, -12}, {16, 0, 28}, {15, 28, -18}}},
-        {STDSET_1, 9, 0, {{14, 0, 0}}},
-        {STDSET_1, 10, 0, {{13, 0, 0}}},
-        {STDSET_1, 11, 0, {{13, 5, 0}}},
-        {STDSET_1, 12, 0, {{37, 0, 0}}},
-        {STDSET_1, 13, 0, {{21, -69, -12}, {32, -22, -20}, {48, 15, -26}, {30, -38, -19}}},
-        {STDSET_1, 14, 0, {{22, 0, 0}}},
-        {STDSET_1, 15, 0, {{18, 0, 0}}},
-        {STDSET_1, 23, 0, {{16, 0, 0}}},
-        {STDSET_1, 23, 1, {{32, 0, 0}}},
-        {STDSET_2, 0, 0, {{8, 0, 0}, {5, -12, 0}, {5, 12, 0}}},
-        {STDSET_2, 4, 0, {{22, -15, 5}, {22, 15, 5}, {22, 0, -4}}},
-        {STDSET_2, 4, 4, {{22, -15, -5}, {22, 15, -5}, {22, 0, 4}}},
-        {STDSET_2, 8, 0, {{13, 0, 0}, {4, -17, -15}, {4, 17, -15}, {4, 0, 19}}},
-        {STDSET_2, 10, 0, {{13, 0, 0}}},
-        {STDSET_2, 12, -1, {{15, -7, 0}, {15, 5, 0}}},
-        {STDSET_2, 15, 0, {{21, -10, 0}, {30, 16, 0}}},
-        {STDSET_2, 16, 0, {{18, 0, 6}}},
-        {STDSET_2, 17, 0, {{18, 0, -6}}},
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(testing::Message() << "set " << r.set + 1 << " type " << r.type << " sub-type " << r.subType);
-        Enemy* e = SpawnAlone(r.set, r.type, r.subType, 500.0, 200.0);
-        RunFrames(1);
-        ASSERT_GE(e->state, ENEMY_ACTIVE);
-        for (size_t i = 0; i < r.circles.size(); ++i) {
-            SCOPED_TRACE(testing::Message() << "circle " << i);
-            EXPECT_EQ(e->hitRadius[i], r.circles[i].radius);
-            EXPECT_EQ(e->hitOffsetX[i], r.circles[i].x);
-            EXPECT_EQ(e->hitOffsetY[i], r.circles[i].y);
-        }
-        if (r.circles.size() < ENEMY_HIT_CIRCLES) {
-            EXPECT_LT(e->hitRadius[r.circles.size()], 1) << "the list ends";
-        }
-    }
-    gStandardSet = STDSET_1;
 }
 
 // The frame each type dies in: its own death sound (19 or 20, the second set's copies 35
