@@ -282,14 +282,16 @@ def plant_all(tree, files, jobs):
     return faults, work
 
 
-def refused_in_build(output, src, work, chosen):
+def refused_in_build(output, src, bld, work, chosen):
     """The chosen faults the compiler refused in the sample's own build: each file's error
     lines taken back to the faults planted there (a site that compiled beside its neighbours
     switched in can fail alone, or with another of the sample). A file that fails where no
     chosen fault can be named loses all its chosen faults."""
     lines_of = {}
     for m in re.finditer(r"^(\S+?\.cpp):(\d+):\d+:\s+(error|note|required from)", output, re.M):
-        path = os.path.realpath(m.group(1))
+        # The compiler names a file relative to the build folder when ccache's base folder
+        # rewrote its path.
+        path = os.path.realpath(os.path.join(bld, m.group(1)))
         lines_of.setdefault(path, set()).add(int(m.group(2)))
     by_file = {}
     for f in chosen:
@@ -323,7 +325,7 @@ def build_chosen(tree, work, chosen, jobs):
         ok, said = tree.build()
         if ok:
             return chosen
-        refused = refused_in_build(said, tree.src, work, chosen)
+        refused = refused_in_build(said, tree.src, tree.bld, work, chosen)
         if not refused:
             log(said[-6000:])
             raise RuntimeError("the build fails where no chosen fault is planted")
