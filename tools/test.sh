@@ -55,18 +55,30 @@ phase "sanitizer build"
 # proves each suite alone, but would hide a test that leans on the game's state another
 # left behind. The tests that are not suites (the recorded runs, the demo, the soak, the
 # smoke tests) run beside it under ctest, their output shown once they are done.
+# The one process is the longest lane, so the two slowest suites under the sanitizers (the
+# data set generated twice and loaded whole, and the demo played from the title five
+# times) run beside it in a process of their own, as the plain build runs every suite;
+# each of their tests starts from a program state of its own making.
+apart='DatagenAssets.*:RecordedRuns.*'
 sanitize_ctest_log="$root/build/sanitize/ctest-other.log"
+sanitize_apart_log="$root/build/sanitize/suites-apart.log"
 (cd "$root/build/sanitize" && ctest --output-on-failure -j "$jobs" -LE '^suite$' >"$sanitize_ctest_log" 2>&1) &
 other_tests=$!
+(cd "$root/build/sanitize" && ./korvane_tests --gtest_filter="$apart" --gtest_brief=1 >"$sanitize_apart_log" 2>&1) &
+apart_tests=$!
 suites_status=0
 (cd "$root/build/sanitize" &&
-  ./korvane_tests --gtest_shuffle --gtest_random_seed="${KORVANE_TEST_SEED:-1}" --gtest_brief=1) || suites_status=$?
+  ./korvane_tests --gtest_filter="-$apart" --gtest_shuffle --gtest_random_seed="${KORVANE_TEST_SEED:-1}" \
+    --gtest_brief=1) || suites_status=$?
 phase "sanitizer suites in one process"
 other_status=0
 wait "$other_tests" || other_status=$?
 cat "$sanitize_ctest_log"
+apart_status=0
+wait "$apart_tests" || apart_status=$?
+cat "$sanitize_apart_log"
 phase "sanitizer tests beside the suites"
-[ "$suites_status" = 0 ] && [ "$other_status" = 0 ]
+[ "$suites_status" = 0 ] && [ "$other_status" = 0 ] && [ "$apart_status" = 0 ]
 
 # Every loader fed mutated files under the sanitizers for a short fixed budget;
 # KORVANE_FUZZ_SECONDS gives a longer run (and KORVANE_FUZZ_SEED another sequence).
