@@ -1520,9 +1520,21 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
         }
         return boss->state == ENEMY_ACTIVE && head && head->hitPoints == 3200;
     }, 2000), 0);
+    // The gauge shows the head's hit points left, 150 long when whole, never shorter than 1.
+    Frame(boss);
+    EXPECT_EQ(gBossGaugeVisible, 1);
+    EXPECT_EQ(gBossGauge, 150);
+    for (const auto& [left, gauge] : {std::pair{1000, 46}, std::pair{20, 1}}) {
+        DamagePart(head, head->hitPoints - left);
+        Frame(boss);
+        ASSERT_EQ(head->hitPoints, left);
+        EXPECT_EQ(gBossGaugeVisible, 1);
+        EXPECT_EQ(gBossGauge, gauge) << left << " hit points left";
+    }
     DamagePart(head, 4000);
     Frame(boss);
     EXPECT_EQ(gStageCleared, 0);
+    EXPECT_EQ(gBossGaugeVisible, 0) << "no gauge once the head is down";
     Frame(boss);
     EXPECT_EQ(boss->state, ENEMY_DESTROYED);
     EXPECT_EQ(gStageCleared, 1);
@@ -1648,6 +1660,9 @@ TEST_F(Stage2Boss, EachStepOfTheRoundRunsAtItsOwnSpeedAndTheChaseForItsDrawnLeng
     EXPECT_DOUBLE_EQ(tail[0].speed, 1.65);
     EXPECT_DOUBLE_EQ(tail[0].divisor, 8.0);
     int turns = 0;
+    int modeTurns = 0;
+    int wallTimes = 0;
+    double topScroll = 0.0;
     for (int f = 0; f < 4000 && chases < 2; ++f) {
         boss->timeLimit = 3000;
         const int16_t phase = boss->phase;
@@ -1656,7 +1671,30 @@ TEST_F(Stage2Boss, EachStepOfTheRoundRunsAtItsOwnSpeedAndTheChaseForItsDrawnLeng
         double tailBefore[8];
         for (int k = 0; k < 8; ++k) tailBefore[k] = tail[k].part->drawAngle;
         const int16_t jawPhaseBefore = jaws[0]->workPhase;
+        const double scrollBefore = gScrollSpeed;
+        const int32_t scrollDirBefore = gScrollDir;
+        const int16_t modeBefore = gBossWallMode;
+        const int16_t patternBefore = gBossWallPattern;
+        const int32_t ageBefore = boss->age;
         Frame(boss);
+        // The scroll eases by 0.05 toward 8 while the boss wants it fast and 1 while it lays
+        // walls (by the mode as the frame began); the mode turns over every 800 frames of its
+        // age, and a wall is laid at every 128th frame once the scroll is down to 1.
+        if (scrollDirBefore == 0) {
+            EXPECT_NEAR(gScrollSpeed, toward(scrollBefore, 0.05, 0.0), 1e-9) << "frame " << f;
+            EXPECT_EQ(gScrollDir, gScrollSpeed == 0.0 ? 512 : 0) << "frame " << f;
+        } else {
+            EXPECT_NEAR(gScrollSpeed, toward(scrollBefore, 0.05, modeBefore != 0 ? 1.0 : 8.0), 1e-9) << "frame " << f;
+        }
+        EXPECT_EQ(gSavedScrollSpeed, gScrollSpeed);
+        EXPECT_EQ(gBossScrollDir, gScrollDir);
+        const bool turnOver = ageBefore > 0 && ageBefore % 800 == 0;
+        EXPECT_EQ(gBossWallMode, turnOver ? 1 - modeBefore : modeBefore) << "age " << ageBefore;
+        modeTurns += turnOver ? 1 : 0;
+        const bool wallTime = gBossWallMode == 1 && gScrollSpeed <= 1.0 && ageBefore % 128 == 0;
+        EXPECT_EQ(gBossWallPattern != patternBefore, wallTime) << "age " << ageBefore << ", scroll " << gScrollSpeed;
+        wallTimes += wallTime ? 1 : 0;
+        topScroll = std::max(topScroll, gScrollSpeed);
         for (int j = 0; j < 2; ++j) {
             const int16_t jp = jaws[j]->workPhase;
             int want = jawBefore[j];
@@ -1714,6 +1752,9 @@ TEST_F(Stage2Boss, EachStepOfTheRoundRunsAtItsOwnSpeedAndTheChaseForItsDrawnLeng
     EXPECT_GE(jawSteps[0], 2 * 64) << "both jaws shut from open twice";
     EXPECT_GE(jawSteps[1], 2 * 32) << "and opened";
     EXPECT_GT(turns, 8 * 1000) << "the tail swung";
+    EXPECT_GE(modeTurns, 1);
+    EXPECT_GE(wallTimes, 2);
+    EXPECT_EQ(topScroll, 8.0);
     EXPECT_EQ(order, (std::vector<int16_t>{-1, 10, 11, 0, 1, 2, 10, 11, 0}));
     EXPECT_EQ(top[11], 4.4);
     EXPECT_EQ(top[2], 8.0);
