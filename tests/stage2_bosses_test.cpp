@@ -1148,19 +1148,54 @@ TEST_F(Stage2Boss, ATouchedWallBlockBreaksOnceWithItsSoundUnderTheCooldown)
     ASSERT_NE(block, nullptr);
     UpdateEnemy(block, block->slotIndex);   // set up, and already touched
     EXPECT_EQ(block->state, ENEMY_DYING);
+    InitAllEffects();
+    srand_game(77);
     UpdateEnemy(block, block->slotIndex);
     EXPECT_EQ(block->state, ENEMY_DESTROYED);
     EXPECT_EQ(gSeRequest[16], 1);
     EXPECT_EQ(gSeCooldown[16], 32);
-    int bursts = 0;
-    int debris = 0;
-    for (const Effect& e : gEffects) {
-        if (e.state == EFFECT_FREE) continue;
-        bursts += e.kind == 31;
-        debris += e.kind == 32;
+    // The pieces, each from its own draws in turn: three slow bursts flung up and back
+    // (speed, y, x, heading, turn), two more standing 32 either side, then four pieces of
+    // debris showing cells 0 to 3 (heading, speed, y, x, turn).
+    struct Piece { int32_t kind; uint16_t cell, drawAngle, moveAngle; double x, y, speed; };
+    std::vector<Piece> want;
+    srand_game(77);
+    const double x = block->mapX;
+    const double y = block->mapY;
+    for (int i = 0; i < 3; ++i) {
+        Piece p{31, 0, 0, 0, 0, 0, 0};
+        p.speed = (rand_game() % 5 + 5) / 5.0;
+        p.y = y - 16 + rand_game() % 33;
+        p.x = x - 32 + rand_game() % 65;
+        p.moveAngle = static_cast<uint16_t>((1088 - rand_game() % 192) % 1024);
+        p.drawAngle = static_cast<uint16_t>(rand_game() % 1024);
+        want.push_back(p);
     }
-    EXPECT_EQ(bursts, 5);
-    EXPECT_EQ(debris, 4);
+    for (const double side : {-32.0, 32.0}) want.push_back({31, 0, static_cast<uint16_t>(rand_game() % 1024), 0, x + side, y, 0.0});
+    for (uint16_t cell = 0; cell < 4; ++cell) {
+        Piece p{32, cell, 0, 0, 0, 0, 0};
+        p.moveAngle = static_cast<uint16_t>((1088 - rand_game() % 192) % 1024);
+        p.speed = (rand_game() % 5 + 5) / 5.0;
+        p.y = y - 16 + rand_game() % 33;
+        p.x = x - 32 + rand_game() % 65;
+        p.drawAngle = static_cast<uint16_t>(rand_game() % 1024);
+        want.push_back(p);
+    }
+    std::vector<const Effect*> made;
+    for (const Effect& e : gEffects)
+        if (e.state != EFFECT_FREE) made.push_back(&e);
+    ASSERT_EQ(made.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "piece " << i);
+        EXPECT_EQ(made[i]->kind, want[i].kind);
+        EXPECT_EQ(made[i]->animFrame, want[i].cell);
+        EXPECT_EQ(made[i]->drawAngle, want[i].drawAngle);
+        EXPECT_EQ(made[i]->moveAngle, want[i].moveAngle);
+        EXPECT_DOUBLE_EQ(made[i]->mapX, want[i].x);
+        EXPECT_DOUBLE_EQ(made[i]->mapY, want[i].y);
+        EXPECT_DOUBLE_EQ(made[i]->speed, want[i].speed);
+        EXPECT_DOUBLE_EQ(made[i]->scale, 1.0);
+    }
     gSeHandles[16] = 0;
     gSeCooldown[16] = 0;
 }
