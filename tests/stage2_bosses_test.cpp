@@ -607,6 +607,37 @@ TEST_F(Stage2MidBoss1, OnlyOtherWeaponsHurtItAndOnlyWhileOpenBeforeItsTimeRunsOu
     EXPECT_EQ(gFrontTilesBeforeBand5, 0);
 }
 
+// It opens only once it stands left of view x 40: a cell on every fourth frame of its age,
+// and fully open (cell 3) it takes its 10000 hit points, the gauge then full at 150.
+TEST_F(Stage2MidBoss1, ItOpensLeftOfViewX40ACellEveryFourthFrame)
+{
+    for (const double standsAt : {40.0, 39.5}) {
+        SCOPED_TRACE(testing::Message() << "standing at view x " << standsAt);
+        InitAllEnemies();
+        InitAllParts();
+        FreeAllObstacles();
+        Enemy* mid = Spawn(CODE_S2_MIDBOSS1, standsAt - 208.0);
+        std::vector<int> cells;
+        for (int f = 0; f < 14; ++f) {
+            const int32_t age = mid->age;
+            const int16_t cell = mid->frame;
+            Frame(mid);
+            ASSERT_EQ(mid->state, ENEMY_ACTIVE);
+            if (f == 0) {
+                ASSERT_EQ(mid->viewX, standsAt);
+            }
+            if (standsAt >= 40.0) {
+                EXPECT_EQ(mid->frame, 0);
+            } else {
+                EXPECT_EQ(mid->frame, std::min(cell + (age % 4 == 0 ? 1 : 0), 3)) << "age " << age;
+            }
+            EXPECT_EQ(mid->hitPoints, mid->frame == 3 ? 10000 : -1);
+            EXPECT_EQ(gBossGauge, mid->frame == 3 ? 150 : 0);
+        }
+        EXPECT_EQ(mid->frame, standsAt >= 40.0 ? 0 : 3);
+    }
+}
+
 TEST_F(Stage2MidBoss1, ItsArmsSpeedUpToTheWorkedRateAsTheTimeRunsOut)
 {
     Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
