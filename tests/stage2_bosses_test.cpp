@@ -1546,6 +1546,7 @@ TEST_F(Stage2Boss, EveryPieceIsMetExactlyWithinItsCircles)
     const std::vector<ProbeCircle> jaw = {{-256, 0, 32}, {-244, 0, 32}, {-192, 0, 32}, {-160, 0, 32},
                                           {-128, 0, 32}, {-96, 0, 32},  {-64, 0, 32},  {-32, 0, 32}};
     std::set<int> framesSeen;
+    std::set<int> armoured;
     // Probed at moments through its round, so that each piece is seen inside the view.
     for (int moment = 0; moment < 12; ++moment) {
         for (int f = 0; f < 29 && moment > 0; ++f) Frame(boss);
@@ -1566,9 +1567,22 @@ TEST_F(Stage2Boss, EveryPieceIsMetExactlyWithinItsCircles)
                                               return HitTestPartCircles(&p, CIRCLE_PROBE_RADIUS, px, py, nullptr,
                                                                         nullptr, nullptr) != NO_HIT;
                                           });
+            // Armour all of it but the head: a shot at a circle's centre ends there, harmlessly.
+            if (p.frame <= 3 || p.turnFrame >= 2) continue;
+            const ProbeCircle& c = circles.back();
+            const double cx = RotateOffsetX(p.mapX, c.dx, c.dy, p.drawAngle);
+            const double cy = RotateOffsetY(p.mapY + p.drawOffsetY, c.dx, c.dy, p.drawAngle);
+            if (IsOutsideView(cx, cy, c.radius, -1.0)) continue;
+            MakeShot(0, cx, cy);
+            TestPlayerShotsOnPart(&p);
+            EXPECT_NE(gPlayerShots.state[0], SHOT_FLYING) << "the shot ends on it";
+            EXPECT_EQ(p.hitPoints, -1);
+            gPlayerShots.state[0] = SHOT_FREE;
+            armoured.insert(p.frame);
         }
     }
     EXPECT_EQ(framesSeen, (std::set<int>{3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(armoured, (std::set<int>{4, 5, 6, 7, 8, 9}));
 }
 
 class Stage2BossKill : public Stage2Boss, public testing::WithParamInterface<uint16_t> {};
