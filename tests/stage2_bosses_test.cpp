@@ -1628,6 +1628,7 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
     EXPECT_EQ(gScore, 0);
     // The wreck drifts left as it falls, its speed easing by 0.05 toward -3.2.
     int landed = -1;
+    int jawBursts = 0;
     int tailFrames = 0;
     int smokes = 0;
     for (int f = 1; f <= 2000 && landed < 0; ++f) {
@@ -1668,6 +1669,19 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
             landed = f;
             break;
         }
+        // The jaws burst along themselves in one frame: a large blast 64 back from each
+        // jaw's hinge and medium ones at 128, 192 and 256, each flash 64 from the next.
+        std::vector<std::pair<double, double>> blasts;
+        for (const Effect& e : gEffects)
+            if (e.state != EFFECT_FREE && e.variant == 0 && e.kind == 1) blasts.push_back({e.mapX, e.mapY});
+        if (!blasts.empty()) {
+            ++jawBursts;
+            EXPECT_EQ(blasts.size(), 8u) << "frame " << f;
+            int links = 0;
+            for (const auto& a : blasts)
+                for (const auto& b : blasts) links += std::abs(std::hypot(a.first - b.first, a.second - b.second) - 64.0) < 1e-6;
+            EXPECT_EQ(links, 2 * 2 * 3) << "frame " << f;
+        }
         EXPECT_NEAR(boss->velX, vx > -3.2 ? std::max(vx - 0.05, -3.2) : std::min(vx + 0.05, -3.2), 1e-9) << f;
         EXPECT_NEAR(boss->viewX, x + boss->velX, 1e-9) << f;
         // It falls under half the stage's gravity until it lies on the floor line, view y 372.
@@ -1675,6 +1689,7 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
         EXPECT_NEAR(boss->viewY, y + boss->velY, 1e-9) << f;
     }
     ASSERT_GT(landed, 64);
+    EXPECT_EQ(jawBursts, 1);
     EXPECT_GT(tailFrames, 8 * 32);
     EXPECT_GT(smokes, 8 * 6);
     EXPECT_GE(boss->viewY, 372.0);

@@ -89,6 +89,19 @@ TEST_F(Stage2WallTraps, EachTrapStandsAtItsMarginOutOfViewAndGoesJustBeyond)
             EXPECT_NE(e->state, ENEMY_ACTIVE) << "beyond it";
         }
     }
+    // A hammer whose pivot is not above the view's middle (view y 0 exactly) is never
+    // culled, however far out.
+    InitAllEnemies();
+    InitAllParts();
+    FreeAllObstacles();
+    Enemy* hammer = SpawnEnemy(CODE_HAMMER, 0, 256, nullptr, 0, 0, 0, ConvertX(COORD_VIEW_TO_MAP, 0.0),
+                               ConvertY(COORD_VIEW_TO_MAP, -16.0));
+    ASSERT_NE(hammer, nullptr);
+    Frame(hammer);
+    ASSERT_EQ(hammer->viewY, 0.0);
+    hammer->mapX = PLAYFIELD_WIDTH + 1000.0 - gScrollX;
+    Frame(hammer);
+    EXPECT_EQ(hammer->state, ENEMY_ACTIVE) << "a pivot at view y 0";
 }
 
 struct DropCase { uint16_t difficulty; double speed; };
