@@ -1642,7 +1642,24 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
             if (seg && seg->state == PART_DESTROYED) tail.push_back({seg, seg->viewY, seg->scratchF});
         }
         InitAllEffects();   // the falling wreck's smoke would fill the pool: keep one frame's
+        const int32_t wreckAge = boss->age;
         Frame(boss);
+        // On every fourth frame from its second (age 2, 6, ...) two tiny blasts go off
+        // within 100 either side of it, one 86 to 150 above it and one as far below.
+        if (boss->state == ENEMY_DESTROYED) {
+            int above = 0, below = 0, tiny = 0;
+            for (const Effect& e : gEffects) {
+                if (e.state == EFFECT_FREE || e.variant != 0 || e.kind != 3) continue;
+                ++tiny;
+                EXPECT_LE(std::abs(e.mapX - boss->mapX), 100.0) << f;
+                const double dy = e.mapY - boss->mapY;
+                above += dy >= -150.0 && dy <= -86.0;
+                below += dy >= 86.0 && dy <= 150.0;
+            }
+            EXPECT_EQ(tiny, wreckAge % 4 == 2 ? 2 : 0) << "age " << wreckAge;
+            EXPECT_EQ(above, wreckAge % 4 == 2 ? 1 : 0) << "age " << wreckAge;
+            EXPECT_EQ(below, wreckAge % 4 == 2 ? 1 : 0) << "age " << wreckAge;
+        }
         std::vector<bool> taken(EFFECT_POOL_SIZE, false);
         for (const Fall& t : tail) {
             if (t.part->state != PART_DESTROYED) continue;
