@@ -607,6 +607,37 @@ TEST_F(Stage2MidBoss1, OnlyOtherWeaponsHurtItAndOnlyWhileOpenBeforeItsTimeRunsOu
     EXPECT_EQ(gFrontTilesBeforeBand5, 0);
 }
 
+// It opens only once it stands left of view x 40: a cell on every fourth frame of its age,
+// and fully open (cell 3) it takes its 10000 hit points, the gauge then full at 150.
+TEST_F(Stage2MidBoss1, ItOpensLeftOfViewX40ACellEveryFourthFrame)
+{
+    for (const double standsAt : {40.0, 39.5}) {
+        SCOPED_TRACE(testing::Message() << "standing at view x " << standsAt);
+        InitAllEnemies();
+        InitAllParts();
+        FreeAllObstacles();
+        Enemy* mid = Spawn(CODE_S2_MIDBOSS1, standsAt - 208.0);
+        std::vector<int> cells;
+        for (int f = 0; f < 14; ++f) {
+            const int32_t age = mid->age;
+            const int16_t cell = mid->frame;
+            Frame(mid);
+            ASSERT_EQ(mid->state, ENEMY_ACTIVE);
+            if (f == 0) {
+                ASSERT_EQ(mid->viewX, standsAt);
+            }
+            if (standsAt >= 40.0) {
+                EXPECT_EQ(mid->frame, 0);
+            } else {
+                EXPECT_EQ(mid->frame, std::min(cell + (age % 4 == 0 ? 1 : 0), 3)) << "age " << age;
+            }
+            EXPECT_EQ(mid->hitPoints, mid->frame == 3 ? 10000 : -1);
+            EXPECT_EQ(gBossGauge, mid->frame == 3 ? 150 : 0);
+        }
+        EXPECT_EQ(mid->frame, standsAt >= 40.0 ? 0 : 3);
+    }
+}
+
 TEST_F(Stage2MidBoss1, ItsArmsSpeedUpToTheWorkedRateAsTheTimeRunsOut)
 {
     Enemy* mid = Spawn(CODE_S2_MIDBOSS1, -250.0);
@@ -1148,19 +1179,54 @@ TEST_F(Stage2Boss, ATouchedWallBlockBreaksOnceWithItsSoundUnderTheCooldown)
     ASSERT_NE(block, nullptr);
     UpdateEnemy(block, block->slotIndex);   // set up, and already touched
     EXPECT_EQ(block->state, ENEMY_DYING);
+    InitAllEffects();
+    srand_game(77);
     UpdateEnemy(block, block->slotIndex);
     EXPECT_EQ(block->state, ENEMY_DESTROYED);
     EXPECT_EQ(gSeRequest[16], 1);
     EXPECT_EQ(gSeCooldown[16], 32);
-    int bursts = 0;
-    int debris = 0;
-    for (const Effect& e : gEffects) {
-        if (e.state == EFFECT_FREE) continue;
-        bursts += e.kind == 31;
-        debris += e.kind == 32;
+    // The pieces, each from its own draws in turn: three slow bursts flung up and back
+    // (speed, y, x, heading, turn), two more standing 32 either side, then four pieces of
+    // debris showing cells 0 to 3 (heading, speed, y, x, turn).
+    struct Piece { int32_t kind; uint16_t cell, drawAngle, moveAngle; double x, y, speed; };
+    std::vector<Piece> want;
+    srand_game(77);
+    const double x = block->mapX;
+    const double y = block->mapY;
+    for (int i = 0; i < 3; ++i) {
+        Piece p{31, 0, 0, 0, 0, 0, 0};
+        p.speed = (rand_game() % 5 + 5) / 5.0;
+        p.y = y - 16 + rand_game() % 33;
+        p.x = x - 32 + rand_game() % 65;
+        p.moveAngle = static_cast<uint16_t>((1088 - rand_game() % 192) % 1024);
+        p.drawAngle = static_cast<uint16_t>(rand_game() % 1024);
+        want.push_back(p);
     }
-    EXPECT_EQ(bursts, 5);
-    EXPECT_EQ(debris, 4);
+    for (const double side : {-32.0, 32.0}) want.push_back({31, 0, static_cast<uint16_t>(rand_game() % 1024), 0, x + side, y, 0.0});
+    for (uint16_t cell = 0; cell < 4; ++cell) {
+        Piece p{32, cell, 0, 0, 0, 0, 0};
+        p.moveAngle = static_cast<uint16_t>((1088 - rand_game() % 192) % 1024);
+        p.speed = (rand_game() % 5 + 5) / 5.0;
+        p.y = y - 16 + rand_game() % 33;
+        p.x = x - 32 + rand_game() % 65;
+        p.drawAngle = static_cast<uint16_t>(rand_game() % 1024);
+        want.push_back(p);
+    }
+    std::vector<const Effect*> made;
+    for (const Effect& e : gEffects)
+        if (e.state != EFFECT_FREE) made.push_back(&e);
+    ASSERT_EQ(made.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "piece " << i);
+        EXPECT_EQ(made[i]->kind, want[i].kind);
+        EXPECT_EQ(made[i]->animFrame, want[i].cell);
+        EXPECT_EQ(made[i]->drawAngle, want[i].drawAngle);
+        EXPECT_EQ(made[i]->moveAngle, want[i].moveAngle);
+        EXPECT_DOUBLE_EQ(made[i]->mapX, want[i].x);
+        EXPECT_DOUBLE_EQ(made[i]->mapY, want[i].y);
+        EXPECT_DOUBLE_EQ(made[i]->speed, want[i].speed);
+        EXPECT_DOUBLE_EQ(made[i]->scale, 1.0);
+    }
     gSeHandles[16] = 0;
     gSeCooldown[16] = 0;
 }
@@ -1480,6 +1546,7 @@ TEST_F(Stage2Boss, EveryPieceIsMetExactlyWithinItsCircles)
     const std::vector<ProbeCircle> jaw = {{-256, 0, 32}, {-244, 0, 32}, {-192, 0, 32}, {-160, 0, 32},
                                           {-128, 0, 32}, {-96, 0, 32},  {-64, 0, 32},  {-32, 0, 32}};
     std::set<int> framesSeen;
+    std::set<int> armoured;
     // Probed at moments through its round, so that each piece is seen inside the view.
     for (int moment = 0; moment < 12; ++moment) {
         for (int f = 0; f < 29 && moment > 0; ++f) Frame(boss);
@@ -1500,9 +1567,28 @@ TEST_F(Stage2Boss, EveryPieceIsMetExactlyWithinItsCircles)
                                               return HitTestPartCircles(&p, CIRCLE_PROBE_RADIUS, px, py, nullptr,
                                                                         nullptr, nullptr) != NO_HIT;
                                           });
+            // Armour all of it but the head: a shot at a circle's centre in view ends there, harmlessly.
+            if (p.frame <= 3 || p.turnFrame >= 2) continue;
+            double cx = 0.0, cy = 0.0;
+            bool inView = false;
+            for (const ProbeCircle& c : circles) {
+                cx = RotateOffsetX(p.mapX, c.dx, c.dy, p.drawAngle);
+                cy = RotateOffsetY(p.mapY + p.drawOffsetY, c.dx, c.dy, p.drawAngle);
+                inView = !IsOutsideView(cx, cy, c.radius, -1.0);
+                if (inView) break;
+            }
+            if (!inView) continue;
+            MakeShot(0, cx, cy);
+            TestPlayerShotsOnPart(&p);
+            EXPECT_NE(gPlayerShots.state[0], SHOT_FLYING) << "the shot ends on it";
+            EXPECT_EQ(p.hitPoints, -1);
+            gPlayerShots.state[0] = SHOT_FREE;
+            armoured.insert(p.frame);
         }
     }
     EXPECT_EQ(framesSeen, (std::set<int>{3, 4, 5, 6, 7, 8, 9}));
+    // The tail's end (6), set up as any tail segment, stays beyond the view at these moments.
+    EXPECT_EQ(armoured, (std::set<int>{4, 5, 7, 8, 9}));
 }
 
 class Stage2BossKill : public Stage2Boss, public testing::WithParamInterface<uint16_t> {};
@@ -1520,9 +1606,21 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
         }
         return boss->state == ENEMY_ACTIVE && head && head->hitPoints == 3200;
     }, 2000), 0);
+    // The gauge shows the head's hit points left, 150 long when whole, never shorter than 1.
+    Frame(boss);
+    EXPECT_EQ(gBossGaugeVisible, 1);
+    EXPECT_EQ(gBossGauge, 150);
+    for (const auto& [left, gauge] : {std::pair{1000, 46}, std::pair{20, 1}}) {
+        DamagePart(head, head->hitPoints - left);
+        Frame(boss);
+        ASSERT_EQ(head->hitPoints, left);
+        EXPECT_EQ(gBossGaugeVisible, 1);
+        EXPECT_EQ(gBossGauge, gauge) << left << " hit points left";
+    }
     DamagePart(head, 4000);
     Frame(boss);
     EXPECT_EQ(gStageCleared, 0);
+    EXPECT_EQ(gBossGaugeVisible, 0) << "no gauge once the head is down";
     Frame(boss);
     EXPECT_EQ(boss->state, ENEMY_DESTROYED);
     EXPECT_EQ(gStageCleared, 1);
@@ -1530,6 +1628,7 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
     EXPECT_EQ(gScore, 0);
     // The wreck drifts left as it falls, its speed easing by 0.05 toward -3.2.
     int landed = -1;
+    int jawBursts = 0;
     int tailFrames = 0;
     int smokes = 0;
     for (int f = 1; f <= 2000 && landed < 0; ++f) {
@@ -1543,7 +1642,24 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
             if (seg && seg->state == PART_DESTROYED) tail.push_back({seg, seg->viewY, seg->scratchF});
         }
         InitAllEffects();   // the falling wreck's smoke would fill the pool: keep one frame's
+        const int32_t wreckAge = boss->age;
         Frame(boss);
+        // On every fourth frame from its second (age 2, 6, ...) two tiny blasts go off
+        // within 100 either side of it, one 86 to 150 above it and one as far below.
+        if (boss->state == ENEMY_DESTROYED) {
+            int above = 0, below = 0, tiny = 0;
+            for (const Effect& e : gEffects) {
+                if (e.state == EFFECT_FREE || e.variant != 0 || e.kind != 3) continue;
+                ++tiny;
+                EXPECT_LE(std::abs(e.mapX - boss->mapX), 100.0) << f;
+                const double dy = e.mapY - boss->mapY;
+                above += dy >= -150.0 && dy <= -86.0;
+                below += dy >= 86.0 && dy <= 150.0;
+            }
+            EXPECT_EQ(tiny, wreckAge % 4 == 2 ? 2 : 0) << "age " << wreckAge;
+            EXPECT_EQ(above, wreckAge % 4 == 2 ? 1 : 0) << "age " << wreckAge;
+            EXPECT_EQ(below, wreckAge % 4 == 2 ? 1 : 0) << "age " << wreckAge;
+        }
         std::vector<bool> taken(EFFECT_POOL_SIZE, false);
         for (const Fall& t : tail) {
             if (t.part->state != PART_DESTROYED) continue;
@@ -1570,6 +1686,19 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
             landed = f;
             break;
         }
+        // The jaws burst along themselves in one frame: a large blast 64 back from each
+        // jaw's hinge and medium ones at 128, 192 and 256, each flash 64 from the next.
+        std::vector<std::pair<double, double>> blasts;
+        for (const Effect& e : gEffects)
+            if (e.state != EFFECT_FREE && e.variant == 0 && e.kind == 1) blasts.push_back({e.mapX, e.mapY});
+        if (!blasts.empty()) {
+            ++jawBursts;
+            EXPECT_EQ(blasts.size(), 8u) << "frame " << f;
+            int links = 0;
+            for (const auto& a : blasts)
+                for (const auto& b : blasts) links += std::abs(std::hypot(a.first - b.first, a.second - b.second) - 64.0) < 1e-6;
+            EXPECT_EQ(links, 2 * 2 * 3) << "frame " << f;
+        }
         EXPECT_NEAR(boss->velX, vx > -3.2 ? std::max(vx - 0.05, -3.2) : std::min(vx + 0.05, -3.2), 1e-9) << f;
         EXPECT_NEAR(boss->viewX, x + boss->velX, 1e-9) << f;
         // It falls under half the stage's gravity until it lies on the floor line, view y 372.
@@ -1577,6 +1706,7 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
         EXPECT_NEAR(boss->viewY, y + boss->velY, 1e-9) << f;
     }
     ASSERT_GT(landed, 64);
+    EXPECT_EQ(jawBursts, 1);
     EXPECT_GT(tailFrames, 8 * 32);
     EXPECT_GT(smokes, 8 * 6);
     EXPECT_GE(boss->viewY, 372.0);
@@ -1648,6 +1778,9 @@ TEST_F(Stage2Boss, EachStepOfTheRoundRunsAtItsOwnSpeedAndTheChaseForItsDrawnLeng
     EXPECT_DOUBLE_EQ(tail[0].speed, 1.65);
     EXPECT_DOUBLE_EQ(tail[0].divisor, 8.0);
     int turns = 0;
+    int modeTurns = 0;
+    int wallTimes = 0;
+    double topScroll = 0.0;
     for (int f = 0; f < 4000 && chases < 2; ++f) {
         boss->timeLimit = 3000;
         const int16_t phase = boss->phase;
@@ -1656,7 +1789,30 @@ TEST_F(Stage2Boss, EachStepOfTheRoundRunsAtItsOwnSpeedAndTheChaseForItsDrawnLeng
         double tailBefore[8];
         for (int k = 0; k < 8; ++k) tailBefore[k] = tail[k].part->drawAngle;
         const int16_t jawPhaseBefore = jaws[0]->workPhase;
+        const double scrollBefore = gScrollSpeed;
+        const int32_t scrollDirBefore = gScrollDir;
+        const int16_t modeBefore = gBossWallMode;
+        const int16_t patternBefore = gBossWallPattern;
+        const int32_t ageBefore = boss->age;
         Frame(boss);
+        // The scroll eases by 0.05 toward 8 while the boss wants it fast and 1 while it lays
+        // walls (by the mode as the frame began); the mode turns over every 800 frames of its
+        // age, and a wall is laid at every 128th frame once the scroll is down to 1.
+        if (scrollDirBefore == 0) {
+            EXPECT_NEAR(gScrollSpeed, toward(scrollBefore, 0.05, 0.0), 1e-9) << "frame " << f;
+            EXPECT_EQ(gScrollDir, gScrollSpeed == 0.0 ? 512 : 0) << "frame " << f;
+        } else {
+            EXPECT_NEAR(gScrollSpeed, toward(scrollBefore, 0.05, modeBefore != 0 ? 1.0 : 8.0), 1e-9) << "frame " << f;
+        }
+        EXPECT_EQ(gSavedScrollSpeed, gScrollSpeed);
+        EXPECT_EQ(gBossScrollDir, gScrollDir);
+        const bool turnOver = ageBefore > 0 && ageBefore % 800 == 0;
+        EXPECT_EQ(gBossWallMode, turnOver ? 1 - modeBefore : modeBefore) << "age " << ageBefore;
+        modeTurns += turnOver ? 1 : 0;
+        const bool wallTime = gBossWallMode == 1 && gScrollSpeed <= 1.0 && ageBefore % 128 == 0;
+        EXPECT_EQ(gBossWallPattern != patternBefore, wallTime) << "age " << ageBefore << ", scroll " << gScrollSpeed;
+        wallTimes += wallTime ? 1 : 0;
+        topScroll = std::max(topScroll, gScrollSpeed);
         for (int j = 0; j < 2; ++j) {
             const int16_t jp = jaws[j]->workPhase;
             int want = jawBefore[j];
@@ -1714,6 +1870,9 @@ TEST_F(Stage2Boss, EachStepOfTheRoundRunsAtItsOwnSpeedAndTheChaseForItsDrawnLeng
     EXPECT_GE(jawSteps[0], 2 * 64) << "both jaws shut from open twice";
     EXPECT_GE(jawSteps[1], 2 * 32) << "and opened";
     EXPECT_GT(turns, 8 * 1000) << "the tail swung";
+    EXPECT_GE(modeTurns, 1);
+    EXPECT_GE(wallTimes, 2);
+    EXPECT_EQ(topScroll, 8.0);
     EXPECT_EQ(order, (std::vector<int16_t>{-1, 10, 11, 0, 1, 2, 10, 11, 0}));
     EXPECT_EQ(top[11], 4.4);
     EXPECT_EQ(top[2], 8.0);

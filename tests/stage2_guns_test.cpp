@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "core/game_random.h"
+#include "playfield/aim_point.h"
 #include "playfield/angles.h"
 #include "playfield/enemy_update.h"
 #include "playfield/part_lists.h"
+#include "playfield/rotated_offsets.h"
 #include "playfield/scroll_state.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
@@ -247,24 +249,46 @@ TEST_P(Stage2Guns, TheSecondMidBossGunsFireLongShotsAtTheDifficultysPeriod)
 
 // While it hovers the upper gun follows a ship up and to its left by up to 8 a frame
 // within its arc.
-TEST_P(Stage2Guns, TheSecondMidBossUpperGunTurnsTowardTheShipByEight)
+// Each gun turns by at most 8 a frame toward the ship as seen from its muzzle, 44 along
+// it, but only within its arc from the body's angle: 512 to 576 for the upper gun, 448 to
+// 512 for the lower; away from the hover it turns to look straight ahead (512). The ship
+// walks round the mid-boss so that every edge of both arcs is met.
+TEST_P(Stage2Guns, TheSecondMidBossGunsTurnByEightTowardTheShipWithinTheirArcs)
 {
     gScrollSpeed = 0.0;
     Enemy* mid = Spawn(CODE_S2_MIDBOSS2_WITH_GUNS, 300.0);
-    std::set<int> turns;
-    for (int f = 1; f <= 400; ++f) {
-        gPlayerMapX = mid->mapX - 400.0;
-        gPlayerMapY = mid->mapY - 150.0;
-        const Part* gun = PartOfEntry(mid->partsA[8]);
-        const double was = gun ? gun->angle : -1.0;
+    const double around[4][2] = {{-400.0, -150.0}, {0.0, -300.0}, {0.0, 300.0}, {-400.0, 150.0}};
+    int atEdge[2][2] = {};   // gun, low or high edge of its arc
+    int full = 0, ahead = 0;
+    for (int f = 1; f <= 600; ++f) {
+        gPlayerMapX = mid->mapX + around[(f / 40) % 4][0];
+        gPlayerMapY = mid->mapY + around[(f / 40) % 4][1];
+        const Part* guns[2] = {PartOfEntry(mid->partsA[8]), PartOfEntry(mid->partsA[9])};
+        const double was[2] = {guns[0] ? guns[0]->angle : 0.0, guns[1] ? guns[1]->angle : 0.0};
         Frame(mid);
-        if (!gun || was < 0.0 || PartOfEntry(mid->partsA[8]) != gun) continue;
-        const double turn = std::fabs(std::remainder(gun->angle - was, 1024.0));
-        EXPECT_LE(turn, 8.0) << "frame " << f;
-        turns.insert(static_cast<int>(std::ceil(turn)));
+        for (int g = 0; g < 2; ++g) {
+            const Part* gun = PartOfEntry(mid->partsA[8 + g]);
+            if (!guns[g] || gun != guns[g] || gun->state != PART_ACTIVE) continue;
+            SCOPED_TRACE(testing::Message() << (g == 0 ? "upper" : "lower") << " gun, frame " << f);
+            const double aim = AimAngleFromPoint(RotateOffsetX(gun->mapX, 44, 0, was[g]),
+                                                 RotateOffsetY(gun->mapY, 44, 0, was[g]));
+            const int16_t from = g == 0 ? 512 : 448;
+            double kept = ClampAngleToArc(mid->angle, from, static_cast<int16_t>(from + 64), aim);
+            if (mid->phase != 0) {
+                kept = 512.0;
+                ++ahead;
+            } else if (kept != aim) {
+                ++atEdge[g][kept == WrapAngle(mid->angle + from) ? 0 : 1];
+            }
+            EXPECT_NEAR(gun->angle, TurnAngleToward(kept, was[g], 8.0), 1e-9);
+            EXPECT_EQ(gun->drawAngle, gun->angle);
+            full += std::fabs(std::remainder(gun->angle - was[g], 1024.0)) == 8.0 ? 1 : 0;
+        }
     }
-    ASSERT_FALSE(turns.empty());
-    EXPECT_EQ(turns.count(8), 1u) << "it turns at 8";
+    for (int g = 0; g < 2; ++g)
+        for (int edge = 0; edge < 2; ++edge) EXPECT_GT(atEdge[g][edge], 0) << "gun " << g << ", edge " << edge;
+    EXPECT_GT(full, 0) << "it turns at 8";
+    EXPECT_GT(ahead, 0) << "it charged";
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, Stage2Guns,

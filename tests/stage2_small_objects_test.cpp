@@ -114,6 +114,15 @@ TEST_F(Stage2SmallObjects, TheHatchReleasesACrawlerEvery64LiveFramesAndNoneWhile
         if (Count(TYPE_CRAWLER) > before) releases.push_back(f);
     }
     EXPECT_EQ(releases, (std::vector<int>{65, 129, 193}));
+    // Each crawler leaves from the hatch itself, heading along the hatch's angle.
+    for (const Enemy& e : gEnemies) {
+        if (e.typeId != TYPE_CRAWLER) continue;
+        EXPECT_DOUBLE_EQ(e.mapX, hatch->mapX);
+        EXPECT_DOUBLE_EQ(e.mapY, hatch->mapY);
+        EXPECT_EQ(e.angleF, 768.0);
+        EXPECT_EQ(e.frame, 0);
+        EXPECT_EQ(e.parent, nullptr);
+    }
     EXPECT_EQ(hatch->frame, -1);
     EXPECT_EQ(hatch->collisionMode, 0);
 

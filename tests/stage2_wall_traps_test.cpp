@@ -89,6 +89,19 @@ TEST_F(Stage2WallTraps, EachTrapStandsAtItsMarginOutOfViewAndGoesJustBeyond)
             EXPECT_NE(e->state, ENEMY_ACTIVE) << "beyond it";
         }
     }
+    // A hammer whose pivot is not above the view's middle (view y 0 exactly) is never
+    // culled, however far out.
+    InitAllEnemies();
+    InitAllParts();
+    FreeAllObstacles();
+    Enemy* hammer = SpawnEnemy(CODE_HAMMER, 0, 256, nullptr, 0, 0, 0, ConvertX(COORD_VIEW_TO_MAP, 0.0),
+                               ConvertY(COORD_VIEW_TO_MAP, -16.0));
+    ASSERT_NE(hammer, nullptr);
+    Frame(hammer);
+    ASSERT_EQ(hammer->viewY, 0.0);
+    hammer->mapX = PLAYFIELD_WIDTH + 1000.0 - gScrollX;
+    Frame(hammer);
+    EXPECT_EQ(hammer->state, ENEMY_ACTIVE) << "a pivot at view y 0";
 }
 
 struct DropCase { uint16_t difficulty; double speed; };
@@ -179,18 +192,43 @@ TEST_F(Stage2WallTraps, OneBrokenLinkBurstsTheWholeChainWithinThreeFramesAndTheC
     }
 }
 
-TEST_F(Stage2WallTraps, ABrokenChainFallLandingSlowerThanTwoIsSilent)
+// Broken loose, a ceiling falls from a standstill gaining 0.1 a frame and lies on the tile
+// top it meets; landing at 2 or faster it shakes the screen and sounds, slower it is silent
+// (from map y 340 it lands at 1.9, from 338 at 2).
+TEST_F(Stage2WallTraps, ABrokenChainFallGainsATenthAFrameAndOnlyALandingAtTwoOrMoreIsLoud)
 {
-    Enemy* ceiling = SpawnEnemy(CODE_CEILING, 0, 0, nullptr, 0, 0, 1, 300.0, 345.0);
-    gPlayerMapX = 1000.0;
-    Frame(ceiling);
-    ceiling->phase = 99;
-    ceiling->speed = 0.0;
-    for (int f = 0; f < 100 && ceiling->phase == 99; ++f) Frame(ceiling);
-    EXPECT_EQ(ceiling->phase, 100);
-    EXPECT_DOUBLE_EQ(ceiling->mapY + ceiling->sizeC, 384.0);
-    EXPECT_EQ(gSeRequest[56], 0);
-    EXPECT_EQ(gShakeOn, 0);
+    struct Row { double fromY; bool loud; };
+    for (const Row& row : {Row{340.0, false}, Row{338.0, true}}) {
+        SCOPED_TRACE(testing::Message() << "from map y " << row.fromY);
+        InitAllEnemies();
+        InitAllParts();
+        FreeAllObstacles();
+        for (uint8_t& r : gSeRequest) r = 0;
+        StopScreenShake();
+        gShakeOn = 0;
+        Enemy* ceiling = SpawnEnemy(CODE_CEILING, 0, 0, nullptr, 0, 0, 1, 300.0, row.fromY);
+        gPlayerMapX = 1000.0;
+        Frame(ceiling);
+        ceiling->phase = 99;
+        ceiling->speed = -3.0;   // a fall starts from a standstill whatever it was doing
+        double speed = 0.0;
+        for (int f = 0; f < 100 && ceiling->phase == 99; ++f) {
+            const double y = ceiling->mapY;
+            Frame(ceiling);
+            speed += 0.1;
+            if (ceiling->phase == 99) {
+                EXPECT_NEAR(ceiling->mapY - y, speed, 1e-9) << "frame " << f;
+            }
+        }
+        EXPECT_EQ(ceiling->phase, 100);
+        EXPECT_DOUBLE_EQ(ceiling->mapY + ceiling->sizeC, 384.0);
+        EXPECT_EQ(speed >= 2.0, row.loud) << "landing at " << speed;
+        EXPECT_EQ(gSeRequest[56], row.loud ? 1 : 0);
+        EXPECT_EQ(gShakeOn, row.loud ? 1 : 0);
+        if (row.loud) {
+            EXPECT_EQ(gShakeDuration, 4);
+        }
+    }
 }
 
 // A hanging ceiling stands square: its chain hangs straight up from the body a link every
