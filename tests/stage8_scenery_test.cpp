@@ -97,12 +97,20 @@ TEST_F(Stage8SceneryTest, TheStormBurstsOnceAndGoesWhenTheFlashIsFull)
     EXPECT_EQ(60 + frames, 1 + 1 + 64 + 1 + 1);
 }
 
-// The storm, the planet and a bombardment are drawn while within their radius of the view,
-// and only the storm is never culled; the storm's fire and the planet's damage hang on them.
+// The storm, the planet, a bombardment, the returning boss, the rescued ship and its shot are
+// drawn while within their radius of the view; the storm, the boss and the ship are never
+// culled (the boss is made far left of the view), a rescue shot only 256 beyond it. The
+// storm's fire, the planet's damage, the boss's arm and the ship's jet hang on them.
 TEST_F(Stage8SceneryTest, TheStormPlanetAndBombardmentSetUpTheirRadiiAndMargins)
 {
-    struct Case { int32_t code; double radius, cullMargin, partRadius; };
-    const Case cases[] = {{STORM_CODE, 192.0, -1.0, 128.0}, {PLANET_CODE, 256.0, 256.0, 256.0}, {143, 64.0, 64.0, 0.0}};
+    // The part looked at is list B's first, or list A's (the rescued ship's jet behind it).
+    struct Case { int32_t code; double radius, cullMargin, partRadius; bool partInA = false; };
+    const Case cases[] = {{STORM_CODE, 192.0, -1.0, 128.0},
+                          {PLANET_CODE, 256.0, 256.0, 256.0},
+                          {143, 64.0, 64.0, 0.0},
+                          {RETURNING_BOSS_CODE, 48.0, -1.0, 32.0},
+                          {RESCUED_SHIP_CODE, 128.0, -1.0, 128.0, true},
+                          {139, 48.0, 256.0, 0.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         InitAllEnemies();
@@ -114,8 +122,9 @@ TEST_F(Stage8SceneryTest, TheStormPlanetAndBombardmentSetUpTheirRadiiAndMargins)
         EXPECT_EQ(e->radius, c.radius);
         EXPECT_EQ(e->cullMargin, c.cullMargin);
         if (c.partRadius > 0.0) {
-            ASSERT_NE(e->partsB[0], NO_SLOT);
-            EXPECT_EQ(gParts[e->partsB[0]].radius, c.partRadius);
+            const uint16_t slot = c.partInA ? e->partsA[0] : e->partsB[0];
+            ASSERT_NE(slot, NO_SLOT);
+            EXPECT_EQ(gParts[slot].radius, c.partRadius);
         }
     }
 }
