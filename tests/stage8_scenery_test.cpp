@@ -20,9 +20,12 @@
 #include "playfield/aim_point.h"
 #include "playfield/bullet_update.h"
 #include "playfield/effect_pool.h"
+#include "playfield/map_scroll.h"
+#include "playfield/screen_shake.h"
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage8_ending.h"
+#include "tests/cell_runs.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
 
@@ -127,6 +130,55 @@ TEST_F(Stage8SceneryTest, TheStormPlanetAndBombardmentSetUpTheirRadiiAndMargins)
             EXPECT_EQ(gParts[slot].radius, c.partRadius);
         }
     }
+}
+
+// The storm is drawn at 1200 % from view (-704, 0), its fire 192 right of its centre at its
+// own size; it creeps right at 0.2 a frame and, from the first frame it is right of view x
+// -584, speeds up by 0.05 a frame and lets the scroll run past the map's first loop. It
+// shakes the screen for 16 frames anew in every frame it lives.
+TEST_F(Stage8SceneryTest, TheStormCreepsInAtAFifthAndSpeedsUpOnceRightOfMinus584)
+{
+    gScrollX = 0.0;
+    gLoopDone[0] = 0;
+    Enemy* storm = AllocateEnemyAt(STORM_CODE, 1, 0.0, 0.0);
+    ASSERT_NE(storm, nullptr);
+    Frame();   // the set-up
+    EXPECT_EQ(storm->viewX, -704.0);
+    EXPECT_EQ(storm->viewY, 0.0);
+    EXPECT_EQ(storm->scalePercent, 1200.0);
+    const Part* fire = PieceB(storm, 0);
+    ASSERT_NE(fire, nullptr);
+    EXPECT_NEAR(fire->scalePercent * 12.0, 100.0, 1e-9) << "its own size under the storm's scale";
+    double x = -704.0, v = 0.2;
+    int creeping = 0, speeding = 0;
+    for (int f = 0; f < 640; ++f) {
+        SCOPED_TRACE(testing::Message() << "frame " << f);
+        gShakeOn = 0;
+        gShakeFrame = 5;
+        gShakeDuration = 0;
+        Frame();
+        ASSERT_EQ(storm->state, ENEMY_ACTIVE);
+        x += v;
+        EXPECT_EQ(storm->viewX, x);
+        EXPECT_EQ(storm->viewY, 0.0);
+        EXPECT_NEAR(fire->mapX, storm->mapX + 192.0, 1e-9);
+        EXPECT_NEAR(fire->mapY, storm->mapY, 1e-9);
+        EXPECT_EQ(gShakeOn, 1);
+        EXPECT_EQ(gShakeFrame, 0);
+        EXPECT_EQ(gShakeDuration, 16);
+        if (x > -584.0) {
+            v += 0.05;
+            ++speeding;
+            EXPECT_EQ(gLoopDone[0], 1) << "released once right of -584";
+        } else {
+            ++creeping;
+            EXPECT_EQ(gLoopDone[0], 0) << "held while it creeps";
+        }
+        EXPECT_NEAR(storm->velX, v, 1e-9);
+    }
+    EXPECT_GE(creeping, 599);
+    EXPECT_LE(creeping, 601);
+    EXPECT_GT(speeding, 30);
 }
 
 // Every effect the storm throws draws five numbers in the order speed, y, x, move angle,
@@ -317,11 +369,17 @@ TEST_F(Stage8SceneryTest, AnExplosionOfTheBombardmentLastsFortyTwoFrames)
     Enemy* bomb = AllocateEnemyAt(143, 0, 100.0, 100.0);
     ASSERT_NE(bomb, nullptr);
     int frames = 0;
+    std::vector<int16_t> cells;   // shown after each frame while it is active
     while (bomb->typeId >= 0 && frames < 100) {
         Frame();
         ++frames;
+        if (bomb->state == ENEMY_ACTIVE) cells.push_back(bomb->frame);
     }
     EXPECT_EQ(frames, 44) << "shown at ages 0-41, removed at 42, freed in the next update";
+    // Cell 1 from its first frame, a cell more every sixth frame, through cell 7.
+    const auto runs = SplitIntoRuns(cells);
+    EXPECT_EQ(runs.order, (std::vector<int16_t>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(runs.lengths, (std::vector<int>{6, 6, 6, 6, 6, 6, 6}));
 }
 
 TEST_F(Stage8SceneryTest, TheRescuedShipFiresEightShotsFromAgeFortyToNinetySix)
