@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -392,18 +393,34 @@ TEST_F(Stage8SceneryTest, TheRescuedShipFiresEightShotsFromAgeFortyToNinetySix)
 }
 
 // Each shot leaves the rescued ship's nose, 83 ahead of it and 5 above its line, and keeps
-// to that line on the screen as it flies.
+// to that line on the screen as it flies, its picture opening from cell 0 to 4 a cell on
+// each even frame of its age.
 TEST_F(Stage8SceneryTest, TheRescuedShipsShotsFlyAlongALineFiveAboveIt)
 {
     Enemy* ship = AllocateEnemyAt(RESCUED_SHIP_CODE, 0, ViewToMapX(-512.0), ViewToMapY(88.0));
     ASSERT_NE(ship, nullptr);
     std::vector<bool> seen(ENEMY_POOL_SIZE, false);
-    int shots = 0;
+    std::vector<int16_t> cellBefore(ENEMY_POOL_SIZE, -1);   // of a shot active before the frame
+    std::vector<int32_t> ageBefore(ENEMY_POOL_SIZE, 0);
+    int shots = 0, steps = 0;
     for (int f = 0; f < 120; ++f) {
         const double shipX = ship->viewX;
+        for (const Enemy& e : gEnemies) {
+            const bool flying = e.typeId == RESCUE_SHOT && e.state == ENEMY_ACTIVE;
+            cellBefore[e.slotIndex] = flying ? e.frame : -1;
+            ageBefore[e.slotIndex] = e.age;
+        }
         Frame();
         for (const Enemy& e : gEnemies) {
             if (e.typeId != RESCUE_SHOT || e.state != ENEMY_ACTIVE) continue;
+            // Its cell steps on even ages up to 4 and stays there.
+            if (const int16_t cell = cellBefore[e.slotIndex]; cell >= 0) {
+                const bool steps_now = ageBefore[e.slotIndex] % 2 == 0 && cell < 4;
+                EXPECT_EQ(e.frame, steps_now ? cell + 1 : cell) << "age " << ageBefore[e.slotIndex];
+                steps += steps_now;
+            } else {
+                EXPECT_EQ(e.frame, 0) << "made on its first cell";
+            }
             EXPECT_EQ(e.viewY, 83.0) << "frame " << f;
             EXPECT_NEAR(e.mapY, ViewToMapY(83.0), 1e-9);
             if (seen[e.slotIndex]) continue;
@@ -414,6 +431,7 @@ TEST_F(Stage8SceneryTest, TheRescuedShipsShotsFlyAlongALineFiveAboveIt)
         }
     }
     EXPECT_GT(shots, 3);
+    EXPECT_GE(steps, 4 * 3) << "shots that ran through their cells";
 }
 
 // The rescued ship comes in from the left at 1.6 a frame, its shots leaving 83 ahead of it and
@@ -822,6 +840,36 @@ TEST_F(Stage8SceneryTest, TheFatalShotHitsOnceItIsWithinFourOfTheShipsX)
         EXPECT_EQ(gPlayerX, 512.0);
         EXPECT_EQ(gPlayerVelX, 0.0);
     }
+}
+
+// In flight the fatal shot shows cells 4 to 7, a cell more on every third frame of its age
+// and from 7 back to 4; it hurts on one circle of radius 5 at its centre.
+TEST_F(Stage8SceneryTest, TheFatalShotFliesThroughCellsFourToSevenOnEveryThirdFrame)
+{
+    gShipSaved = 0;
+    gPlayerX = 300.0;
+    gPlayerMapX = ViewToMapX(300.0);   // far ahead: it flies on through the frames watched
+    Bullet* shot = SpawnBullet(16, 1, 1, 1, 0, ViewToMapX(-300.0), ViewToMapY(0.0), 1.0, 0.0, 32.0);
+    ASSERT_NE(shot, nullptr);
+    UpdateBulletRange(0, BULLET_POOL_SIZE);   // the set-up
+    EXPECT_EQ(shot->hitRadius[0], 5);
+    EXPECT_EQ(shot->hitOffsetX[0], 0);
+    EXPECT_EQ(shot->hitOffsetY[0], 0);
+    std::vector<int32_t> cells;
+    for (int f = 0; f < 40; ++f) {
+        const int32_t age = shot->age, cell = shot->animFrame;
+        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        ASSERT_EQ(shot->state, BULLET_ACTIVE);
+        if (age % 3 == 0) {
+            EXPECT_EQ(shot->animFrame, cell + 1 > 7 ? 4 : cell + 1) << "age " << age;
+        } else {
+            EXPECT_EQ(shot->animFrame, cell) << "age " << age;
+        }
+        cells.push_back(shot->animFrame);
+    }
+    // Whatever cell it was made with, within a dozen frames it runs 4 to 7 and round again.
+    std::set<int32_t> shown(cells.begin() + 12, cells.end());
+    EXPECT_EQ(shown, (std::set<int32_t>{4, 5, 6, 7}));
 }
 
 // Facing right and drifting back with the scroll, the boss trails its arm backward (448,
