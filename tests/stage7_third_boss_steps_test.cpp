@@ -117,6 +117,60 @@ TEST_F(Stage7ThirdBossStepsTest, ItsTimeLimitStandsStillWhileItCannotBeHit)
     EXPECT_EQ(e->timeLimit, 3500);
 }
 
+// The shield comes up 360 frames after the boss is set up, and each time it has burst, 60
+// frames sooner than the time before, down to 60: 300, 240, 180, 120, then 60 and 60. Up, it
+// stops shots, faces the way the boss does, fades in by 8 a frame and flickers through cells
+// 4 to 6 on every third frame of its age; down, it is hidden and see-through.
+TEST_F(Stage7ThirdBossStepsTest, ItsShieldComesUpAfter360FramesThenSixtySoonerEachTimeDownTo60)
+{
+    Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
+    ShipAt(-250.0, 0.0);
+    gCeaseFire = 1;   // its blasts must not end on the ship
+    Step();   // the set-up
+    const Part* shield = PieceB(e, S7B3_SHIELD);
+    ASSERT_NE(shield, nullptr);
+    std::vector<int> waits;   // frames from the set-up or the last burst to the shield's rise
+    int since = 0, up = 0;
+    for (int f = 0; f < 2000 && waits.size() < 7; ++f) {
+        const int32_t age = shield->age;
+        const int16_t cell = shield->frame;
+        const uint16_t alpha = shield->alpha;
+        Step();
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        ++since;
+        SCOPED_TRACE(testing::Message() << "frame " << f << ", " << since << " since it last went");
+        if (shield->workPhase != 1) {
+            EXPECT_EQ(shield->collisionMode, 0);
+            EXPECT_EQ(shield->alpha, 0);
+            EXPECT_EQ(shield->frame, 8);
+            continue;
+        }
+        if (up == 0) waits.push_back(since);
+        ++up;
+        EXPECT_EQ(shield->collisionMode, 3);
+        EXPECT_EQ(shield->alpha, std::min(255, alpha + 8));
+        EXPECT_EQ(shield->drawAngle, e->turnFrame <= 1 ? 512.0 : 0.0);
+        if (up == 1) {
+            EXPECT_EQ(shield->frame, age % 3 == 0 ? 5 : 4) << "it comes up on cell 4";
+        } else if (age % 3 == 0) {
+            EXPECT_EQ(shield->frame, cell == 6 ? 4 : cell + 1);
+        } else {
+            EXPECT_EQ(shield->frame, cell);
+        }
+        if (up == 40) {
+            // A quarter of its hit points taken: the shield bursts in the next frame. The boss
+            // is healed again so that it lives through every rise.
+            e->hitPoints -= e->maxHitPoints / 4;
+            Step();
+            EXPECT_EQ(shield->workPhase, 0);
+            e->hitPoints = e->maxHitPoints;
+            since = 0;
+            up = 0;
+        }
+    }
+    EXPECT_EQ(waits, (std::vector<int>{360, 300, 240, 180, 120, 60, 60}));
+}
+
 // A trail piece set up in one frame burns for eight frames from that one, shows each cell
 // for two frames and goes at its age 12.
 TEST_F(Stage7ThirdBossStepsTest, ATrailPieceBurnsOutFromTheFrameAfterItsSetUp)
