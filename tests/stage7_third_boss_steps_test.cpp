@@ -17,6 +17,7 @@
 #include "core/sound_effects.h"
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
+#include "playfield/effect_pool.h"
 #include "playfield/hit_detection.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/ship_position.h"
@@ -397,16 +398,39 @@ TEST_F(Stage7ThirdBossStepsTest, ItsWreckIsDestroyedInTheFrameItFallsPastViewY28
         gKillCount = gDestroyCount = 0;
         Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
         Step();
+        // Shown turning (cell 2 and up) when it dies, its wreck is the second picture.
+        const bool turning = difficulty == DIFF_INSANE;
+        e->frame = turning ? 2 : 1;
         e->state = ENEMY_DYING;
         double y = e->viewY;
         int frames = 0;
-        int falling = 0;
+        int falling = 0, smoke = 0;
+        std::vector<uint32_t> held(EFFECT_POOL_SIZE);
         for (; frames < 600 && e->state != ENEMY_DESTROYED; ++frames) {
             y = e->viewY;
             const double x = e->viewX, velX = e->velX, velY = e->velY;
+            const double mapX = e->mapX, mapY = e->mapY;
             const bool fell = e->state == ENEMY_FINISHED;
+            // Room for what this frame throws: the death's own bursts fill the front layer.
+            InitAllEffects();
+            for (int i = 0; i < EFFECT_POOL_SIZE; ++i) held[i] = gEffects[i].state;
             Step();
-            if (!fell) continue;
+            if (!fell) {
+                EXPECT_EQ(e->frame, turning ? 11 : 10) << "its wreck's picture";
+                continue;
+            }
+            // Every second frame of the fall a flash flies off from where the wreck was, in
+            // front of the scene, at 3.2.
+            int puffs = 0;
+            for (int i = EFFECT_LAYER1_FIRST; i < EFFECT_POOL_SIZE; ++i) {
+                const Effect& fx = gEffects[i];
+                if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE || fx.kind != 2) continue;
+                if (fx.speed != 3.2 || fx.scale != 1.0) continue;
+                if (std::fabs(fx.mapX - mapX) > 3.3 || std::fabs(fx.mapY - mapY) > 3.3) continue;
+                ++puffs;
+            }
+            EXPECT_EQ(puffs, (falling + 1) % 2 == 0 ? 1 : 0) << "falling frame " << falling + 1;
+            smoke += puffs;
             // It hangs where it died for 32 frames, then drops under a quarter of the gravity,
             // drifting back with the scroll by 0.05 a frame, its map place following.
             ++falling;
@@ -424,6 +448,7 @@ TEST_F(Stage7ThirdBossStepsTest, ItsWreckIsDestroyedInTheFrameItFallsPastViewY28
             }
         }
         EXPECT_GT(falling, 33);
+        EXPECT_EQ(smoke, falling / 2);
         ASSERT_EQ(e->state, ENEMY_DESTROYED);
         EXPECT_LE(y, 288.0);
         EXPECT_GT(e->viewY, 288.0);
