@@ -874,16 +874,20 @@ TEST_F(Stage8SceneryTest, TheFatalShotFliesThroughCellsFourToSevenOnEveryThirdFr
 
 // Facing right and drifting back with the scroll, the boss trails its arm backward (448,
 // 256, 64, mirrored) only while it goes faster than 0.8 a frame; at exactly 0.8, or
-// slower, the arm hangs as when the boss stands (416, 320, 32, mirrored).
+// slower, the arm hangs as when the boss stands (416, 320, 32, mirrored). Turned to face
+// left (turn frame 1), the same drift is going forward: the arm reaches ahead (384, 128, 0)
+// only beyond 0.8.
 TEST_F(Stage8SceneryTest, TheReturningBossArmTrailsBackOnlyWhenItDriftsFasterThanPointEight)
 {
     struct Case {
         double scroll;
         double rest[3];   // root, middle, tip
+        int16_t facing = 3;
     };
-    const Case cases[] = {{0.5, {608, 704, 992}}, {0.8, {608, 704, 992}}, {1.0, {576, 768, 960}}};
+    const Case cases[] = {{0.5, {608, 704, 992}}, {0.8, {608, 704, 992}}, {1.0, {576, 768, 960}},
+                          {0.8, {416, 320, 32}, 1},   {1.0, {384, 128, 0}, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.scroll);
+        SCOPED_TRACE(testing::Message() << c.scroll << ", facing " << c.facing);
         InitAllEnemies();
         InitAllParts();
         Enemy* boss = ReturningBoss(c.scroll);
@@ -891,12 +895,16 @@ TEST_F(Stage8SceneryTest, TheReturningBossArmTrailsBackOnlyWhenItDriftsFasterTha
         Frame();
         const Part* arm[3] = {PieceB(boss, 0), PieceB(boss, 1), PieceB(boss, 2)};
         for (const Part* p : arm) ASSERT_NE(p, nullptr);
+        if (c.facing != 3) {
+            Frame();
+            boss->turnFrame = c.facing;
+        }
         int drifting = 0;
         double angles[3] = {-1.0, -1.0, -1.0};
         for (int f = 0; f < 2000 && boss->state == ENEMY_ACTIVE; ++f) {
             Frame();
             if (boss->state != ENEMY_ACTIVE || boss->velX != -c.scroll) continue;
-            ASSERT_EQ(boss->turnFrame, 3);
+            ASSERT_EQ(boss->turnFrame, c.facing);
             ++drifting;
             for (int k = 0; k < 3; ++k) angles[k] = arm[k]->drawAngle;
         }
