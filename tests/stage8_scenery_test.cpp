@@ -872,6 +872,39 @@ TEST_F(Stage8SceneryTest, TheFatalShotFliesThroughCellsFourToSevenOnEveryThirdFr
     EXPECT_EQ(shown, (std::set<int32_t>{4, 5, 6, 7}));
 }
 
+// Held at rest and pushed right at a fixed speed, the boss swings its arm by its facing:
+// facing right that is going forward (384, 128, 0, mirrored), facing left going backward
+// (448, 256, 64), but only beyond 0.8 a frame; at exactly 0.8 the arm hangs as at a stand.
+TEST_F(Stage8SceneryTest, TheReturningBossArmSwingsForMotionToTheRightOnlyBeyondPointEight)
+{
+    struct Case {
+        int16_t facing;
+        double v;
+        double rest[3];   // root, middle, tip
+    };
+    const Case cases[] = {{3, 0.8, {608, 704, 992}}, {3, 1.0, {640, 896, 0}},
+                          {1, 0.8, {416, 320, 32}},  {1, 1.0, {448, 256, 64}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "facing " << c.facing << ", " << c.v);
+        InitAllEnemies();
+        InitAllParts();
+        Enemy* boss = ReturningBoss(2.0);
+        ASSERT_NE(boss, nullptr);
+        for (int i = 0; i < 400 && boss->phase == 0; ++i) Frame();
+        ASSERT_EQ(boss->phase, 1);
+        boss->turnFrame = c.facing;
+        const Part* arm[3] = {PieceB(boss, 0), PieceB(boss, 1), PieceB(boss, 2)};
+        for (const Part* p : arm) ASSERT_NE(p, nullptr);
+        // Its first 96 frames at rest leave its speed to the test.
+        for (int f = 0; f < 90; ++f) {
+            boss->velX = c.v;
+            Frame();
+            ASSERT_EQ(boss->velX, c.v);
+        }
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(arm[k]->drawAngle, c.rest[k]) << "segment " << k;
+    }
+}
+
 // Facing right and drifting back with the scroll, the boss trails its arm backward (448,
 // 256, 64, mirrored) only while it goes faster than 0.8 a frame; at exactly 0.8, or
 // slower, the arm hangs as when the boss stands (416, 320, 32, mirrored). Turned to face
