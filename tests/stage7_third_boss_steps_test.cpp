@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/game_random.h"
 #include "core/run_state.h"
 #include "core/sound_effects.h"
 #include "playfield/angles.h"
@@ -414,7 +415,11 @@ TEST_F(Stage7ThirdBossStepsTest, ItsWreckIsDestroyedInTheFrameItFallsPastViewY28
             // Room for what this frame throws: the death's own bursts fill the front layer.
             InitAllEffects();
             for (int i = 0; i < EFFECT_POOL_SIZE; ++i) held[i] = gEffects[i].state;
+            srand_game(900u + static_cast<uint32_t>(frames));
             Step();
+            // Its draws: the flash's draw angle, then its flight's.
+            srand_game(900u + static_cast<uint32_t>(frames));
+            const int draw = rand_game() % 1024, move = rand_game() % 1024;
             if (!fell) {
                 EXPECT_EQ(e->frame, turning ? 11 : 10) << "its wreck's picture";
                 continue;
@@ -427,6 +432,8 @@ TEST_F(Stage7ThirdBossStepsTest, ItsWreckIsDestroyedInTheFrameItFallsPastViewY28
                 if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE || fx.kind != 2) continue;
                 if (fx.speed != 3.2 || fx.scale != 1.0) continue;
                 if (std::fabs(fx.mapX - mapX) > 3.3 || std::fabs(fx.mapY - mapY) > 3.3) continue;
+                EXPECT_EQ(fx.drawAngle, draw);
+                EXPECT_EQ(fx.moveAngle, move);
                 ++puffs;
             }
             EXPECT_EQ(puffs, (falling + 1) % 2 == 0 ? 1 : 0) << "falling frame " << falling + 1;
