@@ -836,6 +836,26 @@ TEST_F(Stage7FourthBossShotsTest, ItsArmPiecesHaveTheirCirclesAndTakeHitsFromIts
     const Part* head = PieceB(boss, 33);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->radius, 96.0);
+    // The wreck's four jets hang on it, not on its drill head, as they do on the drill car,
+    // keeping the angles they were made at. Earlier in the list, they are placed on where the
+    // wreck stood before it moved in the frame.
+    const double wreckX = wreck->viewX, wreckY = wreck->viewY;
+    Step();
+    ASSERT_NE(wreck->viewX, wreckX) << "it has moved on";
+    struct Jet { int index; double dx, dy, angle; };
+    for (const Jet& jet : {Jet{28, -189, -23, 512}, Jet{29, -96, 68, 256}, Jet{30, 0, 68, 256}, Jet{31, 96, 68, 256}}) {
+        SCOPED_TRACE(testing::Message() << "jet B" << jet.index);
+        const Part* p = PieceB(boss, jet.index);
+        ASSERT_NE(p, nullptr);
+        EXPECT_NEAR(p->viewX, wreckX + jet.dx, 1e-9);
+        EXPECT_NEAR(p->viewY, wreckY + jet.dy, 1e-9);
+        EXPECT_EQ(p->drawAngle, jet.angle);
+    }
+    // The guns are drawn while within 32 of the view.
+    for (const int gun : {1, 2, 4, 5, 7, 8, 11, 12, 14, 15, 17, 18}) {
+        ASSERT_NE(PieceB(boss, gun), nullptr);
+        EXPECT_EQ(PieceB(boss, gun)->radius, 32.0) << "gun B" << gun;
+    }
     for (int f = 0; f < 2000 && boss->phase < 0; ++f) Step();
     ASSERT_GE(boss->phase, 0);
     Step();

@@ -469,6 +469,9 @@ TEST_F(Stage8EndingTest, TheShipDriftsInAndSpeedsUpPastTheCentre)
 {
     ASSERT_TRUE(StartEnding(PLAYMODE_NORMAL, 0));
     ASSERT_TRUE(Pass());   // the controller places the ship
+    // Beyond the view's left edge, 24 below its centre line.
+    EXPECT_NEAR(gPlayerX, -448.0, 1e-9);
+    EXPECT_NEAR(gPlayerY, 24.0, 1e-9);
     std::vector<double> xs{gPlayerX}, vs{gPlayerVelX};
     for (int pass = 0; pass < 600 && (xs.back() < 0.0 || vs.size() < 40 || xs[xs.size() - 30] < 0.0); ++pass) {
         gShieldPoints = SHIELD_FULL;

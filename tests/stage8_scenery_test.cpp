@@ -150,6 +150,7 @@ TEST_F(Stage8SceneryTest, TheStormCreepsInAtAFifthAndSpeedsUpOnceRightOfMinus584
     const Part* fire = PieceB(storm, 0);
     ASSERT_NE(fire, nullptr);
     EXPECT_NEAR(fire->scalePercent * 12.0, 100.0, 1e-9) << "its own size under the storm's scale";
+    EXPECT_EQ(fire->drawAngle, 0.0) << "upright";
     double x = -704.0, v = 0.2;
     int creeping = 0, speeding = 0;
     for (int f = 0; f < 640; ++f) {
@@ -164,6 +165,7 @@ TEST_F(Stage8SceneryTest, TheStormCreepsInAtAFifthAndSpeedsUpOnceRightOfMinus584
         EXPECT_EQ(storm->viewY, 0.0);
         EXPECT_NEAR(fire->mapX, storm->mapX + 192.0, 1e-9);
         EXPECT_NEAR(fire->mapY, storm->mapY, 1e-9);
+        EXPECT_EQ(fire->drawAngle, 0.0);
         EXPECT_EQ(gShakeOn, 1);
         EXPECT_EQ(gShakeFrame, 0);
         EXPECT_EQ(gShakeDuration, 16);
