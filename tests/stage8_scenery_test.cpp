@@ -614,12 +614,31 @@ TEST_F(Stage8SceneryTest, TheReturningBossDriftsBackInThe96thFrameAfterItStops)
     for (int i = 0; i < 400 && boss->phase == 0; ++i) Frame();
     ASSERT_EQ(boss->phase, 1);
     ASSERT_EQ(boss->velX, 0.0) << "it stopped in this frame";
-    int frames = 0;
+    int frames = 0, puffs = 0;
     while (boss->velX == 0.0 && frames < 200) {
+        // Standing, every fifth frame of its age it leaves a puff where it is: its flight's
+        // angle drawn first, then its draw angle.
+        const int32_t age = boss->age;
+        std::vector<uint32_t> held(EFFECT_POOL_SIZE);
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) held[i] = gEffects[i].state;
+        srand_game(300u + static_cast<uint32_t>(frames));
         Frame();
+        srand_game(300u + static_cast<uint32_t>(frames));
+        const int move = rand_game() % 1024, draw = rand_game() % 1024;
+        int made = 0;
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+            const Effect& fx = gEffects[i];
+            if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE || fx.kind != 3) continue;
+            ++made;
+            EXPECT_EQ(fx.moveAngle, move) << "age " << age;
+            EXPECT_EQ(fx.drawAngle, draw) << "age " << age;
+        }
+        EXPECT_EQ(made, age % 5 == 0 ? 1 : 0) << "age " << age;
+        puffs += made;
         ++frames;
     }
     EXPECT_EQ(frames, 96);
+    EXPECT_GE(puffs, 19);
     EXPECT_LT(boss->velX, 0.0) << "back with the scroll";
 }
 
