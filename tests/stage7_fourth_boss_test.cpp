@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/balance_table.h"
+#include "core/game_random.h"
 #include "playfield/effect_pool.h"
 #include "playfield/object_damage.h"
 #include "playfield/angles.h"
@@ -480,15 +481,26 @@ TEST_F(Stage7FourthBossShotsTest, KilledItsTipsAndPlatesBurstOnceOverTheirCircle
         std::vector<Part> before(gParts, gParts + PART_POOL_SIZE);
         std::vector<uint32_t> held(EFFECT_POOL_SIZE);
         for (int i = 0; i < EFFECT_POOL_SIZE; ++i) held[i] = gEffects[i].state;
+        // A known seed for the wreck's draws: its y offset, its x offset, its draw angle.
+        srand_game(700u + static_cast<uint32_t>(frame));
         Step();
+        srand_game(700u + static_cast<uint32_t>(frame));
+        const double dy = rand_game() % 97 - 48, dx = rand_game() % 97 - 48;
+        const int draw = rand_game() % 1024;
         for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
             const Effect& fx = gEffects[i];
             if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE) continue;
             // The falling wreck's own bursts, standing, at full size, within 48 px of it.
             const bool aroundIt = std::fabs(fx.mapX - boss->mapX) <= 48.0 && std::fabs(fx.mapY - boss->mapY) <= 48.0;
             // (The death's own large burst leaves smaller ones for a few frames first.)
-            if ((fx.kind == 17 || fx.kind == 27) && fx.speed == 0.0 && aroundIt && frame >= 8)
+            if ((fx.kind == 17 || fx.kind == 27) && fx.speed == 0.0 && aroundIt && frame >= 8) {
                 (fx.kind == 17 ? mediumAt : smallAt).push_back(frame);
+                EXPECT_EQ(fx.mapX, boss->mapX + dx) << "frame " << frame;
+                EXPECT_EQ(fx.mapY, boss->mapY + dy) << "frame " << frame;
+                EXPECT_EQ(fx.drawAngle, draw) << "frame " << frame;
+                EXPECT_EQ(fx.moveAngle, 0);
+                EXPECT_EQ(i < EFFECT_LAYER1_FIRST, true) << "behind the scene's front";
+            }
             if (frame >= 4) continue;
             if (fx.kind == 17 || fx.kind == 27) {
                 EXPECT_EQ(fx.scale, 1.0);
@@ -824,6 +836,26 @@ TEST_F(Stage7FourthBossShotsTest, ItsArmPiecesHaveTheirCirclesAndTakeHitsFromIts
     const Part* head = PieceB(boss, 33);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->radius, 96.0);
+    // The wreck's four jets hang on it, not on its drill head, as they do on the drill car,
+    // keeping the angles they were made at. Earlier in the list, they are placed on where the
+    // wreck stood before it moved in the frame.
+    const double wreckX = wreck->viewX, wreckY = wreck->viewY;
+    Step();
+    ASSERT_NE(wreck->viewX, wreckX) << "it has moved on";
+    struct Jet { int index; double dx, dy, angle; };
+    for (const Jet& jet : {Jet{28, -189, -23, 512}, Jet{29, -96, 68, 256}, Jet{30, 0, 68, 256}, Jet{31, 96, 68, 256}}) {
+        SCOPED_TRACE(testing::Message() << "jet B" << jet.index);
+        const Part* p = PieceB(boss, jet.index);
+        ASSERT_NE(p, nullptr);
+        EXPECT_NEAR(p->viewX, wreckX + jet.dx, 1e-9);
+        EXPECT_NEAR(p->viewY, wreckY + jet.dy, 1e-9);
+        EXPECT_EQ(p->drawAngle, jet.angle);
+    }
+    // The guns are drawn while within 32 of the view.
+    for (const int gun : {1, 2, 4, 5, 7, 8, 11, 12, 14, 15, 17, 18}) {
+        ASSERT_NE(PieceB(boss, gun), nullptr);
+        EXPECT_EQ(PieceB(boss, gun)->radius, 32.0) << "gun B" << gun;
+    }
     for (int f = 0; f < 2000 && boss->phase < 0; ++f) Step();
     ASSERT_GE(boss->phase, 0);
     Step();

@@ -13,10 +13,12 @@
 #include <cstring>
 #include <vector>
 
+#include "core/game_random.h"
 #include "core/run_state.h"
 #include "core/sound_effects.h"
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
+#include "playfield/effect_pool.h"
 #include "playfield/hit_detection.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/ship_position.h"
@@ -115,6 +117,60 @@ TEST_F(Stage7ThirdBossStepsTest, ItsTimeLimitStandsStillWhileItCannotBeHit)
     EXPECT_EQ(e->timeLimit, 3600) << "the frame it becomes hittable still counts as unhittable";
     for (int i = 0; i < 100; ++i) Step();
     EXPECT_EQ(e->timeLimit, 3500);
+}
+
+// The shield comes up 360 frames after the boss is set up, and each time it has burst, 60
+// frames sooner than the time before, down to 60: 300, 240, 180, 120, then 60 and 60. Up, it
+// stops shots, faces the way the boss does, fades in by 8 a frame and flickers through cells
+// 4 to 6 on every third frame of its age; down, it is hidden and see-through.
+TEST_F(Stage7ThirdBossStepsTest, ItsShieldComesUpAfter360FramesThenSixtySoonerEachTimeDownTo60)
+{
+    Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
+    ShipAt(-250.0, 0.0);
+    gCeaseFire = 1;   // its blasts must not end on the ship
+    Step();   // the set-up
+    const Part* shield = PieceB(e, S7B3_SHIELD);
+    ASSERT_NE(shield, nullptr);
+    std::vector<int> waits;   // frames from the set-up or the last burst to the shield's rise
+    int since = 0, up = 0;
+    for (int f = 0; f < 2000 && waits.size() < 7; ++f) {
+        const int32_t age = shield->age;
+        const int16_t cell = shield->frame;
+        const uint16_t alpha = shield->alpha;
+        Step();
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        ++since;
+        SCOPED_TRACE(testing::Message() << "frame " << f << ", " << since << " since it last went");
+        if (shield->workPhase != 1) {
+            EXPECT_EQ(shield->collisionMode, 0);
+            EXPECT_EQ(shield->alpha, 0);
+            EXPECT_EQ(shield->frame, 8);
+            continue;
+        }
+        if (up == 0) waits.push_back(since);
+        ++up;
+        EXPECT_EQ(shield->collisionMode, 3);
+        EXPECT_EQ(shield->alpha, std::min(255, alpha + 8));
+        EXPECT_EQ(shield->drawAngle, e->turnFrame <= 1 ? 512.0 : 0.0);
+        if (up == 1) {
+            EXPECT_EQ(shield->frame, age % 3 == 0 ? 5 : 4) << "it comes up on cell 4";
+        } else if (age % 3 == 0) {
+            EXPECT_EQ(shield->frame, cell == 6 ? 4 : cell + 1);
+        } else {
+            EXPECT_EQ(shield->frame, cell);
+        }
+        if (up == 40) {
+            // A quarter of its hit points taken: the shield bursts in the next frame. The boss
+            // is healed again so that it lives through every rise.
+            e->hitPoints -= e->maxHitPoints / 4;
+            Step();
+            EXPECT_EQ(shield->workPhase, 0);
+            e->hitPoints = e->maxHitPoints;
+            since = 0;
+            up = 0;
+        }
+    }
+    EXPECT_EQ(waits, (std::vector<int>{360, 300, 240, 180, 120, 60, 60}));
 }
 
 // A trail piece set up in one frame burns for eight frames from that one, shows each cell
@@ -343,16 +399,45 @@ TEST_F(Stage7ThirdBossStepsTest, ItsWreckIsDestroyedInTheFrameItFallsPastViewY28
         gKillCount = gDestroyCount = 0;
         Enemy* e = Place(CODE_THIRD_BOSS, 0, 0.0, 0.0);
         Step();
+        // Shown turning (cell 2 and up) when it dies, its wreck is the second picture.
+        const bool turning = difficulty == DIFF_INSANE;
+        e->frame = turning ? 2 : 1;
         e->state = ENEMY_DYING;
         double y = e->viewY;
         int frames = 0;
-        int falling = 0;
+        int falling = 0, smoke = 0;
+        std::vector<uint32_t> held(EFFECT_POOL_SIZE);
         for (; frames < 600 && e->state != ENEMY_DESTROYED; ++frames) {
             y = e->viewY;
             const double x = e->viewX, velX = e->velX, velY = e->velY;
+            const double mapX = e->mapX, mapY = e->mapY;
             const bool fell = e->state == ENEMY_FINISHED;
+            // Room for what this frame throws: the death's own bursts fill the front layer.
+            InitAllEffects();
+            for (int i = 0; i < EFFECT_POOL_SIZE; ++i) held[i] = gEffects[i].state;
+            srand_game(900u + static_cast<uint32_t>(frames));
             Step();
-            if (!fell) continue;
+            // Its draws: the flash's draw angle, then its flight's.
+            srand_game(900u + static_cast<uint32_t>(frames));
+            const int draw = rand_game() % 1024, move = rand_game() % 1024;
+            if (!fell) {
+                EXPECT_EQ(e->frame, turning ? 11 : 10) << "its wreck's picture";
+                continue;
+            }
+            // Every second frame of the fall a flash flies off from where the wreck was, in
+            // front of the scene, at 3.2.
+            int puffs = 0;
+            for (int i = EFFECT_LAYER1_FIRST; i < EFFECT_POOL_SIZE; ++i) {
+                const Effect& fx = gEffects[i];
+                if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE || fx.kind != 2) continue;
+                if (fx.speed != 3.2 || fx.scale != 1.0) continue;
+                if (std::fabs(fx.mapX - mapX) > 3.3 || std::fabs(fx.mapY - mapY) > 3.3) continue;
+                EXPECT_EQ(fx.drawAngle, draw);
+                EXPECT_EQ(fx.moveAngle, move);
+                ++puffs;
+            }
+            EXPECT_EQ(puffs, (falling + 1) % 2 == 0 ? 1 : 0) << "falling frame " << falling + 1;
+            smoke += puffs;
             // It hangs where it died for 32 frames, then drops under a quarter of the gravity,
             // drifting back with the scroll by 0.05 a frame, its map place following.
             ++falling;
@@ -370,6 +455,7 @@ TEST_F(Stage7ThirdBossStepsTest, ItsWreckIsDestroyedInTheFrameItFallsPastViewY28
             }
         }
         EXPECT_GT(falling, 33);
+        EXPECT_EQ(smoke, falling / 2);
         ASSERT_EQ(e->state, ENEMY_DESTROYED);
         EXPECT_LE(y, 288.0);
         EXPECT_GT(e->viewY, 288.0);

@@ -53,6 +53,9 @@ struct EndingTrace {
     int fatalShots = 0;
     int bossEntries = 0;
     int16_t maxBossSlot = -1;
+    int32_t bossEntryAge = -1;   // the controller's age in the frame it brought the boss in
+    double bossEntryX = 0.0, bossEntryY = 0.0;   // the boss's view position then
+    int32_t rescueEntryAge = -1;   // likewise for the rescued ship's first entry
     bool bossExploded = false;
     int32_t clearAge = -1;       // the controller's age in the frame the stage cleared
     int32_t clearTimer = -1;     // the clear timer after that frame's end
@@ -79,6 +82,13 @@ EndingTrace PlayEnding()
         for (int i = 0; i < ENEMY_POOL_SIZE; ++i) {
             const int32_t type = gEnemies[i].typeId;
             if (type != enemyType[i] && type >= 0) {
+                if (controller != nullptr && type == RETURNING_BOSS && t.bossEntryAge < 0) {
+                    t.bossEntryAge = controller->age - 1;
+                    t.bossEntryX = gEnemies[i].viewX;
+                    t.bossEntryY = gEnemies[i].viewY;
+                }
+                if (controller != nullptr && type == RESCUED_SHIP && t.rescueEntryAge < 0)
+                    t.rescueEntryAge = controller->age - 1;
                 t.rescuedShips += type == RESCUED_SHIP;
                 t.rescueShots += type == RESCUE_SHOT;
                 t.bossEntries += type == RETURNING_BOSS;
@@ -132,6 +142,10 @@ TEST_F(Stage8EndingTest, TheShipSavedOnStage6DecidesTheEnding)
         }
         const EndingTrace t = PlayEnding();
         EXPECT_EQ(t.bossEntries, 1);
+        EXPECT_EQ(t.bossEntryAge, 240);
+        EXPECT_NEAR(t.bossEntryX, -480.0, 1e-9) << "it comes in from the left, where it was made";
+        EXPECT_NEAR(t.bossEntryY, 88.0, 1e-9);
+        EXPECT_EQ(t.rescueEntryAge, c.saved ? 300 : -1);
         EXPECT_TRUE(t.bossExploded);
         EXPECT_GT(t.flashFullAge, 0) << "the storm reached map x 2624 and the flash came";
         EXPECT_EQ(t.musicSlot, c.saved ? 1 : 0);
@@ -339,6 +353,7 @@ struct FlashFrame {
     double shipVelX = 0.0;
     int16_t musicSlot = -1;
     int planets = 0;
+    int rescuedShips = 0;
 };
 
 std::vector<FlashFrame> PlayFlashOut(int frames)
@@ -349,7 +364,7 @@ std::vector<FlashFrame> PlayFlashOut(int frames)
         if (!Pass()) break;
         if (flash == nullptr) flash = FindEnemy(FLASH);
         if (flash != nullptr && (flash->phase == 1 || !seen.empty())) {
-            seen.push_back({flash->alpha, gPlayerVelX, gMusicSlot, CountEnemies(PLANET)});
+            seen.push_back({flash->alpha, gPlayerVelX, gMusicSlot, CountEnemies(PLANET), CountEnemies(RESCUED_SHIP)});
         }
     }
     return seen;
@@ -386,6 +401,10 @@ TEST_F(Stage8EndingTest, TheFlashFadesAndTheSavedShipReturnsByTheFlashsCount)
         EXPECT_EQ(seen[119].planets, 0);
         EXPECT_EQ(seen[120].planets, 1);
         EXPECT_EQ(seen[400].planets, 1) << "one planet, brought in once";
+        // The first rescued ship stays allocated after it has flown out; the second comes
+        // at the flash's count 320, only in the good ending.
+        EXPECT_EQ(seen[319].rescuedShips, saved ? 1 : 0);
+        EXPECT_EQ(seen[320].rescuedShips, saved ? 2 : 0);
         if (saved) {
             EXPECT_NE(seen[239].shipVelX, 1.6) << "the ship was elsewhere before it returned";
             for (const SpeedCase& c : speeds) {
@@ -450,6 +469,9 @@ TEST_F(Stage8EndingTest, TheShipDriftsInAndSpeedsUpPastTheCentre)
 {
     ASSERT_TRUE(StartEnding(PLAYMODE_NORMAL, 0));
     ASSERT_TRUE(Pass());   // the controller places the ship
+    // Beyond the view's left edge, 24 below its centre line.
+    EXPECT_NEAR(gPlayerX, -448.0, 1e-9);
+    EXPECT_NEAR(gPlayerY, 24.0, 1e-9);
     std::vector<double> xs{gPlayerX}, vs{gPlayerVelX};
     for (int pass = 0; pass < 600 && (xs.back() < 0.0 || vs.size() < 40 || xs[xs.size() - 30] < 0.0); ++pass) {
         gShieldPoints = SHIELD_FULL;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -20,9 +21,12 @@
 #include "playfield/aim_point.h"
 #include "playfield/bullet_update.h"
 #include "playfield/effect_pool.h"
+#include "playfield/map_scroll.h"
+#include "playfield/screen_shake.h"
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage8_ending.h"
+#include "tests/cell_runs.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
 
@@ -97,12 +101,20 @@ TEST_F(Stage8SceneryTest, TheStormBurstsOnceAndGoesWhenTheFlashIsFull)
     EXPECT_EQ(60 + frames, 1 + 1 + 64 + 1 + 1);
 }
 
-// The storm, the planet and a bombardment are drawn while within their radius of the view,
-// and only the storm is never culled; the storm's fire and the planet's damage hang on them.
+// The storm, the planet, a bombardment, the returning boss, the rescued ship and its shot are
+// drawn while within their radius of the view; the storm, the boss and the ship are never
+// culled (the boss is made far left of the view), a rescue shot only 256 beyond it. The
+// storm's fire, the planet's damage, the boss's arm and the ship's jet hang on them.
 TEST_F(Stage8SceneryTest, TheStormPlanetAndBombardmentSetUpTheirRadiiAndMargins)
 {
-    struct Case { int32_t code; double radius, cullMargin, partRadius; };
-    const Case cases[] = {{STORM_CODE, 192.0, -1.0, 128.0}, {PLANET_CODE, 256.0, 256.0, 256.0}, {143, 64.0, 64.0, 0.0}};
+    // The part looked at is list B's first, or list A's (the rescued ship's jet behind it).
+    struct Case { int32_t code; double radius, cullMargin, partRadius; bool partInA = false; };
+    const Case cases[] = {{STORM_CODE, 192.0, -1.0, 128.0},
+                          {PLANET_CODE, 256.0, 256.0, 256.0},
+                          {143, 64.0, 64.0, 0.0},
+                          {RETURNING_BOSS_CODE, 48.0, -1.0, 32.0},
+                          {RESCUED_SHIP_CODE, 128.0, -1.0, 128.0, true},
+                          {139, 48.0, 256.0, 0.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         InitAllEnemies();
@@ -114,10 +126,62 @@ TEST_F(Stage8SceneryTest, TheStormPlanetAndBombardmentSetUpTheirRadiiAndMargins)
         EXPECT_EQ(e->radius, c.radius);
         EXPECT_EQ(e->cullMargin, c.cullMargin);
         if (c.partRadius > 0.0) {
-            ASSERT_NE(e->partsB[0], NO_SLOT);
-            EXPECT_EQ(gParts[e->partsB[0]].radius, c.partRadius);
+            const uint16_t slot = c.partInA ? e->partsA[0] : e->partsB[0];
+            ASSERT_NE(slot, NO_SLOT);
+            EXPECT_EQ(gParts[slot].radius, c.partRadius);
         }
     }
+}
+
+// The storm is drawn at 1200 % from view (-704, 0), its fire 192 right of its centre at its
+// own size; it creeps right at 0.2 a frame and, from the first frame it is right of view x
+// -584, speeds up by 0.05 a frame and lets the scroll run past the map's first loop. It
+// shakes the screen for 16 frames anew in every frame it lives.
+TEST_F(Stage8SceneryTest, TheStormCreepsInAtAFifthAndSpeedsUpOnceRightOfMinus584)
+{
+    gScrollX = 0.0;
+    gLoopDone[0] = 0;
+    Enemy* storm = AllocateEnemyAt(STORM_CODE, 1, 0.0, 0.0);
+    ASSERT_NE(storm, nullptr);
+    Frame();   // the set-up
+    EXPECT_EQ(storm->viewX, -704.0);
+    EXPECT_EQ(storm->viewY, 0.0);
+    EXPECT_EQ(storm->scalePercent, 1200.0);
+    const Part* fire = PieceB(storm, 0);
+    ASSERT_NE(fire, nullptr);
+    EXPECT_NEAR(fire->scalePercent * 12.0, 100.0, 1e-9) << "its own size under the storm's scale";
+    EXPECT_EQ(fire->drawAngle, 0.0) << "upright";
+    double x = -704.0, v = 0.2;
+    int creeping = 0, speeding = 0;
+    for (int f = 0; f < 640; ++f) {
+        SCOPED_TRACE(testing::Message() << "frame " << f);
+        gShakeOn = 0;
+        gShakeFrame = 5;
+        gShakeDuration = 0;
+        Frame();
+        ASSERT_EQ(storm->state, ENEMY_ACTIVE);
+        x += v;
+        EXPECT_EQ(storm->viewX, x);
+        EXPECT_EQ(storm->viewY, 0.0);
+        EXPECT_NEAR(fire->mapX, storm->mapX + 192.0, 1e-9);
+        EXPECT_NEAR(fire->mapY, storm->mapY, 1e-9);
+        EXPECT_EQ(fire->drawAngle, 0.0);
+        EXPECT_EQ(gShakeOn, 1);
+        EXPECT_EQ(gShakeFrame, 0);
+        EXPECT_EQ(gShakeDuration, 16);
+        if (x > -584.0) {
+            v += 0.05;
+            ++speeding;
+            EXPECT_EQ(gLoopDone[0], 1) << "released once right of -584";
+        } else {
+            ++creeping;
+            EXPECT_EQ(gLoopDone[0], 0) << "held while it creeps";
+        }
+        EXPECT_NEAR(storm->velX, v, 1e-9);
+    }
+    EXPECT_GE(creeping, 599);
+    EXPECT_LE(creeping, 601);
+    EXPECT_GT(speeding, 30);
 }
 
 // Every effect the storm throws draws five numbers in the order speed, y, x, move angle,
@@ -308,11 +372,17 @@ TEST_F(Stage8SceneryTest, AnExplosionOfTheBombardmentLastsFortyTwoFrames)
     Enemy* bomb = AllocateEnemyAt(143, 0, 100.0, 100.0);
     ASSERT_NE(bomb, nullptr);
     int frames = 0;
+    std::vector<int16_t> cells;   // shown after each frame while it is active
     while (bomb->typeId >= 0 && frames < 100) {
         Frame();
         ++frames;
+        if (bomb->state == ENEMY_ACTIVE) cells.push_back(bomb->frame);
     }
     EXPECT_EQ(frames, 44) << "shown at ages 0-41, removed at 42, freed in the next update";
+    // Cell 1 from its first frame, a cell more every sixth frame, through cell 7.
+    const auto runs = SplitIntoRuns(cells);
+    EXPECT_EQ(runs.order, (std::vector<int16_t>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(runs.lengths, (std::vector<int>{6, 6, 6, 6, 6, 6, 6}));
 }
 
 TEST_F(Stage8SceneryTest, TheRescuedShipFiresEightShotsFromAgeFortyToNinetySix)
@@ -325,18 +395,34 @@ TEST_F(Stage8SceneryTest, TheRescuedShipFiresEightShotsFromAgeFortyToNinetySix)
 }
 
 // Each shot leaves the rescued ship's nose, 83 ahead of it and 5 above its line, and keeps
-// to that line on the screen as it flies.
+// to that line on the screen as it flies, its picture opening from cell 0 to 4 a cell on
+// each even frame of its age.
 TEST_F(Stage8SceneryTest, TheRescuedShipsShotsFlyAlongALineFiveAboveIt)
 {
     Enemy* ship = AllocateEnemyAt(RESCUED_SHIP_CODE, 0, ViewToMapX(-512.0), ViewToMapY(88.0));
     ASSERT_NE(ship, nullptr);
     std::vector<bool> seen(ENEMY_POOL_SIZE, false);
-    int shots = 0;
+    std::vector<int16_t> cellBefore(ENEMY_POOL_SIZE, -1);   // of a shot active before the frame
+    std::vector<int32_t> ageBefore(ENEMY_POOL_SIZE, 0);
+    int shots = 0, steps = 0;
     for (int f = 0; f < 120; ++f) {
         const double shipX = ship->viewX;
+        for (const Enemy& e : gEnemies) {
+            const bool flying = e.typeId == RESCUE_SHOT && e.state == ENEMY_ACTIVE;
+            cellBefore[e.slotIndex] = flying ? e.frame : -1;
+            ageBefore[e.slotIndex] = e.age;
+        }
         Frame();
         for (const Enemy& e : gEnemies) {
             if (e.typeId != RESCUE_SHOT || e.state != ENEMY_ACTIVE) continue;
+            // Its cell steps on even ages up to 4 and stays there.
+            if (const int16_t cell = cellBefore[e.slotIndex]; cell >= 0) {
+                const bool steps_now = ageBefore[e.slotIndex] % 2 == 0 && cell < 4;
+                EXPECT_EQ(e.frame, steps_now ? cell + 1 : cell) << "age " << ageBefore[e.slotIndex];
+                steps += steps_now;
+            } else {
+                EXPECT_EQ(e.frame, 0) << "made on its first cell";
+            }
             EXPECT_EQ(e.viewY, 83.0) << "frame " << f;
             EXPECT_NEAR(e.mapY, ViewToMapY(83.0), 1e-9);
             if (seen[e.slotIndex]) continue;
@@ -347,6 +433,7 @@ TEST_F(Stage8SceneryTest, TheRescuedShipsShotsFlyAlongALineFiveAboveIt)
         }
     }
     EXPECT_GT(shots, 3);
+    EXPECT_GE(steps, 4 * 3) << "shots that ran through their cells";
 }
 
 // The rescued ship comes in from the left at 1.6 a frame, its shots leaving 83 ahead of it and
@@ -527,12 +614,31 @@ TEST_F(Stage8SceneryTest, TheReturningBossDriftsBackInThe96thFrameAfterItStops)
     for (int i = 0; i < 400 && boss->phase == 0; ++i) Frame();
     ASSERT_EQ(boss->phase, 1);
     ASSERT_EQ(boss->velX, 0.0) << "it stopped in this frame";
-    int frames = 0;
+    int frames = 0, puffs = 0;
     while (boss->velX == 0.0 && frames < 200) {
+        // Standing, every fifth frame of its age it leaves a puff where it is: its flight's
+        // angle drawn first, then its draw angle.
+        const int32_t age = boss->age;
+        std::vector<uint32_t> held(EFFECT_POOL_SIZE);
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) held[i] = gEffects[i].state;
+        srand_game(300u + static_cast<uint32_t>(frames));
         Frame();
+        srand_game(300u + static_cast<uint32_t>(frames));
+        const int move = rand_game() % 1024, draw = rand_game() % 1024;
+        int made = 0;
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+            const Effect& fx = gEffects[i];
+            if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE || fx.kind != 3) continue;
+            ++made;
+            EXPECT_EQ(fx.moveAngle, move) << "age " << age;
+            EXPECT_EQ(fx.drawAngle, draw) << "age " << age;
+        }
+        EXPECT_EQ(made, age % 5 == 0 ? 1 : 0) << "age " << age;
+        puffs += made;
         ++frames;
     }
     EXPECT_EQ(frames, 96);
+    EXPECT_GE(puffs, 19);
     EXPECT_LT(boss->velX, 0.0) << "back with the scroll";
 }
 
@@ -757,18 +863,85 @@ TEST_F(Stage8SceneryTest, TheFatalShotHitsOnceItIsWithinFourOfTheShipsX)
     }
 }
 
+// In flight the fatal shot shows cells 4 to 7, a cell more on every third frame of its age
+// and from 7 back to 4; it hurts on one circle of radius 5 at its centre.
+TEST_F(Stage8SceneryTest, TheFatalShotFliesThroughCellsFourToSevenOnEveryThirdFrame)
+{
+    gShipSaved = 0;
+    gPlayerX = 300.0;
+    gPlayerMapX = ViewToMapX(300.0);   // far ahead: it flies on through the frames watched
+    Bullet* shot = SpawnBullet(16, 1, 1, 1, 0, ViewToMapX(-300.0), ViewToMapY(0.0), 1.0, 0.0, 32.0);
+    ASSERT_NE(shot, nullptr);
+    UpdateBulletRange(0, BULLET_POOL_SIZE);   // the set-up
+    EXPECT_EQ(shot->hitRadius[0], 5);
+    EXPECT_EQ(shot->hitOffsetX[0], 0);
+    EXPECT_EQ(shot->hitOffsetY[0], 0);
+    std::vector<int32_t> cells;
+    for (int f = 0; f < 40; ++f) {
+        const int32_t age = shot->age, cell = shot->animFrame;
+        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        ASSERT_EQ(shot->state, BULLET_ACTIVE);
+        if (age % 3 == 0) {
+            EXPECT_EQ(shot->animFrame, cell + 1 > 7 ? 4 : cell + 1) << "age " << age;
+        } else {
+            EXPECT_EQ(shot->animFrame, cell) << "age " << age;
+        }
+        cells.push_back(shot->animFrame);
+    }
+    // Whatever cell it was made with, within a dozen frames it runs 4 to 7 and round again.
+    std::set<int32_t> shown(cells.begin() + 12, cells.end());
+    EXPECT_EQ(shown, (std::set<int32_t>{4, 5, 6, 7}));
+}
+
+// Held at rest and pushed right at a fixed speed, the boss swings its arm by its facing:
+// facing right that is going forward (384, 128, 0, mirrored), facing left going backward
+// (448, 256, 64), but only beyond 0.8 a frame; at exactly 0.8 the arm hangs as at a stand.
+TEST_F(Stage8SceneryTest, TheReturningBossArmSwingsForMotionToTheRightOnlyBeyondPointEight)
+{
+    struct Case {
+        int16_t facing;
+        double v;
+        double rest[3];   // root, middle, tip
+    };
+    const Case cases[] = {{3, 0.8, {608, 704, 992}}, {3, 1.0, {640, 896, 0}},
+                          {1, 0.8, {416, 320, 32}},  {1, 1.0, {448, 256, 64}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "facing " << c.facing << ", " << c.v);
+        InitAllEnemies();
+        InitAllParts();
+        Enemy* boss = ReturningBoss(2.0);
+        ASSERT_NE(boss, nullptr);
+        for (int i = 0; i < 400 && boss->phase == 0; ++i) Frame();
+        ASSERT_EQ(boss->phase, 1);
+        boss->turnFrame = c.facing;
+        const Part* arm[3] = {PieceB(boss, 0), PieceB(boss, 1), PieceB(boss, 2)};
+        for (const Part* p : arm) ASSERT_NE(p, nullptr);
+        // Its first 96 frames at rest leave its speed to the test.
+        for (int f = 0; f < 90; ++f) {
+            boss->velX = c.v;
+            Frame();
+            ASSERT_EQ(boss->velX, c.v);
+        }
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(arm[k]->drawAngle, c.rest[k]) << "segment " << k;
+    }
+}
+
 // Facing right and drifting back with the scroll, the boss trails its arm backward (448,
 // 256, 64, mirrored) only while it goes faster than 0.8 a frame; at exactly 0.8, or
-// slower, the arm hangs as when the boss stands (416, 320, 32, mirrored).
+// slower, the arm hangs as when the boss stands (416, 320, 32, mirrored). Turned to face
+// left (turn frame 1), the same drift is going forward: the arm reaches ahead (384, 128, 0)
+// only beyond 0.8.
 TEST_F(Stage8SceneryTest, TheReturningBossArmTrailsBackOnlyWhenItDriftsFasterThanPointEight)
 {
     struct Case {
         double scroll;
         double rest[3];   // root, middle, tip
+        int16_t facing = 3;
     };
-    const Case cases[] = {{0.5, {608, 704, 992}}, {0.8, {608, 704, 992}}, {1.0, {576, 768, 960}}};
+    const Case cases[] = {{0.5, {608, 704, 992}}, {0.8, {608, 704, 992}}, {1.0, {576, 768, 960}},
+                          {0.8, {416, 320, 32}, 1},   {1.0, {384, 128, 0}, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.scroll);
+        SCOPED_TRACE(testing::Message() << c.scroll << ", facing " << c.facing);
         InitAllEnemies();
         InitAllParts();
         Enemy* boss = ReturningBoss(c.scroll);
@@ -776,12 +949,16 @@ TEST_F(Stage8SceneryTest, TheReturningBossArmTrailsBackOnlyWhenItDriftsFasterTha
         Frame();
         const Part* arm[3] = {PieceB(boss, 0), PieceB(boss, 1), PieceB(boss, 2)};
         for (const Part* p : arm) ASSERT_NE(p, nullptr);
+        if (c.facing != 3) {
+            Frame();
+            boss->turnFrame = c.facing;
+        }
         int drifting = 0;
         double angles[3] = {-1.0, -1.0, -1.0};
         for (int f = 0; f < 2000 && boss->state == ENEMY_ACTIVE; ++f) {
             Frame();
             if (boss->state != ENEMY_ACTIVE || boss->velX != -c.scroll) continue;
-            ASSERT_EQ(boss->turnFrame, 3);
+            ASSERT_EQ(boss->turnFrame, c.facing);
             ++drifting;
             for (int k = 0; k < 3; ++k) angles[k] = arm[k]->drawAngle;
         }
