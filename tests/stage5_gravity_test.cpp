@@ -24,6 +24,7 @@
 #include "tests/fmf_fixture.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -68,8 +69,11 @@ TEST_F(Stage5GravityTest, SwitchFlipsGravityThroughExactlyZero)
         InitAllEnemies();
         InitAllParts();
         gGravity = c.start;
+        SoundRequests sounds;
         Enemy* sw = Spawn(26, 0, 384.0, 192.0 + c.viewY);
         ASSERT_NE(sw, nullptr);
+        EnemyS5_GravitySwitch(sw);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{49}) << "the gravity sound as it appears";
         std::vector<double> seen{gGravity};
         int frames = 0;
         while (sw->state != ENEMY_REMOVE && frames++ < 200) {
@@ -175,10 +179,14 @@ TEST_F(Stage5GravityTest, FallingBlockSnapsToItsWallAndThumpsOnlyWhenFast)
     ASSERT_EQ(b->mapY, 289.0);
     gGravity = -g;
     gShakeOn = 0;
+    SoundRequests sounds;
     int frames = 0;
     while (b->mapY != 63.0 && frames++ < 200) EnemyS5_GravityBlock(b);
     EXPECT_EQ(b->mapY, 63.0);
     EXPECT_EQ(gShakeOn, 1) << "a fall of 226 px lands at more than 2 px a frame";
+    EXPECT_EQ(gShakeDuration, 4);
+    EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{51}) << "the thump";
+    SoundRequests::Clear();
     EXPECT_EQ(b->velY, 0.0);
     gGravity = g;
     gShakeOn = 0;
@@ -187,6 +195,7 @@ TEST_F(Stage5GravityTest, FallingBlockSnapsToItsWallAndThumpsOnlyWhenFast)
     while (b->mapY != 289.0 && frames++ < 200) EnemyS5_GravityBlock(b);
     EXPECT_EQ(b->mapY, 289.0);
     EXPECT_EQ(gShakeOn, 0) << "a short fall lands silently";
+    EXPECT_TRUE(SoundRequests::Requested().empty());
 }
 
 TEST_F(Stage5GravityTest, FallingBlockPlacedAtAViewEdgeIsHeldThereWhateverItSettledOn)
@@ -669,9 +678,11 @@ TEST_F(Stage5GravityTest, MazeRidesGravityAndShakesOnlyOnArrival)
     ASSERT_EQ(m->state, ENEMY_ACTIVE);
     const double lower = m->mapY;
     gShakeOn = 0;
+    SoundRequests sounds;
     for (int i = 0; i < 50; ++i) EnemyS5_GravityBlock(m);
     EXPECT_EQ(m->mapY, lower);
     EXPECT_EQ(gShakeOn, 0) << "resting at its lower limit it does not arrive again";
+    EXPECT_TRUE(SoundRequests::Requested().empty());
     gGravity = -S5_GRAVITY;
     int frames = 0;
     // The view follows the maze, which would otherwise leave it and end.
@@ -682,6 +693,8 @@ TEST_F(Stage5GravityTest, MazeRidesGravityAndShakesOnlyOnArrival)
     EXPECT_EQ(m->mapY, lower - 768.0);
     EXPECT_NEAR(frames, 226, 2);
     EXPECT_EQ(gShakeOn, 1);
+    EXPECT_EQ(gShakeDuration, 16);
+    EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{50}) << "the quake";
 }
 
 }  // namespace

@@ -221,6 +221,8 @@ TEST_F(Stage5MidBossTest, ARamClimbsByOnePointSixToTwelvePointEightAndStopsOnIts
         double speed = 0.0;
         int frames = 0;
         int atTop = 0;
+        SoundRequests sounds;
+        gShakeOn = 0;
         while (boss->phase == c.phase && frames < 60) {
             const double y = boss->viewY;
             Step(boss);
@@ -237,6 +239,9 @@ TEST_F(Stage5MidBossTest, ARamClimbsByOnePointSixToTwelvePointEightAndStopsOnIts
         ASSERT_EQ(boss->phase, c.phase + 1);
         EXPECT_EQ(boss->viewY, c.wall);
         EXPECT_EQ(boss->speed, 0.0);
+        EXPECT_EQ(gShakeOn, 1);
+        EXPECT_EQ(gShakeDuration, 64);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{50}) << "the quake, once, as it hits";
         // 57.6 pixels while it speeds up (eight frames), then 12.8 a frame: the wall is 160 out.
         EXPECT_GE(atTop, 7);
         EXPECT_GE(frames, 16);
@@ -494,6 +499,10 @@ TEST_F(Stage5MidBossTest, PodLandsFallsOffOnAFlipAndBursts)
     for (int i = 0; i < 200 && pod->state == ENEMY_ACTIVE; ++i) EnemyS5_TurretPod(pod);
     EXPECT_EQ(pod->state, ENEMY_DYING);
     EXPECT_LE(pod->viewY, -137.0);
+    SoundRequests sounds;
+    EnemyS5_TurretPod(pod);
+    EXPECT_EQ(pod->state, ENEMY_REMOVE);
+    EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{20 + 16}) << "the second set's enemy_death2";
 }
 
 // A pod thrown against gravity lands in the first frame it is back 153 px or more out
