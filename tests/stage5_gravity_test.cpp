@@ -170,6 +170,16 @@ TEST_F(Stage5GravityTest, FallingBlockSnapsToItsWallAndThumpsOnlyWhenFast)
         for (int i = 0; i < 5; ++i) EnemyS5_GravityBlock(b);
         EXPECT_EQ(gShakeOn != 0, c.thumps);
     }
+    // Beyond the grid's last column nothing stops it: the settling gives up after 24
+    // steps of 16, 384 px from where it was placed, either way.
+    for (const double gravity : {g, -g}) {
+        InitAllEnemies();
+        gGravity = gravity;
+        Enemy* loose = Spawn(25, 0, 1400.0 - 48.0, 100.0 - 16.0);
+        ASSERT_NE(loose, nullptr);
+        EnemyS5_GravityBlock(loose);
+        EXPECT_EQ(loose->mapY, gravity > 0.0 ? 100.0 + 384.0 : 100.0 - 384.0) << gravity;
+    }
     // Gravity turns over under a block resting on the floor: it falls 226 px up to the
     // ceiling and lands fast enough to thump; a short fall lands silently.
     InitAllEnemies();

@@ -297,6 +297,51 @@ TEST_F(Stage5MidBossTest, AfterTheWaitItDriftsBackToTheMiddleLineAndChasesAgain)
     }
 }
 
+// Chasing, it steers for the middle line 280 px ahead of the ship, but never past view x
+// 224, turning by at most 8 a frame; its speed eases by 0.8.
+TEST_F(Stage5MidBossTest, ChaseSteersForTheMiddleLine280AheadOfTheShipButNotPast224)
+{
+    // Ship's view x, the body's view x (100 below the line) -> the heading it settles on
+    // (whole steps as the direction between two points gives them: 769 straight up, 897
+    // up and to the right at 45 degrees).
+    struct Case { double shipX, bodyX, heading; };
+    const Case cases[] = {
+        {-157.0, 123.0, 769.0},   // 280 ahead: straight up to it
+        {-56.0, 124.0, 897.0},    // 280 ahead is 224 itself
+        {100.0, 224.0, 769.0},    // held at 224
+        {100.0, 124.0, 897.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ship " << c.shipX << " body " << c.bodyX);
+        InitAllEnemies();
+        InitAllParts();
+        gGravity = 0.0;
+        Enemy* boss = SpawnAtView(28, 200.0, 0.0);
+        Step(boss);
+        boss->phase = 0;
+        boss->childCount = 0;
+        boss->speed = 0.0;
+        boss->viewX = c.bodyX;
+        boss->viewY = 100.0;
+        MapFromView(boss);
+        gPlayerX = c.shipX;
+        // Four off the target: one turn brings it there exactly.
+        boss->angleF = c.heading + 4.0;
+        Step(boss);
+        EXPECT_NEAR(boss->angleF, c.heading, 1e-9);
+        EXPECT_NEAR(boss->speed, 0.8, 1e-9);
+        // From rest, so it does not move before it steers.
+        boss->angleF = c.heading - 20.0;
+        boss->speed = 0.0;
+        boss->viewX = c.bodyX;
+        boss->viewY = 100.0;
+        MapFromView(boss);
+        Step(boss);
+        EXPECT_NEAR(boss->angleF, c.heading - 12.0, 1e-9) << "by 8 at most";
+    }
+    gPlayerX = 0.0;
+}
+
 TEST_F(Stage5MidBossTest, WhenTimeIsUpTheOpenCoreClosesAndStopsTakingDamageAtOnce)
 {
     gGravity = GRAVITY_DEFAULT;
@@ -555,9 +600,14 @@ TEST_F(Stage5MidBossTest, PodLandsAtOneFiftyThreeAndRisesEveryThirdFrameFromItsL
         std::vector<int> rises;
         for (int f = 1; f <= 12; ++f) {
             const int32_t cell = pod->frame;
+            // Its first frame on the wall still carries the map y on by the flight's last
+            // vertical speed; from then on it stands still.
+            const double carried = f == 1 ? pod->velY : 0.0;
             UpdateEnemy(pod, pod->slotIndex);
             if (pod->frame != cell) rises.push_back(f);
             EXPECT_EQ(pod->viewY, (155.0 - 7.0 * pod->frame) * side) << "frame " << f;
+            EXPECT_DOUBLE_EQ(pod->mapY, ViewToMapY(pod->viewY) + carried) << "frame " << f;
+            EXPECT_EQ(pod->velY, 0.0) << "frame " << f;
         }
         EXPECT_EQ(rises, (std::vector<int>{3, 6, 9}));
     }
