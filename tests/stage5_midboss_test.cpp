@@ -223,9 +223,13 @@ TEST_F(Stage5MidBossTest, ARamClimbsByOnePointSixToTwelvePointEightAndStopsOnIts
         int atTop = 0;
         SoundRequests sounds;
         gShakeOn = 0;
+        // It rams on the screen: the view scrolling on does not carry it along.
+        const double x = boss->viewX;
         while (boss->phase == c.phase && frames < 60) {
             const double y = boss->viewY;
+            gScrollX -= 1.0;
             Step(boss);
+            EXPECT_NEAR(boss->viewX, x, 1e-9) << "frame " << frames;
             ++frames;
             EXPECT_EQ(boss->angleF, c.heading) << "frame " << frames;
             EXPECT_LE(boss->viewY * dir, 160.0) << "never past the wall, frame " << frames;
