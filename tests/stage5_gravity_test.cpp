@@ -703,6 +703,11 @@ TEST_F(Stage5GravityTest, MazeRidesGravityAndShakesOnlyOnArrival)
     EXPECT_EQ(m->mapY, lower - 768.0);
     EXPECT_NEAR(frames, 226, 2);
     EXPECT_EQ(gShakeOn, 1);
+    // Its place on the screen follows the view wherever it scrolls.
+    gScrollX -= 40.0;
+    EnemyS5_GravityBlock(m);
+    EXPECT_DOUBLE_EQ(m->viewX, MapToViewX(m->mapX));
+    EXPECT_DOUBLE_EQ(m->viewY, MapToViewY(m->mapY));
     EXPECT_EQ(gShakeDuration, 16);
     EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{50}) << "the quake";
 }

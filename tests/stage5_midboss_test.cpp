@@ -498,7 +498,13 @@ TEST_F(Stage5MidBossTest, CoreKillPaysAndUnlocksOnceOutsideReplays)
             const uint32_t state = boss->state;
             const bool down = static_cast<int>(boss->angleF) == 256;
             const double speed = boss->speed;
+            // Falling, it drops on the screen: the view scrolling on does not carry it along.
+            const double x = boss->viewX;
+            if (down && state == ENEMY_FINISHED) gScrollX -= 1.0;
             Step(boss);
+            if (down && state == ENEMY_FINISHED) {
+                EXPECT_NEAR(boss->viewX, x, 1e-9) << "frame " << i;
+            }
             if (state != ENEMY_FINISHED) continue;
             if (!down) {
                 ++braking;
