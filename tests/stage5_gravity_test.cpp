@@ -74,6 +74,9 @@ TEST_F(Stage5GravityTest, SwitchFlipsGravityThroughExactlyZero)
         ASSERT_NE(sw, nullptr);
         EnemyS5_GravitySwitch(sw);
         EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{49}) << "the gravity sound as it appears";
+        // It shows 32 px off the view's middle, on the side of the half it stands in.
+        EXPECT_EQ(sw->viewX, 0.0);
+        EXPECT_EQ(sw->viewY, c.viewY >= 0.0 ? 32.0 : -32.0);
         std::vector<double> seen{gGravity};
         int frames = 0;
         while (sw->state != ENEMY_REMOVE && frames++ < 200) {
@@ -682,6 +685,7 @@ TEST_F(Stage5GravityTest, MazeRidesGravityAndShakesOnlyOnArrival)
 {
     FmfFixture maze(2, 2, 4, 16, EMPTY_VALUE);
     MazeFolder folder(maze);
+    gScrollX = 0.0;
     gScrollY = 192.0 - 1000.0;
     Enemy* m = Spawn(25, 2, 400.0, 1000.0);
     EnemyS5_GravityBlock(m);
@@ -704,9 +708,11 @@ TEST_F(Stage5GravityTest, MazeRidesGravityAndShakesOnlyOnArrival)
     EXPECT_NEAR(frames, 226, 2);
     EXPECT_EQ(gShakeOn, 1);
     // Its place on the screen follows the view wherever it scrolls.
+    const double viewX = m->viewX;
     gScrollX -= 40.0;
     EnemyS5_GravityBlock(m);
-    EXPECT_DOUBLE_EQ(m->viewX, MapToViewX(m->mapX));
+    ASSERT_EQ(m->state, ENEMY_ACTIVE);
+    EXPECT_DOUBLE_EQ(m->viewX, viewX - 40.0);
     EXPECT_DOUBLE_EQ(m->viewY, MapToViewY(m->mapY));
     EXPECT_EQ(gShakeDuration, 16);
     EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{50}) << "the quake";

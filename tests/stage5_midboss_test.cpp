@@ -544,6 +544,11 @@ TEST_F(Stage5MidBossTest, PodLandsFallsOffOnAFlipAndBursts)
     pod->angleF = 192.0;   // thrown down: lands on the floor
     EnemyS5_TurretPod(pod);
     ASSERT_EQ(pod->state, ENEMY_ACTIVE);
+    // Thrown down and to the right, it flies on to the right.
+    const double x = pod->mapX;
+    EnemyS5_TurretPod(pod);
+    EXPECT_GT(pod->velX, 0.0);
+    EXPECT_DOUBLE_EQ(pod->mapX, x + pod->velX);
     for (int i = 0; i < 200 && pod->phase == 0; ++i) EnemyS5_TurretPod(pod);
     EXPECT_EQ(pod->phase, 1);
     EXPECT_EQ(pod->viewY, 155.0);
@@ -555,9 +560,15 @@ TEST_F(Stage5MidBossTest, PodLandsFallsOffOnAFlipAndBursts)
     EXPECT_EQ(pod->state, ENEMY_DYING);
     EXPECT_LE(pod->viewY, -137.0);
     SoundRequests sounds;
+    InitAllEffects();
     EnemyS5_TurretPod(pod);
     EXPECT_EQ(pod->state, ENEMY_REMOVE);
     EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{20 + 16}) << "the second set's enemy_death2";
+    // Its burst is the tiny explosion in the second set's look: the flash of kind 27.
+    int flashes = 0;
+    for (const Effect& fx : gEffects)
+        flashes += fx.state != EFFECT_FREE && fx.variant == 0 && fx.kind == 27 && fx.mapX == pod->mapX && fx.mapY == pod->mapY;
+    EXPECT_EQ(flashes, 1);
 }
 
 // A pod thrown against gravity lands in the first frame it is back 153 px or more out
