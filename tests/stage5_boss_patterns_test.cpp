@@ -439,10 +439,18 @@ TEST_F(Stage5BossPatternsTest, WreckDriftsToTheScrollBurstingAndGoesOnceSettledA
             if (boss->state == ENEMY_REMOVE) {
                 end = f;
                 ExpectDeathFlashAt(boss->mapX, boss->mapY);
+                // The final burst is the huge explosion: its unturned flash (16 on the second
+                // set) where the wreck stands, and its own sound.
+                int hugeFlashes = 0;
+                for (const Effect& fx : gEffects)
+                    hugeFlashes += fx.state != EFFECT_FREE && fx.kind == 16 && fx.speed == 0.0 && fx.mapX == boss->mapX &&
+                                   fx.mapY == boss->mapY;
+                EXPECT_EQ(hugeFlashes, 1);
                 EXPECT_EQ(gShakeDuration, 60);
                 EXPECT_EQ(gScore, 100000);
                 const std::vector<int> sounds = SoundRequests::Requested();
                 EXPECT_NE(std::find(sounds.begin(), sounds.end(), 21 + 16), sounds.end()) << "the second set's boss_death";
+                EXPECT_NE(std::find(sounds.begin(), sounds.end(), 18 + 16), sounds.end()) << "the huge explosion's";
                 break;
             }
             // The still flashes of the bursts: medium 17, small 27 on the second set.

@@ -259,6 +259,22 @@ TEST_F(Stage5CarrierTest, CoreOpensOnceTheCarrierIsInAndItsDeathEndsTheCarrier)
 // It comes in leftward at 3.2, counts as in from the frame it is left of view x 96, runs on
 // past view x -304, then brakes by 0.1 a frame and, the frame it stands, turns right and
 // heads back at up to 1.6, each frame moving by the speed the frame before left it.
+TEST_F(Stage5CarrierTest, BelowHardItFlies32PixelsAboveItsPlacement)
+{
+    struct Case { uint16_t difficulty; double viewY; };
+    const Case cases[] = {{DIFF_EASY, -32.0}, {DIFF_NORMAL, -32.0}, {DIFF_HARD, 0.0}, {DIFF_INSANE, 0.0}, {DIFF_ULTRA, 0.0}};
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        InitAllParts();
+        gBossSlot = -1;
+        gDifficulty = c.difficulty;
+        const Enemy* e = Carrier(300.0);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE) << c.difficulty;
+        EXPECT_EQ(e->viewY, c.viewY) << c.difficulty;
+        EXPECT_DOUBLE_EQ(e->mapY, ViewToMapY(c.viewY)) << c.difficulty;
+    }
+}
+
 TEST_F(Stage5CarrierTest, EntersAt3_2AndPastViewXMinus304BrakesAndTurnsRight)
 {
     Enemy* c = Carrier(141.0);   // one frame ends at view x 96.2
@@ -673,10 +689,11 @@ TEST_F(Stage5CarrierTest, CrawlerKeepsItsPlaceOnTheScreenWhileTheViewScrolls)
 // frame, with the second set's small flash, and are gone; the pod lets out no Flyers.
 TEST_F(Stage5CarrierTest, ShotDownPodAndCrawlerBurstWhereTheyAreAndGo)
 {
-    struct Row { const char* name; int32_t type; int16_t subType; double viewX; int setUpFrames; int32_t score; };
+    // The pod's burst throws its three pieces of debris, the crawler's none.
+    struct Row { const char* name; int32_t type; int16_t subType; double viewX; int setUpFrames; int32_t score; int debris; };
     const Row rows[] = {
-        {"pod", 31, -1, 0.0, 22, 2800},
-        {"crawler", 32, 0, -450.0, 1, 2400},
+        {"pod", 31, -1, 0.0, 22, 2800, 3},
+        {"crawler", 32, 0, -450.0, 1, 2400, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -696,8 +713,10 @@ TEST_F(Stage5CarrierTest, ShotDownPodAndCrawlerBurstWhereTheyAreAndGo)
         const double x = e->mapX, y = e->mapY;
         UpdateEnemy(e, e->slotIndex);
         EXPECT_EQ(e->state, ENEMY_REMOVE);
-        int flashes = 0;
+        int flashes = 0, debris = 0;
         for (const Effect& fx : gEffects) {
+            // Debris pieces are the second set's kinds 14 and 15 in their variant form.
+            debris += fx.state != EFFECT_FREE && fx.variant != 0 && (fx.kind == 14 || fx.kind == 15);
             if (fx.state == EFFECT_FREE || fx.variant != 0) continue;
             EXPECT_EQ(fx.kind, 27);
             EXPECT_EQ(fx.mapX, x);
@@ -705,6 +724,7 @@ TEST_F(Stage5CarrierTest, ShotDownPodAndCrawlerBurstWhereTheyAreAndGo)
             ++flashes;
         }
         EXPECT_EQ(flashes, 1);
+        EXPECT_EQ(debris, r.debris);
         EXPECT_EQ(Flyers(), 0);
     }
 }

@@ -24,6 +24,7 @@
 #include "tests/fmf_fixture.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -68,8 +69,14 @@ TEST_F(Stage5GravityTest, SwitchFlipsGravityThroughExactlyZero)
         InitAllEnemies();
         InitAllParts();
         gGravity = c.start;
+        SoundRequests sounds;
         Enemy* sw = Spawn(26, 0, 384.0, 192.0 + c.viewY);
         ASSERT_NE(sw, nullptr);
+        EnemyS5_GravitySwitch(sw);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{49}) << "the gravity sound as it appears";
+        // It shows 32 px off the view's middle, on the side of the half it stands in.
+        EXPECT_EQ(sw->viewX, 0.0);
+        EXPECT_EQ(sw->viewY, c.viewY >= 0.0 ? 32.0 : -32.0);
         std::vector<double> seen{gGravity};
         int frames = 0;
         while (sw->state != ENEMY_REMOVE && frames++ < 200) {
@@ -166,6 +173,16 @@ TEST_F(Stage5GravityTest, FallingBlockSnapsToItsWallAndThumpsOnlyWhenFast)
         for (int i = 0; i < 5; ++i) EnemyS5_GravityBlock(b);
         EXPECT_EQ(gShakeOn != 0, c.thumps);
     }
+    // Beyond the grid's last column nothing stops it: the settling gives up after 24
+    // steps of 16, 384 px from where it was placed, either way.
+    for (const double gravity : {g, -g}) {
+        InitAllEnemies();
+        gGravity = gravity;
+        Enemy* loose = Spawn(25, 0, 1400.0 - 48.0, 100.0 - 16.0);
+        ASSERT_NE(loose, nullptr);
+        EnemyS5_GravityBlock(loose);
+        EXPECT_EQ(loose->mapY, gravity > 0.0 ? 100.0 + 384.0 : 100.0 - 384.0) << gravity;
+    }
     // Gravity turns over under a block resting on the floor: it falls 226 px up to the
     // ceiling and lands fast enough to thump; a short fall lands silently.
     InitAllEnemies();
@@ -175,10 +192,14 @@ TEST_F(Stage5GravityTest, FallingBlockSnapsToItsWallAndThumpsOnlyWhenFast)
     ASSERT_EQ(b->mapY, 289.0);
     gGravity = -g;
     gShakeOn = 0;
+    SoundRequests sounds;
     int frames = 0;
     while (b->mapY != 63.0 && frames++ < 200) EnemyS5_GravityBlock(b);
     EXPECT_EQ(b->mapY, 63.0);
     EXPECT_EQ(gShakeOn, 1) << "a fall of 226 px lands at more than 2 px a frame";
+    EXPECT_EQ(gShakeDuration, 4);
+    EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{51}) << "the thump";
+    SoundRequests::Clear();
     EXPECT_EQ(b->velY, 0.0);
     gGravity = g;
     gShakeOn = 0;
@@ -187,6 +208,7 @@ TEST_F(Stage5GravityTest, FallingBlockSnapsToItsWallAndThumpsOnlyWhenFast)
     while (b->mapY != 289.0 && frames++ < 200) EnemyS5_GravityBlock(b);
     EXPECT_EQ(b->mapY, 289.0);
     EXPECT_EQ(gShakeOn, 0) << "a short fall lands silently";
+    EXPECT_TRUE(SoundRequests::Requested().empty());
 }
 
 TEST_F(Stage5GravityTest, FallingBlockPlacedAtAViewEdgeIsHeldThereWhateverItSettledOn)
@@ -663,15 +685,18 @@ TEST_F(Stage5GravityTest, MazeRidesGravityAndShakesOnlyOnArrival)
 {
     FmfFixture maze(2, 2, 4, 16, EMPTY_VALUE);
     MazeFolder folder(maze);
+    gScrollX = 0.0;
     gScrollY = 192.0 - 1000.0;
     Enemy* m = Spawn(25, 2, 400.0, 1000.0);
     EnemyS5_GravityBlock(m);
     ASSERT_EQ(m->state, ENEMY_ACTIVE);
     const double lower = m->mapY;
     gShakeOn = 0;
+    SoundRequests sounds;
     for (int i = 0; i < 50; ++i) EnemyS5_GravityBlock(m);
     EXPECT_EQ(m->mapY, lower);
     EXPECT_EQ(gShakeOn, 0) << "resting at its lower limit it does not arrive again";
+    EXPECT_TRUE(SoundRequests::Requested().empty());
     gGravity = -S5_GRAVITY;
     int frames = 0;
     // The view follows the maze, which would otherwise leave it and end.
@@ -682,6 +707,15 @@ TEST_F(Stage5GravityTest, MazeRidesGravityAndShakesOnlyOnArrival)
     EXPECT_EQ(m->mapY, lower - 768.0);
     EXPECT_NEAR(frames, 226, 2);
     EXPECT_EQ(gShakeOn, 1);
+    // Its place on the screen follows the view wherever it scrolls.
+    const double viewX = m->viewX;
+    gScrollX -= 40.0;
+    EnemyS5_GravityBlock(m);
+    ASSERT_EQ(m->state, ENEMY_ACTIVE);
+    EXPECT_DOUBLE_EQ(m->viewX, viewX - 40.0);
+    EXPECT_DOUBLE_EQ(m->viewY, MapToViewY(m->mapY));
+    EXPECT_EQ(gShakeDuration, 16);
+    EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{50}) << "the quake";
 }
 
 }  // namespace

@@ -221,9 +221,15 @@ TEST_F(Stage5MidBossTest, ARamClimbsByOnePointSixToTwelvePointEightAndStopsOnIts
         double speed = 0.0;
         int frames = 0;
         int atTop = 0;
+        SoundRequests sounds;
+        gShakeOn = 0;
+        // It rams on the screen: the view scrolling on does not carry it along.
+        const double x = boss->viewX;
         while (boss->phase == c.phase && frames < 60) {
             const double y = boss->viewY;
+            gScrollX -= 1.0;
             Step(boss);
+            EXPECT_NEAR(boss->viewX, x, 1e-9) << "frame " << frames;
             ++frames;
             EXPECT_EQ(boss->angleF, c.heading) << "frame " << frames;
             EXPECT_LE(boss->viewY * dir, 160.0) << "never past the wall, frame " << frames;
@@ -237,6 +243,9 @@ TEST_F(Stage5MidBossTest, ARamClimbsByOnePointSixToTwelvePointEightAndStopsOnIts
         ASSERT_EQ(boss->phase, c.phase + 1);
         EXPECT_EQ(boss->viewY, c.wall);
         EXPECT_EQ(boss->speed, 0.0);
+        EXPECT_EQ(gShakeOn, 1);
+        EXPECT_EQ(gShakeDuration, 64);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{50}) << "the quake, once, as it hits";
         // 57.6 pixels while it speeds up (eight frames), then 12.8 a frame: the wall is 160 out.
         EXPECT_GE(atTop, 7);
         EXPECT_GE(frames, 16);
@@ -290,6 +299,51 @@ TEST_F(Stage5MidBossTest, AfterTheWaitItDriftsBackToTheMiddleLineAndChasesAgain)
         EXPECT_EQ(frames, 241) << c.wallY;
         EXPECT_TRUE(boss->phase == 10 || boss->phase == 20) << boss->phase;
     }
+}
+
+// Chasing, it steers for the middle line 280 px ahead of the ship, but never past view x
+// 224, turning by at most 8 a frame; its speed eases by 0.8.
+TEST_F(Stage5MidBossTest, ChaseSteersForTheMiddleLine280AheadOfTheShipButNotPast224)
+{
+    // Ship's view x, the body's view x (100 below the line) -> the heading it settles on
+    // (whole steps as the direction between two points gives them: 769 straight up, 897
+    // up and to the right at 45 degrees).
+    struct Case { double shipX, bodyX, heading; };
+    const Case cases[] = {
+        {-157.0, 123.0, 769.0},   // 280 ahead: straight up to it
+        {-56.0, 124.0, 897.0},    // 280 ahead is 224 itself
+        {100.0, 224.0, 769.0},    // held at 224
+        {100.0, 124.0, 897.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ship " << c.shipX << " body " << c.bodyX);
+        InitAllEnemies();
+        InitAllParts();
+        gGravity = 0.0;
+        Enemy* boss = SpawnAtView(28, 200.0, 0.0);
+        Step(boss);
+        boss->phase = 0;
+        boss->childCount = 0;
+        boss->speed = 0.0;
+        boss->viewX = c.bodyX;
+        boss->viewY = 100.0;
+        MapFromView(boss);
+        gPlayerX = c.shipX;
+        // Four off the target: one turn brings it there exactly.
+        boss->angleF = c.heading + 4.0;
+        Step(boss);
+        EXPECT_NEAR(boss->angleF, c.heading, 1e-9);
+        EXPECT_NEAR(boss->speed, 0.8, 1e-9);
+        // From rest, so it does not move before it steers.
+        boss->angleF = c.heading - 20.0;
+        boss->speed = 0.0;
+        boss->viewX = c.bodyX;
+        boss->viewY = 100.0;
+        MapFromView(boss);
+        Step(boss);
+        EXPECT_NEAR(boss->angleF, c.heading - 12.0, 1e-9) << "by 8 at most";
+    }
+    gPlayerX = 0.0;
 }
 
 TEST_F(Stage5MidBossTest, WhenTimeIsUpTheOpenCoreClosesAndStopsTakingDamageAtOnce)
@@ -444,7 +498,13 @@ TEST_F(Stage5MidBossTest, CoreKillPaysAndUnlocksOnceOutsideReplays)
             const uint32_t state = boss->state;
             const bool down = static_cast<int>(boss->angleF) == 256;
             const double speed = boss->speed;
+            // Falling, it drops on the screen: the view scrolling on does not carry it along.
+            const double x = boss->viewX;
+            if (down && state == ENEMY_FINISHED) gScrollX -= 1.0;
             Step(boss);
+            if (down && state == ENEMY_FINISHED) {
+                EXPECT_NEAR(boss->viewX, x, 1e-9) << "frame " << i;
+            }
             if (state != ENEMY_FINISHED) continue;
             if (!down) {
                 ++braking;
@@ -484,6 +544,11 @@ TEST_F(Stage5MidBossTest, PodLandsFallsOffOnAFlipAndBursts)
     pod->angleF = 192.0;   // thrown down: lands on the floor
     EnemyS5_TurretPod(pod);
     ASSERT_EQ(pod->state, ENEMY_ACTIVE);
+    // Thrown down and to the right, it flies on to the right.
+    const double x = pod->mapX;
+    EnemyS5_TurretPod(pod);
+    EXPECT_GT(pod->velX, 0.0);
+    EXPECT_DOUBLE_EQ(pod->mapX, x + pod->velX);
     for (int i = 0; i < 200 && pod->phase == 0; ++i) EnemyS5_TurretPod(pod);
     EXPECT_EQ(pod->phase, 1);
     EXPECT_EQ(pod->viewY, 155.0);
@@ -494,6 +559,16 @@ TEST_F(Stage5MidBossTest, PodLandsFallsOffOnAFlipAndBursts)
     for (int i = 0; i < 200 && pod->state == ENEMY_ACTIVE; ++i) EnemyS5_TurretPod(pod);
     EXPECT_EQ(pod->state, ENEMY_DYING);
     EXPECT_LE(pod->viewY, -137.0);
+    SoundRequests sounds;
+    InitAllEffects();
+    EnemyS5_TurretPod(pod);
+    EXPECT_EQ(pod->state, ENEMY_REMOVE);
+    EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{20 + 16}) << "the second set's enemy_death2";
+    // Its burst is the tiny explosion in the second set's look: the flash of kind 27.
+    int flashes = 0;
+    for (const Effect& fx : gEffects)
+        flashes += fx.state != EFFECT_FREE && fx.variant == 0 && fx.kind == 27 && fx.mapX == pod->mapX && fx.mapY == pod->mapY;
+    EXPECT_EQ(flashes, 1);
 }
 
 // A pod thrown against gravity lands in the first frame it is back 153 px or more out
@@ -546,9 +621,14 @@ TEST_F(Stage5MidBossTest, PodLandsAtOneFiftyThreeAndRisesEveryThirdFrameFromItsL
         std::vector<int> rises;
         for (int f = 1; f <= 12; ++f) {
             const int32_t cell = pod->frame;
+            // Its first frame on the wall still carries the map y on by the flight's last
+            // vertical speed; from then on it stands still.
+            const double carried = f == 1 ? pod->velY : 0.0;
             UpdateEnemy(pod, pod->slotIndex);
             if (pod->frame != cell) rises.push_back(f);
             EXPECT_EQ(pod->viewY, (155.0 - 7.0 * pod->frame) * side) << "frame " << f;
+            EXPECT_DOUBLE_EQ(pod->mapY, ViewToMapY(pod->viewY) + carried) << "frame " << f;
+            EXPECT_EQ(pod->velY, 0.0) << "frame " << f;
         }
         EXPECT_EQ(rises, (std::vector<int>{3, 6, 9}));
     }

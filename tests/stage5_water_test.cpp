@@ -339,6 +339,30 @@ TEST_F(Stage5WaterTest, SwimmerSwimsOnlyInWaterAboveTheLine)
     }
 }
 
+// Travelling to the water it moves over the map, so the scrolling view carries it; swimming
+// and leaving it moves on the screen.
+TEST_F(Stage5WaterTest, TravellingSwimmerMovesOverTheMapSwimmingAndLeavingOnTheScreen)
+{
+    struct Case { int16_t phase; bool overTheMap; };
+    const Case cases[] = {{0, true}, {1, false}, {2, false}};
+    for (const Case& c : cases) {
+        InitAllEnemies();
+        gWaterLevel = 150.0;
+        Enemy* s = Spawn(30, 0, 0.0, 0.0, 0);
+        ASSERT_NE(s, nullptr);
+        s->angleF = 0.0;
+        EnemyS5_Swimmer(s);
+        s->phase = c.phase;
+        s->speed = 2.0;
+        const double viewX = s->viewX, mapX = s->mapX;
+        gScrollX -= 5.0;   // the view moves 5 px right over the map
+        EnemyS5_Swimmer(s);
+        EXPECT_DOUBLE_EQ(s->mapX, mapX + 2.0 + (c.overTheMap ? 0.0 : 5.0)) << c.phase;
+        EXPECT_DOUBLE_EQ(s->viewX, viewX + 2.0 - (c.overTheMap ? 5.0 : 0.0)) << c.phase;
+        gScrollX = -400.0;
+    }
+}
+
 TEST_F(Stage5WaterTest, SwimmerThatComesToRestSwimsInTheSameFrame)
 {
     gWaterSide = -1;
