@@ -987,6 +987,28 @@ TEST_F(Stage4ObjectsTest, EggPlacedOffTheViewIsHeldOutsideItsEdgesByItsSizeAndFa
         TearDown();
         StoreSetFolder(store.path().string());
     }
+    // With the scroll turned past 512 it is not pinned but shifted by fixed amounts: up by
+    // 16 (small) or 48 (large), then by its facing: back from the wall it faces away from
+    // by 16 or 60, or up 32 more when it faces down.
+    const Row shifted[] = {
+        {1, 0, -16.0, -16.0}, {1, 256, 0.0, -48.0}, {1, 512, 16.0, -16.0}, {1, 768, 0.0, -16.0},
+        {0, 0, -60.0, -48.0}, {0, 256, 0.0, -80.0}, {0, 512, 60.0, -48.0}, {0, 768, 0.0, -48.0},
+    };
+    for (const Row& r : shifted) {
+        SCOPED_TRACE(testing::Message() << (r.subType == 1 ? "small" : "large") << " facing " << r.facing
+                                        << ", scroll past 512");
+        SetUp();
+        Enemy* egg = Place(CODE_EGG, r.subType, 0.0, 0.0, r.facing);
+        const double x = egg->mapX, y = egg->mapY;
+        gScrollDir = 1000;
+        Step();
+        ASSERT_EQ(egg->state, ENEMY_ACTIVE);
+        EXPECT_DOUBLE_EQ(egg->mapX - x, r.x);
+        EXPECT_DOUBLE_EQ(egg->mapY - y, r.y);
+        EXPECT_DOUBLE_EQ(egg->viewX, MapToViewX(egg->mapX)) << "its view follows the shift";
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
 }
 
 // An egg is met over one circle pushed forward along its facing: the small one 24 at 9,
