@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/achievements.h"
+#include "playfield/aim_point.h"
 #include "playfield/angles.h"
 #include "playfield/enemy_update.h"
 #include "playfield/map_grids.h"
@@ -1296,6 +1297,71 @@ TEST_F(Stage4ObjectsTest, HatchlingMovesTheDistanceToTheAimPointPlus16AtItsDashS
         TearDown();
         StoreSetFolder(store.path().string());
     }
+}
+
+// Standing, a hatchling sets off only after a wait counted from the first frame its
+// heading is within 10 of the target: the large one's first aim waits by the difficulty
+// (140, 105, 70, 35, none), every re-aim 32. Moving, its heading turns toward the target
+// by at most 2.0 (large) or 0.9 (small) a frame, cut to a whole step.
+TEST_F(Stage4ObjectsTest, HatchlingWaitsOnItsAimThenSteersByItsForm)
+{
+    // Frames from the first one on target to the one it sets off in, standing in `phase`.
+    auto waitOnAim = [](Enemy* h, int16_t phase) {
+        int frames = 0;
+        for (int i = 0; i < 400 && h->phase == phase; ++i) {
+            Step();
+            const int off = std::abs(AngleDiffInt(AngleBetween(h->mapX, h->mapY, gPlayerMapX, gPlayerMapY), h->angle));
+            if (frames > 0 || off <= 10 || h->phase != phase) ++frames;
+        }
+        return frames;
+    };
+    // The turn of each of the next frames of a move, with the target straight above it.
+    auto steers = [](Enemy* h, double rate) {
+        gPlayerMapX = h->mapX;
+        gPlayerMapY = h->mapY - 400.0;
+        for (int i = 0; i < 6; ++i) {
+            ASSERT_EQ(h->phase, 0);
+            const int want = static_cast<int>(TurnAngleToward(AimAngleFromPoint(h->mapX, h->mapY), h->angle, rate));
+            Step();
+            EXPECT_EQ(h->angle, want) << "frame " << i;
+        }
+    };
+    const int32_t firstWait[] = {140, 105, 70, 35, 1};
+    for (uint16_t difficulty = DIFF_EASY; difficulty <= DIFF_ULTRA; ++difficulty) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Enemy* h = Place(64 + 26, 0, 0.0, 0.0, 0);
+        gPlayerMapX = h->mapX + 200.0;
+        gPlayerMapY = h->mapY;
+        Step();
+        ASSERT_EQ(h->phase, -1);
+        EXPECT_EQ(waitOnAim(h, -1), firstWait[difficulty]) << "first aim";
+        EXPECT_DOUBLE_EQ(h->speed, 16.0);
+        if (difficulty == DIFF_NORMAL) {
+            const int heading = h->angle;
+            steers(h, 2.0);
+            EXPECT_NE(h->angle, heading);
+            for (int i = 0; i < 200 && h->phase == 0; ++i) Step();
+            ASSERT_EQ(h->phase, 2);
+            EXPECT_EQ(waitOnAim(h, 2), 32) << "re-aim";
+        }
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+    // The small one moves off at once and steers more slowly.
+    SetUp();
+    Enemy* h = Place(64 + 26, 10, 0.0, 0.0, 0);
+    gPlayerMapX = h->mapX + 100.0;
+    gPlayerMapY = h->mapY;
+    Step();
+    ASSERT_EQ(h->phase, 0);
+    EXPECT_DOUBLE_EQ(h->speed, 6.0);
+    steers(h, 0.9);
+    for (int i = 0; i < 200 && h->phase == 0; ++i) Step();
+    ASSERT_EQ(h->phase, 2);
+    EXPECT_EQ(waitOnAim(h, 2), 32) << "re-aim";
+    EXPECT_DOUBLE_EQ(h->speed, 6.0);
 }
 
 // A hatchling that meets a wall stands at its map position of the frame before, along both
