@@ -67,8 +67,59 @@ TEST_F(Stage4ObjectsTest, MidBossEntersSweepsAndLeavesAfterItsTimeLimitReleasing
     // How far the nearest arm segment lies outside the view after each frame: the exit ends
     // only once every one is out by more than its 192.
     double armsOut = 0.0;
+    // A speed going by `step` toward `target` without passing it.
+    auto toward = [](double v, double step, double target) {
+        return std::fabs(target - v) <= step ? target : v + (target > v ? step : -step);
+    };
+    int opened = 0, closed = 0;
     for (int frame = 0; frame < 3600 + 400 && m->typeId == 29; ++frame) {
+        const int16_t phaseBefore = m->phase;
+        const double speedBefore = m->speed, headingBefore = m->angleF, yBefore = m->viewY;
+        const int32_t cellBefore[2] = {PieceB(m, 3)->frame, PieceB(m, 4)->frame};
+        const int16_t gait = PieceA(m, 0)->jointAngle;   // the first arm's, as the controller reads it
         Step();
+        if (m->typeId == 29 && m->state == ENEMY_ACTIVE) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << " phase " << phaseBefore << " -> " << m->phase);
+            // It moves by the speed and heading it had as the frame began, then its phase steps.
+            EXPECT_NEAR(m->viewY - yBefore, (headingBefore == 256.0 ? 1.0 : -1.0) * speedBefore, 1e-9);
+            double speed = speedBefore, heading = headingBefore;
+            if (m->phase == 100) {
+                speed = toward(speedBefore, 0.8, 3.2);
+            } else if (phaseBefore == -2) {
+                if (m->phase == -1) speed = 1.6, heading = 768.0;
+            } else if (phaseBefore == -1 || phaseBefore == 1) {
+                speed = toward(speedBefore, 0.1, 1.6);
+                heading = phaseBefore == -1 ? 768.0 : 256.0;
+            } else {
+                speed = toward(speedBefore, 0.1, 0.0);
+            }
+            EXPECT_DOUBLE_EQ(m->speed, speed);
+            EXPECT_EQ(m->angleF, heading);
+            // It bobs with the first arm's gait by up to 16, its weak points by a third more.
+            const int bob = static_cast<int>(std::fabs(16.0 * gCosTable[WrapAngleInt(gait)]));
+            EXPECT_EQ(m->drawOffsetY, bob);
+            // The weak points stay shut through the entry pass, then open a cell on every
+            // fifth frame of their age while above view y 152, taking their 2200 hit points
+            // at the open cell; leaving, they close a cell every fifth frame.
+            for (int k = 0; k < 2; ++k) {
+                const Part* w = PieceB(m, 3 + k);
+                const bool beat = (w->age - 1) % 5 == 0;   // its age as it was stepped
+                int32_t cell = cellBefore[k];
+                if (m->phase == -2) {
+                    cell = 0;
+                } else if (m->phase < 100) {
+                    if (cell < 3 && w->viewY < 152.0 && beat) ++cell;
+                } else if (cell > 0 && beat) {
+                    --cell;
+                }
+                EXPECT_EQ(w->frame, cell) << "weak point " << k;
+                EXPECT_EQ(w->hitPoints, m->phase < 100 && cell == 3 ? 2200 : -1) << "weak point " << k;
+                EXPECT_EQ(w->drawOffsetY, 4 * m->drawOffsetY / 3) << "weak point " << k;
+                opened += cell == 3 && cellBefore[k] == 2 ? 1 : 0;
+                closed += m->phase >= 100 && cell < cellBefore[k] ? 1 : 0;
+            }
+            if (HasFailure()) break;
+        }
         if (m->typeId == 29) {
             armsOut = 1e9;
             for (int i = 0; i < m->partCountA; ++i) {
@@ -106,6 +157,8 @@ TEST_F(Stage4ObjectsTest, MidBossEntersSweepsAndLeavesAfterItsTimeLimitReleasing
     EXPECT_LT(armsOut, 192.0 + 2 * 3.2) << "and gone in the first frame they all are";
     EXPECT_EQ(gLoopDone[0], 1);
     EXPECT_EQ(gScore, 0);
+    EXPECT_EQ(opened, 2) << "both weak points opened once";
+    EXPECT_GT(closed, 0) << "and closed again as it left";
 }
 
 TEST_F(Stage4ObjectsTest, MidBossGaugeCountsAClosedWeakPointAsMinusOne)
