@@ -197,8 +197,32 @@ TEST_F(Stage4ObjectsTest, MidBossDeathFallsBurstsAtViewY320ReleasesTheLoopAndSco
         PieceB(m, 3)->state = PART_DYING;
         PieceB(m, 4)->state = PART_DYING;
         int frames = 0;
-        for (; frames < 500 && m->typeId == 29; ++frames) Step();
+        double lastX = 0.0, lastY = 0.0;
+        for (; frames < 500 && m->typeId == 29; ++frames) {
+            const double vy = m->velY, y = m->mapY;
+            const int16_t state = m->state;
+            lastX = m->mapX;
+            lastY = m->mapY;
+            InitAllEffects();
+            Step();
+            if (m->typeId != 29 || m->state == ENEMY_REMOVE) {
+                lastY += vy + GRAVITY_DEFAULT * 0.5;   // it fell once more before it burst
+                break;
+            }
+            if (state == ENEMY_DESTROYED) {
+                // Falling: half the gravity added to its speed each frame, then taken.
+                EXPECT_DOUBLE_EQ(m->velY, vy + GRAVITY_DEFAULT * 0.5) << "frame " << frames;
+                EXPECT_DOUBLE_EQ(m->mapY, y + m->velY) << "frame " << frames;
+                EXPECT_LE(m->viewY, 320.0) << "it bursts once below view y 320";
+            }
+        }
         EXPECT_LT(frames, 500);
+        // The last burst flashes 96 above the wreck's centre, and the screen shakes for 60.
+        int flashes = 0;
+        for (const Effect& fx : gEffects)
+            flashes += fx.state != EFFECT_FREE && fx.kind == 4 && fx.mapX == lastX && fx.mapY == lastY - 96.0 ? 1 : 0;
+        EXPECT_EQ(flashes, 1);
+        EXPECT_EQ(gShakeDuration, 60);
         EXPECT_EQ(gLoopDone[0], 1);
         EXPECT_EQ(gScore, 50000);
         EXPECT_TRUE(Unlocked(KILLBOSS_4_1));
