@@ -281,7 +281,7 @@ TEST_F(Stage4ObjectsTest, MidBossArmChainsStandAtTheirPlacesOnEveryDifficulty)
                 EXPECT_EQ(p->parentPart, parent);
                 EXPECT_EQ(p->offsetX, k == 0 ? chains[c].dx : 136.0);
                 EXPECT_EQ(p->offsetY, k == 0 ? chains[c].dy : 0.0);
-                EXPECT_EQ(p->frame % 6, chains[c].cells[k] % 6) << "a right-side cell is drawn mirrored";
+                EXPECT_EQ(p->frame, chains[c].cells[k] % 6) << "both sides draw cells 0..5";
                 parent = p;
             }
         }
