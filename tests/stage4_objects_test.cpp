@@ -2268,14 +2268,30 @@ TEST_F(Stage4ObjectsTest, GunHeadsFireSixSinglesBetweenRandomVolleysAndNothingOn
         EXPECT_EQ(head->workInts[2], 1);
         EXPECT_EQ(head->workInts[3], 5);
         std::vector<int32_t> patterns;   // the pattern of each volley, in order
-        int straightShots = 0;
+        int straightShots = 0, opened = 0, shut = 0;
+        // The head opens a cell on every third frame of its age (2 shut, 5 open) while the
+        // arms may fire, and closes the same way while they rest.
+        auto stepWatchingTheHead = [&](int frame) {
+            const int32_t cell = head->frame;
+            Step();
+            const bool firing = (b->phase == 0 || b->phase == 1) && b->childrenDestroyed == 0;
+            const bool beat = (head->age - 1) % 3 == 0;   // its age as it was stepped
+            const int32_t want = !beat ? cell : firing ? std::min(cell + 1, 5) : std::max(cell - 1, 2);
+            EXPECT_EQ(head->frame, want) << "frame " << frame << (firing ? " opening" : " closing");
+            opened += want == 5 && cell == 4 ? 1 : 0;
+            shut += want == 2 && cell == 3 ? 1 : 0;
+        };
         for (int frame = 0; frame < 20000 && patterns.size() < 14; ++frame) {
             const int32_t pattern = head->workInts[2], singles = head->workInts[3];
-            Step();
+            stepWatchingTheHead(frame);
             for (const Bullet& x : gBullets) straightShots += x.typeId == 1 && x.age == 1 ? 1 : 0;
             if (head->workInts[3] != singles || head->workInts[2] != pattern) patterns.push_back(pattern);
         }
         ASSERT_GE(patterns.size(), 8u);
+        b->phase = 10;   // braking for a dash: the arms rest and the head shuts
+        for (int frame = 0; frame < 12; ++frame) stepWatchingTheHead(frame);
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(shut, 1);
         if (difficulty == DIFF_EASY) {
             EXPECT_EQ(straightShots, 0) << "the heads open but never fire on EASY";
             continue;
