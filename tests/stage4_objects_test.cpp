@@ -392,8 +392,7 @@ TEST_F(Stage4ObjectsTest, MidBossBodyAndWeakPointsMeetOverTheirOwnCircles)
                                   });
     Part* hull = PieceB(m, 5);
     ASSERT_NE(hull, nullptr);
-    {
-        SCOPED_TRACE("hull");
+    auto probeHull = [&] {
         ExpectMetExactlyWithinCircles(hull->mapX, hull->mapY + hull->drawOffsetY, hull->drawAngle, hull->turnFrame >= 2,
                                       {{-38, 43, 158}, {38, 43, 158}, {-95, 187, 27}, {95, 187, 27}, {-46, -97, 82},
                                        {46, -97, 82}, {0, -135, 44}},
@@ -401,6 +400,10 @@ TEST_F(Stage4ObjectsTest, MidBossBodyAndWeakPointsMeetOverTheirOwnCircles)
                                           return HitTestPartCircles(hull, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
                                                                     nullptr) != NO_HIT;
                                       });
+    };
+    {
+        SCOPED_TRACE("hull");
+        probeHull();
     }
     for (const auto& [index, spawnAngle] : {std::pair{3, 608}, std::pair{4, 928}}) {
         SCOPED_TRACE(testing::Message() << "weak point " << index);
@@ -422,6 +425,18 @@ TEST_F(Stage4ObjectsTest, MidBossBodyAndWeakPointsMeetOverTheirOwnCircles)
                                           return HitTestPartCircles(weak, CIRCLE_PROBE_RADIUS, px, py, nullptr,
                                                                     nullptr, nullptr) != NO_HIT;
                                       });
+    }
+    // Lower in the view, so that the two small circles at the hull's far end are on it too.
+    for (int i = 0; i < 100 && m->viewY < 120.0; ++i) Step();
+    ASSERT_GE(m->viewY, 120.0);
+    {
+        SCOPED_TRACE("hull, lower");
+        for (const double dx : {-95.0, 95.0}) {
+            const double x = RotateOffsetX(hull->mapX, dx, 187.0, hull->drawAngle);
+            const double y = RotateOffsetY(hull->mapY + hull->drawOffsetY, dx, 187.0, hull->drawAngle);
+            ASSERT_FALSE(IsOutsideView(x, y, 27.0, -1.0)) << "the far circle at " << dx << " on the view";
+        }
+        probeHull();
     }
 }
 
