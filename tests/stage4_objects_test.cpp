@@ -1664,8 +1664,33 @@ TEST_F(Stage4ObjectsTest, BossHoversTowardTheRightOfTheViewAtTheAimPointsHeight)
         Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
         Step();
         b->timeLimit = 1000000;
-        for (int i = 0; i < 3000 && b->phase != 0; ++i) Step();
+        // It enters from view y -502 straight down at 6.4, shut; once below -192 it brakes
+        // by 0.4 a frame and opens a cell every fourth frame, taking its 5500 hit points
+        // open; stopped, it starts to hover.
+        EXPECT_DOUBLE_EQ(b->viewY, -502.0);
+        EXPECT_DOUBLE_EQ(b->speed, 6.4);
+        int braking = 0;
+        for (int i = 0; i < 3000 && b->phase != 0; ++i) {
+            const int16_t phase = b->phase, cell = b->frame;
+            const double y = b->viewY, speed = b->speed;
+            Step();
+            SCOPED_TRACE(testing::Message() << "entry frame " << i);
+            EXPECT_NEAR(b->viewY, y + speed, 1e-9);
+            if (phase == -2) {
+                EXPECT_EQ(b->phase, b->viewY > -192.0 ? -1 : -2);
+                EXPECT_DOUBLE_EQ(b->speed, 6.4);
+                EXPECT_EQ(b->frame, 0) << "shut while it enters";
+            } else {
+                ++braking;
+                EXPECT_DOUBLE_EQ(b->speed, std::max(speed - 0.4, 0.0));
+                const int16_t want = cell < 3 && (b->age - 1) % 4 == 0 ? static_cast<int16_t>(cell + 1) : cell;
+                EXPECT_EQ(b->frame, want);
+                EXPECT_EQ(b->hitPoints, want == 3 ? 5500 : -1);
+            }
+            if (HasFailure()) break;
+        }
         ASSERT_EQ(b->phase, 0);
+        EXPECT_EQ(braking, 16) << "6.4 braked away by 0.4 a frame";
         int followed = 0;
         for (int f = 0; f < 400 && b->phase == 0; ++f) {
             const double heading = b->angleF, speed = b->speed;
