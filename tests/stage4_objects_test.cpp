@@ -220,7 +220,10 @@ TEST_F(Stage4ObjectsTest, MidBossDeathFallsBurstsAtViewY320ReleasesTheLoopAndSco
         // The last burst flashes 96 above the wreck's centre, and the screen shakes for 60.
         int flashes = 0;
         for (const Effect& fx : gEffects)
-            flashes += fx.state != EFFECT_FREE && fx.kind == 4 && fx.mapX == lastX && fx.mapY == lastY - 96.0 ? 1 : 0;
+            flashes += fx.state != EFFECT_FREE && fx.kind == 4 && fx.mapX == lastX && fx.mapY == lastY - 96.0 &&
+                               fx.drawAngle == 0 && fx.moveAngle == 0
+                           ? 1
+                           : 0;
         EXPECT_EQ(flashes, 1);
         EXPECT_EQ(gShakeDuration, 60);
         EXPECT_EQ(gLoopDone[0], 1);
@@ -1947,20 +1950,36 @@ TEST_F(Stage4ObjectsTest, BossCoreSitsOnItsCentreAndTheWreckKeepsItsHeightAndEas
     ASSERT_EQ(b->state, ENEMY_DESTROYED);
     const double height = b->viewY;
     int frames = 0;
+    double lastX = 0.0, lastY = 0.0;
     while (b->typeId >= 0 && b->state == ENEMY_DESTROYED && frames < 200) {
-        const double vx = b->velX;
+        const double vx = b->velX, x = b->viewX;
+        gScrollY -= 1.0;   // the view moves on down the map; the wreck keeps its place in the view
+        InitAllEffects();
         Step();
+        lastX = b->mapX;   // where it burst, having moved first
+        lastY = b->mapY;
         watchCore();
         ++frames;
         if (b->state != ENEMY_DESTROYED) break;
         EXPECT_EQ(b->velY, 0.0) << "frame " << frames;
         EXPECT_EQ(b->viewY, height) << "frame " << frames;
+        EXPECT_NEAR(b->viewX, x + b->velX, 1e-9) << "frame " << frames;
         EXPECT_NEAR(b->velX, vx > -1.0 ? std::max(vx - 0.1, -1.0) : std::min(vx + 0.1, -1.0), 1e-9) << "frame " << frames;
     }
     EXPECT_GE(frames, 64);
     EXPECT_LE(frames, 66);
     EXPECT_TRUE(coreGone);
     EXPECT_EQ(coreShown, 9);
+    // Its last burst flashes on its centre, unturned, and shakes the screen for 60.
+    int flashes = 0;
+    for (const Effect& fx : gEffects)
+        flashes += fx.state != EFFECT_FREE && fx.kind == 4 && fx.mapX == lastX && fx.mapY == lastY &&
+                           fx.drawAngle == 0 && fx.moveAngle == 0
+                       ? 1
+                       : 0;
+    EXPECT_EQ(flashes, 1);
+    EXPECT_EQ(gShakeDuration, 60);
+    EXPECT_EQ(gScore, 100000);
 }
 
 // The boss's two arms are chains: each link after the first is turned by its joint from
