@@ -926,6 +926,17 @@ TEST_F(Stage4ObjectsTest, PodsSecondAndFifthPetalsHoldTheirAngleThroughTheLunge)
             }
             ++lunging;
             for (int k = 0; k < 4; ++k) fanned = fanned || PieceB(pod, turning[k])->drawAngle != others[k];
+            // The others turn by 12 a frame toward their angle for the way the pod faces and
+            // the side the ship is on, only while past the line the pod was placed on.
+            static constexpr int TARGETS[4][4] = {
+                {832, 704, 192, 320}, {576, 960, 448, 64}, {640, 896, 384, 128}, {960, 576, 64, 448}};
+            const int column = (facing == 768 ? 0 : 2) + (side > 0.0 ? 0 : 1);
+            for (int k = 0; k < 4; ++k) {
+                const Part* petal = PieceB(pod, turning[k]);
+                const bool past = facing == 768 ? petal->mapY < pod->scratch3 : petal->mapY > pod->scratch3;
+                EXPECT_EQ(petal->drawAngle, past ? TurnAngleToward(TARGETS[k][column], others[k], 12.0) : others[k])
+                    << "petal " << turning[k] << " frame " << f;
+            }
             for (int k = 0; k < 2; ++k) {
                 const Part* petal = PieceB(pod, k == 0 ? 1 : 4);
                 ASSERT_NE(petal, nullptr);
