@@ -44,6 +44,19 @@ struct Swings {
 
 class Stage34SoundRequestsTest : public Stage34ObjectsTest, public testing::WithParamInterface<int> {};
 
+// The first frame a bullet of the type is out: it asks for its sound on its first update,
+// in the frame it is made.
+bool AnyBullet(int32_t type, int16_t mode = -1)
+{
+    for (const Bullet& b : gBullets)
+        if (b.typeId == type && (mode < 0 || b.mode == mode)) return true;
+    return false;
+}
+
+// The standard sounds (17-32) asked for with selector 1 play from the second set's copy
+// on stage 4, 16 slots on.
+constexpr int SECOND_SET = 16;
+
 std::vector<SoundCase> Cases()
 {
     auto swings = std::make_shared<Swings>();
@@ -93,6 +106,23 @@ std::vector<SoundCase> Cases()
          },
          49},
         {"BossDash", 4, 64 + 24, 512, [](Enemy* e) { return e->phase == 11 || e->phase == 12; }, 51},
+        {"BossChargeBegins", 4, 64 + 24, 512, [](Enemy*) { return AnyBullet(19); }, 52},
+        {"BossChargeReleased", 4, 64 + 24, 512, [](Enemy*) { return AnyBullet(19, 1); }, 53},
+        {"MineShotsFly", 4, 64 + 27, 512,
+         [](Enemy* e) {
+             gPlayerMapX = e->mapX - 100.0;   // in front of it
+             gPlayerMapY = e->mapY;
+             return AnyBullet(16);
+         },
+         24 + SECOND_SET},
+        {"MidBossGrenadesFly", 4, 64 + 29, 512, [](Enemy*) { return AnyBullet(18); }, 26 + SECOND_SET},
+        {"AfterimageAppears", 4, 64 + 26, 0,
+         [](Enemy*) {
+             for (const Enemy& x : gEnemies)
+                 if (x.typeId == 26 && x.frame >= 4 && x.frame <= 9 && x.age == 1) return true;
+             return false;
+         },
+         50},
     };
 }
 

@@ -272,6 +272,7 @@ TEST_F(Stage4GunsTest, BossSmallGunsFireAlongThemselvesOddAndEvenInTurn)
                         std::fabs(b.mapY - RotateOffsetY(p.mapY, 20.0, 0.0, p.angle)) < 1e-9)
                         gun = &p;
                 ASSERT_NE(gun, nullptr) << "from a small gun's muzzle";
+                EXPECT_DOUBLE_EQ(gun->recoil, 9.0 - 0.5) << "kicked back to 9, eased once since";
                 EXPECT_EQ(b.angle, Trunc(gun->angle));
                 EXPECT_DOUBLE_EQ(b.speed, 2.0 * BalancedBulletSpeed(2, 2.5));
                 EXPECT_EQ(b.baseSpeed, 2.5);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/achievements.h"
+#include "playfield/aim_point.h"
 #include "playfield/angles.h"
 #include "playfield/enemy_update.h"
 #include "playfield/map_grids.h"
@@ -66,8 +67,59 @@ TEST_F(Stage4ObjectsTest, MidBossEntersSweepsAndLeavesAfterItsTimeLimitReleasing
     // How far the nearest arm segment lies outside the view after each frame: the exit ends
     // only once every one is out by more than its 192.
     double armsOut = 0.0;
+    // A speed going by `step` toward `target` without passing it.
+    auto toward = [](double v, double step, double target) {
+        return std::fabs(target - v) <= step ? target : v + (target > v ? step : -step);
+    };
+    int opened = 0, closed = 0;
     for (int frame = 0; frame < 3600 + 400 && m->typeId == 29; ++frame) {
+        const int16_t phaseBefore = m->phase;
+        const double speedBefore = m->speed, headingBefore = m->angleF, yBefore = m->viewY;
+        const int32_t cellBefore[2] = {PieceB(m, 3)->frame, PieceB(m, 4)->frame};
+        const int16_t gait = PieceA(m, 0)->jointAngle;   // the first arm's, as the controller reads it
         Step();
+        if (m->typeId == 29 && m->state == ENEMY_ACTIVE) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << " phase " << phaseBefore << " -> " << m->phase);
+            // It moves by the speed and heading it had as the frame began, then its phase steps.
+            EXPECT_NEAR(m->viewY - yBefore, (headingBefore == 256.0 ? 1.0 : -1.0) * speedBefore, 1e-9);
+            double speed = speedBefore, heading = headingBefore;
+            if (m->phase == 100) {
+                speed = toward(speedBefore, 0.8, 3.2);
+            } else if (phaseBefore == -2) {
+                if (m->phase == -1) speed = 1.6, heading = 768.0;
+            } else if (phaseBefore == -1 || phaseBefore == 1) {
+                speed = toward(speedBefore, 0.1, 1.6);
+                heading = phaseBefore == -1 ? 768.0 : 256.0;
+            } else {
+                speed = toward(speedBefore, 0.1, 0.0);
+            }
+            EXPECT_DOUBLE_EQ(m->speed, speed);
+            EXPECT_EQ(m->angleF, heading);
+            // It bobs with the first arm's gait by up to 16, its weak points by a third more.
+            const int bob = static_cast<int>(std::fabs(16.0 * gCosTable[WrapAngleInt(gait)]));
+            EXPECT_EQ(m->drawOffsetY, bob);
+            // The weak points stay shut through the entry pass, then open a cell on every
+            // fifth frame of their age while above view y 152, taking their 2200 hit points
+            // at the open cell; leaving, they close a cell every fifth frame.
+            for (int k = 0; k < 2; ++k) {
+                const Part* w = PieceB(m, 3 + k);
+                const bool beat = (w->age - 1) % 5 == 0;   // its age as it was stepped
+                int32_t cell = cellBefore[k];
+                if (m->phase == -2) {
+                    cell = 0;
+                } else if (m->phase < 100) {
+                    if (cell < 3 && w->viewY < 152.0 && beat) ++cell;
+                } else if (cell > 0 && beat) {
+                    --cell;
+                }
+                EXPECT_EQ(w->frame, cell) << "weak point " << k;
+                EXPECT_EQ(w->hitPoints, m->phase < 100 && cell == 3 ? 2200 : -1) << "weak point " << k;
+                EXPECT_EQ(w->drawOffsetY, 4 * m->drawOffsetY / 3) << "weak point " << k;
+                opened += cell == 3 && cellBefore[k] == 2 ? 1 : 0;
+                closed += m->phase >= 100 && cell < cellBefore[k] ? 1 : 0;
+            }
+            if (HasFailure()) break;
+        }
         if (m->typeId == 29) {
             armsOut = 1e9;
             for (int i = 0; i < m->partCountA; ++i) {
@@ -105,6 +157,8 @@ TEST_F(Stage4ObjectsTest, MidBossEntersSweepsAndLeavesAfterItsTimeLimitReleasing
     EXPECT_LT(armsOut, 192.0 + 2 * 3.2) << "and gone in the first frame they all are";
     EXPECT_EQ(gLoopDone[0], 1);
     EXPECT_EQ(gScore, 0);
+    EXPECT_EQ(opened, 2) << "both weak points opened once";
+    EXPECT_GT(closed, 0) << "and closed again as it left";
 }
 
 TEST_F(Stage4ObjectsTest, MidBossGaugeCountsAClosedWeakPointAsMinusOne)
@@ -143,8 +197,35 @@ TEST_F(Stage4ObjectsTest, MidBossDeathFallsBurstsAtViewY320ReleasesTheLoopAndSco
         PieceB(m, 3)->state = PART_DYING;
         PieceB(m, 4)->state = PART_DYING;
         int frames = 0;
-        for (; frames < 500 && m->typeId == 29; ++frames) Step();
+        double lastX = 0.0, lastY = 0.0;
+        for (; frames < 500 && m->typeId == 29; ++frames) {
+            const double vy = m->velY, y = m->mapY;
+            const int16_t state = m->state;
+            lastX = m->mapX;
+            lastY = m->mapY;
+            InitAllEffects();
+            Step();
+            if (m->typeId != 29 || m->state == ENEMY_REMOVE) {
+                lastY += vy + GRAVITY_DEFAULT * 0.5;   // it fell once more before it burst
+                break;
+            }
+            if (state == ENEMY_DESTROYED) {
+                // Falling: half the gravity added to its speed each frame, then taken.
+                EXPECT_DOUBLE_EQ(m->velY, vy + GRAVITY_DEFAULT * 0.5) << "frame " << frames;
+                EXPECT_DOUBLE_EQ(m->mapY, y + m->velY) << "frame " << frames;
+                EXPECT_LE(m->viewY, 320.0) << "it bursts once below view y 320";
+            }
+        }
         EXPECT_LT(frames, 500);
+        // The last burst flashes 96 above the wreck's centre, and the screen shakes for 60.
+        int flashes = 0;
+        for (const Effect& fx : gEffects)
+            flashes += fx.state != EFFECT_FREE && fx.kind == 4 && fx.mapX == lastX && fx.mapY == lastY - 96.0 &&
+                               fx.drawAngle == 0 && fx.moveAngle == 0
+                           ? 1
+                           : 0;
+        EXPECT_EQ(flashes, 1);
+        EXPECT_EQ(gShakeDuration, 60);
         EXPECT_EQ(gLoopDone[0], 1);
         EXPECT_EQ(gScore, 50000);
         EXPECT_TRUE(Unlocked(KILLBOSS_4_1));
@@ -203,7 +284,7 @@ TEST_F(Stage4ObjectsTest, MidBossArmChainsStandAtTheirPlacesOnEveryDifficulty)
                 EXPECT_EQ(p->parentPart, parent);
                 EXPECT_EQ(p->offsetX, k == 0 ? chains[c].dx : 136.0);
                 EXPECT_EQ(p->offsetY, k == 0 ? chains[c].dy : 0.0);
-                EXPECT_EQ(p->frame % 6, chains[c].cells[k] % 6) << "a right-side cell is drawn mirrored";
+                EXPECT_EQ(p->frame, chains[c].cells[k] % 6) << "both sides draw cells 0..5";
                 parent = p;
             }
         }
@@ -314,8 +395,7 @@ TEST_F(Stage4ObjectsTest, MidBossBodyAndWeakPointsMeetOverTheirOwnCircles)
                                   });
     Part* hull = PieceB(m, 5);
     ASSERT_NE(hull, nullptr);
-    {
-        SCOPED_TRACE("hull");
+    auto probeHull = [&] {
         ExpectMetExactlyWithinCircles(hull->mapX, hull->mapY + hull->drawOffsetY, hull->drawAngle, hull->turnFrame >= 2,
                                       {{-38, 43, 158}, {38, 43, 158}, {-95, 187, 27}, {95, 187, 27}, {-46, -97, 82},
                                        {46, -97, 82}, {0, -135, 44}},
@@ -323,6 +403,10 @@ TEST_F(Stage4ObjectsTest, MidBossBodyAndWeakPointsMeetOverTheirOwnCircles)
                                           return HitTestPartCircles(hull, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
                                                                     nullptr) != NO_HIT;
                                       });
+    };
+    {
+        SCOPED_TRACE("hull");
+        probeHull();
     }
     for (const auto& [index, spawnAngle] : {std::pair{3, 608}, std::pair{4, 928}}) {
         SCOPED_TRACE(testing::Message() << "weak point " << index);
@@ -344,6 +428,18 @@ TEST_F(Stage4ObjectsTest, MidBossBodyAndWeakPointsMeetOverTheirOwnCircles)
                                           return HitTestPartCircles(weak, CIRCLE_PROBE_RADIUS, px, py, nullptr,
                                                                     nullptr, nullptr) != NO_HIT;
                                       });
+    }
+    // Lower in the view, so that the two small circles at the hull's far end are on it too.
+    for (int i = 0; i < 100 && m->viewY < 120.0; ++i) Step();
+    ASSERT_GE(m->viewY, 120.0);
+    {
+        SCOPED_TRACE("hull, lower");
+        for (const double dx : {-95.0, 95.0}) {
+            const double x = RotateOffsetX(hull->mapX, dx, 187.0, hull->drawAngle);
+            const double y = RotateOffsetY(hull->mapY + hull->drawOffsetY, dx, 187.0, hull->drawAngle);
+            ASSERT_FALSE(IsOutsideView(x, y, 27.0, -1.0)) << "the far circle at " << dx << " on the view";
+        }
+        probeHull();
     }
 }
 
@@ -830,6 +926,17 @@ TEST_F(Stage4ObjectsTest, PodsSecondAndFifthPetalsHoldTheirAngleThroughTheLunge)
             }
             ++lunging;
             for (int k = 0; k < 4; ++k) fanned = fanned || PieceB(pod, turning[k])->drawAngle != others[k];
+            // The others turn by 12 a frame toward their angle for the way the pod faces and
+            // the side the ship is on, only while past the line the pod was placed on.
+            static constexpr int TARGETS[4][4] = {
+                {832, 704, 192, 320}, {576, 960, 448, 64}, {640, 896, 384, 128}, {960, 576, 64, 448}};
+            const int column = (facing == 768 ? 0 : 2) + (side > 0.0 ? 0 : 1);
+            for (int k = 0; k < 4; ++k) {
+                const Part* petal = PieceB(pod, turning[k]);
+                const bool past = facing == 768 ? petal->mapY < pod->scratch3 : petal->mapY > pod->scratch3;
+                EXPECT_EQ(petal->drawAngle, past ? TurnAngleToward(TARGETS[k][column], others[k], 12.0) : others[k])
+                    << "petal " << turning[k] << " frame " << f;
+            }
             for (int k = 0; k < 2; ++k) {
                 const Part* petal = PieceB(pod, k == 0 ? 1 : 4);
                 ASSERT_NE(petal, nullptr);
@@ -984,6 +1091,28 @@ TEST_F(Stage4ObjectsTest, EggPlacedOffTheViewIsHeldOutsideItsEdgesByItsSizeAndFa
         ASSERT_EQ(egg->state, ENEMY_ACTIVE);
         EXPECT_DOUBLE_EQ(egg->viewX, r.x);
         EXPECT_DOUBLE_EQ(egg->viewY, r.y);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+    // With the scroll turned past 512 it is not pinned but shifted by fixed amounts: up by
+    // 16 (small) or 48 (large), then by its facing: back from the wall it faces away from
+    // by 16 or 60, or up 32 more when it faces down.
+    const Row shifted[] = {
+        {1, 0, -16.0, -16.0}, {1, 256, 0.0, -48.0}, {1, 512, 16.0, -16.0}, {1, 768, 0.0, -16.0},
+        {0, 0, -60.0, -48.0}, {0, 256, 0.0, -80.0}, {0, 512, 60.0, -48.0}, {0, 768, 0.0, -48.0},
+    };
+    for (const Row& r : shifted) {
+        SCOPED_TRACE(testing::Message() << (r.subType == 1 ? "small" : "large") << " facing " << r.facing
+                                        << ", scroll past 512");
+        SetUp();
+        Enemy* egg = Place(CODE_EGG, r.subType, 0.0, 0.0, r.facing);
+        const double x = egg->mapX, y = egg->mapY;
+        gScrollDir = 1000;
+        Step();
+        ASSERT_EQ(egg->state, ENEMY_ACTIVE);
+        EXPECT_DOUBLE_EQ(egg->mapX - x, r.x);
+        EXPECT_DOUBLE_EQ(egg->mapY - y, r.y);
+        EXPECT_DOUBLE_EQ(egg->viewX, MapToViewX(egg->mapX)) << "its view follows the shift";
         TearDown();
         StoreSetFolder(store.path().string());
     }
@@ -1276,6 +1405,71 @@ TEST_F(Stage4ObjectsTest, HatchlingMovesTheDistanceToTheAimPointPlus16AtItsDashS
     }
 }
 
+// Standing, a hatchling sets off only after a wait counted from the first frame its
+// heading is within 10 of the target: the large one's first aim waits by the difficulty
+// (140, 105, 70, 35, none), every re-aim 32. Moving, its heading turns toward the target
+// by at most 2.0 (large) or 0.9 (small) a frame, cut to a whole step.
+TEST_F(Stage4ObjectsTest, HatchlingWaitsOnItsAimThenSteersByItsForm)
+{
+    // Frames from the first one on target to the one it sets off in, standing in `phase`.
+    auto waitOnAim = [](Enemy* h, int16_t phase) {
+        int frames = 0;
+        for (int i = 0; i < 400 && h->phase == phase; ++i) {
+            Step();
+            const int off = std::abs(AngleDiffInt(AngleBetween(h->mapX, h->mapY, gPlayerMapX, gPlayerMapY), h->angle));
+            if (frames > 0 || off <= 10 || h->phase != phase) ++frames;
+        }
+        return frames;
+    };
+    // The turn of each of the next frames of a move, with the target straight above it.
+    auto steers = [](Enemy* h, double rate) {
+        gPlayerMapX = h->mapX;
+        gPlayerMapY = h->mapY - 400.0;
+        for (int i = 0; i < 6; ++i) {
+            ASSERT_EQ(h->phase, 0);
+            const int want = static_cast<int>(TurnAngleToward(AimAngleFromPoint(h->mapX, h->mapY), h->angle, rate));
+            Step();
+            EXPECT_EQ(h->angle, want) << "frame " << i;
+        }
+    };
+    const int32_t firstWait[] = {140, 105, 70, 35, 1};
+    for (uint16_t difficulty = DIFF_EASY; difficulty <= DIFF_ULTRA; ++difficulty) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
+        SetUp();
+        gDifficulty = difficulty;
+        Enemy* h = Place(64 + 26, 0, 0.0, 0.0, 0);
+        gPlayerMapX = h->mapX + 200.0;
+        gPlayerMapY = h->mapY;
+        Step();
+        ASSERT_EQ(h->phase, -1);
+        EXPECT_EQ(waitOnAim(h, -1), firstWait[difficulty]) << "first aim";
+        EXPECT_DOUBLE_EQ(h->speed, 16.0);
+        if (difficulty == DIFF_NORMAL) {
+            const int heading = h->angle;
+            steers(h, 2.0);
+            EXPECT_NE(h->angle, heading);
+            for (int i = 0; i < 200 && h->phase == 0; ++i) Step();
+            ASSERT_EQ(h->phase, 2);
+            EXPECT_EQ(waitOnAim(h, 2), 32) << "re-aim";
+        }
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+    // The small one moves off at once and steers more slowly.
+    SetUp();
+    Enemy* h = Place(64 + 26, 10, 0.0, 0.0, 0);
+    gPlayerMapX = h->mapX + 100.0;
+    gPlayerMapY = h->mapY;
+    Step();
+    ASSERT_EQ(h->phase, 0);
+    EXPECT_DOUBLE_EQ(h->speed, 6.0);
+    steers(h, 0.9);
+    for (int i = 0; i < 200 && h->phase == 0; ++i) Step();
+    ASSERT_EQ(h->phase, 2);
+    EXPECT_EQ(waitOnAim(h, 2), 32) << "re-aim";
+    EXPECT_DOUBLE_EQ(h->speed, 6.0);
+}
+
 // A hatchling that meets a wall stands at its map position of the frame before, along both
 // axes, and is drawn there: where the view has scrolled meanwhile, not carried along with it.
 TEST_F(Stage4ObjectsTest, HatchlingThatMeetsAWallStandsWhereItWasOnTheMapTheFrameBefore)
@@ -1484,8 +1678,33 @@ TEST_F(Stage4ObjectsTest, BossHoversTowardTheRightOfTheViewAtTheAimPointsHeight)
         Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
         Step();
         b->timeLimit = 1000000;
-        for (int i = 0; i < 3000 && b->phase != 0; ++i) Step();
+        // It enters from view y -502 straight down at 6.4, shut; once below -192 it brakes
+        // by 0.4 a frame and opens a cell every fourth frame, taking its 5500 hit points
+        // open; stopped, it starts to hover.
+        EXPECT_DOUBLE_EQ(b->viewY, -502.0);
+        EXPECT_DOUBLE_EQ(b->speed, 6.4);
+        int braking = 0;
+        for (int i = 0; i < 3000 && b->phase != 0; ++i) {
+            const int16_t phase = b->phase, cell = b->frame;
+            const double y = b->viewY, speed = b->speed;
+            Step();
+            SCOPED_TRACE(testing::Message() << "entry frame " << i);
+            EXPECT_NEAR(b->viewY, y + speed, 1e-9);
+            if (phase == -2) {
+                EXPECT_EQ(b->phase, b->viewY > -192.0 ? -1 : -2);
+                EXPECT_DOUBLE_EQ(b->speed, 6.4);
+                EXPECT_EQ(b->frame, 0) << "shut while it enters";
+            } else {
+                ++braking;
+                EXPECT_DOUBLE_EQ(b->speed, std::max(speed - 0.4, 0.0));
+                const int16_t want = cell < 3 && (b->age - 1) % 4 == 0 ? static_cast<int16_t>(cell + 1) : cell;
+                EXPECT_EQ(b->frame, want);
+                EXPECT_EQ(b->hitPoints, want == 3 ? 5500 : -1);
+            }
+            if (HasFailure()) break;
+        }
         ASSERT_EQ(b->phase, 0);
+        EXPECT_EQ(braking, 16) << "6.4 braked away by 0.4 a frame";
         int followed = 0;
         for (int f = 0; f < 400 && b->phase == 0; ++f) {
             const double heading = b->angleF, speed = b->speed;
@@ -1742,20 +1961,36 @@ TEST_F(Stage4ObjectsTest, BossCoreSitsOnItsCentreAndTheWreckKeepsItsHeightAndEas
     ASSERT_EQ(b->state, ENEMY_DESTROYED);
     const double height = b->viewY;
     int frames = 0;
+    double lastX = 0.0, lastY = 0.0;
     while (b->typeId >= 0 && b->state == ENEMY_DESTROYED && frames < 200) {
-        const double vx = b->velX;
+        const double vx = b->velX, x = b->viewX;
+        gScrollY -= 1.0;   // the view moves on down the map; the wreck keeps its place in the view
+        InitAllEffects();
         Step();
+        lastX = b->mapX;   // where it burst, having moved first
+        lastY = b->mapY;
         watchCore();
         ++frames;
         if (b->state != ENEMY_DESTROYED) break;
         EXPECT_EQ(b->velY, 0.0) << "frame " << frames;
         EXPECT_EQ(b->viewY, height) << "frame " << frames;
+        EXPECT_NEAR(b->viewX, x + b->velX, 1e-9) << "frame " << frames;
         EXPECT_NEAR(b->velX, vx > -1.0 ? std::max(vx - 0.1, -1.0) : std::min(vx + 0.1, -1.0), 1e-9) << "frame " << frames;
     }
     EXPECT_GE(frames, 64);
     EXPECT_LE(frames, 66);
     EXPECT_TRUE(coreGone);
     EXPECT_EQ(coreShown, 9);
+    // Its last burst flashes on its centre, unturned, and shakes the screen for 60.
+    int flashes = 0;
+    for (const Effect& fx : gEffects)
+        flashes += fx.state != EFFECT_FREE && fx.kind == 4 && fx.mapX == lastX && fx.mapY == lastY &&
+                           fx.drawAngle == 0 && fx.moveAngle == 0
+                       ? 1
+                       : 0;
+    EXPECT_EQ(flashes, 1);
+    EXPECT_EQ(gShakeDuration, 60);
+    EXPECT_EQ(gScore, 100000);
 }
 
 // The boss's two arms are chains: each link after the first is turned by its joint from
@@ -2103,14 +2338,30 @@ TEST_F(Stage4ObjectsTest, GunHeadsFireSixSinglesBetweenRandomVolleysAndNothingOn
         EXPECT_EQ(head->workInts[2], 1);
         EXPECT_EQ(head->workInts[3], 5);
         std::vector<int32_t> patterns;   // the pattern of each volley, in order
-        int straightShots = 0;
+        int straightShots = 0, opened = 0, shut = 0;
+        // The head opens a cell on every third frame of its age (2 shut, 5 open) while the
+        // arms may fire, and closes the same way while they rest.
+        auto stepWatchingTheHead = [&](int frame) {
+            const int32_t cell = head->frame;
+            Step();
+            const bool firing = (b->phase == 0 || b->phase == 1) && b->childrenDestroyed == 0;
+            const bool beat = (head->age - 1) % 3 == 0;   // its age as it was stepped
+            const int32_t want = !beat ? cell : firing ? std::min(cell + 1, 5) : std::max(cell - 1, 2);
+            EXPECT_EQ(head->frame, want) << "frame " << frame << (firing ? " opening" : " closing");
+            opened += want == 5 && cell == 4 ? 1 : 0;
+            shut += want == 2 && cell == 3 ? 1 : 0;
+        };
         for (int frame = 0; frame < 20000 && patterns.size() < 14; ++frame) {
             const int32_t pattern = head->workInts[2], singles = head->workInts[3];
-            Step();
+            stepWatchingTheHead(frame);
             for (const Bullet& x : gBullets) straightShots += x.typeId == 1 && x.age == 1 ? 1 : 0;
             if (head->workInts[3] != singles || head->workInts[2] != pattern) patterns.push_back(pattern);
         }
         ASSERT_GE(patterns.size(), 8u);
+        b->phase = 10;   // braking for a dash: the arms rest and the head shuts
+        for (int frame = 0; frame < 12; ++frame) stepWatchingTheHead(frame);
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(shut, 1);
         if (difficulty == DIFF_EASY) {
             EXPECT_EQ(straightShots, 0) << "the heads open but never fire on EASY";
             continue;
