@@ -560,12 +560,21 @@ TEST_F(Stage1BossesTest, MidBossHoversTowardAPointBesideTheShipOnTheCentresSide)
         const uint32_t seed = pick == 0 ? GameRandomSeed() : pick;
         srand_game(seed);
         const int r = rand_game();
+        const int r2 = rand_game();
+        rand_game();   // drawn and thrown away as the first hover ends
+        const int r3 = rand_game();
         srand_game(seed);
         Frame(mid);
         EXPECT_EQ(mid->scratch3, 11.0);
         EXPECT_DOUBLE_EQ(mid->scratch1, c.targetX);
         EXPECT_DOUBLE_EQ(mid->scratch2, c.keptY + c.toward * (r % 64 + 32));
         EXPECT_DOUBLE_EQ(mid->speed, 2.4);
+        EXPECT_DOUBLE_EQ(mid->scratch4, (r2 / 91 + 10) / 300.0) << "the resting rate";
+        // The first hover lasts the one frame; the next hover's length is drawn as it ends.
+        EXPECT_EQ(mid->phase, 1);
+        EXPECT_EQ(mid->childCount, 0);
+        constexpr uint32_t kHoverLengths[4] = {240, 160, 280, 320};
+        EXPECT_EQ(mid->childrenEnded, kHoverLengths[r3 % 4]);
         TearDown();
         StoreSetFolder(store.path().string());
     }
@@ -729,10 +738,41 @@ TEST_P(Stage1MidBossBeam, BeamFollowsTheChargeAfterTheDifficultysDelay)
     EXPECT_NEAR(back, GetParam().back, 0.005);
     // The attack over, it hovers again for one of its hover lengths, counted from the frame
     // it hovers, up to the frame it halts for the next attack.
+    // While it hovers it travels at 2.4 until it is within 32 pixels of its target (the
+    // squared distance 1024 included), brakes by 0.2 to a stop, rests from 9 down to 0 by its
+    // resting rate and then picks its next target; come out of an attack already stopped, it
+    // rests at once.
     int hoverFrom = -1, hoverTo = -1;
     int previous = mid->phase;
+    int picks = 0, arrivals = 0, stops = 0, rests = 0;
     for (int f = 1; f <= 1500 && hoverTo < 0; ++f) {
+        const double state = mid->scratch3;
+        const double speed = mid->speed;
         Frame(mid);
+        if (previous == 0) {
+            SCOPED_TRACE(testing::Message() << "hover frame " << f << ", state " << state);
+            const double dx = mid->scratch1 - mid->viewX;
+            const double dy = mid->scratch2 - mid->viewY;
+            if (state <= 0.0) {
+                EXPECT_EQ(mid->scratch3, 11.0);
+                EXPECT_DOUBLE_EQ(mid->speed, 2.4);
+                ++picks;
+            } else if (state <= 9.0) {
+                EXPECT_DOUBLE_EQ(mid->scratch3, std::max(0.0, state - mid->scratch4));
+                ++rests;
+            } else if (state == 11.0) {
+                const double expected = speed <= 0.0 ? 9.0 : dx * dx + dy * dy <= 1024.0 ? 10.0 : 11.0;
+                EXPECT_EQ(mid->scratch3, expected) << dx * dx + dy * dy;
+                EXPECT_NEAR(mid->speed, expected == 10.0 ? speed - 0.2 : speed, 1e-9);
+                arrivals += expected == 10.0 ? 1 : 0;
+                stops += expected == 9.0 ? 1 : 0;
+            } else {
+                ASSERT_EQ(state, 10.0);
+                EXPECT_NEAR(mid->speed, std::max(0.0, speed - 0.2), 1e-9);
+                EXPECT_EQ(mid->scratch3, mid->speed <= 0.0 ? 9.0 : 10.0);
+                stops += mid->scratch3 == 9.0 ? 1 : 0;
+            }
+        }
         if (previous != 0 && mid->phase == 0) hoverFrom = f;
         if (hoverFrom > 0 && previous == 0 && mid->phase == 1) hoverTo = f;
         previous = mid->phase;
@@ -741,6 +781,10 @@ TEST_P(Stage1MidBossBeam, BeamFollowsTheChargeAfterTheDifficultysDelay)
     ASSERT_GT(hoverTo, 0);
     const std::set<int> lengths{160, 240, 280, 320};
     EXPECT_EQ(lengths.count(hoverTo - hoverFrom), 1u) << hoverTo - hoverFrom << " frames of hover";
+    EXPECT_GT(picks, 0);
+    EXPECT_GT(arrivals, 0);
+    EXPECT_GT(stops, 0);
+    EXPECT_GT(rests, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, Stage1MidBossBeam,
