@@ -295,6 +295,19 @@ TEST_P(Stage1WallHatch, OpensTheDifficultysWaitAfterTheThirdTurretDeathAndBrings
     using Offsets = std::set<std::tuple<double, double, int>>;
     EXPECT_EQ(ChildOffsets(TYPE_TURRET, hatch), (Offsets{{-64.0, 16.0, 256}, {-16.0, 16.0, 256}, {32.0, 16.0, 256}}));
     const double closedY = hatch->mapY;
+    // It stands 48 right of where the map put it, a solid box 64 each way along and 16 each
+    // way across: a probe leaving from half a pixel inside each edge meets it, one from half
+    // a pixel outside does not.
+    const double cx = ConvertX(COORD_VIEW_TO_MAP, 0.0) + 48.0;
+    EXPECT_DOUBLE_EQ(hatch->mapX, cx);
+    struct Edge { double dx, dy; };
+    for (const Edge edge : {Edge{64.0, 0.0}, Edge{-64.0, 0.0}, Edge{0.0, 16.0}, Edge{0.0, -16.0}}) {
+        SCOPED_TRACE(testing::Message() << "edge " << edge.dx << ", " << edge.dy);
+        const double ux = edge.dx / std::max(1.0, std::fabs(edge.dx)), uy = edge.dy / std::max(1.0, std::fabs(edge.dy));
+        const double x = cx + edge.dx, y = closedY + edge.dy;
+        EXPECT_NE(CollideSegmentWithObstacles(0, x - 0.5 * ux, y - 0.5 * uy, x + 8.0 * ux, y + 8.0 * uy), -1);
+        EXPECT_EQ(CollideSegmentWithObstacles(0, x + 0.5 * ux, y + 0.5 * uy, x + 8.0 * ux, y + 8.0 * uy), -1);
+    }
 
     hatch->childCount = 3;   // as the three turrets report their deaths
     int opening = -1;
