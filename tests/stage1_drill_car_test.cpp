@@ -7,12 +7,14 @@
 #include <set>
 #include <string>
 #include <map>
+#include <utility>
 
 #include <vector>
 
 #include "playfield/enemy_update.h"
 #include "playfield/map_scroll.h"
 #include "playfield/object_pools.h"
+#include "playfield/obstacle_collision.h"
 #include "playfield/part_lists.h"
 #include "playfield/screen_shake.h"
 #include "playfield/ship_position.h"
@@ -193,6 +195,17 @@ TEST_F(Stage1DrillCar, AHeadBlockBringsItsRowAndBlocksBreakOnlyBeforeTheRidingCa
     InitEnemy(holder);
     UpdateEnemy(head, head->slotIndex);
     ASSERT_EQ(head->state, ENEMY_ACTIVE);
+    // It stands 16 right of where the map put it, a solid square 32 each way from its centre:
+    // a probe leaving from half a pixel inside each edge meets it, one from half a pixel
+    // outside does not.
+    EXPECT_DOUBLE_EQ(head->mapX, 616.0);
+    EXPECT_DOUBLE_EQ(head->mapY, 200.0);
+    for (const auto& [ux, uy] : {std::pair{1.0, 0.0}, std::pair{-1.0, 0.0}, std::pair{0.0, 1.0}, std::pair{0.0, -1.0}}) {
+        SCOPED_TRACE(testing::Message() << "edge " << ux << ", " << uy);
+        const double x = head->mapX + 32.0 * ux, y = head->mapY + 32.0 * uy;
+        EXPECT_NE(CollideSegmentWithObstacles(0, x - 0.5 * ux, y - 0.5 * uy, x + 8.0 * ux, y + 8.0 * uy), -1);
+        EXPECT_EQ(CollideSegmentWithObstacles(0, x + 0.5 * ux, y + 0.5 * uy, x + 8.0 * ux, y + 8.0 * uy), -1);
+    }
     std::vector<Enemy*> blocks = Blocks();
     ASSERT_EQ(blocks.size(), 5u);
     EXPECT_EQ(blocks[0]->slotIndex, firstSlot);
@@ -210,10 +223,10 @@ TEST_F(Stage1DrillCar, AHeadBlockBringsItsRowAndBlocksBreakOnlyBeforeTheRidingCa
 
     Enemy* car = SpawnEnemy(CODE_DRILL_CAR, 0, 0, nullptr, 0, 0, 0, 400.0, 300.0);
     UpdateEnemy(car, car->slotIndex);
-    car->mapX = head->mapX - 400.0;        // too far
+    car->mapX = head->mapX - 320.0;        // 320 ahead is too far
     UpdateEnemy(head, head->slotIndex);
     EXPECT_EQ(head->state, ENEMY_ACTIVE);
-    car->mapX = head->mapX - 300.0;
+    car->mapX = head->mapX - 319.5;
     UpdateEnemy(head, head->slotIndex);
     EXPECT_EQ(head->state, ENEMY_DYING);
     UpdateEnemy(head, head->slotIndex);
