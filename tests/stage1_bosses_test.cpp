@@ -667,6 +667,51 @@ TEST_F(Stage1BossesTest, MidBossDrivesInAtEightAndBrakesByPointEightIntoItsHover
     EXPECT_LT(lastX, 192.0);
 }
 
+// The boss comes in 160 right of its spawn point on the view's centre line, drives left at
+// 9.6 a frame, brakes by 0.4 from the frame it is left of view x 80 and sweeps right from
+// the frame it stands; every frame the scroll eases toward 4 by 0.05.
+TEST_F(Stage1BossesTest, BossDrivesInAtNinePointSixAndBrakesByPointFourPastViewX80)
+{
+    // Spawned so that its 40th step ends half a pixel to either side of view x 80.
+    for (const double spawnX : {303.5, 304.5}) {
+        SCOPED_TRACE(testing::Message() << "spawned at view x " << spawnX);
+        SetUp();
+        Enemy* boss = Spawn(CODE_S1_BOSS, spawnX);
+        Frame(boss);
+        EXPECT_DOUBLE_EQ(boss->viewX, spawnX + 160.0);
+        EXPECT_EQ(boss->viewY, 0.0);
+        EXPECT_EQ(boss->phase, -2);
+        EXPECT_EQ(boss->speed, 9.6);
+        EXPECT_NEAR(gScrollSpeed, 1.05, 1e-12);
+        int braking = 0, driving = 0;
+        for (int f = 0; f < 200 && boss->phase < 0; ++f) {
+            SCOPED_TRACE(testing::Message() << "frame " << f);
+            const int phase = boss->phase;
+            const double x = boss->viewX, speed = boss->speed, scroll = gScrollSpeed;
+            Frame(boss);
+            EXPECT_NEAR(gScrollSpeed, std::min(4.0, scroll + 0.05), 1e-9);
+            EXPECT_EQ(boss->viewY, 0.0);
+            EXPECT_NEAR(x - boss->viewX, speed, 1e-9) << "the frame's step, at the speed it began with";
+            if (phase == -2) {
+                ++driving;
+                EXPECT_EQ(boss->phase, boss->viewX < 80.0 ? -1 : -2) << boss->viewX;
+                EXPECT_EQ(boss->speed, 9.6);
+            } else {
+                ++braking;
+                EXPECT_NEAR(boss->speed, std::max(0.0, speed - 0.4), 1e-9);
+                EXPECT_EQ(boss->phase, boss->speed == 0.0 ? 0 : -1);
+            }
+        }
+        EXPECT_EQ(driving, spawnX < 304.0 ? 40 : 41);
+        EXPECT_EQ(boss->phase, 0);
+        EXPECT_EQ(boss->angleF, 0.0);
+        EXPECT_GE(braking, 24);
+        EXPECT_LE(braking, 25);   // 24 steps of 0.4, one more for what the doubles leave over
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
 // The core opens to one circle of 36 on its centre; each beam cannon is met along its
 // barrel by circles of 28, 11 and 10 at 82, 120 and 133 ahead; probes a half pixel inside
 // and outside every circle's edge, turned with the piece.
