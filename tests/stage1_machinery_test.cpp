@@ -324,6 +324,14 @@ TEST_P(Stage1WallHatch, OpensTheDifficultysWaitAfterTheThirdTurretDeathAndBrings
     // It slides back with them.
     for (int f = 0; f < 48; ++f) Frame(hatch);
     EXPECT_DOUBLE_EQ(hatch->mapY, closedY);
+    // The new three down, it waits the whole wait again, counted afresh.
+    hatch->childCount = 3;
+    int reopening = -1;
+    for (int f = 0; f < GetParam().wait + 2 && reopening < 0; ++f) {
+        Frame(hatch);
+        if (hatch->mapY != closedY) reopening = f + 1;
+    }
+    EXPECT_EQ(reopening, GetParam().wait);
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, Stage1WallHatch,
