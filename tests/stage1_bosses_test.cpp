@@ -770,10 +770,12 @@ TEST_P(Stage1MidBossBeam, BeamFollowsTheChargeAfterTheDifficultysDelay)
     EXPECT_EQ(beamSounds, std::vector<int>{30}) << "and the beam as it fires";
     double sweep = 0.0;
     double back = 0.0;
+    int lit = 0;   // frames after the beam's own with the beam flag up
     for (int f = 0; f < 2000 && back == 0.0; ++f) {
         const double before = cannon->workF[0];
         const bool counting = cannon->workPhase > 0;
         Frame(mid);
+        lit += cannon->workInts[3] == 1 ? 1 : 0;
         const double step = std::fabs(cannon->workF[0] - before);
         if (step == 0.0) continue;
         if (counting && sweep == 0.0) sweep = step;
@@ -781,6 +783,9 @@ TEST_P(Stage1MidBossBeam, BeamFollowsTheChargeAfterTheDifficultysDelay)
     }
     EXPECT_NEAR(sweep, GetParam().sweep, 0.005);
     EXPECT_NEAR(back, GetParam().back, 0.005);
+    // The count holds while the beam sweeps the 256 steps from rest to the front, then runs
+    // out from there: the beam stays up until the count is over.
+    EXPECT_EQ(lit, static_cast<int>(std::ceil(256.0 / sweep)) + 27);
     // The attack over, it hovers again for one of its hover lengths, counted from the frame
     // it hovers, up to the frame it halts for the next attack.
     // While it hovers it travels at 2.4 until it is within 32 pixels of its target (the
