@@ -549,7 +549,8 @@ TEST_F(Stage1BossesTest, MidBossHoversTowardAPointBesideTheShipOnTheCentresSide)
         {-300.0, -150.0, 100.0, -64.0, +1},
     };
     // The frame's number is the one the run draws, and a few others put in its place.
-    for (const Case& c : cases) for (const uint32_t pick : {0u, 1000u, 31337u}) {
+    std::set<int> lengthsDrawn;
+    for (const Case& c : cases) for (const uint32_t pick : {0u, 1000u, 31337u, 5u}) {
         SCOPED_TRACE(testing::Message() << c.shipViewY << ", seed " << pick);
         SetUp();
         gPlayerMapX = c.shipViewX + 384.0;
@@ -575,9 +576,11 @@ TEST_F(Stage1BossesTest, MidBossHoversTowardAPointBesideTheShipOnTheCentresSide)
         EXPECT_EQ(mid->childCount, 0);
         constexpr uint32_t kHoverLengths[4] = {240, 160, 280, 320};
         EXPECT_EQ(mid->childrenEnded, kHoverLengths[r3 % 4]);
+        lengthsDrawn.insert(r3 % 4);
         TearDown();
         StoreSetFolder(store.path().string());
     }
+    EXPECT_EQ(lengthsDrawn.size(), 4u) << "every hover length drawn at least once";
 }
 
 // A body is touched and stopped exactly where its circles lie: probed all round each
