@@ -957,9 +957,38 @@ TEST_F(Stage1BossesTest, TheWreckBrakesByATenthToTheScrollAndBlowsUpOnceItRidesI
         EXPECT_EQ(prev, c.moving ? 9.6 : 0.0);
         int rest = -1;
         int blast = -1;
+        // While it burns it smokes in tiny blasts of the first set's look (flash kind 3) on
+        // a beat of four frames: one about 32 ahead of its centre (x within 64, y within
+        // 75), none, one by each tread (y within 32 of 118 off the centre, x within 100),
+        // none.
+        std::vector<int> smokes;
         for (int f = 1; f <= 300 && blast < 0; ++f) {
             const int32_t scoreBefore = gScore;
+            InitAllEffects();
             Frame(boss);
+            if (boss->state != ENEMY_REMOVE) {
+                std::vector<const Effect*> puffs;
+                for (const Effect& e : gEffects) {
+                    if (e.state == EFFECT_FREE || e.variant != 0) continue;
+                    EXPECT_NE(e.kind, 27) << "frame " << f;
+                    if (e.kind == 3) puffs.push_back(&e);
+                }
+                smokes.push_back(static_cast<int>(puffs.size()));
+                for (const Effect* e : puffs) {
+                    SCOPED_TRACE(testing::Message() << "frame " << f << ", puff at " << e->mapX << ", " << e->mapY);
+                    const double dx = e->mapX - boss->mapX, dy = e->mapY - boss->mapY;
+                    if (puffs.size() == 1) {
+                        EXPECT_LE(std::fabs(dx - 32.0), 64.0);
+                        EXPECT_LE(std::fabs(dy), 75.0);
+                    } else {
+                        EXPECT_LE(std::fabs(dx), 100.0);
+                        EXPECT_LE(std::fabs(std::fabs(dy) - 118.0), 32.0);
+                    }
+                }
+                if (puffs.size() == 2) {
+                    EXPECT_LT((puffs[0]->mapY - boss->mapY) * (puffs[1]->mapY - boss->mapY), 0.0) << "one by each tread";
+                }
+            }
             EXPECT_GE(boss->velX, -4.0) << "frame " << f;
             EXPECT_NEAR(boss->velX, std::max(prev - 0.1, -4.0), 1e-9) << "frame " << f;
             if (rest < 0 && boss->velX == -4.0) rest = f;
@@ -971,6 +1000,14 @@ TEST_F(Stage1BossesTest, TheWreckBrakesByATenthToTheScrollAndBlowsUpOnceItRidesI
         }
         EXPECT_EQ(rest, c.restFrame);
         EXPECT_EQ(blast, c.blastFrame);
+        ASSERT_GE(smokes.size(), 8u);
+        for (size_t i = 0; i + 4 < smokes.size(); ++i) EXPECT_EQ(smokes[i + 4], smokes[i]) << "frame " << i + 1;
+        std::vector<int> beat(smokes.begin(), smokes.begin() + 4);
+        const auto one = std::find(beat.begin(), beat.end(), 1) - beat.begin();
+        const auto two = std::find(beat.begin(), beat.end(), 2) - beat.begin();
+        EXPECT_EQ((two - one + 4) % 4, 2) << "the two beats two frames apart";
+        std::sort(beat.begin(), beat.end());
+        EXPECT_EQ(beat, (std::vector<int>{0, 0, 1, 2}));
         TearDown();
         StoreSetFolder(store.path().string());
     }
