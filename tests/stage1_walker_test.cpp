@@ -278,6 +278,9 @@ TEST_F(Stage1Walker, OnlyTheLegTipsCollideAndAShotOnATipHurtsTheWalkerWhoseKillP
         } else {
             EXPECT_EQ(leg->parentPart, PartOfEntry(walker->partsB[i - 1]));
             EXPECT_EQ(leg->offsetX, 31.0);
+            // Hung straight on at the end of the segment before it.
+            const Part* parent = leg->parentPart;
+            EXPECT_NEAR(std::hypot(leg->mapX - parent->mapX, leg->mapY - parent->mapY), 31.0, 1e-9);
         }
     }
     for (int i = 0; i < 12; ++i) {
