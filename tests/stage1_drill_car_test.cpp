@@ -77,6 +77,9 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
     // set-up): counter += rate, less 255 past 255, cell 1 + counter / 64; the rate falls
     // by 1 a frame while the car stands.
     int spin = 32, spinRate = 32, drillFrames = 0;
+    int treads = 0, treadRate = 57;
+    const Part* caterpillar = PartOfEntry(car->partsA[2]);
+    ASSERT_NE(caterpillar, nullptr);
     EXPECT_EQ(drill->frame, 1 + spin / 64);
     // Where each phase hands over: the tilt it leaves and the frame of the handover.
     std::map<int, double> tiltAtStart;
@@ -103,12 +106,15 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
         if (spin > 255) spin -= 255;
         if (car->velX == 0.0 && spinRate > 0) --spinRate;
         ASSERT_EQ(drill->frame, 1 + spin / 64) << "drill frame " << drillFrames;
+        // The caterpillar turns by the rate of the frame before, eight times the car's speed.
+        treads += treadRate;
+        if (treads > 255) treads -= 255;
+        treadRate = car->velX == 0.0 ? 0 : static_cast<int>(car->velX * 8.0);
+        ASSERT_EQ(caterpillar->frame, 5 + treads / 64) << "caterpillar frame " << drillFrames;
         ++drillFrames;
     };
     // The caterpillar's counter starts at 0 and turns by trunc(7.2 x 8) = 57 a frame at the
     // car's entry speed, less 255 past 255: cells 5 + counter / 64.
-    const Part* caterpillar = PartOfEntry(car->partsA[2]);
-    ASSERT_NE(caterpillar, nullptr);
     // Untilted, the body sits up and ahead of the car, the drill far ahead at its nose and
     // the caterpillar on the car's centre.
     ASSERT_EQ(car->angle, 0);

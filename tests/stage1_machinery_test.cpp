@@ -165,11 +165,14 @@ TEST_F(Stage1MachineryTest, NothingCollidesWithTheBackdropPiece)
     constexpr int32_t CODE_BACKDROP = 64 + 27;
     gScrollDir = 0;
     gScrollSpeed = 1.0;
-    Enemy* backdrop = SpawnEnemy(CODE_BACKDROP, 0, 0, nullptr, 0, 0, 0, 400.0, 200.0);
+    // Placed turned, it still stands (and is drawn) upright.
+    Enemy* backdrop = SpawnEnemy(CODE_BACKDROP, 0, 256, nullptr, 0, 0, 0, 400.0, 200.0);
     ASSERT_NE(backdrop, nullptr);
+    ASSERT_EQ(backdrop->angle, 256);
     Frame(backdrop);
     ASSERT_EQ(backdrop->state, ENEMY_ACTIVE);
     ASSERT_EQ(backdrop->isObstacle, 1);
+    EXPECT_EQ(backdrop->angle, 0);
     const double x = backdrop->mapX, y = backdrop->mapY;
     EXPECT_EQ(CollideSegmentWithObstacles(4, x - 40.0, y, x + 40.0, y), -1);
     EXPECT_EQ(CollideSegmentWithObstacles(4, x, y - 40.0, x, y + 40.0), -1);
