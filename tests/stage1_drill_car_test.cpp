@@ -179,6 +179,12 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
         EXPECT_NEAR(gScrollSpeed, std::min(1.0, before + 0.05), 1e-9) << "frame " << f;
     }
     EXPECT_EQ(gScrollSpeed, 1.0);
+    // A caterpillar counter that comes to 256 is wrapped as well: back to 1, the first cell.
+    Part* treadsPart = PartOfEntry(car->partsA[2]);
+    treadsPart->workInts[0] = 200;
+    treadsPart->workInts[1] = 56;
+    UpdateEnemy(car, car->slotIndex);
+    EXPECT_EQ(treadsPart->frame, 5);
     // Stopped, it is kept until it has scrolled more than 416 out of the view.
     car->mapX = -416.0 - gScrollX;
     UpdateEnemy(car, car->slotIndex);
