@@ -549,7 +549,8 @@ TEST_F(Stage1BossesTest, MidBossHoversTowardAPointBesideTheShipOnTheCentresSide)
         {-300.0, -150.0, 100.0, -64.0, +1},
     };
     // The frame's number is the one the run draws, and a few others put in its place.
-    for (const Case& c : cases) for (const uint32_t pick : {0u, 1000u, 31337u}) {
+    std::set<int> lengthsDrawn;
+    for (const Case& c : cases) for (const uint32_t pick : {0u, 1000u, 31337u, 5u}) {
         SCOPED_TRACE(testing::Message() << c.shipViewY << ", seed " << pick);
         SetUp();
         gPlayerMapX = c.shipViewX + 384.0;
@@ -560,15 +561,26 @@ TEST_F(Stage1BossesTest, MidBossHoversTowardAPointBesideTheShipOnTheCentresSide)
         const uint32_t seed = pick == 0 ? GameRandomSeed() : pick;
         srand_game(seed);
         const int r = rand_game();
+        const int r2 = rand_game();
+        rand_game();   // drawn and thrown away as the first hover ends
+        const int r3 = rand_game();
         srand_game(seed);
         Frame(mid);
         EXPECT_EQ(mid->scratch3, 11.0);
         EXPECT_DOUBLE_EQ(mid->scratch1, c.targetX);
         EXPECT_DOUBLE_EQ(mid->scratch2, c.keptY + c.toward * (r % 64 + 32));
         EXPECT_DOUBLE_EQ(mid->speed, 2.4);
+        EXPECT_DOUBLE_EQ(mid->scratch4, (r2 / 91 + 10) / 300.0) << "the resting rate";
+        // The first hover lasts the one frame; the next hover's length is drawn as it ends.
+        EXPECT_EQ(mid->phase, 1);
+        EXPECT_EQ(mid->childCount, 0);
+        constexpr uint32_t kHoverLengths[4] = {240, 160, 280, 320};
+        EXPECT_EQ(mid->childrenEnded, kHoverLengths[r3 % 4]);
+        lengthsDrawn.insert(r3 % 4);
         TearDown();
         StoreSetFolder(store.path().string());
     }
+    EXPECT_EQ(lengthsDrawn.size(), 4u) << "every hover length drawn at least once";
 }
 
 // A body is touched and stopped exactly where its circles lie: probed all round each
@@ -658,6 +670,51 @@ TEST_F(Stage1BossesTest, MidBossDrivesInAtEightAndBrakesByPointEightIntoItsHover
     EXPECT_LT(lastX, 192.0);
 }
 
+// The boss comes in 160 right of its spawn point on the view's centre line, drives left at
+// 9.6 a frame, brakes by 0.4 from the frame it is left of view x 80 and sweeps right from
+// the frame it stands; every frame the scroll eases toward 4 by 0.05.
+TEST_F(Stage1BossesTest, BossDrivesInAtNinePointSixAndBrakesByPointFourPastViewX80)
+{
+    // Spawned so that its 40th step ends half a pixel to either side of view x 80.
+    for (const double spawnX : {303.5, 304.5}) {
+        SCOPED_TRACE(testing::Message() << "spawned at view x " << spawnX);
+        SetUp();
+        Enemy* boss = Spawn(CODE_S1_BOSS, spawnX);
+        Frame(boss);
+        EXPECT_DOUBLE_EQ(boss->viewX, spawnX + 160.0);
+        EXPECT_EQ(boss->viewY, 0.0);
+        EXPECT_EQ(boss->phase, -2);
+        EXPECT_EQ(boss->speed, 9.6);
+        EXPECT_NEAR(gScrollSpeed, 1.05, 1e-12);
+        int braking = 0, driving = 0;
+        for (int f = 0; f < 200 && boss->phase < 0; ++f) {
+            SCOPED_TRACE(testing::Message() << "frame " << f);
+            const int phase = boss->phase;
+            const double x = boss->viewX, speed = boss->speed, scroll = gScrollSpeed;
+            Frame(boss);
+            EXPECT_NEAR(gScrollSpeed, std::min(4.0, scroll + 0.05), 1e-9);
+            EXPECT_EQ(boss->viewY, 0.0);
+            EXPECT_NEAR(x - boss->viewX, speed, 1e-9) << "the frame's step, at the speed it began with";
+            if (phase == -2) {
+                ++driving;
+                EXPECT_EQ(boss->phase, boss->viewX < 80.0 ? -1 : -2) << boss->viewX;
+                EXPECT_EQ(boss->speed, 9.6);
+            } else {
+                ++braking;
+                EXPECT_NEAR(boss->speed, std::max(0.0, speed - 0.4), 1e-9);
+                EXPECT_EQ(boss->phase, boss->speed == 0.0 ? 0 : -1);
+            }
+        }
+        EXPECT_EQ(driving, spawnX < 304.0 ? 40 : 41);
+        EXPECT_EQ(boss->phase, 0);
+        EXPECT_EQ(boss->angleF, 0.0);
+        EXPECT_GE(braking, 24);
+        EXPECT_LE(braking, 25);   // 24 steps of 0.4, one more for what the doubles leave over
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
 // The core opens to one circle of 36 on its centre; each beam cannon is met along its
 // barrel by circles of 28, 11 and 10 at 82, 120 and 133 ahead; probes a half pixel inside
 // and outside every circle's edge, turned with the piece.
@@ -716,10 +773,12 @@ TEST_P(Stage1MidBossBeam, BeamFollowsTheChargeAfterTheDifficultysDelay)
     EXPECT_EQ(beamSounds, std::vector<int>{30}) << "and the beam as it fires";
     double sweep = 0.0;
     double back = 0.0;
+    int lit = 0;   // frames after the beam's own with the beam flag up
     for (int f = 0; f < 2000 && back == 0.0; ++f) {
         const double before = cannon->workF[0];
         const bool counting = cannon->workPhase > 0;
         Frame(mid);
+        lit += cannon->workInts[3] == 1 ? 1 : 0;
         const double step = std::fabs(cannon->workF[0] - before);
         if (step == 0.0) continue;
         if (counting && sweep == 0.0) sweep = step;
@@ -727,12 +786,46 @@ TEST_P(Stage1MidBossBeam, BeamFollowsTheChargeAfterTheDifficultysDelay)
     }
     EXPECT_NEAR(sweep, GetParam().sweep, 0.005);
     EXPECT_NEAR(back, GetParam().back, 0.005);
+    // The count holds while the beam sweeps the 256 steps from rest to the front, then runs
+    // out from there: the beam stays up until the count is over.
+    EXPECT_EQ(lit, static_cast<int>(std::ceil(256.0 / sweep)) + 27);
     // The attack over, it hovers again for one of its hover lengths, counted from the frame
     // it hovers, up to the frame it halts for the next attack.
+    // While it hovers it travels at 2.4 until it is within 32 pixels of its target (the
+    // squared distance 1024 included), brakes by 0.2 to a stop, rests from 9 down to 0 by its
+    // resting rate and then picks its next target; come out of an attack already stopped, it
+    // rests at once.
     int hoverFrom = -1, hoverTo = -1;
     int previous = mid->phase;
+    int picks = 0, arrivals = 0, stops = 0, rests = 0;
     for (int f = 1; f <= 1500 && hoverTo < 0; ++f) {
+        const double state = mid->scratch3;
+        const double speed = mid->speed;
         Frame(mid);
+        if (previous == 0) {
+            SCOPED_TRACE(testing::Message() << "hover frame " << f << ", state " << state);
+            const double dx = mid->scratch1 - mid->viewX;
+            const double dy = mid->scratch2 - mid->viewY;
+            if (state <= 0.0) {
+                EXPECT_EQ(mid->scratch3, 11.0);
+                EXPECT_DOUBLE_EQ(mid->speed, 2.4);
+                ++picks;
+            } else if (state <= 9.0) {
+                EXPECT_DOUBLE_EQ(mid->scratch3, std::max(0.0, state - mid->scratch4));
+                ++rests;
+            } else if (state == 11.0) {
+                const double expected = speed <= 0.0 ? 9.0 : dx * dx + dy * dy <= 1024.0 ? 10.0 : 11.0;
+                EXPECT_EQ(mid->scratch3, expected) << dx * dx + dy * dy;
+                EXPECT_NEAR(mid->speed, expected == 10.0 ? speed - 0.2 : speed, 1e-9);
+                arrivals += expected == 10.0 ? 1 : 0;
+                stops += expected == 9.0 ? 1 : 0;
+            } else {
+                ASSERT_EQ(state, 10.0);
+                EXPECT_NEAR(mid->speed, std::max(0.0, speed - 0.2), 1e-9);
+                EXPECT_EQ(mid->scratch3, mid->speed <= 0.0 ? 9.0 : 10.0);
+                stops += mid->scratch3 == 9.0 ? 1 : 0;
+            }
+        }
         if (previous != 0 && mid->phase == 0) hoverFrom = f;
         if (hoverFrom > 0 && previous == 0 && mid->phase == 1) hoverTo = f;
         previous = mid->phase;
@@ -741,6 +834,10 @@ TEST_P(Stage1MidBossBeam, BeamFollowsTheChargeAfterTheDifficultysDelay)
     ASSERT_GT(hoverTo, 0);
     const std::set<int> lengths{160, 240, 280, 320};
     EXPECT_EQ(lengths.count(hoverTo - hoverFrom), 1u) << hoverTo - hoverFrom << " frames of hover";
+    EXPECT_GT(picks, 0);
+    EXPECT_GT(arrivals, 0);
+    EXPECT_GT(stops, 0);
+    EXPECT_GT(rests, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, Stage1MidBossBeam,
@@ -860,9 +957,38 @@ TEST_F(Stage1BossesTest, TheWreckBrakesByATenthToTheScrollAndBlowsUpOnceItRidesI
         EXPECT_EQ(prev, c.moving ? 9.6 : 0.0);
         int rest = -1;
         int blast = -1;
+        // While it burns it smokes in tiny blasts of the first set's look (flash kind 3) on
+        // a beat of four frames: one about 32 ahead of its centre (x within 64, y within
+        // 75), none, one by each tread (y within 32 of 118 off the centre, x within 100),
+        // none.
+        std::vector<int> smokes;
         for (int f = 1; f <= 300 && blast < 0; ++f) {
             const int32_t scoreBefore = gScore;
+            InitAllEffects();
             Frame(boss);
+            if (boss->state != ENEMY_REMOVE) {
+                std::vector<const Effect*> puffs;
+                for (const Effect& e : gEffects) {
+                    if (e.state == EFFECT_FREE || e.variant != 0) continue;
+                    EXPECT_NE(e.kind, 27) << "frame " << f;
+                    if (e.kind == 3) puffs.push_back(&e);
+                }
+                smokes.push_back(static_cast<int>(puffs.size()));
+                for (const Effect* e : puffs) {
+                    SCOPED_TRACE(testing::Message() << "frame " << f << ", puff at " << e->mapX << ", " << e->mapY);
+                    const double dx = e->mapX - boss->mapX, dy = e->mapY - boss->mapY;
+                    if (puffs.size() == 1) {
+                        EXPECT_LE(std::fabs(dx - 32.0), 64.0);
+                        EXPECT_LE(std::fabs(dy), 75.0);
+                    } else {
+                        EXPECT_LE(std::fabs(dx), 100.0);
+                        EXPECT_LE(std::fabs(std::fabs(dy) - 118.0), 32.0);
+                    }
+                }
+                if (puffs.size() == 2) {
+                    EXPECT_LT((puffs[0]->mapY - boss->mapY) * (puffs[1]->mapY - boss->mapY), 0.0) << "one by each tread";
+                }
+            }
             EXPECT_GE(boss->velX, -4.0) << "frame " << f;
             EXPECT_NEAR(boss->velX, std::max(prev - 0.1, -4.0), 1e-9) << "frame " << f;
             if (rest < 0 && boss->velX == -4.0) rest = f;
@@ -874,6 +1000,14 @@ TEST_F(Stage1BossesTest, TheWreckBrakesByATenthToTheScrollAndBlowsUpOnceItRidesI
         }
         EXPECT_EQ(rest, c.restFrame);
         EXPECT_EQ(blast, c.blastFrame);
+        ASSERT_GE(smokes.size(), 8u);
+        for (size_t i = 0; i + 4 < smokes.size(); ++i) EXPECT_EQ(smokes[i + 4], smokes[i]) << "frame " << i + 1;
+        std::vector<int> beat(smokes.begin(), smokes.begin() + 4);
+        const auto one = std::find(beat.begin(), beat.end(), 1) - beat.begin();
+        const auto two = std::find(beat.begin(), beat.end(), 2) - beat.begin();
+        EXPECT_EQ((two - one + 4) % 4, 2) << "the two beats two frames apart";
+        std::sort(beat.begin(), beat.end());
+        EXPECT_EQ(beat, (std::vector<int>{0, 0, 1, 2}));
         TearDown();
         StoreSetFolder(store.path().string());
     }

@@ -7,12 +7,14 @@
 #include <set>
 #include <string>
 #include <map>
+#include <utility>
 
 #include <vector>
 
 #include "playfield/enemy_update.h"
 #include "playfield/map_scroll.h"
 #include "playfield/object_pools.h"
+#include "playfield/obstacle_collision.h"
 #include "playfield/part_lists.h"
 #include "playfield/screen_shake.h"
 #include "playfield/ship_position.h"
@@ -75,6 +77,9 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
     // set-up): counter += rate, less 255 past 255, cell 1 + counter / 64; the rate falls
     // by 1 a frame while the car stands.
     int spin = 32, spinRate = 32, drillFrames = 0;
+    int treads = 0, treadRate = 57;
+    const Part* caterpillar = PartOfEntry(car->partsA[2]);
+    ASSERT_NE(caterpillar, nullptr);
     EXPECT_EQ(drill->frame, 1 + spin / 64);
     // Where each phase hands over: the tilt it leaves and the frame of the handover.
     std::map<int, double> tiltAtStart;
@@ -101,12 +106,15 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
         if (spin > 255) spin -= 255;
         if (car->velX == 0.0 && spinRate > 0) --spinRate;
         ASSERT_EQ(drill->frame, 1 + spin / 64) << "drill frame " << drillFrames;
+        // The caterpillar turns by the rate of the frame before, eight times the car's speed.
+        treads += treadRate;
+        if (treads > 255) treads -= 255;
+        treadRate = car->velX == 0.0 ? 0 : static_cast<int>(car->velX * 8.0);
+        ASSERT_EQ(caterpillar->frame, 5 + treads / 64) << "caterpillar frame " << drillFrames;
         ++drillFrames;
     };
     // The caterpillar's counter starts at 0 and turns by trunc(7.2 x 8) = 57 a frame at the
     // car's entry speed, less 255 past 255: cells 5 + counter / 64.
-    const Part* caterpillar = PartOfEntry(car->partsA[2]);
-    ASSERT_NE(caterpillar, nullptr);
     // Untilted, the body sits up and ahead of the car, the drill far ahead at its nose and
     // the caterpillar on the car's centre.
     ASSERT_EQ(car->angle, 0);
@@ -171,6 +179,12 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
         EXPECT_NEAR(gScrollSpeed, std::min(1.0, before + 0.05), 1e-9) << "frame " << f;
     }
     EXPECT_EQ(gScrollSpeed, 1.0);
+    // A caterpillar counter that comes to 256 is wrapped as well: back to 1, the first cell.
+    Part* treadsPart = PartOfEntry(car->partsA[2]);
+    treadsPart->workInts[0] = 200;
+    treadsPart->workInts[1] = 56;
+    UpdateEnemy(car, car->slotIndex);
+    EXPECT_EQ(treadsPart->frame, 5);
     // Stopped, it is kept until it has scrolled more than 416 out of the view.
     car->mapX = -416.0 - gScrollX;
     UpdateEnemy(car, car->slotIndex);
@@ -193,6 +207,17 @@ TEST_F(Stage1DrillCar, AHeadBlockBringsItsRowAndBlocksBreakOnlyBeforeTheRidingCa
     InitEnemy(holder);
     UpdateEnemy(head, head->slotIndex);
     ASSERT_EQ(head->state, ENEMY_ACTIVE);
+    // It stands 16 right of where the map put it, a solid square 32 each way from its centre:
+    // a probe leaving from half a pixel inside each edge meets it, one from half a pixel
+    // outside does not.
+    EXPECT_DOUBLE_EQ(head->mapX, 616.0);
+    EXPECT_DOUBLE_EQ(head->mapY, 200.0);
+    for (const auto& [ux, uy] : {std::pair{1.0, 0.0}, std::pair{-1.0, 0.0}, std::pair{0.0, 1.0}, std::pair{0.0, -1.0}}) {
+        SCOPED_TRACE(testing::Message() << "edge " << ux << ", " << uy);
+        const double x = head->mapX + 32.0 * ux, y = head->mapY + 32.0 * uy;
+        EXPECT_NE(CollideSegmentWithObstacles(0, x - 0.5 * ux, y - 0.5 * uy, x + 8.0 * ux, y + 8.0 * uy), -1);
+        EXPECT_EQ(CollideSegmentWithObstacles(0, x + 0.5 * ux, y + 0.5 * uy, x + 8.0 * ux, y + 8.0 * uy), -1);
+    }
     std::vector<Enemy*> blocks = Blocks();
     ASSERT_EQ(blocks.size(), 5u);
     EXPECT_EQ(blocks[0]->slotIndex, firstSlot);
@@ -210,10 +235,10 @@ TEST_F(Stage1DrillCar, AHeadBlockBringsItsRowAndBlocksBreakOnlyBeforeTheRidingCa
 
     Enemy* car = SpawnEnemy(CODE_DRILL_CAR, 0, 0, nullptr, 0, 0, 0, 400.0, 300.0);
     UpdateEnemy(car, car->slotIndex);
-    car->mapX = head->mapX - 400.0;        // too far
+    car->mapX = head->mapX - 320.0;        // 320 ahead is too far
     UpdateEnemy(head, head->slotIndex);
     EXPECT_EQ(head->state, ENEMY_ACTIVE);
-    car->mapX = head->mapX - 300.0;
+    car->mapX = head->mapX - 319.5;
     UpdateEnemy(head, head->slotIndex);
     EXPECT_EQ(head->state, ENEMY_DYING);
     UpdateEnemy(head, head->slotIndex);

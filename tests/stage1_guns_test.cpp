@@ -96,8 +96,40 @@ TEST_P(Stage1Guns, TheBossGunsFireTheirVolleysAtTheDifficultysPeriods)
     ASSERT_TRUE(upperSide && lowerSide && front && inner);
     std::vector<Stage1Volley> byKind[12];
     bool leftEnd = false;
+    const Part* const aimed[3] = {upperSide, lowerSide, front};
+    int fullTurns[3] = {};
+    int sideHomeSteps = 0;
     for (int f = 1; f <= 3000; ++f) {
+        double before[3];
+        for (int g = 0; g < 3; ++g) before[g] = aimed[g]->angle;
         FrameAndCollect(boss, f, byKind);
+        // Every gun turns by at most 8 a frame; a side gun outside its stand at the right end
+        // turns back toward 512 by that much.
+        const bool sideWindow = boss->velX == 0.0 && boss->childrenEnded == 0 && boss->phase == 0;
+        for (int g = 0; g < 3; ++g) {
+            const double step = std::fabs(AngleDiff(aimed[g]->angle, before[g]));
+            EXPECT_LE(step, 8.0) << "gun " << g << ", frame " << f;
+            fullTurns[g] += step == 8.0 ? 1 : 0;
+            if (g < 2 && !sideWindow) {
+                const double home = 512.0 - before[g];
+                EXPECT_DOUBLE_EQ(aimed[g]->angle, std::fabs(home) <= 8.0 ? 512.0 : before[g] + (home < 0 ? -8.0 : 8.0))
+                    << "gun " << g << ", frame " << f;
+                sideHomeSteps += before[g] != 512.0 ? 1 : 0;
+            }
+        }
+        // A gun that fired is kicked back: 4 for the side and front guns, 16 for the inner ones,
+        // seen after the frame's own easing back by 0.5.
+        if (!byKind[3].empty() && byKind[3].back().frame == f) {
+            EXPECT_EQ(upperSide->recoil, 3.5);
+            EXPECT_EQ(lowerSide->recoil, 3.5);
+        }
+        if (!byKind[1].empty() && byKind[1].back().frame == f) {
+            EXPECT_EQ(front->recoil, 3.5);
+        }
+        if (!byKind[11].empty() && byKind[11].back().frame == f) {
+            EXPECT_EQ(inner->recoil, 15.5);
+            EXPECT_EQ(PartOfEntry(boss->partsA[9])->recoil, 15.5);
+        }
         if (boss->phase == 1) leftEnd = true;
         if (leftEnd && boss->phase == 0) break;   // back from the left end
         if (boss->phase == 1 && !byKind[1].empty() && byKind[1].back().frame == f) {
@@ -136,6 +168,8 @@ TEST_P(Stage1Guns, TheBossGunsFireTheirVolleysAtTheDifficultysPeriods)
         }
     }
     ASSERT_TRUE(leftEnd);
+    for (int g = 0; g < 3; ++g) EXPECT_GT(fullTurns[g], 0) << "gun " << g;
+    EXPECT_GT(sideHomeSteps, 0);
 
     ASSERT_GE(byKind[3].size(), 2u);
     const std::vector<Bullet>& side = byKind[3][0].bullets;
@@ -208,6 +242,7 @@ TEST_P(Stage1Guns, TheMidBossGunsHatchesAndCannonsAtTheDifficultysPeriods)
                 EXPECT_TRUE(fromAGun) << "26 px out along the shot from where a gun stood, frame " << f;
                 EXPECT_EQ(b.angle, WrapAngleInt(mid->angle + 512));
                 EXPECT_EQ(b.angle, static_cast<int>(small->angle));
+                EXPECT_EQ(small->recoil, 5.5) << "kicked back 6 by its shot, eased by 0.5 since";
                 EXPECT_EQ(b.baseSpeed, 2.4);
                 EXPECT_NEAR(b.speed, Scaled(2.4), 1e-9);
                 EXPECT_GE(b.slotIndex, 128);

@@ -165,11 +165,14 @@ TEST_F(Stage1MachineryTest, NothingCollidesWithTheBackdropPiece)
     constexpr int32_t CODE_BACKDROP = 64 + 27;
     gScrollDir = 0;
     gScrollSpeed = 1.0;
-    Enemy* backdrop = SpawnEnemy(CODE_BACKDROP, 0, 0, nullptr, 0, 0, 0, 400.0, 200.0);
+    // Placed turned, it still stands (and is drawn) upright.
+    Enemy* backdrop = SpawnEnemy(CODE_BACKDROP, 0, 256, nullptr, 0, 0, 0, 400.0, 200.0);
     ASSERT_NE(backdrop, nullptr);
+    ASSERT_EQ(backdrop->angle, 256);
     Frame(backdrop);
     ASSERT_EQ(backdrop->state, ENEMY_ACTIVE);
     ASSERT_EQ(backdrop->isObstacle, 1);
+    EXPECT_EQ(backdrop->angle, 0);
     const double x = backdrop->mapX, y = backdrop->mapY;
     EXPECT_EQ(CollideSegmentWithObstacles(4, x - 40.0, y, x + 40.0, y), -1);
     EXPECT_EQ(CollideSegmentWithObstacles(4, x, y - 40.0, x, y + 40.0), -1);
@@ -295,6 +298,19 @@ TEST_P(Stage1WallHatch, OpensTheDifficultysWaitAfterTheThirdTurretDeathAndBrings
     using Offsets = std::set<std::tuple<double, double, int>>;
     EXPECT_EQ(ChildOffsets(TYPE_TURRET, hatch), (Offsets{{-64.0, 16.0, 256}, {-16.0, 16.0, 256}, {32.0, 16.0, 256}}));
     const double closedY = hatch->mapY;
+    // It stands 48 right of where the map put it, a solid box 64 each way along and 16 each
+    // way across: a probe leaving from half a pixel inside each edge meets it, one from half
+    // a pixel outside does not.
+    const double cx = ConvertX(COORD_VIEW_TO_MAP, 0.0) + 48.0;
+    EXPECT_DOUBLE_EQ(hatch->mapX, cx);
+    struct Edge { double dx, dy; };
+    for (const Edge edge : {Edge{64.0, 0.0}, Edge{-64.0, 0.0}, Edge{0.0, 16.0}, Edge{0.0, -16.0}}) {
+        SCOPED_TRACE(testing::Message() << "edge " << edge.dx << ", " << edge.dy);
+        const double ux = edge.dx / std::max(1.0, std::fabs(edge.dx)), uy = edge.dy / std::max(1.0, std::fabs(edge.dy));
+        const double x = cx + edge.dx, y = closedY + edge.dy;
+        EXPECT_NE(CollideSegmentWithObstacles(0, x - 0.5 * ux, y - 0.5 * uy, x + 8.0 * ux, y + 8.0 * uy), -1);
+        EXPECT_EQ(CollideSegmentWithObstacles(0, x + 0.5 * ux, y + 0.5 * uy, x + 8.0 * ux, y + 8.0 * uy), -1);
+    }
 
     hatch->childCount = 3;   // as the three turrets report their deaths
     int opening = -1;
@@ -311,6 +327,14 @@ TEST_P(Stage1WallHatch, OpensTheDifficultysWaitAfterTheThirdTurretDeathAndBrings
     // It slides back with them.
     for (int f = 0; f < 48; ++f) Frame(hatch);
     EXPECT_DOUBLE_EQ(hatch->mapY, closedY);
+    // The new three down, it waits the whole wait again, counted afresh.
+    hatch->childCount = 3;
+    int reopening = -1;
+    for (int f = 0; f < GetParam().wait + 2 && reopening < 0; ++f) {
+        Frame(hatch);
+        if (hatch->mapY != closedY) reopening = f + 1;
+    }
+    EXPECT_EQ(reopening, GetParam().wait);
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, Stage1WallHatch,

@@ -74,10 +74,12 @@ TEST_P(Stage1WalkerBursts, BurstsComeAtTheDifficultysIntervalAndTheWalkerStandsW
     double sweep = 0.0;       // a barrel's first turn in a burst
     std::vector<std::vector<int>> firstBurst;
     int16_t previous = 0;
+    double back = 0.0;        // its first turn back to rest after a burst
     for (int f = 0; f < 3 * GetParam().every + 200 && starts.size() < 3; ++f) {
         const double relative = barrel->workF[1];
         UpdateEnemy(walker, walker->slotIndex);
         if (previous > 0 && mount->workPhase > 0 && sweep == 0.0) sweep = std::fabs(barrel->workF[1] - relative);
+        if (mount->workPhase == 0 && back == 0.0) back = std::fabs(barrel->workF[1] - relative);
         if (previous == 0 && mount->workPhase > 0) {
             starts.push_back(f);
             // The ship moves on as the first burst starts: the walker holds its ground while
@@ -107,6 +109,8 @@ TEST_P(Stage1WalkerBursts, BurstsComeAtTheDifficultysIntervalAndTheWalkerStandsW
         if (fired > 0) {
             EXPECT_EQ(fired, 2) << "frame " << f;
             shots.push_back(f);
+            // Each barrel is kicked back 8 by its shot (seen after the frame's easing by 0.5).
+            for (const int i : {12, 13}) EXPECT_EQ(PartOfEntry(walker->partsB[i])->recoil, 7.5) << "frame " << f;
             // The first burst's volleys, as turns from the mount's direction.
             if (starts.size() == 1) {
                 std::vector<int> turns;
@@ -139,6 +143,25 @@ TEST_P(Stage1WalkerBursts, BurstsComeAtTheDifficultysIntervalAndTheWalkerStandsW
     ASSERT_GE(gaps.size(), 3u);
     for (const int gap : gaps) EXPECT_EQ(gap, GetParam().shotEvery);
     EXPECT_NEAR(sweep, GetParam().sweep, 0.005);
+    // Between bursts a barrel swings back to rest three times as fast as it sweeps.
+    EXPECT_NEAR(back, 3.0 * sweep, 1e-9);
+    // With the ship crossing to its right the mount turns round by 16 a frame and starts no
+    // burst before it faces right exactly.
+    for (int f = 0; f < 400 && mount->workPhase > 0; ++f) UpdateEnemy(walker, walker->slotIndex);
+    ASSERT_EQ(mount->workPhase, 0);
+    ASSERT_EQ(mount->drawAngle, 512.0);
+    gPlayerMapX = walker->mapX + 200.0;
+    int turning = 0;
+    for (int f = 0; f < 64 && mount->drawAngle != 0.0; ++f) {
+        const double before = mount->drawAngle;
+        UpdateEnemy(walker, walker->slotIndex);
+        EXPECT_DOUBLE_EQ(std::fabs(AngleDiff(mount->drawAngle, before)), 16.0) << f;
+        if (mount->drawAngle != 0.0) {
+            EXPECT_EQ(mount->workPhase, 0) << f;
+        }
+        ++turning;
+    }
+    EXPECT_EQ(turning, 32);
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, Stage1WalkerBursts,
@@ -255,6 +278,9 @@ TEST_F(Stage1Walker, OnlyTheLegTipsCollideAndAShotOnATipHurtsTheWalkerWhoseKillP
         } else {
             EXPECT_EQ(leg->parentPart, PartOfEntry(walker->partsB[i - 1]));
             EXPECT_EQ(leg->offsetX, 31.0);
+            // Hung straight on at the end of the segment before it.
+            const Part* parent = leg->parentPart;
+            EXPECT_NEAR(std::hypot(leg->mapX - parent->mapX, leg->mapY - parent->mapY), 31.0, 1e-9);
         }
     }
     for (int i = 0; i < 12; ++i) {
