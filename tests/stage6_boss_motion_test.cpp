@@ -12,6 +12,7 @@
 
 #include "playfield/angles.h"
 #include "playfield/effect_pool.h"
+#include "playfield/hit_detection.h"
 #include "playfield/object_damage.h"
 #include "playfield/player_shot_hits.h"
 #include "playfield/rotated_offsets.h"
@@ -20,6 +21,7 @@
 #include "stages/stage5-8/stage6_boss_layout.h"
 #include "tests/objects_fixture.h"
 #include "tests/cell_runs.h"
+#include "tests/circle_probe.h"
 
 namespace {
 
@@ -43,6 +45,77 @@ protected:
         EXPECT_EQ(ship->frame, 2);
         EXPECT_EQ(ship->scalePercent, 80.0);
         EXPECT_EQ(ship->blendMode, DRAWBLEND_ALPHA);
+    }
+
+    static void ExpectMetOn(Part* p, const std::vector<ProbeCircle>& circles)
+    {
+        SCOPED_TRACE(testing::Message() << "part type " << p->typeId << " cell " << p->frame);
+        EXPECT_EQ(p->state, PART_ACTIVE);
+        EXPECT_EQ(p->collisionMode, 2);
+        EXPECT_EQ(p->ownDamage, 1);
+        // The view looks at the part, so that its circles can be met wherever it hangs.
+        const double scrollX = gScrollX, scrollY = gScrollY;
+        gScrollX = PLAYFIELD_WIDTH / 2 - p->mapX;
+        gScrollY = PLAYFIELD_HEIGHT / 2 - p->mapY;
+        ExpectMetExactlyWithinCircles(p->mapX, p->mapY, p->drawAngle, false, circles, [&](double px, double py) {
+            return HitTestPartCircles(p, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr) != NO_HIT;
+        });
+        gScrollX = scrollX;
+        gScrollY = scrollY;
+    }
+
+    static void ExpectWeaponsMetOnTheirCircles(Enemy* boss)
+    {
+        Part* cannon = PieceA(boss, S6B_CANNON);
+        ExpectMetOn(cannon, {{-35, -10, 50}, {35, -10, 50}, {0, -7, 55}});
+        EXPECT_EQ(cannon->radius, 112.0);
+        struct Blade { int index; double side; };
+        for (const Blade b : {Blade{S6B_LEFT_BLADE, 1.0}, Blade{S6B_RIGHT_BLADE, -1.0}}) {
+            static constexpr int R[8] = {23, 21, 18, 14, 10, 8, 7, 6};
+            static constexpr double X[8] = {0, 11, 31, 54, 78, 94, 112, 125};
+            static constexpr double Y[8] = {5, 45, 77, 95, 107, 113, 118, 119};
+            std::vector<ProbeCircle> circles;
+            for (int i = 0; i < 8; ++i) circles.push_back({b.side * X[i], Y[i], R[i]});
+            Part* blade = PieceA(boss, b.index);
+            ExpectMetOn(blade, circles);
+            EXPECT_EQ(blade->radius, 160.0);
+            EXPECT_EQ(blade->hitPoints, -1);
+        }
+        std::vector<ProbeCircle> segment;
+        for (int i = 0; i < 11; ++i) segment.push_back({20.0 * i, 0, 24});
+        for (const int index : {12, 13, 14, 16, 17, 18}) {
+            Part* rail = PieceA(boss, index);
+            ExpectMetOn(rail, segment);
+            EXPECT_EQ(rail->radius, 256.0);
+            EXPECT_EQ(rail->hitPoints, -1);
+        }
+        struct End { int index; double side; };
+        for (const End e : {End{S6B_LEFT_RAIL_END, 1.0}, End{S6B_RIGHT_RAIL_END, -1.0}}) {
+            static constexpr int R[6] = {39, 20, 17, 15, 12, 10};
+            static constexpr double X[6] = {11, 64, 96, 124, 149, 171};
+            static constexpr double Y[6] = {-1, 0, 2, 3, 5, 6};
+            std::vector<ProbeCircle> circles;
+            for (int i = 0; i < 6; ++i) circles.push_back({X[i], e.side * Y[i], R[i]});
+            Part* end = PieceA(boss, e.index);
+            ExpectMetOn(end, circles);
+            EXPECT_EQ(end->radius, 224.0);
+            EXPECT_EQ(end->hitPoints, 6400);
+            EXPECT_EQ(end->maxHitPoints, 6400);
+            EXPECT_EQ(end->soundSet, 2);
+        }
+        Part* left = PieceA(boss, S6B_LEFT_RAIL_END);
+        Part* right = PieceA(boss, S6B_RIGHT_RAIL_END);
+        DamagePart(left, left->hitPoints);
+        DamagePart(right, right->hitPoints);
+        for (int f = 0; f < 3; ++f) Frame(boss);
+        for (const End e : {End{S6B_LEFT_RAIL_END, -1.0}, End{S6B_RIGHT_RAIL_END, 1.0}}) {
+            Part* wreck = PieceA(boss, e.index);
+            EXPECT_EQ(wreck->frame, e.index == S6B_LEFT_RAIL_END ? 8 : 9);
+            ExpectMetOn(wreck, {{11, e.side, 39}, {64, 0, 20}});
+            EXPECT_EQ(wreck->radius, 96.0);
+            EXPECT_EQ(wreck->hitPoints, -1);
+            EXPECT_EQ(wreck->maxHitPoints, -1);
+        }
     }
 
     static void PutShip(double viewX, double viewY)
@@ -402,6 +475,9 @@ TEST_F(Stage6BossMotionTest, ItsCannonTakesHitsOnlyOnceOpenAndKeepsTheirDamage)
     Frame(boss);
     EXPECT_EQ(gBossGauge, 6200 * 150 / 7200) << "the gauge weighs what is left of the cannon";
     EXPECT_EQ(gBossGaugeVisible, 1);
+    // Open, every weapon is met on its own circles, turned with it; the rail ends hold 6400
+    // and sound from the second set; a destroyed end stays on as a wreck of two circles.
+    ExpectWeaponsMetOnTheirCircles(boss);
     // Out of time it gives up: from the frame it starts braking the cannon cannot be hurt,
     // and it closes a cell on every third frame of its age.
     boss->timeLimit = 1;
