@@ -176,6 +176,12 @@ TEST_F(Stage6BossMotionTest, ItsBodyStopsAShotAndTakesNoDamage)
     int sparks = 0;
     for (const Effect& fx : gEffects) sparks += fx.state != EFFECT_FREE && fx.kind == 28;
     EXPECT_EQ(sparks, 1);
+    // Its hull is met on three circles, two side by side and the larger one higher up.
+    boss->angle = 40;
+    ExpectMetExactlyWithinCircles(boss->mapX, boss->mapY, boss->angle, false, {{-121, 23, 110}, {121, 23, 110}, {0, -54, 127}},
+                                  [&](double px, double py) {
+                                      return HitTestEnemyCircles(boss, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr);
+                                  });
 }
 
 // Every arm and rail segment bends against what it hangs on by its own wave: amplitude x
