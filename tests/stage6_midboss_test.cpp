@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "playfield/enemy_update.h"
+#include "playfield/hit_detection.h"
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/object_damage.h"
@@ -16,6 +17,7 @@
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6.h"
 #include "stages/stage5-8/stage6_snake.h"
+#include "tests/circle_probe.h"
 #include "tests/objects_fixture.h"
 
 namespace {
@@ -38,6 +40,18 @@ protected:
         gDifficulty = DIFF_NORMAL;
         gBossSlot = -1;
         ObjectsTest::TearDown();
+    }
+
+    // Met exactly within one circle of the given radius on its centre, the view on it.
+    template <class Hit>
+    static void ExpectMetOnOneCircle(double mapX, double mapY, int radius, Hit hit)
+    {
+        const double scrollX = gScrollX, scrollY = gScrollY;
+        gScrollX = PLAYFIELD_WIDTH / 2 - mapX;
+        gScrollY = PLAYFIELD_HEIGHT / 2 - mapY;
+        ExpectMetExactlyWithinCircles(mapX, mapY, 0.0, false, {{0.0, 0.0, radius}}, hit);
+        gScrollX = scrollX;
+        gScrollY = scrollY;
     }
 
     static Enemy* Snake()
@@ -122,6 +136,9 @@ TEST_F(Stage6MidBossTest, KilledWhenOpenItPaysOnceAndFreesTheSlot)
     EXPECT_EQ(gBossSlot, e->slotIndex);
     for (int i = 0; i < 200 && e->hitPoints < 0; ++i) EnemyS6_MidBoss(e), ++e->age;
     ASSERT_EQ(e->hitPoints, 7000) << "the mouth opens once it is on the grid";
+    ExpectMetOnOneCircle(e->mapX, e->mapY, 30, [&](double px, double py) {
+        return HitTestEnemyCircles(e, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr);
+    });
     // The gauge weighs what is left of the open mouth against its 7000 on the 150-pixel bar.
     for (const int32_t left : {7000, 2800, 40}) {
         e->hitPoints = left;
@@ -167,6 +184,20 @@ TEST_F(Stage6MidBossTest, ArmedSegmentAnimatesFromTheFrameItFires)
     }
     ASSERT_NE(fired, nullptr) << "on HARD the armed segments fire once the mouth is open";
     EXPECT_EQ(cells, (std::vector<int16_t>{2, 2, 3, 3, 3, 4, 4, 4, 1}));
+    // Each body segment and the tail are met within one circle of 25 and cannot be hurt;
+    // the tail gun has none.
+    for (const int k : {0, 11, 10, 22}) {
+        Part* p = &gParts[e->partsA[k]];
+        SCOPED_TRACE(testing::Message() << "A" << k);
+        EXPECT_EQ(p->hitPoints, -1);
+        EXPECT_EQ(p->collisionMode, 2);
+        EXPECT_EQ(p->radius, 32.0);
+        ExpectMetOnOneCircle(p->mapX, p->mapY, 25, [&](double px, double py) {
+            return HitTestPartCircles(p, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr) != NO_HIT;
+        });
+    }
+    Part* gun = &gParts[e->partsA[21]];
+    EXPECT_EQ(HitTestPartCircles(gun, 40, gun->mapX, gun->mapY, nullptr, nullptr, nullptr), NO_HIT);
 }
 
 // The first turn after the entry ends on its grid point heading right: it snaps there, then
