@@ -116,7 +116,24 @@ TEST_F(Stage6PipeGunshipTest, AfterTheViewJumpsAtALoopEndItStillStopsAWalkerAtIt
         gScrollX = gScrollY = 0.0;
         Enemy* pipe = SpawnEnemyOfType(64, 32, 3, nullptr, 0, 0, 0, 0, 300.0, 200.0);
         ASSERT_NE(pipe, nullptr);
+        // A walker 16 px tall either way at the pipe's height, stepping 6 px right into its
+        // left end.
+        const auto expectWalkerStoppedAtItsSide = [pipe](const char* when) {
+            const double left = pipe->mapX - pipe->sizeA;
+            double x = left + 2.0, y = pipe->mapY;
+            int16_t push = 0, standing = -1;
+            uint8_t crush = 0, carried = 0;
+            const int16_t result = MoveWalkerOnObstacles(&x, &y, 0, &push, &crush, &standing, &carried, 16.0, 16.0,
+                                                         left - 4.0, pipe->mapY);
+            EXPECT_EQ(x, left) << when << ": stopped at the pipe's end";
+            EXPECT_EQ(y, pipe->mapY) << when << ": neither on it nor under it";
+            EXPECT_EQ(push, -1) << when;
+            EXPECT_EQ(result, 0) << when;
+            EXPECT_EQ(standing, -1) << when;
+        };
         UpdateEnemy(pipe, pipe->slotIndex);
+        // From its first frame it stands where it was set up, not moved there from elsewhere.
+        expectWalkerStoppedAtItsSide("set up");
         UpdateEnemy(pipe, pipe->slotIndex);
         ASSERT_EQ(pipe->state, ENEMY_ACTIVE);
         const double viewX = pipe->viewX, viewY = pipe->viewY, mapX = pipe->mapX, mapY = pipe->mapY;
@@ -133,19 +150,7 @@ TEST_F(Stage6PipeGunshipTest, AfterTheViewJumpsAtALoopEndItStillStopsAWalkerAtIt
         EXPECT_EQ(pipe->viewY, viewY);
         EXPECT_EQ(pipe->mapX, mapX - jump.x);
         EXPECT_EQ(pipe->mapY, mapY - jump.y);
-        // A walker 16 px tall either way at the pipe's height, stepping 6 px right into its
-        // left end.
-        const double left = pipe->mapX - pipe->sizeA;
-        double x = left + 2.0, y = pipe->mapY;
-        int16_t push = 0, standing = -1;
-        uint8_t crush = 0, carried = 0;
-        const int16_t result = MoveWalkerOnObstacles(&x, &y, 0, &push, &crush, &standing, &carried, 16.0, 16.0,
-                                                     left - 4.0, pipe->mapY);
-        EXPECT_EQ(x, left) << "stopped at the pipe's end";
-        EXPECT_EQ(y, pipe->mapY) << "neither on it nor under it";
-        EXPECT_EQ(push, -1);
-        EXPECT_EQ(result, 0);
-        EXPECT_EQ(standing, -1);
+        expectWalkerStoppedAtItsSide("after the jump");
     }
     gScrollX = gScrollY = 0.0;
 }
