@@ -143,9 +143,22 @@ TEST_F(Stage6GrowingShotsTest, NapalmBlastGrowsToItsSizeByDifficultyBurnsAndDies
         gDifficulty = c.difficulty;
         Bullet* b = SpawnBullet(17, 0, 1, 0, 0, 500.0, 200.0, 0.0, 0, -1.0);
         ASSERT_NE(b, nullptr);
-        const Trace t = Run(b, 100);
+        SoundRequests sounds;
+        std::map<int, int> circle;
+        const Trace t = Run(b, 100, [&](int f) {
+            if (f == 2) {
+                EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{50}) << "its sound as it is made";
+                EXPECT_EQ(b->alpha, 192);
+                EXPECT_EQ(b->blendMode, DRAWBLEND_ADD);
+                EXPECT_EQ(b->hitRadius[0], 3) << "a small circle in its first frame";
+            }
+            if (f > 1) circle[f - 1] = b->hitRadius[0];
+        });
         for (const auto& [f, scale] : c.scale) EXPECT_DOUBLE_EQ(t.scale.at(f), scale) << c.difficulty << " frame " << f;
         EXPECT_EQ(t.removedOn, c.removedOn) << c.difficulty;
+        // Burning, it is met as far out as 1.2 times its scale, in whole pixels.
+        for (int f = 2; f <= 40; ++f)
+            EXPECT_EQ(circle.at(f), static_cast<int>(t.scale.at(f) * 1.2)) << c.difficulty << " frame " << f;
     }
 }
 
