@@ -280,13 +280,16 @@ TEST_F(Stage6MidBossTest, OutOfTimeItClosesRunsOutOfTheViewAndGivesTheScrollBack
     ASSERT_EQ(e->hitPoints, 7000);
     e->timeLimit = 1;
     std::vector<int16_t> mouth;
+    std::vector<int64_t> closedOnAge;   // the age each closing step acted on
     int16_t outRun = -1;
     double outX = 0.0, outY = 0.0;
     int frames = 0;
     for (; frames < 2000 && e->state == ENEMY_ACTIVE; ++frames) {
         const uint32_t gridBefore = e->childrenDestroyed;
+        const auto ageBefore = e->age;
         UpdateEnemy(e, e->slotIndex);
         if (e->state != ENEMY_ACTIVE) break;
+        if (!mouth.empty() && mouth.back() != e->frame) closedOnAge.push_back(ageBefore);
         if (mouth.empty() || mouth.back() != e->frame) mouth.push_back(e->frame);
         if (e->frame < 3) {
             EXPECT_EQ(e->hitPoints, -1) << "frame " << frames;
@@ -304,6 +307,15 @@ TEST_F(Stage6MidBossTest, OutOfTimeItClosesRunsOutOfTheViewAndGivesTheScrollBack
     ASSERT_FALSE(mouth.empty());
     EXPECT_TRUE(std::is_sorted(mouth.rbegin(), mouth.rend())) << "it only closes";
     EXPECT_EQ(mouth.back(), 0);
+    // A cell a step, on every third frame of its age.
+    EXPECT_EQ(mouth, (std::vector<int16_t>{3, 2, 1, 0}));
+    ASSERT_EQ(closedOnAge.size(), 3u);
+    for (size_t i = 0; i < closedOnAge.size(); ++i) {
+        EXPECT_EQ(closedOnAge[i] % 3, 0) << "step " << i;
+        if (i > 0) {
+            EXPECT_EQ(closedOnAge[i] - closedOnAge[i - 1], 3) << "step " << i;
+        }
+    }
     ASSERT_GE(outRun, 10);
     const double heading = (outRun - 10) * 256.0;
     EXPECT_NEAR(outX, VelocityX(heading, 3840.0 - 3.2), 1e-6);
