@@ -323,6 +323,17 @@ TEST_F(Stage6ChaserHuntTest, RunSlowsToAStopReAimsAndRunsAgain)
     EXPECT_EQ(PhaseChanges(e, 33), expected);
     EXPECT_EQ(e->speed, 0.8);
     EXPECT_NEAR(e->scratch1, 1000.0 - (e->mapX - (10 * 32 + 16)) + 16.0, 1e-9) << "runs to the ship and 16 on";
+    // On EASY at its top speed of 2 its 24th step ends exactly on the run's 48: it still
+    // holds its speed there and slows only from the 25th (2.0 less 0.4 five times leaves a
+    // rounding crumb, so it stands on the 30th), then aims for 7 frames.
+    gDifficulty = DIFF_EASY;
+    InitAllEnemies();
+    InitAllParts();
+    e = Hunter(10 * 32 + 16, 2 * 32 + 16, 0, 2.0);
+    gPlayerMapX = e->mapX + 1000.0;
+    gPlayerMapY = e->mapY;
+    EXPECT_EQ(PhaseChanges(e, 37), (std::vector<std::pair<int, int16_t>>{{30, 12}, {37, 10}}));
+    gDifficulty = DIFF_NORMAL;
 }
 
 TEST_F(Stage6ChaserHuntTest, WallContactBouncesItBackForSixteenFrames)
