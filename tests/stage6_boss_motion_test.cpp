@@ -400,6 +400,14 @@ TEST_F(Stage6BossMotionTest, ItComesDownStandsForAHundredAndOneFramesClosesInAnd
         Part* arm = PieceA(boss, S6B_LEFT_ARM_ROOT);
         ASSERT_NE(arm, nullptr);
         EXPECT_EQ(arm->offsetY, 320.0);
+        // The holder over the arm's end stays whole while the boss comes down and stands,
+        // then fades by 4 a frame and goes.
+        Part* holder = PieceA(boss, 22);
+        ASSERT_NE(holder, nullptr);
+        ASSERT_EQ(holder->frame, 3);
+        EXPECT_EQ(holder->alpha, 255);
+        int fading = 0;
+        bool holderGone = false;
         int standing = 0, frames = 0;
         int inPhase[4] = {};
         double top = 0.0;
@@ -407,9 +415,22 @@ TEST_F(Stage6BossMotionTest, ItComesDownStandsForAHundredAndOneFramesClosesInAnd
             const int16_t phase = boss->phase;
             if (folded && phase == -2) arm->offsetY = 40.0;
             const double y = boss->viewY, speed = boss->speed, armY = arm->offsetY;
+            const int holderAlpha = holder->alpha;
             Frame(boss);
             ++frames;
             ++inPhase[phase + 4];
+            if (!holderGone) {
+                if (boss->phase <= -3) {
+                    EXPECT_EQ(holder->alpha, 255) << "frame " << frames;
+                } else if (holder->state == PART_REMOVE) {
+                    EXPECT_LE(holderAlpha, 4) << "frame " << frames;
+                    holderGone = true;
+                    ++fading;
+                } else {
+                    EXPECT_EQ(holder->alpha, holderAlpha - 4) << "frame " << frames;
+                    ++fading;
+                }
+            }
             EXPECT_EQ(boss->angleF, 256.0);
             EXPECT_NEAR(boss->viewY - y, speed, 1e-9) << "frame " << frames;
             switch (phase) {
@@ -447,6 +468,8 @@ TEST_F(Stage6BossMotionTest, ItComesDownStandsForAHundredAndOneFramesClosesInAnd
         EXPECT_GE(inPhase[-1 + 4], 12) << "4.8 by 0.4, and one more for what the doubles leave";
         EXPECT_LE(inPhase[-1 + 4], 13);
         EXPECT_EQ(arm->offsetY, 40.0);
+        EXPECT_TRUE(holderGone);
+        EXPECT_EQ(fading, 64) << "63 steps of 4 from 255, gone on the next";
     }
 }
 
