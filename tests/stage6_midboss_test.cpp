@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
+#include "playfield/effect_pool.h"
 #include "playfield/enemy_update.h"
+#include "playfield/explosions.h"
 #include "playfield/hit_detection.h"
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
@@ -164,6 +167,34 @@ TEST_F(Stage6MidBossTest, KilledWhenOpenItPaysOnceAndFreesTheSlot)
     EXPECT_EQ(gBossSlot, -1);
     EXPECT_EQ(gScrollSpeed, 1.0);
     EXPECT_TRUE(Unlocked(KILLBOSS_6_1));
+}
+
+// A body segment shot away bursts in a tiny explosion of the second set's colours where it
+// lies; the tail gun goes without one.
+TEST_F(Stage6MidBossTest, ASegmentBurstsInTheSecondSetsTinyExplosion)
+{
+    Enemy* e = SpawnEnemyOfType(112, 30, 0, nullptr, 0, 0, 0, 0, 400.0, 400.0);
+    for (int f = 0; f < 3; ++f) UpdateEnemy(e, e->slotIndex);
+    const auto kinds = [] {
+        std::vector<std::pair<int32_t, uint8_t>> standing;
+        for (const Effect& fx : gEffects)
+            if (fx.state != EFFECT_FREE) standing.emplace_back(fx.kind, fx.variant);
+        return standing;
+    };
+    Part* segment = &gParts[e->partsA[11]];
+    Part* gun = &gParts[e->partsA[21]];
+    ASSERT_EQ(gun->frame, 6);
+    InitAllEffects();
+    gun->state = PART_DYING;
+    PartS6_MidBossPart(gun);
+    EXPECT_TRUE(kinds().empty());
+    segment->state = PART_DYING;
+    PartS6_MidBossPart(segment);
+    EXPECT_EQ(segment->state, PART_FINISHED);
+    const auto burst = kinds();
+    InitAllEffects();
+    SpawnTinyExplosion(1, segment->mapX, segment->mapY);
+    EXPECT_EQ(burst, kinds());
 }
 
 TEST_F(Stage6MidBossTest, ArmedSegmentAnimatesFromTheFrameItFires)

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/game_random.h"
+#include "playfield/effect_pool.h"
 #include "playfield/enemy_update.h"
+#include "playfield/explosions.h"
 #include "playfield/object_damage.h"
 #include "playfield/obstacle_table.h"
 #include "playfield/rotated_offsets.h"
@@ -23,6 +26,15 @@
 #include "tests/sound_requests.h"
 
 namespace {
+
+// The kinds of the effects standing, in pool order, each with its variant.
+std::vector<std::pair<int32_t, uint8_t>> EffectKinds()
+{
+    std::vector<std::pair<int32_t, uint8_t>> kinds;
+    for (const Effect& fx : gEffects)
+        if (fx.state != EFFECT_FREE) kinds.emplace_back(fx.kind, fx.variant);
+    return kinds;
+}
 
 class Stage6PipeGunshipTest : public Stage6ObjectsTest {
 protected:
@@ -316,9 +328,16 @@ TEST_F(Stage6PipeGunshipTest, GunshipIsAbsentOnEasyAndHittableOnlyWithItsGunOut)
     for (int round = 1; round <= 2; ++round) {
         DamageEnemy(e, 48);
         EXPECT_EQ(gScore, 1200 * round);
+        InitAllEffects();
         EnemyS6_Gunship(e);
         EXPECT_EQ(e->state, ENEMY_FINISHED);
-        // Wrecked it keeps its place on the map while the view scrolls on.
+        // It bursts in the tiny explosion of neither set's colours.
+        const std::vector<std::pair<int32_t, uint8_t>> burst = EffectKinds();
+        InitAllEffects();
+        SpawnTinyExplosion(0, e->mapX, e->mapY);
+        EXPECT_EQ(burst, EffectKinds());
+        // Wrecked it keeps its place on the map while the view scrolls on, and comes back
+        // on the 160th frame after its burst.
         for (int i = 0; i < 160; ++i) {
             ++e->age;
             gScrollX += 1.0;
@@ -326,6 +345,7 @@ TEST_F(Stage6PipeGunshipTest, GunshipIsAbsentOnEasyAndHittableOnlyWithItsGunOut)
             PartS6_ShipPiece(gun);
             ASSERT_EQ(e->mapX, 300.0);
             ASSERT_EQ(e->viewX, MapToViewX(300.0)) << "round " << round << ", frame " << i;
+            ASSERT_EQ(e->state, i < 159 ? ENEMY_FINISHED : ENEMY_ACTIVE) << "round " << round << ", frame " << i;
         }
         EXPECT_EQ(e->state, ENEMY_ACTIVE);
         EXPECT_EQ(e->hitPoints, 48);
