@@ -132,14 +132,16 @@ protected:
 // the body's layout hangs it, on what it hangs on, with the cell that names its role.
 TEST_F(Stage6BossMotionTest, ItsFirstFrameHangsEveryPieceWhereTheLayoutPutsIt)
 {
-    struct Piece { int index, type, cell; double dx, dy; int parent; };
+    struct Piece { int index, type, cell; double dx, dy; int angle, parent; };
     const Piece pieces[] = {
-        {8, 32, 0, 0, 80, -1},      {1, 33, 0, -160, 320, 8}, {2, 33, 2, 152, 0, 1},   {3, 33, 4, 152, 0, 2},
-        {0, 33, 6, 152, 0, 3},      {5, 33, 1, 160, 40, 8},   {6, 33, 3, 152, 0, 5},   {7, 33, 5, 152, 0, 6},
-        {4, 33, 7, 152, 0, 7},      {9, 24, 0, 0, 128, -1},   {10, 24, 4, 0, 135, -1}, {11, 24, 5, 0, 135, -1},
-        {12, 25, 0, -183, 73, -1},  {13, 25, 2, 202, 0, 12},  {14, 25, 4, 202, 0, 13}, {15, 25, 6, 202, 0, 14},
-        {16, 25, 1, 183, 73, -1},   {17, 25, 3, 202, 0, 16},  {18, 25, 5, 202, 0, 17}, {19, 25, 7, 202, 0, 18},
-        {20, 25, 10, 672, 0, 15},   {21, 25, 10, 672, 0, 19}, {22, 34, 3, 0, 0, 0},
+        {8, 32, 0, 0, 80, 0, -1},         {1, 33, 0, -160, 320, 448, 8}, {2, 33, 2, 152, 0, 960, 1},
+        {3, 33, 4, 152, 0, 960, 2},       {0, 33, 6, 152, 0, 960, 3},    {5, 33, 1, 160, 40, 64, 8},
+        {6, 33, 3, 152, 0, 64, 5},        {7, 33, 5, 152, 0, 64, 6},     {4, 33, 7, 152, 0, 64, 7},
+        {9, 24, 0, 0, 128, 0, -1},        {10, 24, 4, 0, 135, 256, -1},  {11, 24, 5, 0, 135, 768, -1},
+        {12, 25, 0, -183, 73, 512, -1},   {13, 25, 2, 202, 0, 896, 12},  {14, 25, 4, 202, 0, 896, 13},
+        {15, 25, 6, 202, 0, 924, 14},     {16, 25, 1, 183, 73, 0, -1},   {17, 25, 3, 202, 0, 128, 16},
+        {18, 25, 5, 202, 0, 128, 17},     {19, 25, 7, 202, 0, 100, 18},  {20, 25, 10, 672, 0, 0, 15},
+        {21, 25, 10, 672, 0, 0, 19},      {22, 34, 3, 0, 0, 0, 0},
     };
     // Placed turned, it still starts level.
     Enemy* boss = SpawnEnemy(CODE_BOSS, 0, 100, nullptr, 0, 0, 0, 384.0, 192.0);
@@ -154,6 +156,7 @@ TEST_F(Stage6BossMotionTest, ItsFirstFrameHangsEveryPieceWhereTheLayoutPutsIt)
         EXPECT_EQ(p->offsetX, c.dx) << "A" << c.index;
         EXPECT_EQ(p->offsetY, c.dy) << "A" << c.index;
         EXPECT_EQ(p->parentPart, c.parent < 0 ? nullptr : PieceA(boss, c.parent)) << "A" << c.index;
+        EXPECT_EQ(p->angle, c.angle) << "A" << c.index << ": hung at its spawn angle";
         if (c.type != 32) {
             EXPECT_EQ(p->frame, c.cell) << "A" << c.index;
         }
