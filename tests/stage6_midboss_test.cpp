@@ -136,6 +136,11 @@ TEST_F(Stage6MidBossTest, KilledWhenOpenItPaysOnceAndFreesTheSlot)
 {
     Enemy* e = Snake();
     ASSERT_EQ(e->partCountA, 23);
+    // It starts left of the view, low, wherever its placement put it on the map.
+    EXPECT_EQ(e->viewX, -288.0);
+    EXPECT_EQ(e->viewY, 240.0);
+    EXPECT_EQ(e->mapX, ViewToMapX(-288.0));
+    EXPECT_EQ(e->mapY, ViewToMapY(240.0));
     EXPECT_EQ(gBossSlot, e->slotIndex);
     for (int i = 0; i < 200 && e->hitPoints < 0; ++i) EnemyS6_MidBoss(e), ++e->age;
     ASSERT_EQ(e->hitPoints, 7000) << "the mouth opens once it is on the grid";
