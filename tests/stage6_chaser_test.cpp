@@ -53,6 +53,20 @@ protected:
 
 TEST_F(Stage6ChaserTest, DirectionChipTurnsItAtTheTileCentreAndOpenSpaceStartsTheHunt)
 {
+    {
+        // Heading left, a step that lands exactly on a chip's tile centre turns it there.
+        const auto kept = gSlopeGrid[5][2];
+        gSlopeGrid[5][2] = 48 + 4;
+        Enemy* left = ChaserAt(6 * 32 + 16, 5 * 32 + 16, 512);
+        int steps = 0;
+        while (left->angleF == 512.0 && steps++ < 60) EnemyS6_Chaser(left);
+        EXPECT_EQ(left->angleF, 256.0);
+        EXPECT_EQ(left->mapX, 2 * 32 + 16.0);
+        EXPECT_EQ(steps, 32) << "128 pixels at 4";
+        gSlopeGrid[5][2] = kept;
+        InitAllEnemies();
+        InitAllParts();
+    }
     gSlopeGrid[5][4] = 48 + 4;   // a chip pointing down (256)
     Enemy* e = ChaserAt(2 * 32 + 16, 5 * 32 + 16, 0);
     ASSERT_EQ(e->state, ENEMY_ACTIVE);
