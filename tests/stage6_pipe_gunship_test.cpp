@@ -175,6 +175,7 @@ TEST_F(Stage6PipeGunshipTest, DebrisFliesOffRightwardBetween127UpAnd64DownAtOneT
     int lowest = 512, highest = -512;
     double slowest = 99.0, fastest = 0.0;
     int pieces = 0;
+    int cells[4] = {};
     for (int burst = 0; burst < 100; ++burst) {
         InitAllEnemies();
         InitAllEffects();
@@ -199,6 +200,9 @@ TEST_F(Stage6PipeGunshipTest, DebrisFliesOffRightwardBetween127UpAnd64DownAtOneT
             EXPECT_LT(&fx - gEffects, EFFECT_LAYER1_FIRST) << "behind the bullets";
             EXPECT_GE(heading, -127);
             EXPECT_LE(heading, 64);
+            // Each piece shows one of its four cells, drawn at random.
+            ASSERT_LT(fx.animFrame, 4);
+            ++cells[fx.animFrame];
             lowest = std::min(lowest, heading);
             highest = std::max(highest, heading);
             slowest = std::min(slowest, speed);
@@ -206,6 +210,7 @@ TEST_F(Stage6PipeGunshipTest, DebrisFliesOffRightwardBetween127UpAnd64DownAtOneT
         }
     }
     EXPECT_EQ(pieces, 100 * 24);
+    for (int cell = 0; cell < 4; ++cell) EXPECT_GT(cells[cell], 0) << "cell " << cell;
     EXPECT_EQ(lowest, -127);
     EXPECT_EQ(highest, 64);
     EXPECT_NEAR(slowest, 1.0, 1e-9);
