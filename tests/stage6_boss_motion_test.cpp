@@ -12,6 +12,7 @@
 
 #include "playfield/angles.h"
 #include "playfield/effect_pool.h"
+#include "playfield/hit_detection.h"
 #include "playfield/object_damage.h"
 #include "playfield/player_shot_hits.h"
 #include "playfield/rotated_offsets.h"
@@ -20,6 +21,7 @@
 #include "stages/stage5-8/stage6_boss_layout.h"
 #include "tests/objects_fixture.h"
 #include "tests/cell_runs.h"
+#include "tests/circle_probe.h"
 
 namespace {
 
@@ -45,6 +47,77 @@ protected:
         EXPECT_EQ(ship->blendMode, DRAWBLEND_ALPHA);
     }
 
+    static void ExpectMetOn(Part* p, const std::vector<ProbeCircle>& circles)
+    {
+        SCOPED_TRACE(testing::Message() << "part type " << p->typeId << " cell " << p->frame);
+        EXPECT_EQ(p->state, PART_ACTIVE);
+        EXPECT_EQ(p->collisionMode, 2);
+        EXPECT_EQ(p->ownDamage, 1);
+        // The view looks at the part, so that its circles can be met wherever it hangs.
+        const double scrollX = gScrollX, scrollY = gScrollY;
+        gScrollX = PLAYFIELD_WIDTH / 2 - p->mapX;
+        gScrollY = PLAYFIELD_HEIGHT / 2 - p->mapY;
+        ExpectMetExactlyWithinCircles(p->mapX, p->mapY, p->drawAngle, false, circles, [&](double px, double py) {
+            return HitTestPartCircles(p, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr) != NO_HIT;
+        });
+        gScrollX = scrollX;
+        gScrollY = scrollY;
+    }
+
+    static void ExpectWeaponsMetOnTheirCircles(Enemy* boss)
+    {
+        Part* cannon = PieceA(boss, S6B_CANNON);
+        ExpectMetOn(cannon, {{-35, -10, 50}, {35, -10, 50}, {0, -7, 55}});
+        EXPECT_EQ(cannon->radius, 112.0);
+        struct Blade { int index; double side; };
+        for (const Blade b : {Blade{S6B_LEFT_BLADE, 1.0}, Blade{S6B_RIGHT_BLADE, -1.0}}) {
+            static constexpr int R[8] = {23, 21, 18, 14, 10, 8, 7, 6};
+            static constexpr double X[8] = {0, 11, 31, 54, 78, 94, 112, 125};
+            static constexpr double Y[8] = {5, 45, 77, 95, 107, 113, 118, 119};
+            std::vector<ProbeCircle> circles;
+            for (int i = 0; i < 8; ++i) circles.push_back({b.side * X[i], Y[i], R[i]});
+            Part* blade = PieceA(boss, b.index);
+            ExpectMetOn(blade, circles);
+            EXPECT_EQ(blade->radius, 160.0);
+            EXPECT_EQ(blade->hitPoints, -1);
+        }
+        std::vector<ProbeCircle> segment;
+        for (int i = 0; i < 11; ++i) segment.push_back({20.0 * i, 0, 24});
+        for (const int index : {12, 13, 14, 16, 17, 18}) {
+            Part* rail = PieceA(boss, index);
+            ExpectMetOn(rail, segment);
+            EXPECT_EQ(rail->radius, 256.0);
+            EXPECT_EQ(rail->hitPoints, -1);
+        }
+        struct End { int index; double side; };
+        for (const End e : {End{S6B_LEFT_RAIL_END, 1.0}, End{S6B_RIGHT_RAIL_END, -1.0}}) {
+            static constexpr int R[6] = {39, 20, 17, 15, 12, 10};
+            static constexpr double X[6] = {11, 64, 96, 124, 149, 171};
+            static constexpr double Y[6] = {-1, 0, 2, 3, 5, 6};
+            std::vector<ProbeCircle> circles;
+            for (int i = 0; i < 6; ++i) circles.push_back({X[i], e.side * Y[i], R[i]});
+            Part* end = PieceA(boss, e.index);
+            ExpectMetOn(end, circles);
+            EXPECT_EQ(end->radius, 224.0);
+            EXPECT_EQ(end->hitPoints, 6400);
+            EXPECT_EQ(end->maxHitPoints, 6400);
+            EXPECT_EQ(end->soundSet, 2);
+        }
+        Part* left = PieceA(boss, S6B_LEFT_RAIL_END);
+        Part* right = PieceA(boss, S6B_RIGHT_RAIL_END);
+        DamagePart(left, left->hitPoints);
+        DamagePart(right, right->hitPoints);
+        for (int f = 0; f < 3; ++f) Frame(boss);
+        for (const End e : {End{S6B_LEFT_RAIL_END, -1.0}, End{S6B_RIGHT_RAIL_END, 1.0}}) {
+            Part* wreck = PieceA(boss, e.index);
+            EXPECT_EQ(wreck->frame, e.index == S6B_LEFT_RAIL_END ? 8 : 9);
+            ExpectMetOn(wreck, {{11, e.side, 39}, {64, 0, 20}});
+            EXPECT_EQ(wreck->radius, 96.0);
+            EXPECT_EQ(wreck->hitPoints, -1);
+            EXPECT_EQ(wreck->maxHitPoints, -1);
+        }
+    }
+
     static void PutShip(double viewX, double viewY)
     {
         gPlayerX = viewX;
@@ -59,14 +132,16 @@ protected:
 // the body's layout hangs it, on what it hangs on, with the cell that names its role.
 TEST_F(Stage6BossMotionTest, ItsFirstFrameHangsEveryPieceWhereTheLayoutPutsIt)
 {
-    struct Piece { int index, type, cell; double dx, dy; int parent; };
+    struct Piece { int index, type, cell; double dx, dy; int angle, parent; };
     const Piece pieces[] = {
-        {8, 32, 0, 0, 80, -1},      {1, 33, 0, -160, 320, 8}, {2, 33, 2, 152, 0, 1},   {3, 33, 4, 152, 0, 2},
-        {0, 33, 6, 152, 0, 3},      {5, 33, 1, 160, 40, 8},   {6, 33, 3, 152, 0, 5},   {7, 33, 5, 152, 0, 6},
-        {4, 33, 7, 152, 0, 7},      {9, 24, 0, 0, 128, -1},   {10, 24, 4, 0, 135, -1}, {11, 24, 5, 0, 135, -1},
-        {12, 25, 0, -183, 73, -1},  {13, 25, 2, 202, 0, 12},  {14, 25, 4, 202, 0, 13}, {15, 25, 6, 202, 0, 14},
-        {16, 25, 1, 183, 73, -1},   {17, 25, 3, 202, 0, 16},  {18, 25, 5, 202, 0, 17}, {19, 25, 7, 202, 0, 18},
-        {20, 25, 10, 672, 0, 15},   {21, 25, 10, 672, 0, 19}, {22, 34, 3, 0, 0, 0},
+        {8, 32, 0, 0, 80, 0, -1},         {1, 33, 0, -160, 320, 448, 8}, {2, 33, 2, 152, 0, 960, 1},
+        {3, 33, 4, 152, 0, 960, 2},       {0, 33, 6, 152, 0, 960, 3},    {5, 33, 1, 160, 40, 64, 8},
+        {6, 33, 3, 152, 0, 64, 5},        {7, 33, 5, 152, 0, 64, 6},     {4, 33, 7, 152, 0, 64, 7},
+        {9, 24, 0, 0, 128, 0, -1},        {10, 24, 4, 0, 135, 256, -1},  {11, 24, 5, 0, 135, 768, -1},
+        {12, 25, 0, -183, 73, 512, -1},   {13, 25, 2, 202, 0, 896, 12},  {14, 25, 4, 202, 0, 896, 13},
+        {15, 25, 6, 202, 0, 924, 14},     {16, 25, 1, 183, 73, 0, -1},   {17, 25, 3, 202, 0, 128, 16},
+        {18, 25, 5, 202, 0, 128, 17},     {19, 25, 7, 202, 0, 100, 18},  {20, 25, 10, 672, 0, 0, 15},
+        {21, 25, 10, 672, 0, 0, 19},      {22, 34, 3, 0, 0, 0, 0},
     };
     // Placed turned, it still starts level.
     Enemy* boss = SpawnEnemy(CODE_BOSS, 0, 100, nullptr, 0, 0, 0, 384.0, 192.0);
@@ -81,6 +156,7 @@ TEST_F(Stage6BossMotionTest, ItsFirstFrameHangsEveryPieceWhereTheLayoutPutsIt)
         EXPECT_EQ(p->offsetX, c.dx) << "A" << c.index;
         EXPECT_EQ(p->offsetY, c.dy) << "A" << c.index;
         EXPECT_EQ(p->parentPart, c.parent < 0 ? nullptr : PieceA(boss, c.parent)) << "A" << c.index;
+        EXPECT_EQ(p->angle, c.angle) << "A" << c.index << ": hung at its spawn angle";
         if (c.type != 32) {
             EXPECT_EQ(p->frame, c.cell) << "A" << c.index;
         }
@@ -103,6 +179,12 @@ TEST_F(Stage6BossMotionTest, ItsBodyStopsAShotAndTakesNoDamage)
     int sparks = 0;
     for (const Effect& fx : gEffects) sparks += fx.state != EFFECT_FREE && fx.kind == 28;
     EXPECT_EQ(sparks, 1);
+    // Its hull is met on three circles, two side by side and the larger one higher up.
+    boss->angle = 40;
+    ExpectMetExactlyWithinCircles(boss->mapX, boss->mapY, boss->angle, false, {{-121, 23, 110}, {121, 23, 110}, {0, -54, 127}},
+                                  [&](double px, double py) {
+                                      return HitTestEnemyCircles(boss, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr);
+                                  });
 }
 
 // Every arm and rail segment bends against what it hangs on by its own wave: amplitude x
@@ -321,6 +403,14 @@ TEST_F(Stage6BossMotionTest, ItComesDownStandsForAHundredAndOneFramesClosesInAnd
         Part* arm = PieceA(boss, S6B_LEFT_ARM_ROOT);
         ASSERT_NE(arm, nullptr);
         EXPECT_EQ(arm->offsetY, 320.0);
+        // The holder over the arm's end stays whole while the boss comes down and stands,
+        // then fades by 4 a frame and goes.
+        Part* holder = PieceA(boss, 22);
+        ASSERT_NE(holder, nullptr);
+        ASSERT_EQ(holder->frame, 3);
+        EXPECT_EQ(holder->alpha, 255);
+        int fading = 0;
+        bool holderGone = false;
         int standing = 0, frames = 0;
         int inPhase[4] = {};
         double top = 0.0;
@@ -328,9 +418,22 @@ TEST_F(Stage6BossMotionTest, ItComesDownStandsForAHundredAndOneFramesClosesInAnd
             const int16_t phase = boss->phase;
             if (folded && phase == -2) arm->offsetY = 40.0;
             const double y = boss->viewY, speed = boss->speed, armY = arm->offsetY;
+            const int holderAlpha = holder->alpha;
             Frame(boss);
             ++frames;
             ++inPhase[phase + 4];
+            if (!holderGone) {
+                if (boss->phase <= -3) {
+                    EXPECT_EQ(holder->alpha, 255) << "frame " << frames;
+                } else if (holder->state == PART_REMOVE) {
+                    EXPECT_LE(holderAlpha, 4) << "frame " << frames;
+                    holderGone = true;
+                    ++fading;
+                } else {
+                    EXPECT_EQ(holder->alpha, holderAlpha - 4) << "frame " << frames;
+                    ++fading;
+                }
+            }
             EXPECT_EQ(boss->angleF, 256.0);
             EXPECT_NEAR(boss->viewY - y, speed, 1e-9) << "frame " << frames;
             switch (phase) {
@@ -368,6 +471,8 @@ TEST_F(Stage6BossMotionTest, ItComesDownStandsForAHundredAndOneFramesClosesInAnd
         EXPECT_GE(inPhase[-1 + 4], 12) << "4.8 by 0.4, and one more for what the doubles leave";
         EXPECT_LE(inPhase[-1 + 4], 13);
         EXPECT_EQ(arm->offsetY, 40.0);
+        EXPECT_TRUE(holderGone);
+        EXPECT_EQ(fading, 64) << "63 steps of 4 from 255, gone on the next";
     }
 }
 
@@ -402,6 +507,9 @@ TEST_F(Stage6BossMotionTest, ItsCannonTakesHitsOnlyOnceOpenAndKeepsTheirDamage)
     Frame(boss);
     EXPECT_EQ(gBossGauge, 6200 * 150 / 7200) << "the gauge weighs what is left of the cannon";
     EXPECT_EQ(gBossGaugeVisible, 1);
+    // Open, every weapon is met on its own circles, turned with it; the rail ends hold 6400
+    // and sound from the second set; a destroyed end stays on as a wreck of two circles.
+    ExpectWeaponsMetOnTheirCircles(boss);
     // Out of time it gives up: from the frame it starts braking the cannon cannot be hurt,
     // and it closes a cell on every third frame of its age.
     boss->timeLimit = 1;

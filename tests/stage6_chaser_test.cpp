@@ -11,6 +11,7 @@
 
 #include "playfield/effect_pool.h"
 #include "playfield/enemy_update.h"
+#include "playfield/hit_detection.h"
 #include "playfield/spawn_interface.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6.h"
@@ -18,6 +19,7 @@
 #include "tests/obstacle_enemy.h"
 #include "tests/objects_fixture.h"
 #include "tests/cell_runs.h"
+#include "tests/circle_probe.h"
 
 namespace {
 
@@ -51,6 +53,20 @@ protected:
 
 TEST_F(Stage6ChaserTest, DirectionChipTurnsItAtTheTileCentreAndOpenSpaceStartsTheHunt)
 {
+    {
+        // Heading left, a step that lands exactly on a chip's tile centre turns it there.
+        const auto kept = gSlopeGrid[5][2];
+        gSlopeGrid[5][2] = 48 + 4;
+        Enemy* left = ChaserAt(6 * 32 + 16, 5 * 32 + 16, 512);
+        int steps = 0;
+        while (left->angleF == 512.0 && steps++ < 60) EnemyS6_Chaser(left);
+        EXPECT_EQ(left->angleF, 256.0);
+        EXPECT_EQ(left->mapX, 2 * 32 + 16.0);
+        EXPECT_EQ(steps, 32) << "128 pixels at 4";
+        gSlopeGrid[5][2] = kept;
+        InitAllEnemies();
+        InitAllParts();
+    }
     gSlopeGrid[5][4] = 48 + 4;   // a chip pointing down (256)
     Enemy* e = ChaserAt(2 * 32 + 16, 5 * 32 + 16, 0);
     ASSERT_EQ(e->state, ENEMY_ACTIVE);
@@ -70,6 +86,34 @@ TEST_F(Stage6ChaserTest, DirectionChipTurnsItAtTheTileCentreAndOpenSpaceStartsTh
     EXPECT_EQ(e->phase, 10);
     EXPECT_GE(e->mapY, 6 * 32 + 16 + 8.0);
     EXPECT_EQ(e->collisionMode, 2);
+    // Out of the wall it can be shot, on one circle of 19, for 720.
+    EXPECT_EQ(e->hitPoints, 720);
+    ExpectMetExactlyWithinCircles(e->mapX, e->mapY, 0.0, false, {{0.0, 0.0, 19}}, [&](double px, double py) {
+        return HitTestEnemyCircles(e, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr);
+    });
+    // Hunting, it grows from half size by 5 a frame and fades in by 16, drawn plain once
+    // whole, while its core fades out by 16 and goes (set up only in the first frame here).
+    Part* core = PieceB(e, 0);
+    ASSERT_NE(core, nullptr);
+    ASSERT_EQ(core->state, PART_NEW);
+    const int coreAlpha = core->alpha + 16;
+    gPlayerMapX = e->mapX;
+    gPlayerMapY = e->mapY + 2000.0;
+    for (int f = 1; f <= 17; ++f) {
+        gScrollX -= 1.0;
+        UpdateEnemy(e, e->slotIndex);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        EXPECT_EQ(e->scalePercent, std::min(50.0 + 5.0 * f, 100.0)) << "frame " << f;
+        EXPECT_EQ(e->alpha, std::min(16 * f, 255)) << "frame " << f;
+        EXPECT_EQ(e->blendMode, f < 16 ? DRAWBLEND_ALPHA : DRAWBLEND_NONE) << "frame " << f;
+        if (f > 1 && coreAlpha - 16 * f > 0) {
+            EXPECT_EQ(core->alpha, coreAlpha - 16 * f) << "frame " << f;
+            EXPECT_EQ(core->blendMode, DRAWBLEND_ALPHA);
+            EXPECT_EQ(PieceB(e, 0), core) << "frame " << f;
+        }
+    }
+    EXPECT_EQ(core->state, PART_REMOVE) << "the core goes once its alpha would reach 16 or less";
+    EXPECT_EQ(core->alpha, 0);
 }
 
 // Open tiles inside a solid enemy's box are wall too: the chaser runs through the whole box
@@ -293,6 +337,17 @@ TEST_F(Stage6ChaserHuntTest, RunSlowsToAStopReAimsAndRunsAgain)
     EXPECT_EQ(PhaseChanges(e, 33), expected);
     EXPECT_EQ(e->speed, 0.8);
     EXPECT_NEAR(e->scratch1, 1000.0 - (e->mapX - (10 * 32 + 16)) + 16.0, 1e-9) << "runs to the ship and 16 on";
+    // On EASY at its top speed of 2 its 24th step ends exactly on the run's 48: it still
+    // holds its speed there and slows only from the 25th (2.0 less 0.4 five times leaves a
+    // rounding crumb, so it stands on the 30th), then aims for 7 frames.
+    gDifficulty = DIFF_EASY;
+    InitAllEnemies();
+    InitAllParts();
+    e = Hunter(10 * 32 + 16, 2 * 32 + 16, 0, 2.0);
+    gPlayerMapX = e->mapX + 1000.0;
+    gPlayerMapY = e->mapY;
+    EXPECT_EQ(PhaseChanges(e, 37), (std::vector<std::pair<int, int16_t>>{{30, 12}, {37, 10}}));
+    gDifficulty = DIFF_NORMAL;
 }
 
 TEST_F(Stage6ChaserHuntTest, WallContactBouncesItBackForSixteenFrames)

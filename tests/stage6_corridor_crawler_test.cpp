@@ -257,12 +257,33 @@ TEST_F(Stage6CrawlerTest, NapalmBrakesAtTheShipsLineWithinItsRangeAndBurstsWhere
         gPlayerY = y0 + dy * c.shipAhead;
         Bullet* b = SpawnBullet(18, 1, 1, 0, 0, ViewToMapX(x0), ViewToMapY(y0), 3.0, c.heading, -1.0);
         ASSERT_NE(b, nullptr);
+        {
+            SoundRequests sounds;
+            UpdateBulletRange(0, 384);
+            EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{49});
+            EXPECT_EQ(b->size, 16.0);
+            ExpectMetExactlyWithinCircles(b->mapX, b->mapY, b->drawAngle, false, {{0.0, 0.0, 4}}, [&](double px, double py) {
+                return HitTestBulletCircles(b, CIRCLE_PROBE_RADIUS, px, py);
+            });
+        }
         double brakeAt = -1.0;
+        int braking = 0;
+        std::vector<uint16_t> cells;
         for (int f = 0; f < 200 && b->typeId == 18 && b->state != BULLET_DYING; ++f) {
             UpdateBulletRange(0, 384);
-            if (brakeAt < 0.0 && b->mode == 1) brakeAt = (b->viewX - x0) * dx + (b->viewY - y0) * dy;
+            cells.push_back(b->animFrame);
+            if (brakeAt < 0.0 && b->mode == 1) {
+                brakeAt = (b->viewX - x0) * dx + (b->viewY - y0) * dy;
+            } else if (b->mode == 1 && ++braking == 1) {
+                EXPECT_DOUBLE_EQ(b->speed, 3.0 - 3.0 / 20.0);
+            }
         }
         EXPECT_NEAR(brakeAt, c.brakesAt, 1e-9);
+        // It brakes by a twentieth of its speed a frame (the last step may leave a rounding
+        // crumb for one frame more).
+        EXPECT_NEAR(braking, 20, 1);
+        // Its flight cells 4 to 7, a step on every third frame of its age.
+        for (size_t f = 0; f < cells.size(); ++f) EXPECT_EQ(cells[f], 4 + (f + 1) / 3 % 4) << "flight frame " << f + 1;
         ASSERT_EQ(b->state, BULLET_DYING);
         UpdateBulletRange(0, 384);
         const Bullet* blast = nullptr;

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "playfield/bullet_update.h"
 #include "playfield/spawn_interface.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -52,9 +54,42 @@ TEST_F(Stage6GrowingShotsTest, ChargeShotSwellsByFourAFrameToFullThenFliesAtFull
 {
     Part* cannon = nullptr;
     Bullet* b = ChargeShot(&cannon);
-    const Trace t = Run(b, 40);
+    SoundRequests sounds;
+    std::map<int, std::vector<int>> requested;
+    std::map<int, int> circle, spin, cell;
+    std::map<int, double> ringX, ringY;
+    const Trace t = Run(b, 40, [&](int f) {
+        if (f > 1) {
+            requested[f - 1] = SoundRequests::Requested();
+            circle[f - 1] = b->hitRadius[0];
+            spin[f - 1] = static_cast<int>(b->drawAngle);
+            cell[f - 1] = b->animFrame;
+            ringX[f - 1] = b->viewX;
+            ringY[f - 1] = b->viewY;
+        }
+        SoundRequests::Clear();
+    });
     // It charges in the frame it is made: 4, 8 ... 100 on the 25th frame, then it flies.
     for (int f = 1; f <= 40; ++f) EXPECT_EQ(t.scale.at(f), std::min(4.0 * f, 100.0)) << "frame " << f;
+    // The boss's charge sound as it is made, the charged shot's as it is full.
+    for (int f = 1; f < 40; ++f) {
+        const std::vector<int> expected = f == 1 ? std::vector<int>{51} : f == 25 ? std::vector<int>{52} : std::vector<int>{};
+        EXPECT_EQ(requested[f], expected) << "frame " << f;
+        // Its circle grows with the charge, 18 across at full, in whole pixels.
+        EXPECT_EQ(circle[f], static_cast<int>(std::min(4.0 * f, 100.0) * 18.0 / 100.0)) << "frame " << f;
+        // Drawn a turn of 32 on from its ring angle while it charges, on its ring: 80 out
+        // from a point 32 above the cannon, straight down here; released, it spins on by 32
+        // a frame.
+        EXPECT_EQ(spin[f], f <= 25 ? 288 : (288 + 32 * (f - 25)) % 1024) << "frame " << f;
+        EXPECT_EQ(cell[f], (f - 1) / 3 % 4) << "frame " << f;
+        if (f <= 25) {
+            EXPECT_NEAR(ringX[f], cannon->viewX, 1e-9) << "frame " << f;
+            EXPECT_NEAR(ringY[f], cannon->viewY + 48.0, 1e-9) << "frame " << f;
+        }
+    }
+    EXPECT_NEAR(b->velX, 0.0, 1e-9) << "released the way its ring point faced";
+    EXPECT_EQ(b->velY, b->speed);
+    EXPECT_EQ(b->cullMargin, 32.0) << "flying, it goes once a size past the view";
     EXPECT_EQ(t.removedOn, 0);
     EXPECT_EQ(b->mode, 1);
     EXPECT_EQ(b->hitRadius[0], 18);
@@ -108,9 +143,22 @@ TEST_F(Stage6GrowingShotsTest, NapalmBlastGrowsToItsSizeByDifficultyBurnsAndDies
         gDifficulty = c.difficulty;
         Bullet* b = SpawnBullet(17, 0, 1, 0, 0, 500.0, 200.0, 0.0, 0, -1.0);
         ASSERT_NE(b, nullptr);
-        const Trace t = Run(b, 100);
+        SoundRequests sounds;
+        std::map<int, int> circle;
+        const Trace t = Run(b, 100, [&](int f) {
+            if (f == 2) {
+                EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{50}) << "its sound as it is made";
+                EXPECT_EQ(b->alpha, 192);
+                EXPECT_EQ(b->blendMode, DRAWBLEND_ADD);
+                EXPECT_EQ(b->hitRadius[0], 3) << "a small circle in its first frame";
+            }
+            if (f > 1) circle[f - 1] = b->hitRadius[0];
+        });
         for (const auto& [f, scale] : c.scale) EXPECT_DOUBLE_EQ(t.scale.at(f), scale) << c.difficulty << " frame " << f;
         EXPECT_EQ(t.removedOn, c.removedOn) << c.difficulty;
+        // Burning, it is met as far out as 1.2 times its scale, in whole pixels.
+        for (int f = 2; f <= 40; ++f)
+            EXPECT_EQ(circle.at(f), static_cast<int>(t.scale.at(f) * 1.2)) << c.difficulty << " frame " << f;
     }
 }
 

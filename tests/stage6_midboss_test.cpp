@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
+#include "playfield/effect_pool.h"
 #include "playfield/enemy_update.h"
+#include "playfield/explosions.h"
+#include "playfield/hit_detection.h"
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/object_damage.h"
@@ -16,6 +20,7 @@
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6.h"
 #include "stages/stage5-8/stage6_snake.h"
+#include "tests/circle_probe.h"
 #include "tests/objects_fixture.h"
 
 namespace {
@@ -38,6 +43,18 @@ protected:
         gDifficulty = DIFF_NORMAL;
         gBossSlot = -1;
         ObjectsTest::TearDown();
+    }
+
+    // Met exactly within one circle of the given radius on its centre, the view on it.
+    template <class Hit>
+    static void ExpectMetOnOneCircle(double mapX, double mapY, int radius, Hit hit)
+    {
+        const double scrollX = gScrollX, scrollY = gScrollY;
+        gScrollX = PLAYFIELD_WIDTH / 2 - mapX;
+        gScrollY = PLAYFIELD_HEIGHT / 2 - mapY;
+        ExpectMetExactlyWithinCircles(mapX, mapY, 0.0, false, {{0.0, 0.0, radius}}, hit);
+        gScrollX = scrollX;
+        gScrollY = scrollY;
     }
 
     static Enemy* Snake()
@@ -119,9 +136,17 @@ TEST_F(Stage6MidBossTest, KilledWhenOpenItPaysOnceAndFreesTheSlot)
 {
     Enemy* e = Snake();
     ASSERT_EQ(e->partCountA, 23);
+    // It starts left of the view, low, wherever its placement put it on the map.
+    EXPECT_EQ(e->viewX, -288.0);
+    EXPECT_EQ(e->viewY, 240.0);
+    EXPECT_EQ(e->mapX, ViewToMapX(-288.0));
+    EXPECT_EQ(e->mapY, ViewToMapY(240.0));
     EXPECT_EQ(gBossSlot, e->slotIndex);
     for (int i = 0; i < 200 && e->hitPoints < 0; ++i) EnemyS6_MidBoss(e), ++e->age;
     ASSERT_EQ(e->hitPoints, 7000) << "the mouth opens once it is on the grid";
+    ExpectMetOnOneCircle(e->mapX, e->mapY, 30, [&](double px, double py) {
+        return HitTestEnemyCircles(e, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr);
+    });
     // The gauge weighs what is left of the open mouth against its 7000 on the 150-pixel bar.
     for (const int32_t left : {7000, 2800, 40}) {
         e->hitPoints = left;
@@ -149,6 +174,34 @@ TEST_F(Stage6MidBossTest, KilledWhenOpenItPaysOnceAndFreesTheSlot)
     EXPECT_TRUE(Unlocked(KILLBOSS_6_1));
 }
 
+// A body segment shot away bursts in a tiny explosion of the second set's colours where it
+// lies; the tail gun goes without one.
+TEST_F(Stage6MidBossTest, ASegmentBurstsInTheSecondSetsTinyExplosion)
+{
+    Enemy* e = SpawnEnemyOfType(112, 30, 0, nullptr, 0, 0, 0, 0, 400.0, 400.0);
+    for (int f = 0; f < 3; ++f) UpdateEnemy(e, e->slotIndex);
+    const auto kinds = [] {
+        std::vector<std::pair<int32_t, uint8_t>> standing;
+        for (const Effect& fx : gEffects)
+            if (fx.state != EFFECT_FREE) standing.emplace_back(fx.kind, fx.variant);
+        return standing;
+    };
+    Part* segment = &gParts[e->partsA[11]];
+    Part* gun = &gParts[e->partsA[21]];
+    ASSERT_EQ(gun->frame, 6);
+    InitAllEffects();
+    gun->state = PART_DYING;
+    PartS6_MidBossPart(gun);
+    EXPECT_TRUE(kinds().empty());
+    segment->state = PART_DYING;
+    PartS6_MidBossPart(segment);
+    EXPECT_EQ(segment->state, PART_FINISHED);
+    const auto burst = kinds();
+    InitAllEffects();
+    SpawnTinyExplosion(1, segment->mapX, segment->mapY);
+    EXPECT_EQ(burst, kinds());
+}
+
 TEST_F(Stage6MidBossTest, ArmedSegmentAnimatesFromTheFrameItFires)
 {
     // An armed segment that fires shows cell 2 and counts that frame as its first animation
@@ -167,6 +220,20 @@ TEST_F(Stage6MidBossTest, ArmedSegmentAnimatesFromTheFrameItFires)
     }
     ASSERT_NE(fired, nullptr) << "on HARD the armed segments fire once the mouth is open";
     EXPECT_EQ(cells, (std::vector<int16_t>{2, 2, 3, 3, 3, 4, 4, 4, 1}));
+    // Each body segment and the tail are met within one circle of 25 and cannot be hurt;
+    // the tail gun has none.
+    for (const int k : {0, 11, 10, 22}) {
+        Part* p = &gParts[e->partsA[k]];
+        SCOPED_TRACE(testing::Message() << "A" << k);
+        EXPECT_EQ(p->hitPoints, -1);
+        EXPECT_EQ(p->collisionMode, 2);
+        EXPECT_EQ(p->radius, 32.0);
+        ExpectMetOnOneCircle(p->mapX, p->mapY, 25, [&](double px, double py) {
+            return HitTestPartCircles(p, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr) != NO_HIT;
+        });
+    }
+    Part* gun = &gParts[e->partsA[21]];
+    EXPECT_EQ(HitTestPartCircles(gun, 40, gun->mapX, gun->mapY, nullptr, nullptr, nullptr), NO_HIT);
 }
 
 // The first turn after the entry ends on its grid point heading right: it snaps there, then
@@ -249,13 +316,16 @@ TEST_F(Stage6MidBossTest, OutOfTimeItClosesRunsOutOfTheViewAndGivesTheScrollBack
     ASSERT_EQ(e->hitPoints, 7000);
     e->timeLimit = 1;
     std::vector<int16_t> mouth;
+    std::vector<int64_t> closedOnAge;   // the age each closing step acted on
     int16_t outRun = -1;
     double outX = 0.0, outY = 0.0;
     int frames = 0;
     for (; frames < 2000 && e->state == ENEMY_ACTIVE; ++frames) {
         const uint32_t gridBefore = e->childrenDestroyed;
+        const auto ageBefore = e->age;
         UpdateEnemy(e, e->slotIndex);
         if (e->state != ENEMY_ACTIVE) break;
+        if (!mouth.empty() && mouth.back() != e->frame) closedOnAge.push_back(ageBefore);
         if (mouth.empty() || mouth.back() != e->frame) mouth.push_back(e->frame);
         if (e->frame < 3) {
             EXPECT_EQ(e->hitPoints, -1) << "frame " << frames;
@@ -273,6 +343,15 @@ TEST_F(Stage6MidBossTest, OutOfTimeItClosesRunsOutOfTheViewAndGivesTheScrollBack
     ASSERT_FALSE(mouth.empty());
     EXPECT_TRUE(std::is_sorted(mouth.rbegin(), mouth.rend())) << "it only closes";
     EXPECT_EQ(mouth.back(), 0);
+    // A cell a step, on every third frame of its age.
+    EXPECT_EQ(mouth, (std::vector<int16_t>{3, 2, 1, 0}));
+    ASSERT_EQ(closedOnAge.size(), 3u);
+    for (size_t i = 0; i < closedOnAge.size(); ++i) {
+        EXPECT_EQ(closedOnAge[i] % 3, 0) << "step " << i;
+        if (i > 0) {
+            EXPECT_EQ(closedOnAge[i] - closedOnAge[i - 1], 3) << "step " << i;
+        }
+    }
     ASSERT_GE(outRun, 10);
     const double heading = (outRun - 10) * 256.0;
     EXPECT_NEAR(outX, VelocityX(heading, 3840.0 - 3.2), 1e-6);

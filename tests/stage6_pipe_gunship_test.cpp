@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/game_random.h"
+#include "playfield/effect_pool.h"
 #include "playfield/enemy_update.h"
+#include "playfield/explosions.h"
 #include "playfield/object_damage.h"
 #include "playfield/obstacle_table.h"
 #include "playfield/rotated_offsets.h"
@@ -23,6 +26,15 @@
 #include "tests/sound_requests.h"
 
 namespace {
+
+// The kinds of the effects standing, in pool order, each with its variant.
+std::vector<std::pair<int32_t, uint8_t>> EffectKinds()
+{
+    std::vector<std::pair<int32_t, uint8_t>> kinds;
+    for (const Effect& fx : gEffects)
+        if (fx.state != EFFECT_FREE) kinds.emplace_back(fx.kind, fx.variant);
+    return kinds;
+}
 
 class Stage6PipeGunshipTest : public Stage6ObjectsTest {
 protected:
@@ -116,7 +128,24 @@ TEST_F(Stage6PipeGunshipTest, AfterTheViewJumpsAtALoopEndItStillStopsAWalkerAtIt
         gScrollX = gScrollY = 0.0;
         Enemy* pipe = SpawnEnemyOfType(64, 32, 3, nullptr, 0, 0, 0, 0, 300.0, 200.0);
         ASSERT_NE(pipe, nullptr);
+        // A walker 16 px tall either way at the pipe's height, stepping 6 px right into its
+        // left end.
+        const auto expectWalkerStoppedAtItsSide = [pipe](const char* when) {
+            const double left = pipe->mapX - pipe->sizeA;
+            double x = left + 2.0, y = pipe->mapY;
+            int16_t push = 0, standing = -1;
+            uint8_t crush = 0, carried = 0;
+            const int16_t result = MoveWalkerOnObstacles(&x, &y, 0, &push, &crush, &standing, &carried, 16.0, 16.0,
+                                                         left - 4.0, pipe->mapY);
+            EXPECT_EQ(x, left) << when << ": stopped at the pipe's end";
+            EXPECT_EQ(y, pipe->mapY) << when << ": neither on it nor under it";
+            EXPECT_EQ(push, -1) << when;
+            EXPECT_EQ(result, 0) << when;
+            EXPECT_EQ(standing, -1) << when;
+        };
         UpdateEnemy(pipe, pipe->slotIndex);
+        // From its first frame it stands where it was set up, not moved there from elsewhere.
+        expectWalkerStoppedAtItsSide("set up");
         UpdateEnemy(pipe, pipe->slotIndex);
         ASSERT_EQ(pipe->state, ENEMY_ACTIVE);
         const double viewX = pipe->viewX, viewY = pipe->viewY, mapX = pipe->mapX, mapY = pipe->mapY;
@@ -133,19 +162,7 @@ TEST_F(Stage6PipeGunshipTest, AfterTheViewJumpsAtALoopEndItStillStopsAWalkerAtIt
         EXPECT_EQ(pipe->viewY, viewY);
         EXPECT_EQ(pipe->mapX, mapX - jump.x);
         EXPECT_EQ(pipe->mapY, mapY - jump.y);
-        // A walker 16 px tall either way at the pipe's height, stepping 6 px right into its
-        // left end.
-        const double left = pipe->mapX - pipe->sizeA;
-        double x = left + 2.0, y = pipe->mapY;
-        int16_t push = 0, standing = -1;
-        uint8_t crush = 0, carried = 0;
-        const int16_t result = MoveWalkerOnObstacles(&x, &y, 0, &push, &crush, &standing, &carried, 16.0, 16.0,
-                                                     left - 4.0, pipe->mapY);
-        EXPECT_EQ(x, left) << "stopped at the pipe's end";
-        EXPECT_EQ(y, pipe->mapY) << "neither on it nor under it";
-        EXPECT_EQ(push, -1);
-        EXPECT_EQ(result, 0);
-        EXPECT_EQ(standing, -1);
+        expectWalkerStoppedAtItsSide("after the jump");
     }
     gScrollX = gScrollY = 0.0;
 }
@@ -158,6 +175,7 @@ TEST_F(Stage6PipeGunshipTest, DebrisFliesOffRightwardBetween127UpAnd64DownAtOneT
     int lowest = 512, highest = -512;
     double slowest = 99.0, fastest = 0.0;
     int pieces = 0;
+    int cells[4] = {};
     for (int burst = 0; burst < 100; ++burst) {
         InitAllEnemies();
         InitAllEffects();
@@ -182,6 +200,9 @@ TEST_F(Stage6PipeGunshipTest, DebrisFliesOffRightwardBetween127UpAnd64DownAtOneT
             EXPECT_LT(&fx - gEffects, EFFECT_LAYER1_FIRST) << "behind the bullets";
             EXPECT_GE(heading, -127);
             EXPECT_LE(heading, 64);
+            // Each piece shows one of its four cells, drawn at random.
+            ASSERT_LT(fx.animFrame, 4);
+            ++cells[fx.animFrame];
             lowest = std::min(lowest, heading);
             highest = std::max(highest, heading);
             slowest = std::min(slowest, speed);
@@ -189,6 +210,7 @@ TEST_F(Stage6PipeGunshipTest, DebrisFliesOffRightwardBetween127UpAnd64DownAtOneT
         }
     }
     EXPECT_EQ(pieces, 100 * 24);
+    for (int cell = 0; cell < 4; ++cell) EXPECT_GT(cells[cell], 0) << "cell " << cell;
     EXPECT_EQ(lowest, -127);
     EXPECT_EQ(highest, 64);
     EXPECT_NEAR(slowest, 1.0, 1e-9);
@@ -311,9 +333,16 @@ TEST_F(Stage6PipeGunshipTest, GunshipIsAbsentOnEasyAndHittableOnlyWithItsGunOut)
     for (int round = 1; round <= 2; ++round) {
         DamageEnemy(e, 48);
         EXPECT_EQ(gScore, 1200 * round);
+        InitAllEffects();
         EnemyS6_Gunship(e);
         EXPECT_EQ(e->state, ENEMY_FINISHED);
-        // Wrecked it keeps its place on the map while the view scrolls on.
+        // It bursts in the tiny explosion of neither set's colours.
+        const std::vector<std::pair<int32_t, uint8_t>> burst = EffectKinds();
+        InitAllEffects();
+        SpawnTinyExplosion(0, e->mapX, e->mapY);
+        EXPECT_EQ(burst, EffectKinds());
+        // Wrecked it keeps its place on the map while the view scrolls on, and comes back
+        // on the 160th frame after its burst.
         for (int i = 0; i < 160; ++i) {
             ++e->age;
             gScrollX += 1.0;
@@ -321,6 +350,7 @@ TEST_F(Stage6PipeGunshipTest, GunshipIsAbsentOnEasyAndHittableOnlyWithItsGunOut)
             PartS6_ShipPiece(gun);
             ASSERT_EQ(e->mapX, 300.0);
             ASSERT_EQ(e->viewX, MapToViewX(300.0)) << "round " << round << ", frame " << i;
+            ASSERT_EQ(e->state, i < 159 ? ENEMY_FINISHED : ENEMY_ACTIVE) << "round " << round << ", frame " << i;
         }
         EXPECT_EQ(e->state, ENEMY_ACTIVE);
         EXPECT_EQ(e->hitPoints, 48);

@@ -18,9 +18,16 @@ class Stage6SmallShotsTest : public Stage6ObjectsTest {};
 
 TEST_F(Stage6SmallShotsTest, FirstFrameSetsUpOnlyThenTheShotFlies)
 {
-    // Type -> the sound requested (the second set's copy), its size.
-    struct Case { int type; int sound; double size; };
-    const Case cases[] = {{16, 23 + 16, 16.0}, {19, 24 + 16, 32.0}};
+    // Type -> the sound requested (the second set's copy), its size, its circles, how far
+    // outside the view it may fly before it goes (0: not its own).
+    struct Case { int type; int sound; double size; std::vector<ProbeCircle> circles; double cull; };
+    const Case cases[] = {
+        {16, 23 + 16, 16.0, {{0.0, 0.0, 3}}, 16.0},
+        {19, 24 + 16, 32.0, {{0.0, 0.0, 3}}, 0.0},
+        // The long shots of the boss's rails and the mid-boss's tail gun: two circles in a row.
+        {20, 24 + 16, 64.0, {{0.0, 0.0, 6}, {6.0, 0.0, 6}}, 244.0},
+        {22, 24 + 16, 64.0, {{0.0, 0.0, 6}, {6.0, 0.0, 6}}, 244.0},
+    };
     for (const Case& c : cases) {
         InitAllBullets();
         SoundRequests sounds;
@@ -30,9 +37,11 @@ TEST_F(Stage6SmallShotsTest, FirstFrameSetsUpOnlyThenTheShotFlies)
         EXPECT_EQ(b->state, BULLET_ACTIVE) << c.type;
         EXPECT_EQ(b->mapX, 400.0) << c.type << " does not move on its first frame";
         EXPECT_EQ(b->size, c.size);
+        if (c.cull != 0.0) {
+            EXPECT_EQ(b->cullMargin, c.cull) << c.type;
+        }
         EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{c.sound}) << c.type;
-        // Both are met within one circle of 3 on their centre.
-        ExpectMetExactlyWithinCircles(b->mapX, b->mapY, b->drawAngle, false, {{0.0, 0.0, 3}}, [&](double x, double y) {
+        ExpectMetExactlyWithinCircles(b->mapX, b->mapY, b->drawAngle, false, c.circles, [&](double x, double y) {
             return HitTestBulletCircles(b, CIRCLE_PROBE_RADIUS, x, y);
         });
         UpdateBulletRange(0, 384);
@@ -41,16 +50,17 @@ TEST_F(Stage6SmallShotsTest, FirstFrameSetsUpOnlyThenTheShotFlies)
     }
 }
 
-// In flight either shot goes its own way on both axes at its speed, and cycles its four
-// flight cells, each for three frames of its age: the small one from cell 0, the straight
-// one from cell 4.
+// In flight each shot goes its own way on both axes at its speed, and cycles its four
+// flight cells, each for three frames of its age (the long shots five): the small one from
+// cell 0, the others from cell 4.
 TEST_F(Stage6SmallShotsTest, InFlightItGoesItsWayOnBothAxesAndCyclesItsFourCells)
 {
-    // Type, angle -> its step per frame, its first flight cell.
-    struct Case { int type; int angle; double dx, dy; uint16_t first; };
+    // Type, angle -> its step per frame, its first flight cell, the frames of each cell.
+    struct Case { int type; int angle; double dx, dy; uint16_t first; int beat; };
     const Case cases[] = {
-        {16, 256, 0.0, 3.0, 0}, {16, 768, 0.0, -3.0, 0}, {16, 512, -3.0, 0.0, 0},
-        {19, 256, 0.0, 3.0, 4}, {19, 768, 0.0, -3.0, 4},
+        {16, 256, 0.0, 3.0, 0, 3}, {16, 768, 0.0, -3.0, 0, 3}, {16, 512, -3.0, 0.0, 0, 3},
+        {19, 256, 0.0, 3.0, 4, 3}, {19, 768, 0.0, -3.0, 4, 3},
+        {20, 512, -3.0, 0.0, 4, 5}, {22, 256, 0.0, 3.0, 4, 5},
     };
     for (const Case& c : cases) {
         InitAllBullets();
@@ -65,12 +75,9 @@ TEST_F(Stage6SmallShotsTest, InFlightItGoesItsWayOnBothAxesAndCyclesItsFourCells
             EXPECT_NEAR(b->mapX, 400.0 + f * c.dx, 1e-9) << c.type << " at " << c.angle << ", frame " << f;
             EXPECT_NEAR(b->mapY, 200.0 + f * c.dy, 1e-9) << c.type << " at " << c.angle << ", frame " << f;
         }
-        std::vector<uint16_t> seen = cells;
-        std::sort(seen.begin(), seen.end());
-        seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
-        EXPECT_EQ(seen, (std::vector<uint16_t>{c.first, static_cast<uint16_t>(c.first + 1), static_cast<uint16_t>(c.first + 2),
-                                               static_cast<uint16_t>(c.first + 3)}))
-            << c.type;
+        // Made at age 0, each cell shows for its beat of ages from there.
+        for (int f = 1; f <= 24; ++f)
+            EXPECT_EQ(cells[f - 1], c.first + ((f - 1) / c.beat) % 4) << c.type << ", frame " << f;
     }
 }
 
