@@ -14,6 +14,9 @@
 #include "playfield/player_ship.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/truncation.h"
+#include "playfield/hit_detection.h"
+#include "playfield/trig_lookup.h"
+#include "tests/circle_probe.h"
 #include "tests/map_fixture.h"
 #include "tests/sound_requests.h"
 #include "tests/stage34_objects_fixture.h"
@@ -145,6 +148,88 @@ TEST_F(Stage7RingDronesTest, ADroneStopsOpensFiresAndLeaves)
         EXPECT_EQ(firstScale, 0.0) << "the ring shows from nothing";
         EXPECT_EQ(growth, 10);
         EXPECT_EQ(shots, c.shots);
+    }
+}
+
+// Launched with strength 5 or 2 it coasts left at 1.45 times that until its age is 26, then
+// brakes by 0.1 a frame to a stop; stopped, it meets shots on one circle of 16 five px ahead
+// of its centre along its facing; leaving, it keeps one heading and speeds up by 0.05 a frame
+// to 4.8, and it is dropped only once more than 36 px off the view.
+TEST_F(Stage7RingDronesTest, ItCoastsBrakesFromAge26AndLeavesAcceleratingTo4Point8)
+{
+    for (const int32_t strength : {5, 2}) {
+        SCOPED_TRACE(strength);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gShieldGrace = 1000;   // the pellets may reach the ship; it must not die
+        PutShip(300.0, 40.0);  // far to the right: a long way out for it to reach its top speed
+        ASSERT_NE(Place(DRONE_CODE, 0, 200.0, 0.0, strength), nullptr);
+        Step();
+        Enemy* e = FindDrone();
+        ASSERT_NE(e, nullptr);
+        EXPECT_DOUBLE_EQ(e->speed, strength * 1.45);
+        int coasting = 0, braking = 0;
+        while (e != nullptr && e->phase == 0 && coasting + braking < 200) {
+            const double x = e->mapX, y = e->mapY, speed = e->speed;
+            const int32_t age = e->age;
+            Step();
+            e = FindDrone();
+            ASSERT_NE(e, nullptr);
+            EXPECT_NEAR(e->mapX, x - speed, 1e-9) << "age " << age;
+            EXPECT_EQ(e->mapY, y);
+            if (age < 26) {
+                ++coasting;
+                EXPECT_EQ(e->speed, speed) << "age " << age;
+            } else {
+                ++braking;
+                EXPECT_NEAR(e->speed, std::max(0.0, speed - 0.1), 1e-9) << "age " << age;
+                EXPECT_EQ(e->phase == 1, speed <= 0.1 + 1e-9) << "age " << age << ", speed " << speed;
+            }
+        }
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->phase, 1);
+        EXPECT_EQ(coasting, 25);
+        EXPECT_NEAR(braking, strength * 14.5, 1.0);
+        if (strength == 5) {
+            Step();
+            e = FindDrone();
+            ASSERT_NE(e, nullptr);
+            ASSERT_EQ(e->frame, -1) << "hidden behind its ring";
+            ExpectMetExactlyWithinCircles(e->mapX, e->mapY, e->angle, false, {{5, 0, 16}}, [&](double px, double py) {
+                return HitTestEnemyCircles(e, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr);
+            });
+        }
+        for (int f = 0; f < 400 && e != nullptr && e->phase < 3; ++f) {
+            Step();
+            e = FindDrone();
+        }
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->phase, 3);
+        const double heading = e->angleF;
+        PutShip(0.0, -150.0);   // out of its way: it keeps its heading all the same
+        for (int f = 0; f < 120; ++f) {
+            const double x = e->mapX, y = e->mapY, speed = e->speed;
+            if (IsOutsideView(x + CosAtF(heading) * speed, y + SinAtF(heading) * speed, 30.0, -1.0)) break;
+            Step();
+            ASSERT_EQ(FindDrone(), e) << "frame " << f;
+            EXPECT_EQ(e->angleF, heading) << "frame " << f;
+            EXPECT_NEAR(e->mapX, x + CosAtF(heading) * speed, 1e-9) << "frame " << f;
+            EXPECT_NEAR(e->mapY, y + SinAtF(heading) * speed, 1e-9) << "frame " << f;
+            EXPECT_NEAR(e->speed, std::min(4.8, speed + 0.05), 1e-9) << "frame " << f;
+        }
+        EXPECT_NEAR(e->speed, 4.8, 1e-9);
+        if (strength != 2) continue;
+        // Where this frame's move leaves it just inside or just outside 36 px right of the view.
+        const Enemy leaving = *e;
+        for (const double beyond : {-0.5, 0.5}) {
+            *e = leaving;
+            e->angleF = 0.0;
+            e->mapY = ViewToMapY(0.0);
+            e->mapX = ViewToMapX(384.0 + 36.0 + beyond) - 4.8;
+            Step();
+            EXPECT_EQ(FindDrone() == e, beyond < 0.0) << "beyond " << beyond;
+        }
     }
 }
 
