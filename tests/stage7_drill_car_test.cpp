@@ -10,6 +10,7 @@
 #include "core/game_random.h"
 #include "core/trig_tables.h"
 #include "playfield/effect_pool.h"
+#include "playfield/explosions.h"
 #include "playfield/angles.h"
 #include "playfield/enemy_update.h"
 #include "playfield/screen_shake.h"
@@ -351,8 +352,23 @@ TEST_F(Stage7DrillCarTest, DrillingItShakesAndFlaresKnockedUpItsDrillWindsDown)
     }
 
     ClawBeside(lower, car, car->angle, 0.0);
+    InitAllEffects();
+    srand_game(99);
     UpdateEnemy(car, car->slotIndex);
     ASSERT_EQ(car->phase, 3) << "knocked up";
+    // The knock throws a small explosion with its debris, in the first set's look, at the claw.
+    const std::vector<Effect> thrown(gEffects, gEffects + EFFECT_POOL_SIZE);
+    const uint32_t after = GameRandomSeed();
+    InitAllEffects();
+    srand_game(99);
+    SpawnSmallExplosionB(1, 1, lower->mapX, lower->mapY);
+    EXPECT_EQ(GameRandomSeed(), after);
+    for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+        EXPECT_EQ(thrown[i].state, gEffects[i].state) << "slot " << i;
+        EXPECT_EQ(thrown[i].kind, gEffects[i].kind) << "slot " << i;
+        EXPECT_EQ(thrown[i].mapX, gEffects[i].mapX) << "slot " << i;
+        EXPECT_EQ(thrown[i].mapY, gEffects[i].mapY) << "slot " << i;
+    }
     // Thrown straight up at 4.8 and marked as knocked, so the plate counts it broken.
     EXPECT_EQ(car->childCount, 1000);
     EXPECT_DOUBLE_EQ(car->angleF, 768.0);
