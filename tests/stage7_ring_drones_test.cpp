@@ -8,7 +8,11 @@
 #include <cmath>
 #include <vector>
 
+#include "core/game_random.h"
 #include "playfield/angles.h"
+#include "playfield/effect_pool.h"
+#include "playfield/enemy_update.h"
+#include "playfield/explosions.h"
 #include "playfield/balance_access.h"
 #include "playfield/object_damage.h"
 #include "playfield/player_ship.h"
@@ -360,6 +364,45 @@ TEST_F(Stage7RingDronesTest, ADroneShotDownWhileFiringPaysAndItsBeamFades)
     for (int i = 0; i < 23; ++i) Step();
     EXPECT_EQ(FindDrone(), nullptr);
     EXPECT_EQ(FindBullet(LASER_HEAD), nullptr);
+}
+
+// Dying, either twin bursts in a small explosion of the other set's look without debris on its
+// spot, which sounds in the other set's slot, and asks for its death sound in the loaded set's
+// slot: under either set both slots sound.
+TEST_F(Stage7RingDronesTest, DyingItBurstsInTheOtherSetsLookAndSoundsItsDeath)
+{
+    SoundRequests sounds;
+    const int16_t kept = gStandardSet;
+    struct Case { int32_t code; int16_t set; };
+    for (const Case c : {Case{DRONE_CODE, STDSET_1}, Case{LARGE_DRONE_CODE, STDSET_2}}) {
+        SCOPED_TRACE(c.code);
+        InitAllEnemies();
+        InitAllParts();
+        gStandardSet = c.set;
+        Enemy* e = Place(c.code, 0, 100.0, 20.0, 3);
+        ASSERT_NE(e, nullptr);
+        UpdateEnemy(e, e->slotIndex);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        e->state = ENEMY_DYING;
+        InitAllEffects();
+        SoundRequests::Clear();
+        srand_game(31);
+        UpdateEnemy(e, e->slotIndex);
+        EXPECT_EQ(SoundRequests::Requested(), (std::vector<int>{20, 36}));
+        const std::vector<Effect> made(gEffects, gEffects + EFFECT_POOL_SIZE);
+        const uint32_t after = GameRandomSeed();
+        InitAllEffects();
+        srand_game(31);
+        SpawnSmallExplosionC(0, 2, e->mapX, e->mapY);
+        EXPECT_EQ(GameRandomSeed(), after);
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+            EXPECT_EQ(made[i].state, gEffects[i].state) << "slot " << i;
+            EXPECT_EQ(made[i].kind, gEffects[i].kind) << "slot " << i;
+            EXPECT_EQ(made[i].mapX, gEffects[i].mapX) << "slot " << i;
+        }
+        InitAllEffects();
+    }
+    gStandardSet = kept;
 }
 
 // A drone still flying when the stage is cleared is made to fall in its own update, after
