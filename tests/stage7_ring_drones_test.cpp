@@ -20,6 +20,7 @@
 #include "playfield/truncation.h"
 #include "playfield/hit_detection.h"
 #include "playfield/trig_lookup.h"
+#include "tests/cell_runs.h"
 #include "tests/circle_probe.h"
 #include "tests/map_fixture.h"
 #include "tests/sound_requests.h"
@@ -233,6 +234,90 @@ TEST_F(Stage7RingDronesTest, ItCoastsBrakesFromAge26AndLeavesAcceleratingTo4Poin
             e->mapX = ViewToMapX(384.0 + 36.0 + beyond) - 4.8;
             Step();
             EXPECT_EQ(FindDrone() == e, beyond < 0.0) << "beyond " << beyond;
+        }
+    }
+}
+
+// The gun of either twin opens a cell every third frame (6 to 9, or 10 to 13) and closes the
+// same way once done; while the drone fires it turns toward the ship by 8 a frame (the laser
+// gun holding still while its beam is out), and once the drone goes it turns toward its path
+// by 8 a frame.
+TEST_F(Stage7RingDronesTest, ItsGunOpensACellEveryThirdFrameAndTurnsBy8)
+{
+    struct Case { int32_t code; int first, last; };
+    for (const Case c : {Case{DRONE_CODE, 6, 9}, Case{LARGE_DRONE_CODE, 10, 13}}) {
+        SCOPED_TRACE(c.code);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gShieldGrace = 1000;
+        PutShip(-300.0, 40.0);
+        ASSERT_NE(Place(c.code, 0, 200.0, 0.0, 2), nullptr);
+        Enemy* e = nullptr;
+        for (int f = 0; f < 200; ++f) {
+            Step();
+            e = FindDrone();
+            ASSERT_NE(e, nullptr);
+            if (e->partCountB > 1 && e->partsB[1] != NO_SLOT) break;
+        }
+        ASSERT_NE(e->partsB[1], NO_SLOT);
+        Part* gun = &gParts[e->partsB[1]];
+        std::vector<int> cells;
+        int f = 0;
+        for (; f < 40 && gun->frame != c.last; ++f) {
+            Step();
+            cells.push_back(gun->frame);
+        }
+        ASSERT_EQ(gun->frame, c.last);
+        const auto [order, lengths] = SplitIntoRuns(cells);
+        ASSERT_EQ(order.size(), static_cast<size_t>(c.last - c.first + 1));
+        for (size_t k = 0; k < order.size(); ++k) {
+            EXPECT_EQ(order[k], c.first + static_cast<int>(k));
+            if (k > 0 && k + 1 < order.size()) {
+                EXPECT_EQ(lengths[k], 3) << "cell " << order[k];
+            }
+        }
+        // The ship moves far round: the gun follows by 8 a frame, or the laser gun, once its
+        // beam is out, holds still.
+        bool beam = false;
+        for (int k = 0; k < 16 && !beam; ++k) {
+            Step();
+            beam = FindBullet(LASER_HEAD) != nullptr;
+        }
+        EXPECT_EQ(beam, c.code == LARGE_DRONE_CODE);
+        PutShip(-100.0, 180.0);
+        for (int k = 0; k < 6; ++k) {
+            const double before = gun->drawAngle;
+            Step();
+            ASSERT_LT(e->phase, 2);
+            const double turned = std::fabs(AngleDiff(gun->drawAngle, before));
+            EXPECT_EQ(turned, beam ? 0.0 : 8.0) << "frame " << k;
+        }
+        // Done firing: it closes, and once the drone has taken its path the gun turns toward it.
+        cells.clear();
+        int guard = 0;
+        while (e->phase < 2 && guard++ < 400) Step();
+        ASSERT_GE(e->phase, 2);
+        PutShip(300.0, -180.0);
+        const double before = gun->drawAngle;
+        Step();
+        ASSERT_EQ(e->phase, 3);
+        const double path = e->angleF;
+        EXPECT_GT(std::fabs(AngleDiff(path, before)), 16.0);
+        EXPECT_EQ(std::fabs(AngleDiff(gun->drawAngle, before)), 8.0);
+        EXPECT_LT(std::fabs(AngleDiff(path, gun->drawAngle)), std::fabs(AngleDiff(path, before)));
+        for (int k = 0; k < 30 && FindDrone() == e; ++k) {
+            cells.push_back(gun->frame);
+            Step();
+        }
+        const auto [closing, held] = SplitIntoRuns(cells);
+        ASSERT_GE(closing.size(), 3u);
+        EXPECT_EQ(closing.back(), c.first);
+        for (size_t k = 1; k < closing.size(); ++k) {
+            EXPECT_EQ(closing[k], closing[k - 1] - 1);
+            if (k + 1 < closing.size()) {
+                EXPECT_EQ(held[k], 3) << "cell " << closing[k];
+            }
         }
     }
 }
