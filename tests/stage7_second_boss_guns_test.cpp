@@ -693,6 +693,11 @@ TEST_F(Stage7SecondBossGunsTest, ALaserEmitterChargesWithItsSoundThenFiresTheBea
                     EXPECT_TRUE(was(BEAM_SOUND));
                     EXPECT_EQ(p->workInts[3], 1) << "the beam is on";
                     EXPECT_GT(p->recoil, 8.0) << "kicked back by 16";
+                    // The beam itself: 24 wide, from 16 along the emitter.
+                    int wide = 0;
+                    for (const Bullet& b : gBullets)
+                        if (b.typeId == 9 && b.parentPart == p && b.beamWidth == 24 && b.offsetX == 16.0) ++wide;
+                    EXPECT_EQ(wide, 1) << "its beam";
                     ++beams;
                 }
                 if (burst > 90 || burst <= 0) {
