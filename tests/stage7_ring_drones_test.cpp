@@ -378,8 +378,15 @@ TEST_F(Stage7RingDronesTest, TheBeamGrowsByTheDifficultysStep)
         gDifficulty = c.difficulty;
         PutShip(-380.0, 0.0);
         ASSERT_NE(Place(LARGE_DRONE_CODE, 0, 300.0, 0.0, 2), nullptr);
+        SoundRequests sounds;
         Bullet* head = RunToBeam();
         ASSERT_NE(head, nullptr);
+        // 16 wide, meeting the ship on a width of 3, with the first set's beam sound.
+        EXPECT_EQ(head->beamWidth, 16);
+        EXPECT_EQ(head->hitRadius[0], 3);
+        const std::vector<int> heard = SoundRequests::Requested();
+        EXPECT_NE(std::find(heard.begin(), heard.end(), 30), heard.end());
+        EXPECT_EQ(std::find(heard.begin(), heard.end(), 46), heard.end());
         for (int i = 1; i <= 4; ++i) {
             EXPECT_DOUBLE_EQ(head->length, c.step * i);
             Step();
