@@ -5,16 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/image_tables.h"
 #include "core/trig_tables.h"
 #include "playfield/bullet_update.h"
+#include "playfield/hit_detection.h"
 #include "playfield/spawn_interface.h"
+#include "playfield/view_coordinates.h"
 #include "tests/draw_fixture.h"
 #include "tests/map_fixture.h"
 #include "tests/stage34_objects_fixture.h"
 #include "tests/cell_runs.h"
+#include "tests/circle_probe.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -84,6 +89,43 @@ TEST_F(Stage7BigShotTest, ItFliesStraightOnItsVelocityLoopingItsFourCells)
                 EXPECT_EQ(lengths[k], 5) << "run " << k;
             }
         }
+    }
+}
+
+// Its first frame asks for the enemy-shot sound of the first standard set (the same id lands
+// in the other set's slot when that set is loaded) and gives it one circle of 8 on its centre.
+TEST_F(Stage7BigShotTest, ItSoundsTheFirstSetsShotAndMeetsOnACircleOf8)
+{
+    SoundRequests sounds;
+    const int16_t kept = gStandardSet;
+    for (const auto& [set, slot] : {std::pair{STDSET_1, 24}, std::pair{STDSET_2, 40}}) {
+        SCOPED_TRACE(slot);
+        gStandardSet = set;
+        InitAllBullets();
+        SoundRequests::Clear();
+        Bullet* b = SpawnBullet(BIG_SHOT_BULLET, 1, 0, 0, 0, 500.0, 300.0, 2.4, 300, 16.0);
+        ASSERT_NE(b, nullptr);
+        Frame();
+        ASSERT_EQ(b->state, BULLET_ACTIVE);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{slot});
+        ExpectMetExactlyWithinCircles(b->mapX, b->mapY, b->drawAngle, false, {{0, 0, 8}}, [&](double px, double py) {
+            return HitTestBulletCircles(b, CIRCLE_PROBE_RADIUS, px, py);
+        });
+    }
+    gStandardSet = kept;
+}
+
+// Flying down just inside or just outside 244 px beyond the view's left edge, it is kept or dropped once
+// its first frames are past.
+TEST_F(Stage7BigShotTest, ItIsDroppedOnlyOnceItsCentreIsMoreThan244OutsideTheView)
+{
+    for (double beyond : {-0.5, 0.5}) {
+        SCOPED_TRACE(beyond);
+        InitAllBullets();
+        Bullet* b = SpawnBullet(BIG_SHOT_BULLET, 1, 0, 0, 0, ViewToMapX(-384.0 - 244.0 - beyond), 250.0, 2.4, 256, -1.0);
+        ASSERT_NE(b, nullptr);
+        for (int f = 0; f < 8; ++f) Frame();
+        EXPECT_EQ(b->state == BULLET_ACTIVE, beyond < 0.0) << "state " << b->state;
     }
 }
 

@@ -1,6 +1,11 @@
 // The stage 7 force field flickers through its four cells, one step every third frame.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "core/game_random.h"
+#include "playfield/effect_pool.h"
+#include "playfield/explosions.h"
 #include "playfield/hit_detection.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
@@ -74,6 +79,76 @@ TEST_F(Stage7BossShieldTest, TheForceFieldMeetsOnACircleOf100OnceMostlyVisibleTh
                                       return HitTestPartCircles(field, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
                                                                 nullptr) != NO_HIT;
                                   });
+    // On up to full, then, the plate's burst over, down by 8 a frame: it lets shots through
+    // again once no more than half visible, in the sixteenth frame down from full.
+    for (int k = 0; k < 20; ++k) PartS7_BossShield(field);
+    EXPECT_EQ(field->alpha, 255);
+    EXPECT_EQ(field->blendMode, DRAWBLEND_ADD);
+    field->workPhase = 0;
+    int down = 0;
+    for (; down < 40 && field->collisionMode == 2; ++down) {
+        PartS7_BossShield(field);
+        EXPECT_EQ(field->alpha, 255 - 8 * (down + 1)) << "frame " << down;
+    }
+    EXPECT_EQ(down, 16) << "down by 8 a frame: 127 in the sixteenth";
+}
+
+// Every cell below 4 is a force field: one started on its last cell starts over from the first,
+// as large and unseen as the others.
+TEST_F(Stage7BossShieldTest, AForceFieldStartedOnItsLastCellStartsFromTheFirst)
+{
+    Enemy* owner = SpawnEnemy(33, 0, 0, nullptr, 0, 0, 1, ViewToMapX(160.0), ViewToMapY(120.0));
+    ASSERT_NE(owner, nullptr);
+    Part* p = AttachPieceA(owner, 0, 34, 0.0, 0.0, 0, nullptr, 3);
+    ASSERT_NE(p, nullptr);
+    PartS7_BossShield(p);
+    EXPECT_EQ(p->frame, 0);
+    EXPECT_EQ(p->radius, 128.0);
+    EXPECT_EQ(p->alpha, 0);
+}
+
+// The still shield keeps its picture while its boss holds the burst at 0 or more; a negative
+// burst takes it away with a huge explosion and its debris shower on its spot, once; dying, it
+// is gone at once.
+TEST_F(Stage7BossShieldTest, TheStillShieldBurstsOnceWithAHugeExplosionWhenItsBossTakesItDown)
+{
+    Enemy* owner = SpawnEnemy(33, 0, 0, nullptr, 0, 0, 1, ViewToMapX(160.0), ViewToMapY(120.0));
+    ASSERT_NE(owner, nullptr);
+    Part* still = AttachPieceA(owner, 0, 34, 0.0, 0.0, 0, nullptr, 4);
+    ASSERT_NE(still, nullptr);
+    PartS7_BossShield(still);
+    for (int16_t burst : {0, 3}) {
+        still->workPhase = burst;
+        PartS7_BossShield(still);
+        EXPECT_EQ(still->frame, 4) << "burst " << burst;
+    }
+    InitAllEffects();
+    srand_game(77);
+    still->workPhase = -1;
+    PartS7_BossShield(still);
+    EXPECT_EQ(still->frame, -1);
+    std::vector<Effect> made(gEffects, gEffects + EFFECT_POOL_SIZE);
+    PartS7_BossShield(still);
+    EXPECT_EQ(still->frame, -1);
+    for (int i = 0; i < EFFECT_POOL_SIZE; ++i) EXPECT_EQ(gEffects[i].state, made[i].state) << "nothing more, slot " << i;
+
+    InitAllEffects();
+    srand_game(77);
+    SpawnHugeExplosion(1, 1, still->mapX, still->mapY);
+    int used = 0;
+    for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+        EXPECT_EQ(made[i].state, gEffects[i].state) << "slot " << i;
+        EXPECT_EQ(made[i].kind, gEffects[i].kind) << "slot " << i;
+        EXPECT_EQ(made[i].mapX, gEffects[i].mapX) << "slot " << i;
+        EXPECT_EQ(made[i].mapY, gEffects[i].mapY) << "slot " << i;
+        used += gEffects[i].state != EFFECT_FREE;
+    }
+    EXPECT_GT(used, 0);
+    InitAllEffects();
+
+    still->state = PART_DYING;
+    PartS7_BossShield(still);
+    EXPECT_EQ(still->state, PART_REMOVE);
 }
 
 }  // namespace

@@ -10,14 +10,18 @@
 #include "core/game_random.h"
 #include "core/trig_tables.h"
 #include "playfield/effect_pool.h"
+#include "playfield/explosions.h"
 #include "playfield/angles.h"
 #include "playfield/enemy_update.h"
 #include "playfield/screen_shake.h"
 #include "playfield/map_scroll.h"
+#include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/allocated_enemy.h"
 #include "tests/objects_fixture.h"
 #include "tests/cell_runs.h"
+#include "tests/circle_probe.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -129,6 +133,8 @@ TEST_F(Stage7DrillCarTest, OnlyASwingingUpperClawSmashesTheCarWithFiveFlashesPer
         EXPECT_EQ(car->frame, 1) << "the damaged image";
         EXPECT_DOUBLE_EQ(car->speed, 7.2);
         EXPECT_DOUBLE_EQ(car->angleF, 288.0);
+        EXPECT_NEAR(car->velX, 7.2 * gCosTable[288], 1e-9);
+        EXPECT_NEAR(car->velY, 7.2 * gSinTable[288], 1e-9);
         ASSERT_EQ(car->angle, nextAngle) << "the smash keeps the angle it had turned to";
 
         // The frame's draws, in order. Each circle's hit throws its large explosion and then
@@ -169,7 +175,108 @@ TEST_F(Stage7DrillCarTest, OnlyASwingingUpperClawSmashesTheCarWithFiveFlashesPer
             }
             from = k + 5;
         }
+        // Then it falls under the whole gravity, turning back by 8 a frame.
+        for (int f = 0; f < 4; ++f) {
+            const double velY = car->velY;
+            const int16_t angle = car->angle;
+            UpdateEnemy(car, car->slotIndex);
+            EXPECT_NEAR(car->velY, velY + gGravity, 1e-9) << "frame " << f;
+            EXPECT_EQ(WrapAngleInt(car->angle - angle), 1016) << "frame " << f;
+        }
     }
+}
+
+// From far left of the view, 16 px above where it was called in, it races in at 3.6 gaining
+// 0.1 a frame, brakes once its centre has reached 244 px left of the view's centre, losing 4 a
+// frame, and drills where it stops: the start and the drilling each with their own sound, the
+// boss's slot taken for the plate to watch, the scroll stopped.
+TEST_F(Stage7DrillCarTest, ItRacesInBrakesFromMinus244AndDrillsWhereItStops)
+{
+    Field();
+    SoundRequests sounds;
+    gScrollSpeed = 2.0;
+    Enemy* car = AllocateEnemyAt(DRILL_CAR_CODE, 0, 384.0, 192.0);
+    ASSERT_NE(car, nullptr);
+    const double calledY = car->viewY;
+    UpdateEnemy(car, car->slotIndex);
+    ASSERT_EQ(car->state, ENEMY_ACTIVE);
+    EXPECT_EQ(car->viewX, -1152.0);
+    EXPECT_EQ(car->viewY, calledY - 16.0);
+    EXPECT_EQ(car->mapX, ViewToMapX(-1152.0));
+    EXPECT_DOUBLE_EQ(car->speed, 3.6);
+    EXPECT_EQ(gBossSlot, car->slotIndex);
+    EXPECT_EQ(gScrollSpeed, 0.0);
+    EXPECT_EQ(car->cullMargin, -1.0);
+    EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{49});
+    SoundRequests::Clear();
+
+    int racing = 0;
+    while (car->phase == 0 && racing < 300) {
+        const double x = car->viewX, speed = car->speed;
+        UpdateEnemy(car, car->slotIndex);
+        ++racing;
+        EXPECT_NEAR(car->viewX, x + speed, 1e-9) << "racing frame " << racing;
+        EXPECT_EQ(car->viewY, calledY - 16.0);
+        EXPECT_NEAR(car->speed, speed + 0.1, 1e-9) << "racing frame " << racing;
+        EXPECT_EQ(car->phase == 1, car->viewX >= -244.0) << "racing frame " << racing << " at " << car->viewX;
+    }
+    ASSERT_EQ(car->phase, 1);
+    EXPECT_LT(car->viewX - car->speed + 0.1, -244.0) << "short of -244 a frame before";
+    EXPECT_EQ(car->cullMargin, -1.0) << "never dropped off view before it stops";
+    int braking = 0;
+    while (car->phase == 1 && braking < 20) {
+        const double x = car->viewX, speed = car->speed, velX = car->velX;
+        UpdateEnemy(car, car->slotIndex);
+        ++braking;
+        // It moves by the velocity of the frame before and takes the speed it brakes from.
+        EXPECT_NEAR(car->viewX, x + velX, 1e-9) << "braking frame " << braking;
+        EXPECT_NEAR(car->velX, speed, 1e-9) << "braking frame " << braking;
+        EXPECT_NEAR(car->speed, std::max(0.0, speed - 4.0), 1e-9) << "braking frame " << braking;
+        EXPECT_EQ(car->phase == 2, car->speed == 0.0) << "braking frame " << braking;
+        EXPECT_EQ(SoundRequests::Requested().empty(), car->phase == 1) << "braking frame " << braking;
+    }
+    ASSERT_EQ(car->phase, 2);
+    EXPECT_EQ(car->cullMargin, 416.0);
+    EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{50});
+    UpdateEnemy(car, car->slotIndex);
+    const double x = car->viewX;
+    UpdateEnemy(car, car->slotIndex);
+    EXPECT_EQ(car->viewX, x) << "it stands to drill";
+}
+
+// Drilling, the car meets a claw with three circles of 64, on its centre and 64 behind and
+// ahead of it along its turn: a claw of radius 1 just inside any of them knocks it up, one
+// just outside all of them does not.
+TEST_F(Stage7DrillCarTest, TheLowerClawKnocksItUpExactlyWithinItsThreeCircles)
+{
+    Field();
+    Enemy* car = AllocateEnemyAt(DRILL_CAR_CODE, 0, 384.0, 192.0);
+    ASSERT_NE(car, nullptr);
+    for (int f = 0; f < 400 && car->phase < 2; ++f) UpdateEnemy(car, car->slotIndex);
+    for (int f = 0; f < 5; ++f) UpdateEnemy(car, car->slotIndex);
+    ASSERT_EQ(car->phase, 2) << "drilling";
+    lower->hitRadius[0] = CIRCLE_PROBE_RADIUS;
+    Enemy drilling = *car;
+    UpdateEnemy(car, car->slotIndex);   // where it stands and how it is turned in the probed frame
+    if ((car->angle & 1023) == 0) {
+        drilling = *car;
+        UpdateEnemy(car, car->slotIndex);
+    }
+    const double x = car->mapX, y = car->mapY;
+    const int16_t angle = car->angle;
+    ASSERT_NE(angle & 1023, 0) << "its vibration shows the circles turned";
+    ExpectMetExactlyWithinCircles(x, y, angle, false, {{0, 0, 64}, {-64, 0, 64}, {64, 0, 64}},
+                                  [&](double px, double py) {
+                                      *car = drilling;
+                                      lower->viewX = MapToViewX(px);
+                                      lower->viewY = MapToViewY(py);
+                                      lower->mapX = px;
+                                      lower->mapY = py;
+                                      InitAllEffects();
+                                      UpdateEnemy(car, car->slotIndex);
+                                      return car->phase == 3;
+                                  });
+    *car = drilling;
 }
 
 // Drilling, its pieces in their places, the car keeps the view shaking, four frames at a time renewed each frame, and
@@ -245,12 +352,41 @@ TEST_F(Stage7DrillCarTest, DrillingItShakesAndFlaresKnockedUpItsDrillWindsDown)
     }
 
     ClawBeside(lower, car, car->angle, 0.0);
+    InitAllEffects();
+    srand_game(99);
     UpdateEnemy(car, car->slotIndex);
     ASSERT_EQ(car->phase, 3) << "knocked up";
+    // The knock throws a small explosion with its debris, in the first set's look, at the claw.
+    const std::vector<Effect> thrown(gEffects, gEffects + EFFECT_POOL_SIZE);
+    const uint32_t after = GameRandomSeed();
+    InitAllEffects();
+    srand_game(99);
+    SpawnSmallExplosionB(1, 1, lower->mapX, lower->mapY);
+    EXPECT_EQ(GameRandomSeed(), after);
+    for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+        EXPECT_EQ(thrown[i].state, gEffects[i].state) << "slot " << i;
+        EXPECT_EQ(thrown[i].kind, gEffects[i].kind) << "slot " << i;
+        EXPECT_EQ(thrown[i].mapX, gEffects[i].mapX) << "slot " << i;
+        EXPECT_EQ(thrown[i].mapY, gEffects[i].mapY) << "slot " << i;
+    }
+    // Thrown straight up at 4.8 and marked as knocked, so the plate counts it broken.
+    EXPECT_EQ(car->childCount, 1000);
+    EXPECT_DOUBLE_EQ(car->angleF, 768.0);
+    EXPECT_NEAR(car->velX, 0.0, 1e-9);
+    EXPECT_NEAR(car->velY, -4.8, 1e-9);
     lower->viewX = lower->viewY = 5000.0;
+    gBossSlot = car->slotIndex;
     int stillFrames = 0, lastCell = head->frame;
     for (int f = 0; f < 200 && car->state == ENEMY_ACTIVE; ++f) {
+        const double velY = car->velY;
+        const int16_t angle = car->angle;
         UpdateEnemy(car, car->slotIndex);
+        if (f < 20) {
+            // Pulled back by a quarter of the gravity, turning by 1, the boss's slot let go.
+            EXPECT_NEAR(car->velY, velY + gGravity * 0.25, 1e-9) << "frame " << f;
+            EXPECT_EQ(WrapAngleInt(car->angle - angle), 1) << "frame " << f;
+            EXPECT_EQ(gBossSlot, -1) << "frame " << f;
+        }
         stillFrames = head->frame == lastCell ? stillFrames + 1 : 0;
         lastCell = head->frame;
         if (f == 40) expectPlaces("knocked up and turning");

@@ -339,7 +339,7 @@ TEST_F(Stage7FirstBossTurretsTest, TurretsHoldTheirFireUnlessTheBossIsAtRest)
         gPlayerMapX = boss->mapX - 300.0;
         gPlayerMapY = boss->mapY - 40.0;
         std::map<int, int> bursts;   // by small turret: fans started
-        bool turnedAway = false, bigWaitKept = false;
+        bool turnedAway = false, bigWaitKept = false, rhythmOff = false;
         for (int f = 0; f < 240; ++f) {
             boss->phase = c.phase;
             gScrollSpeed = c.scroll;
@@ -357,6 +357,7 @@ TEST_F(Stage7FirstBossTurretsTest, TurretsHoldTheirFireUnlessTheBossIsAtRest)
                 const Part* p = PieceB(boss, k);
                 ASSERT_NE(p, nullptr);
                 if (p->age > 1) bigWaitKept = true;
+                if ((c.phase != 0 || c.scroll != 0.0) && p->fireClock != p->age) rhythmOff = true;
             }
         }
         for (int k = 6; k <= 9; ++k) {
@@ -367,6 +368,7 @@ TEST_F(Stage7FirstBossTurretsTest, TurretsHoldTheirFireUnlessTheBossIsAtRest)
         }
         EXPECT_EQ(turnedAway, c.smallFire) << "an idle small turret off duty keeps to 512";
         EXPECT_EQ(bigWaitKept, c.phase == 0 && c.scroll == 0.0) << "the big turrets' wait runs only in the opening at rest";
+        EXPECT_FALSE(rhythmOff) << "a big turret's fire rhythm starts over with its wait";
     }
 }
 

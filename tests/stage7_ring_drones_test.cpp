@@ -8,12 +8,20 @@
 #include <cmath>
 #include <vector>
 
+#include "core/game_random.h"
 #include "playfield/angles.h"
+#include "playfield/effect_pool.h"
+#include "playfield/enemy_update.h"
+#include "playfield/explosions.h"
 #include "playfield/balance_access.h"
 #include "playfield/object_damage.h"
 #include "playfield/player_ship.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/truncation.h"
+#include "playfield/hit_detection.h"
+#include "playfield/trig_lookup.h"
+#include "tests/cell_runs.h"
+#include "tests/circle_probe.h"
 #include "tests/map_fixture.h"
 #include "tests/sound_requests.h"
 #include "tests/stage34_objects_fixture.h"
@@ -148,6 +156,172 @@ TEST_F(Stage7RingDronesTest, ADroneStopsOpensFiresAndLeaves)
     }
 }
 
+// Launched with strength 5 or 2 it coasts left at 1.45 times that until its age is 26, then
+// brakes by 0.1 a frame to a stop; stopped, it meets shots on one circle of 16 five px ahead
+// of its centre along its facing; leaving, it keeps one heading and speeds up by 0.05 a frame
+// to 4.8, and it is dropped only once more than 36 px off the view.
+TEST_F(Stage7RingDronesTest, ItCoastsBrakesFromAge26AndLeavesAcceleratingTo4Point8)
+{
+    for (const int32_t strength : {5, 2}) {
+        SCOPED_TRACE(strength);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gShieldGrace = 1000;   // the pellets may reach the ship; it must not die
+        PutShip(300.0, 40.0);  // far to the right: a long way out for it to reach its top speed
+        ASSERT_NE(Place(DRONE_CODE, 0, 200.0, 0.0, strength), nullptr);
+        Step();
+        Enemy* e = FindDrone();
+        ASSERT_NE(e, nullptr);
+        EXPECT_DOUBLE_EQ(e->speed, strength * 1.45);
+        int coasting = 0, braking = 0;
+        while (e != nullptr && e->phase == 0 && coasting + braking < 200) {
+            const double x = e->mapX, y = e->mapY, speed = e->speed;
+            const int32_t age = e->age;
+            Step();
+            e = FindDrone();
+            ASSERT_NE(e, nullptr);
+            EXPECT_NEAR(e->mapX, x - speed, 1e-9) << "age " << age;
+            EXPECT_EQ(e->mapY, y);
+            if (age < 26) {
+                ++coasting;
+                EXPECT_EQ(e->speed, speed) << "age " << age;
+            } else {
+                ++braking;
+                EXPECT_NEAR(e->speed, std::max(0.0, speed - 0.1), 1e-9) << "age " << age;
+                EXPECT_EQ(e->phase == 1, speed <= 0.1 + 1e-9) << "age " << age << ", speed " << speed;
+            }
+        }
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->phase, 1);
+        EXPECT_EQ(coasting, 25);
+        EXPECT_NEAR(braking, strength * 14.5, 1.0);
+        if (strength == 5) {
+            Step();
+            e = FindDrone();
+            ASSERT_NE(e, nullptr);
+            ASSERT_EQ(e->frame, -1) << "hidden behind its ring";
+            ExpectMetExactlyWithinCircles(e->mapX, e->mapY, e->angle, false, {{5, 0, 16}}, [&](double px, double py) {
+                return HitTestEnemyCircles(e, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr);
+            });
+        }
+        for (int f = 0; f < 400 && e != nullptr && e->phase < 3; ++f) {
+            Step();
+            e = FindDrone();
+        }
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->phase, 3);
+        const double heading = e->angleF;
+        PutShip(0.0, -150.0);   // out of its way: it keeps its heading all the same
+        for (int f = 0; f < 120; ++f) {
+            const double x = e->mapX, y = e->mapY, speed = e->speed;
+            if (IsOutsideView(x + CosAtF(heading) * speed, y + SinAtF(heading) * speed, 30.0, -1.0)) break;
+            Step();
+            ASSERT_EQ(FindDrone(), e) << "frame " << f;
+            EXPECT_EQ(e->angleF, heading) << "frame " << f;
+            EXPECT_NEAR(e->mapX, x + CosAtF(heading) * speed, 1e-9) << "frame " << f;
+            EXPECT_NEAR(e->mapY, y + SinAtF(heading) * speed, 1e-9) << "frame " << f;
+            EXPECT_NEAR(e->speed, std::min(4.8, speed + 0.05), 1e-9) << "frame " << f;
+        }
+        EXPECT_NEAR(e->speed, 4.8, 1e-9);
+        if (strength != 2) continue;
+        // Where this frame's move leaves it just inside or just outside 36 px right of the view.
+        const Enemy leaving = *e;
+        for (const double beyond : {-0.5, 0.5}) {
+            *e = leaving;
+            e->angleF = 0.0;
+            e->mapY = ViewToMapY(0.0);
+            e->mapX = ViewToMapX(384.0 + 36.0 + beyond) - 4.8;
+            Step();
+            EXPECT_EQ(FindDrone() == e, beyond < 0.0) << "beyond " << beyond;
+        }
+    }
+}
+
+// The gun of either twin opens a cell every third frame (6 to 9, or 10 to 13) and closes the
+// same way once done; while the drone fires it turns toward the ship by 8 a frame (the laser
+// gun holding still while its beam is out), and once the drone goes it turns toward its path
+// by 8 a frame.
+TEST_F(Stage7RingDronesTest, ItsGunOpensACellEveryThirdFrameAndTurnsBy8)
+{
+    struct Case { int32_t code; int first, last; };
+    for (const Case c : {Case{DRONE_CODE, 6, 9}, Case{LARGE_DRONE_CODE, 10, 13}}) {
+        SCOPED_TRACE(c.code);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gShieldGrace = 1000;
+        PutShip(-300.0, 40.0);
+        ASSERT_NE(Place(c.code, 0, 200.0, 0.0, 2), nullptr);
+        Enemy* e = nullptr;
+        for (int f = 0; f < 200; ++f) {
+            Step();
+            e = FindDrone();
+            ASSERT_NE(e, nullptr);
+            if (e->partCountB > 1 && e->partsB[1] != NO_SLOT) break;
+        }
+        ASSERT_NE(e->partsB[1], NO_SLOT);
+        Part* gun = &gParts[e->partsB[1]];
+        std::vector<int> cells;
+        int f = 0;
+        for (; f < 40 && gun->frame != c.last; ++f) {
+            Step();
+            cells.push_back(gun->frame);
+        }
+        ASSERT_EQ(gun->frame, c.last);
+        const auto [order, lengths] = SplitIntoRuns(cells);
+        ASSERT_EQ(order.size(), static_cast<size_t>(c.last - c.first + 1));
+        for (size_t k = 0; k < order.size(); ++k) {
+            EXPECT_EQ(order[k], c.first + static_cast<int>(k));
+            if (k > 0 && k + 1 < order.size()) {
+                EXPECT_EQ(lengths[k], 3) << "cell " << order[k];
+            }
+        }
+        // The ship moves far round: the gun follows by 8 a frame, or the laser gun, once its
+        // beam is out, holds still.
+        bool beam = false;
+        for (int k = 0; k < 16 && !beam; ++k) {
+            Step();
+            beam = FindBullet(LASER_HEAD) != nullptr;
+        }
+        EXPECT_EQ(beam, c.code == LARGE_DRONE_CODE);
+        PutShip(-100.0, 180.0);
+        for (int k = 0; k < 6; ++k) {
+            const double before = gun->drawAngle;
+            Step();
+            ASSERT_LT(e->phase, 2);
+            const double turned = std::fabs(AngleDiff(gun->drawAngle, before));
+            EXPECT_EQ(turned, beam ? 0.0 : 8.0) << "frame " << k;
+        }
+        // Done firing: it closes, and once the drone has taken its path the gun turns toward it.
+        cells.clear();
+        int guard = 0;
+        while (e->phase < 2 && guard++ < 400) Step();
+        ASSERT_GE(e->phase, 2);
+        PutShip(300.0, -180.0);
+        const double before = gun->drawAngle;
+        Step();
+        ASSERT_EQ(e->phase, 3);
+        const double path = e->angleF;
+        EXPECT_GT(std::fabs(AngleDiff(path, before)), 16.0);
+        EXPECT_EQ(std::fabs(AngleDiff(gun->drawAngle, before)), 8.0);
+        EXPECT_LT(std::fabs(AngleDiff(path, gun->drawAngle)), std::fabs(AngleDiff(path, before)));
+        for (int k = 0; k < 30 && FindDrone() == e; ++k) {
+            cells.push_back(gun->frame);
+            Step();
+        }
+        const auto [closing, held] = SplitIntoRuns(cells);
+        ASSERT_GE(closing.size(), 3u);
+        EXPECT_EQ(closing.back(), c.first);
+        for (size_t k = 1; k < closing.size(); ++k) {
+            EXPECT_EQ(closing[k], closing[k - 1] - 1);
+            if (k + 1 < closing.size()) {
+                EXPECT_EQ(held[k], 3) << "cell " << closing[k];
+            }
+        }
+    }
+}
+
 // Each of the small drone's five pellets leaves its gun 10 px out, along the gun, at 0.9.
 TEST_F(Stage7RingDronesTest, EachPelletLeavesAlongTheOpenGun)
 {
@@ -204,8 +378,15 @@ TEST_F(Stage7RingDronesTest, TheBeamGrowsByTheDifficultysStep)
         gDifficulty = c.difficulty;
         PutShip(-380.0, 0.0);
         ASSERT_NE(Place(LARGE_DRONE_CODE, 0, 300.0, 0.0, 2), nullptr);
+        SoundRequests sounds;
         Bullet* head = RunToBeam();
         ASSERT_NE(head, nullptr);
+        // 16 wide, meeting the ship on a width of 3, with the first set's beam sound.
+        EXPECT_EQ(head->beamWidth, 16);
+        EXPECT_EQ(head->hitRadius[0], 3);
+        const std::vector<int> heard = SoundRequests::Requested();
+        EXPECT_NE(std::find(heard.begin(), heard.end(), 30), heard.end());
+        EXPECT_EQ(std::find(heard.begin(), heard.end(), 46), heard.end());
         for (int i = 1; i <= 4; ++i) {
             EXPECT_DOUBLE_EQ(head->length, c.step * i);
             Step();
@@ -275,6 +456,45 @@ TEST_F(Stage7RingDronesTest, ADroneShotDownWhileFiringPaysAndItsBeamFades)
     for (int i = 0; i < 23; ++i) Step();
     EXPECT_EQ(FindDrone(), nullptr);
     EXPECT_EQ(FindBullet(LASER_HEAD), nullptr);
+}
+
+// Dying, either twin bursts in a small explosion of the other set's look without debris on its
+// spot, which sounds in the other set's slot, and asks for its death sound in the loaded set's
+// slot: under either set both slots sound.
+TEST_F(Stage7RingDronesTest, DyingItBurstsInTheOtherSetsLookAndSoundsItsDeath)
+{
+    SoundRequests sounds;
+    const int16_t kept = gStandardSet;
+    struct Case { int32_t code; int16_t set; };
+    for (const Case c : {Case{DRONE_CODE, STDSET_1}, Case{LARGE_DRONE_CODE, STDSET_2}}) {
+        SCOPED_TRACE(c.code);
+        InitAllEnemies();
+        InitAllParts();
+        gStandardSet = c.set;
+        Enemy* e = Place(c.code, 0, 100.0, 20.0, 3);
+        ASSERT_NE(e, nullptr);
+        UpdateEnemy(e, e->slotIndex);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        e->state = ENEMY_DYING;
+        InitAllEffects();
+        SoundRequests::Clear();
+        srand_game(31);
+        UpdateEnemy(e, e->slotIndex);
+        EXPECT_EQ(SoundRequests::Requested(), (std::vector<int>{20, 36}));
+        const std::vector<Effect> made(gEffects, gEffects + EFFECT_POOL_SIZE);
+        const uint32_t after = GameRandomSeed();
+        InitAllEffects();
+        srand_game(31);
+        SpawnSmallExplosionC(0, 2, e->mapX, e->mapY);
+        EXPECT_EQ(GameRandomSeed(), after);
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+            EXPECT_EQ(made[i].state, gEffects[i].state) << "slot " << i;
+            EXPECT_EQ(made[i].kind, gEffects[i].kind) << "slot " << i;
+            EXPECT_EQ(made[i].mapX, gEffects[i].mapX) << "slot " << i;
+        }
+        InitAllEffects();
+    }
+    gStandardSet = kept;
 }
 
 // A drone still flying when the stage is cleared is made to fall in its own update, after

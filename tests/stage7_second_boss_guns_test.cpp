@@ -501,7 +501,7 @@ TEST_F(Stage7SecondBossGunsTest, AnUltraShoulderTurnsByThreeAFrameAndStandsStill
     Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_ULTRA, 0, 0, nullptr, 0, 0, 0, ViewToMapX(192.0), ViewToMapY(0.0));
     ASSERT_NE(boss, nullptr);
     Step();
-    int still = 0, turned = 0;
+    int still = 0, turned = 0, forearmTurns = 0;
     for (int f = 0; f < 1200 && boss->typeId == S7_SECOND_BOSS_ULTRA; ++f) {
         gShieldGrace = 2;
         gPlayerMapY = ViewToMapY(f % 400 < 200 ? 100.0 : -100.0);   // the arms keep following
@@ -511,7 +511,19 @@ TEST_F(Stage7SecondBossGunsTest, AnUltraShoulderTurnsByThreeAFrameAndStandsStill
             ASSERT_NE(shoulder, nullptr);
             before[index] = {shoulder->drawAngle, shoulder->workPhase};
         }
+        // The forearms follow their targets by 2 a frame at most, whatever the guns do.
+        std::map<int, double> forearmWas;
+        for (const int index : {19, 28}) {
+            const Part* forearm = PieceB(boss, index);
+            ASSERT_NE(forearm, nullptr);
+            forearmWas[index] = forearm->drawAngle;
+        }
         Step();
+        for (const auto& [index, was] : forearmWas) {
+            const double moved = std::fabs(AngleDiff(PieceB(boss, index)->drawAngle, was));
+            EXPECT_LE(moved, 2.0) << "forearm B" << index << ", frame " << f;
+            forearmTurns += moved == 2.0;
+        }
         for (const auto& [index, was] : before) {
             const Part* shoulder = PieceB(boss, index);
             const double moved = std::fabs(AngleDiff(shoulder->drawAngle, was.first));
@@ -527,6 +539,7 @@ TEST_F(Stage7SecondBossGunsTest, AnUltraShoulderTurnsByThreeAFrameAndStandsStill
     }
     EXPECT_GT(still, 30) << "the guns had their windows";
     EXPECT_GT(turned, 30);
+    EXPECT_GT(forearmTurns, 30);
 }
 
 // Killed, the ULTRA form's arms break up: the shoulder throws a medium explosion 32 px out
@@ -693,6 +706,11 @@ TEST_F(Stage7SecondBossGunsTest, ALaserEmitterChargesWithItsSoundThenFiresTheBea
                     EXPECT_TRUE(was(BEAM_SOUND));
                     EXPECT_EQ(p->workInts[3], 1) << "the beam is on";
                     EXPECT_GT(p->recoil, 8.0) << "kicked back by 16";
+                    // The beam itself: 24 wide, from 16 along the emitter.
+                    int wide = 0;
+                    for (const Bullet& b : gBullets)
+                        if (b.typeId == 9 && b.parentPart == p && b.beamWidth == 24 && b.offsetX == 16.0) ++wide;
+                    EXPECT_EQ(wide, 1) << "its beam";
                     ++beams;
                 }
                 if (burst > 90 || burst <= 0) {

@@ -19,6 +19,7 @@
 #include "store/steam_api.h"
 #include "tests/dataset_stage_fixture.h"
 #include "tests/kit_session.h"
+#include "tests/objects_fixture.h"
 #include "tests/store_stats.h"
 
 namespace {
@@ -212,6 +213,52 @@ TEST_F(Stage7SecondBossTest, TheUltraFormEndsTheChainOfFormsAndPaysNothingTimedO
         // Its tracks lie only 20 pixels off the middle one.
         EXPECT_EQ(o.highest, -20.0);
         EXPECT_EQ(o.lowest, 20.0);
+    }
+}
+
+class Stage7SecondBossGlideTest : public ObjectsTest {
+protected:
+    void SetUp() override
+    {
+        ObjectsTest::SetUp();
+        gStage = 7;
+        gScrollSpeed = 0.0;
+    }
+};
+
+// Coming in, the ULTRA form glides at 4.8 across and 3.2 up or down toward view (192, 0) and
+// stands there from the frame its glide would carry it past.
+TEST_F(Stage7SecondBossGlideTest, TheUltraFormGlidesToItsColumnAndTheCentreLineAndStopsThere)
+{
+    struct Case { double x, y, velX, velY; };
+    // Each glide ends half a pixel past its stop or half a pixel short of it.
+    const Case cases[] = {{144.5, 0.0, 4.8, 0.0},  {143.5, 0.0, 4.8, 0.0},  {239.5, 0.0, -4.8, 0.0},
+                          {240.5, 0.0, -4.8, 0.0}, {192.0, -31.5, 0.0, 3.2}, {192.0, -32.5, 0.0, 3.2},
+                          {192.0, 31.5, 0.0, -3.2}, {192.0, 32.5, 0.0, -3.2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.x << ", " << c.y);
+        InitAllEnemies();
+        InitAllParts();
+        Enemy* e = SpawnEnemy(142, 0, 0, nullptr, 0, 0, 0, ViewToMapX(c.x), ViewToMapY(c.y));
+        ASSERT_NE(e, nullptr);
+        UpdateEnemyRange(0, ENEMY_POOL_SIZE, gPlayerMapX, gPlayerMapY);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        EXPECT_EQ(e->velX, c.velX);
+        EXPECT_EQ(e->velY, c.velY);
+        double x = c.x, y = c.y;
+        for (int f = 1; f <= 14; ++f) {
+            UpdateEnemyRange(0, ENEMY_POOL_SIZE, gPlayerMapX, gPlayerMapY);
+            x += c.velX;
+            y += c.velY;
+            if ((c.velX > 0 && x >= 192.0) || (c.velX < 0 && x <= 192.0)) x = 192.0;
+            if ((c.velY > 0 && y >= 0.0) || (c.velY < 0 && y <= 0.0)) y = 0.0;
+            EXPECT_NEAR(e->viewX, x, 1e-9) << "frame " << f;
+            EXPECT_NEAR(e->viewY, y, 1e-9) << "frame " << f;
+        }
+        EXPECT_EQ(e->viewX, 192.0);
+        EXPECT_EQ(e->viewY, 0.0);
+        EXPECT_EQ(e->velX, 0.0);
+        EXPECT_EQ(e->velY, 0.0);
     }
 }
 
