@@ -25,6 +25,7 @@
 #include "playfield/rotated_offsets.h"
 #include "stages/stage1-4/stage3_parts.h"
 #include "playfield/draw_helpers.h"
+#include "tests/cell_runs.h"
 #include "tests/circle_probe.h"
 #include "tests/draw_fixture.h"
 #include "tests/fmf_fixture.h"
@@ -1323,7 +1324,18 @@ TEST_F(Stage3ObjectsTest, MidBossHoldsTheScrollOpensItsCoreAtScrollZeroAndPaysOn
     m->viewX = 0.0;
     Step();
     EXPECT_DOUBLE_EQ(gScrollSpeed, 0.0);
-    for (int i = 0; i < 12; ++i) Step();
+    // It opens a cell every third frame and can be hurt only from the frame it is open.
+    std::vector<int> cells{core->frame};
+    for (int i = 0; i < 12; ++i) {
+        Step();
+        cells.push_back(core->frame);
+        EXPECT_EQ(core->hitPoints, core->frame == 4 ? 2800 : -1) << "cell " << core->frame;
+    }
+    const auto runs = SplitIntoRuns(cells);
+    ASSERT_EQ(runs.order, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_LE(runs.lengths[0], 3);
+    EXPECT_EQ(runs.lengths[1], 3);
+    EXPECT_EQ(runs.lengths[2], 3);
     EXPECT_EQ(core->frame, 4);
     EXPECT_EQ(core->hitPoints, 2800);
     // Its gauge: 150 for the whole core, shorter as it is hurt, never below 1.
@@ -1388,16 +1400,23 @@ TEST_F(Stage3ObjectsTest, MazeTurretIsUntouchableUntilItsGunIsOut)
     ASSERT_EQ(t->state, ENEMY_ACTIVE);
     const Part* gun = PieceA(t, 0);
     ASSERT_NE(gun, nullptr);
-    int out = -1;
+    // It slides out from -32 by 1.6 a frame, the first step in the frame it is made: 20
+    // frames, held pointing along the turret.
+    EXPECT_NEAR(gun->offsetX, -32.0 + 1.6, 1e-9);
+    int out = -1, sliding = 1;
     for (int f = 1; f <= 60 && out < 0; ++f) {
-        const bool wasIn = gun->offsetX < 0.0;
+        const double was = gun->offsetX;
         Step();
-        if (wasIn) {
+        if (was < 0.0) {
             EXPECT_EQ(t->collisionMode, 0) << "frame " << f;
+            EXPECT_NEAR(gun->offsetX, std::min(0.0, was + 1.6), 1e-9) << "frame " << f;
+            EXPECT_EQ(gun->drawAngle, t->angle) << "frame " << f;
+            sliding += gun->offsetX != was;
         }
         if (gun->offsetX >= 0.0) out = f;
     }
     ASSERT_GT(out, 1);
+    EXPECT_EQ(sliding, 20);
     Step();
     EXPECT_EQ(t->collisionMode, 2);
     ExpectMetExactlyWithinCircles(t->mapX, t->mapY + t->drawOffsetY, t->angle, t->turnFrame >= 2, {{0, 0, 16}},
@@ -1411,6 +1430,7 @@ TEST_F(Stage3ObjectsTest, MazeTurretIsUntouchableUntilItsGunIsOut)
 // third frame down to 1, where it stays.
 TEST_F(Stage3ObjectsTest, MidBossCoreClosesForGoodOnceItsTimeIsUp)
 {
+    gDifficulty = DIFF_ULTRA;   // the shortest gun periods, for the silence below
     Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
     for (int i = 0; i < 16; ++i) Step();
     Part* core = PieceB(m, 0);
@@ -1441,6 +1461,41 @@ TEST_F(Stage3ObjectsTest, MidBossCoreClosesForGoodOnceItsTimeIsUp)
     EXPECT_EQ(gBossGaugeVisible, 0) << "nothing left to show";
     EXPECT_DOUBLE_EQ(gScrollSpeed, 1.0);
     EXPECT_EQ(m->timeLimit, 0);
+    // Out of time its guns stay silent even with the scroll stopped again: a whole cannon
+    // period (468) and three side-turret periods (156).
+    gScrollSpeed = 0.0;
+    int shots = 0;
+    for (int i = 0; i < 470; ++i) {
+        shots += static_cast<int>(StepMaking().size());
+        EXPECT_EQ(PieceA(m, 0)->workPhase, 0) << "frame " << i;
+    }
+    EXPECT_EQ(shots, 0);
+    EXPECT_EQ(gBossSlot, 1);
+}
+
+// The cannon starts a burst only while it stands within 128 of the view.
+TEST_F(Stage3ObjectsTest, MidBossCannonStartsABurstOnlyWithin128OfTheView)
+{
+    const struct {
+        double viewX, viewY;
+        bool burst;
+    } rows[] = {{0.0, 319.0, true}, {0.0, 321.0, false}, {-511.0, 0.0, true}, {-513.0, 0.0, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.viewX << ", " << row.viewY);
+        SetUp();
+        gDifficulty = DIFF_ULTRA;   // a burst at 126 of every 468
+        Enemy* m = Place(CODE_MIDBOSS, 0, row.viewX, row.viewY);
+        bool burst = false, glow = false;
+        for (int i = 0; i < 470; ++i) {
+            Step();
+            if (const Part* cannon = PieceA(m, 0)) burst = burst || cannon->workPhase > 0;
+            glow = glow || CountBullets(9) > 0;
+        }
+        EXPECT_EQ(burst, row.burst);
+        EXPECT_EQ(glow, row.burst);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
 }
 
 TEST_F(Stage3ObjectsTest, MidBossBeamComesBurstLengthMinus100FramesAfterTheGlow)
@@ -1507,9 +1562,11 @@ TEST_F(Stage3ObjectsTest, MidBossCannonTracksBySixIdleByOneThroughEachBurstAndSw
         Step();
         Part* cannon = PieceA(m, 0);
         ASSERT_NE(cannon, nullptr);
-        std::vector<int> bursts;
+        std::vector<int> bursts, starts;
         int slow = 0, fast = 0;
         const int16_t length = static_cast<int16_t>(StretchDelayForEasy(140));
+        // A burst every cannon period, on its phase.
+        const int period = difficulty == DIFF_EASY ? 1728 : 984, phase = difficulty == DIFF_EASY ? 468 : 266;
         for (int i = 0; i < 3000 && bursts.size() < 2; ++i) {
             const double angle = cannon->angle;
             const int16_t left = cannon->workPhase;   // frames of the burst still to run
@@ -1523,6 +1580,8 @@ TEST_F(Stage3ObjectsTest, MidBossCannonTracksBySixIdleByOneThroughEachBurstAndSw
             if (started) {
                 EXPECT_EQ(slow, 0);
                 EXPECT_EQ(cannon->workPhase, length - 1);
+                starts.push_back(i);
+                EXPECT_EQ((cannon->fireClock - 1) % period, phase) << "frame " << i << ", counted before its tick";
             }
             if (left > 0 || started) {
                 EXPECT_NEAR(cannon->angle, turn(angle, aim, 1.0), 1e-9) << "frame " << i;
@@ -1536,6 +1595,8 @@ TEST_F(Stage3ObjectsTest, MidBossCannonTracksBySixIdleByOneThroughEachBurstAndSw
         }
         ASSERT_EQ(bursts.size(), 2u);
         for (int n : bursts) EXPECT_EQ(n, length) << "from the glow on";
+        ASSERT_EQ(starts.size(), 2u);
+        EXPECT_EQ(starts[1] - starts[0], period);
         EXPECT_GT(fast, 50);
         m->timeLimit = 1;
         Step();
@@ -1885,11 +1946,13 @@ TEST_F(Stage3ObjectsTest, MazeTurretRevives160FramesAfterEachKillAndPaysEachTime
         EXPECT_EQ(gScore, 1200 * kill);
         for (int i = 0; i < 159; ++i) Step();
         EXPECT_EQ(t->state, ENEMY_FINISHED);
+        EXPECT_EQ(PieceA(t, 0)->offsetX, -32.0) << "the gun sunk with it";
         Step();
         EXPECT_EQ(t->state, ENEMY_ACTIVE);
         EXPECT_EQ(t->hitPoints, 48);
         EXPECT_EQ(t->collisionMode, 0) << "shots pass until the gun is out again";
         for (int i = 0; i < 25; ++i) Step();
+        EXPECT_EQ(t->collisionMode, 2);
     }
 }
 
