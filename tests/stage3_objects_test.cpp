@@ -1934,6 +1934,66 @@ TEST_F(Stage3ObjectsTest, WheelGunOpensFiresTwiceAndClosesOnItsOwnCount)
     }
 }
 
+// The maze turret's gun, held within 255 of its turret, fires only while the aim lies
+// within 15 of where it points, and only with its muzzle (23 out) at least 8 inside the
+// view; each shot pulls it back by 4.
+TEST_F(Stage3ObjectsTest, MazeTurretGunFiresOnlyCloseToItsAimWithItsMuzzleInView)
+{
+    const struct {
+        const char* name;
+        double viewX;   // the turret's, pointing left
+        int aim;        // the aim point's angle from the gun
+        bool fires;
+    } rows[] = {
+        {"aim 15 past its reach", 0.0, 512 + 255 + 15, true},
+        {"aim 16 past its reach", 0.0, 512 + 255 + 16, false},
+        {"muzzle 8.5 inside the view", 23.0 + 8.5 - 384.0, 512, true},
+        {"muzzle 7.5 inside the view", 23.0 + 7.5 - 384.0, 512, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        gDifficulty = DIFF_ULTRA;   // a shot every 58
+        gStageFrame = 1000;
+        Enemy* t = Place(CODE_MIDBOSS, 1, row.viewX, 0.0);
+        Step();
+        Part* gun = PieceA(t, 0);
+        ASSERT_NE(gun, nullptr);
+        // The aim point 200 out from where the gun stands once out (on its turret), a quarter
+        // step off the wanted angle so that it reads exactly.
+        gDecoyOut = 1;
+        for (double off : {-0.25, 0.25}) {
+            const double r = (row.aim + off) * 2.0 * M_PI / 1024.0;
+            gDecoyMapX = t->mapX + 200.0 * std::cos(r);
+            gDecoyMapY = t->mapY + 200.0 * std::sin(r);
+            if (AngleBetween(t->mapX, t->mapY, gDecoyMapX, gDecoyMapY) == row.aim) break;
+        }
+        ASSERT_EQ(AngleBetween(t->mapX, t->mapY, gDecoyMapX, gDecoyMapY), row.aim);
+        int shots = 0;
+        double pulledBack = -1.0;
+        for (int i = 0; i < 200; ++i) {
+            const double tx = t->mapX, ty = t->mapY;
+            const bool first = shots == 0;
+            for (const Bullet& b : StepMaking()) {
+                ASSERT_EQ(b.typeId, 10);
+                ++shots;
+            }
+            if (first && shots > 0) {
+                // The gun stands on its turret; the shot's frame pulls it back along itself.
+                Step();
+                pulledBack = std::hypot(gun->mapX - tx, gun->mapY - ty);
+            }
+        }
+        gDecoyOut = 0;
+        EXPECT_EQ(shots > 0, row.fires);
+        if (row.fires) {
+            EXPECT_NEAR(pulledBack, 3.5, 1e-9) << "4, less the 0.5 it eases back each frame";
+        }
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
 TEST_F(Stage3ObjectsTest, MazeTurretRevives160FramesAfterEachKillAndPaysEachTime)
 {
     Enemy* t = Place(CODE_MIDBOSS, 1, 0.0, 0.0);
