@@ -1357,6 +1357,8 @@ TEST_F(Stage3ObjectsTest, MidBossHoldsTheScrollOpensItsCoreAtScrollZeroAndPaysOn
     EXPECT_EQ(m->typeId, -1);
     EXPECT_EQ(gScore, 50000);
     EXPECT_EQ(gBossSlot, 1);
+    EXPECT_EQ(gShakeOn, 1);
+    EXPECT_EQ(gShakeDuration, 60);
 }
 
 // The mid-boss's body meets the ship over four circles: 29 at (-36, -32) and (-36, 32),
@@ -1529,6 +1531,9 @@ TEST_F(Stage3ObjectsTest, MidBossBeamComesBurstLengthMinus100FramesAfterTheGlow)
             if (cannon->workPhase > 0 && CountBullets(4) > homingBefore) ++sideShotsInBurst;
         }
         ASSERT_GE(glow, 0);
+        // The beam's frame pulls the cannon back by 8 along itself, eased by 0.5 a frame.
+        Step();
+        EXPECT_NEAR(std::hypot(PieceA(m, 0)->viewX - m->viewX, PieceA(m, 0)->viewY - m->viewY), 7.5, 1e-9);
         EXPECT_EQ(headModes, (std::vector<int32_t>{0, 24})) << "the glow's head, then the beam's";
         EXPECT_EQ(beam - glow, StretchDelayForEasy(140) - 100);
         EXPECT_EQ(beam - glow, difficulty <= DIFF_NORMAL ? 90 : 40);
@@ -1650,6 +1655,17 @@ TEST_F(Stage3ObjectsTest, MidBossSideTurretsFireOneHomingShotEachAlongTheTurretE
             std::sort(turns.begin(), turns.end());
             EXPECT_EQ(turns, (std::vector<int>{192, 256, 320, 704, 768, 832}));
             volleyFrames.push_back(frame);
+            if (volleyFrames.size() > 1) continue;
+            // Each turret is pulled back by 8 along itself, eased by 0.5 a frame.
+            PieceA(m, 0)->fireCooldown = 10;
+            Step();
+            ++frame;
+            for (int i = 1; i <= 6; ++i) {
+                const Part* t = PieceA(m, i);
+                const double restX = RotateOffsetX(m->viewX, t->offsetX, t->offsetY, m->angle);
+                const double restY = RotateOffsetY(m->viewY, t->offsetX, t->offsetY, m->angle);
+                EXPECT_NEAR(std::hypot(t->viewX - restX, t->viewY - restY), 7.5, 1e-9) << "turret " << i;
+            }
         }
         ASSERT_EQ(volleyFrames.size(), 2u);
         EXPECT_EQ(volleyFrames[1] - volleyFrames[0], BalancedInterval(1, 80, 0));
