@@ -2172,6 +2172,61 @@ TEST_F(Stage3ObjectsTest, RingGunsFireInwardOnceTheShipIsInsideTheRing)
     EXPECT_EQ(turns.size(), 15u) << "one shot a gate";
 }
 
+// A ring gun hangs G (31, 15) out from its gate and shoots from M (17, 10) beyond, both
+// along the gate pointing outward, or back across it toward the hub; each shot pulls the
+// gun back by the twin's recoil (4, 2). The ring is held still so that every piece stands
+// where it stood the frame before.
+TEST_F(Stage3ObjectsTest, RingGunsShootFromTheirOffsetAndMuzzleAlongTheGateAndRecoil)
+{
+    const struct {
+        int32_t code;
+        double placeX, offset, reach, recoil;
+        int32_t shot;
+    } twins[] = {{CODE_RING_A, -208.0, 31.0, 31.0 + 17.0, 4.0, 18}, {CODE_RING_B, -96.0, 15.0, 15.0 + 10.0, 2.0, 19}};
+    for (const auto& t : twins)
+        for (const bool inside : {false, true}) {
+            SCOPED_TRACE(testing::Message() << t.code << (inside ? " inward" : " outward"));
+            SetUp();
+            gDifficulty = DIFF_ULTRA;
+            gStageFrame = 1000;
+            Enemy* r = Place(t.code, 1, t.placeX, 0.0);
+            Step();
+            ASSERT_EQ(r->state, ENEMY_ACTIVE);
+            r->childCount = 0;   // no turn
+            gPlayerMapX = r->mapX + (inside ? 0.0 : 2000.0);
+            gPlayerMapY = r->mapY;
+            gShieldGrace = 60000;
+            std::vector<Bullet> volley;
+            for (int i = 0; i < 300 && volley.empty(); ++i) {
+                // Shown since the frame before, so that it points along its gate already.
+                const bool ready = PieceB(r, 2)->frame == (inside ? 7 : 3) && PieceB(r, 1)->frame == 1;
+                for (const Bullet& b : StepMaking())
+                    if (ready && b.typeId == t.shot) volley.push_back(b);
+            }
+            ASSERT_FALSE(volley.empty());
+            int matched = 0;
+            for (const Bullet& b : volley)
+                for (int g = 1; g <= 15; ++g) {
+                    const Part* gate = PieceB(r, 2 * g);
+                    const double a = gate->drawAngle;
+                    if (std::fabs(b.mapX - (gate->mapX + (inside ? -t.reach : t.reach) * gCosTable[static_cast<int>(a)])) < 1e-6 &&
+                        std::fabs(b.mapY - (gate->mapY + (inside ? -t.reach : t.reach) * gSinTable[static_cast<int>(a)])) < 1e-6) {
+                        ++matched;
+                        EXPECT_EQ(b.angle, WrapAngleInt(static_cast<int32_t>(a) + (inside ? 512 : 0)));
+                    }
+                }
+            EXPECT_EQ(matched, static_cast<int>(volley.size()));
+            Step();
+            const Part* gate = PieceB(r, 2);
+            const Part* gun = PieceB(r, 1);
+            EXPECT_NEAR(std::hypot(gun->mapX - gate->mapX, gun->mapY - gate->mapY), t.offset - (t.recoil - 0.5), 1e-6)
+                << "pulled back toward its gate, less the 0.5 it eases back each frame";
+            gShieldGrace = 0;
+            TearDown();
+            StoreSetFolder(store.path().string());
+        }
+}
+
 // Once the ring mode has reached an end, a gate steps one frame on every fifth frame
 // (counting the frame the mode arrived): 3 to 7 inside, 7 to 3 outside, 20 frames each way.
 TEST_F(Stage3ObjectsTest, GatesStepOnEveryFifthFrameOnceTheRingModeHasArrived)
@@ -2279,16 +2334,19 @@ TEST_F(Stage3ObjectsTest, RingPiecesCarryTheirTwinsCirclesHitPointsAndScore)
     struct Twin {
         int32_t code;
         double placeX;
-        int segment, key, gate;
+        int segment, key, gate, broken;
         int32_t keyHitPoints, keyScore, gateHitPoints;
+        double moveX, moveY;   // from the placement to the hub
     };
-    for (const Twin t : {Twin{CODE_RING_A, -208.0, 16, 16, 26, 800, 5600, 700},
-                         Twin{CODE_RING_B, -96.0, 8, 8, 13, 400, 4000, 350}}) {
+    for (const Twin t : {Twin{CODE_RING_A, -208.0, 16, 16, 26, 26, 800, 5600, 700, 208.0, 16.0},
+                         Twin{CODE_RING_B, -96.0, 8, 8, 13, 13, 400, 4000, 350, 96.0, 0.0}}) {
         SCOPED_TRACE(t.code);
         SetUp();
         Enemy* r = Place(t.code, 0, t.placeX, 0.0);
         gPlayerMapX = r->mapX + 2000.0;
         Step();
+        EXPECT_DOUBLE_EQ(r->viewX, t.placeX + t.moveX);
+        EXPECT_DOUBLE_EQ(r->viewY, t.moveY);
         Step();
         Part* key = PieceB(r, 0);
         Part* gate = PieceB(r, 2);
@@ -2309,6 +2367,17 @@ TEST_F(Stage3ObjectsTest, RingPiecesCarryTheirTwinsCirclesHitPointsAndScore)
                                                                         nullptr, nullptr) != NO_HIT;
                                           });
         }
+        // A gate shot down stays as a broken piece over a circle of its own, never hurt again.
+        DamagePart(gate, t.gateHitPoints);
+        Step();
+        Step();
+        ASSERT_EQ(gate->frame, 8);
+        EXPECT_EQ(gate->hitPoints, -1);
+        ExpectMetExactlyWithinCircles(gate->mapX, gate->mapY + gate->drawOffsetY, gate->drawAngle,
+                                      gate->turnFrame >= 2, {{0, 0, t.broken}}, [&](double px, double py) {
+                                          return HitTestPartCircles(gate, CIRCLE_PROBE_RADIUS, px, py, nullptr,
+                                                                    nullptr, nullptr) != NO_HIT;
+                                      });
         TearDown();
         StoreSetFolder(store.path().string());
     }
@@ -2379,6 +2448,28 @@ TEST_F(Stage3ObjectsTest, RingShotsKeepTheirCourseOverTheScrollAndAnimateEveryTh
         TearDown();
         StoreSetFolder(store.path().string());
     }
+}
+
+// A ring ends once its hub is more than its own radius (240, 128) outside the view.
+TEST_F(Stage3ObjectsTest, RingEndsOnlyOnceItsHubIsItsRadiusOutOfTheView)
+{
+    const struct {
+        int32_t code;
+        double radius, placeX;
+    } twins[] = {{CODE_RING_A, 240.0, -208.0}, {CODE_RING_B, 128.0, -96.0}};
+    for (const auto& t : twins)
+        for (const double past : {-1.0, 1.0}) {
+            SCOPED_TRACE(testing::Message() << t.code << ", " << past << " past its radius");
+            SetUp();
+            Enemy* r = Place(t.code, 0, t.placeX, 0.0);
+            Step();
+            ASSERT_EQ(r->state, ENEMY_ACTIVE);
+            r->mapX = ViewToMapX(-384.0 - t.radius - past);
+            Step();
+            EXPECT_EQ(r->state, past > 0 ? ENEMY_DESTROYED : ENEMY_ACTIVE);
+            TearDown();
+            StoreSetFolder(store.path().string());
+        }
 }
 
 TEST_F(Stage3ObjectsTest, RingLeavingTheViewBreaksQuietly)
