@@ -909,11 +909,21 @@ TEST_F(Stage3ObjectsTest, MazeChildrenSitAtTheCentrePlusTheirOffsetTurnedWithThe
 {
     FmfFixture f(4, 2, 4, 16, EMPTY_VALUE);
     f.At(1, 3, 1) = ChipValue(64 + 28 + 1);   // a wall in column 3, row 1
+    // A mid-boss in column 1, row 0, which sits on the maze's centre whatever its cell, and
+    // a maze turret (sub-type 1) in column 0, row 1, in the middle of its cell.
+    f.At(1, 1, 0) = ChipValue(64 + 27 + 1);
+    f.At(1, 0, 1) = ChipValue(64 + 27 + 1);
+    f.At(3, 0, 1) = ChipValue(32 + 1);
     FmfMap map{};
     ASSERT_TRUE(f.LoadInto(&map));
     Enemy* maze = Place(CODE_MAZE, 0, -100.0, 0.0);
     maze->childCount = 0;
     ASSERT_TRUE(BuildMazeFromMap(maze, &map));
+    Enemy *midBoss = nullptr, *turret = nullptr;
+    for (Enemy& e : gEnemies)
+        if (e.typeId == 27) (e.frame == 1 ? turret : midBoss) = &e;
+    ASSERT_NE(midBoss, nullptr);
+    ASSERT_NE(turret, nullptr);
     EXPECT_DOUBLE_EQ(maze->viewX, -100.0 + 4 * 32 / 2 - 16);
     EXPECT_DOUBLE_EQ(maze->viewY, 16.0);
     EXPECT_DOUBLE_EQ(maze->radius, std::sqrt(64.0 * 64.0 + 32.0 * 32.0));
@@ -933,6 +943,10 @@ TEST_F(Stage3ObjectsTest, MazeChildrenSitAtTheCentrePlusTheirOffsetTurnedWithThe
         EXPECT_NEAR(wall->mapX, RotateOffsetX(maze->mapX, wall->velX, wall->velY, maze->angle), 1e-9) << angle;
         EXPECT_NEAR(wall->mapY, RotateOffsetY(maze->mapY, wall->velX, wall->velY, maze->angle), 1e-9) << angle;
         EXPECT_EQ(wall->angle, maze->angle);
+        EXPECT_NEAR(midBoss->mapX, maze->mapX, 1e-9) << angle;
+        EXPECT_NEAR(midBoss->mapY, maze->mapY, 1e-9) << angle;
+        EXPECT_NEAR(turret->mapX, RotateOffsetX(maze->mapX, 0 * 32 - 64 + 16, 1 * 32 - 32 + 16, maze->angle), 1e-9) << angle;
+        EXPECT_NEAR(turret->mapY, RotateOffsetY(maze->mapY, 0 * 32 - 64 + 16, 1 * 32 - 32 + 16, maze->angle), 1e-9) << angle;
     }
 }
 
@@ -1387,6 +1401,17 @@ TEST_F(Stage3ObjectsTest, MidBossBodyTouchesOverItsFourCircles)
     Step();
     Part* core = PieceB(m, 0);
     ASSERT_NE(core, nullptr);
+    // Every piece on its offset from the body, turned with it: the cannon and the core on
+    // its centre, the six side turrets around.
+    const struct { const Part* piece; double dx, dy; } layout[] = {
+        {PieceA(m, 0), 0, 0},   {PieceA(m, 1), -41, -42}, {PieceA(m, 2), -11, -49}, {PieceA(m, 3), 18, -42},
+        {PieceA(m, 4), -41, 42}, {PieceA(m, 5), -11, 49},  {PieceA(m, 6), 18, 42},   {core, 0, 0}};
+    for (const auto& at : layout) {
+        SCOPED_TRACE(testing::Message() << at.dx << ", " << at.dy);
+        ASSERT_NE(at.piece, nullptr);
+        EXPECT_NEAR(at.piece->viewX, RotateOffsetX(m->viewX, at.dx, at.dy, m->angle), 1e-9);
+        EXPECT_NEAR(at.piece->viewY, RotateOffsetY(m->viewY, at.dx, at.dy, m->angle), 1e-9);
+    }
     ExpectMetExactlyWithinCircles(core->mapX, core->mapY + core->drawOffsetY, core->drawAngle, core->turnFrame >= 2,
                                   {{0, 0, 32}}, [&](double px, double py) {
                                       return HitTestPartCircles(core, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
