@@ -194,17 +194,29 @@ TEST_F(Stage3ObjectsTest, WheelCirclesOnAnOrbitWideningTo128ThenSpinsIntoTheCent
     }
     EXPECT_GT(widest, 100) << "the orbit gets to 128 and stays there";
     EXPECT_GT(fastest, 1000);
+    // The four arms (list 5..8) stand 48 out from the hub while it circles, and from the
+    // frame it is out of time slide out by 2 a frame to 80.
+    const auto armsOut = [&](double want, int frame) {
+        for (int i = 5; i <= 8; ++i) {
+            const Part* arm = PieceA(w, i);
+            EXPECT_NEAR(arm->offsetX, want, 1e-9) << "arm " << i << ", frame " << frame;
+        }
+    };
+    armsOut(48.0, -3);
     w->timeLimit = 1;
     Step();
     ASSERT_EQ(w->phase, 0) << "the frame its time runs out it still circles";
     follow(0.01, 128.0, 0.0025, 3.0, -2);
+    armsOut(48.0, -2);
     Step();
     ASSERT_EQ(w->phase, 100) << "out of time";
     follow(2.0, 0.0, 0.005, 4.0, -1);
+    armsOut(50.0, -1);
     int closing = 1;
     for (; closing < 300 && w->phase == 100; ++closing) {
         Step();
         follow(2.0, 0.0, 0.005, 4.0, closing);
+        if (closing < 20) armsOut(std::min(80.0, 50.0 + 2.0 * closing), closing);
         if (w->phase != 100) {
             EXPECT_EQ(r, 0.0) << "it lines up only at the centre";
         }
@@ -2386,6 +2398,11 @@ TEST_F(Stage3ObjectsTest, RingPiecesCarryTheirTwinsCirclesHitPointsAndScore)
         const std::pair<Part*, int> pieces[] = {{segment, t.segment}, {key, t.key}, {gate, t.gate}};
         for (const auto& [p, radius] : pieces) {
             SCOPED_TRACE(radius);
+            // Solid to the ship as well.
+            uint16_t slot = NO_SLOT;
+            EXPECT_NE(HitTestEnemyAndParts(r, HITTEST_CONTACT, 1, &slot, 0, nullptr, nullptr, nullptr, p->mapX,
+                                           p->mapY + p->drawOffsetY),
+                      NO_HIT);
             ExpectMetExactlyWithinCircles(p->mapX, p->mapY + p->drawOffsetY, p->drawAngle, p->turnFrame >= 2,
                                           {{0, 0, radius}}, [&](double px, double py) {
                                               return HitTestPartCircles(p, CIRCLE_PROBE_RADIUS, px, py, nullptr,
