@@ -606,7 +606,16 @@ TEST_F(Stage3ObjectsTest, HalfDriftsToBeyond235LeansAndPausesThirtyTwoFramesThen
     }
     EXPECT_GT(std::fabs(h->viewX), 235.0);
     EXPECT_EQ(h->phase, -1);
-    for (frame = 0; frame < 100 && h->phase == -1; ++frame) Step();
+    // Its core slides out from 12 toward 54 by 0.25 a frame until it walks.
+    Part* core = PieceA(h, 9);
+    ASSERT_NE(core, nullptr);
+    for (frame = 0; frame < 100 && h->phase == -1; ++frame) {
+        const double out = core->offsetX;
+        Step();
+        if (h->phase == -1) {
+            EXPECT_DOUBLE_EQ(core->offsetX, out + 0.25) << "frame " << frame;
+        }
+    }
     EXPECT_DOUBLE_EQ(h->scratch2, -16.0) << "leans out to -16 on the left";
     EXPECT_EQ(h->phase, 0);
     EXPECT_EQ(h->childrenEnded, 32u);
@@ -619,6 +628,24 @@ TEST_F(Stage3ObjectsTest, HalfDriftsToBeyond235LeansAndPausesThirtyTwoFramesThen
     }
     Step();
     EXPECT_LT(h->mapY, y) << "walking up";
+    // Walking, the core slides by 0.5 to 54, then opens a cell every third frame from 6 to
+    // 9, where it takes its 2400 hit points.
+    std::vector<int> cells;
+    for (int i = 0; i < 120 && core->frame < 9; ++i) {
+        const double out = core->offsetX;
+        Step();
+        EXPECT_DOUBLE_EQ(core->offsetX, std::min(54.0, out + 0.5)) << "frame " << i;
+        if (out < 54.0) {
+            EXPECT_EQ(core->frame, 6) << "shut while it slides, frame " << i;
+        }
+        EXPECT_EQ(core->hitPoints, core->frame == 9 ? 2400 : -1) << "frame " << i;
+        if (core->offsetX >= 54.0) cells.push_back(core->frame);
+    }
+    const auto runs = SplitIntoRuns(cells);
+    ASSERT_EQ(runs.order, (std::vector<int>{6, 7, 8, 9}));
+    EXPECT_LE(runs.lengths[0], 3);
+    EXPECT_EQ(runs.lengths[1], 3);
+    EXPECT_EQ(runs.lengths[2], 3);
 }
 
 // In a sweep a half's side guns turn toward the middle of the view and stream straight
