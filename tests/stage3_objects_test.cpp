@@ -1406,7 +1406,24 @@ TEST_F(Stage3ObjectsTest, MidBossHoldsTheScrollOpensItsCoreAtScrollZeroAndPaysOn
     Step();
     EXPECT_EQ(m->state, ENEMY_DESTROYED);
     EXPECT_EQ(core->state, PART_REMOVE) << "gone before its mid-boss";
-    for (int i = 0; i < 3; ++i) Step();
+    const double endX = m->mapX, endY = m->mapY;
+    Step();
+    // Its last burst: one still, unturned effect of kind 4 on the back layer where it stood.
+    int bursts = 0;
+    for (int slot = 0; slot < EFFECT_POOL_SIZE; ++slot) {
+        const Effect& fx = gEffects[slot];
+        if (fx.state == EFFECT_FREE || fx.kind != 4) continue;
+        ++bursts;
+        EXPECT_LT(slot, EFFECT_LAYER1_FIRST) << "the back layer";
+        EXPECT_EQ(fx.drawAngle, 0);
+        EXPECT_EQ(fx.moveAngle, 0);
+        EXPECT_EQ(fx.mapX, endX);
+        EXPECT_EQ(fx.mapY, endY);
+        EXPECT_EQ(fx.speed, 0.0);
+        EXPECT_EQ(fx.scale, 1.0);
+    }
+    EXPECT_EQ(bursts, 1);
+    for (int i = 0; i < 2; ++i) Step();
     EXPECT_EQ(m->typeId, -1);
     EXPECT_EQ(gScore, 50000);
     EXPECT_EQ(gBossSlot, 1);
