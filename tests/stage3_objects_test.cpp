@@ -357,6 +357,20 @@ TEST_F(Stage3ObjectsTest, WheelPiecesAreMetExactlyWithinTheirCircles)
     }
     EXPECT_GE(guns, 12);
     EXPECT_GT(frames0, 0);
+    // The guns three to an arm, 96 out and 19 apart, and the pods between the arms, each on
+    // its offset from the hub turned with it.
+    const struct { int index; double dx, dy; } layout[] = {
+        {9, 96, -19},  {10, 96, 0},  {11, 96, 19},  {12, 19, 96},  {13, 0, 96},  {14, -19, 96},
+        {15, -96, 19}, {16, -96, 0}, {17, -96, -19}, {18, -19, -96}, {19, 0, -96}, {20, 19, -96},
+        {1, 69, 69},   {2, -69, 69}, {3, -69, -69}, {4, 69, -69}};
+    const Part* hub = PieceA(w, 0);
+    for (const auto& at : layout) {
+        SCOPED_TRACE(testing::Message() << "list index " << at.index);
+        const Part* p = PieceA(w, at.index);
+        ASSERT_NE(p, nullptr);
+        EXPECT_NEAR(p->viewX, RotateOffsetX(hub->viewX, at.dx, at.dy, hub->drawAngle), 1e-9);
+        EXPECT_NEAR(p->viewY, RotateOffsetY(hub->viewY, at.dx, at.dy, hub->drawAngle), 1e-9);
+    }
 }
 
 TEST_F(Stage3ObjectsTest, WheelWaitsInItsSetUpWhileThePartPoolCannotHoldAllItsPieces)
