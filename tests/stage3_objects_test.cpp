@@ -25,6 +25,7 @@
 #include "playfield/rotated_offsets.h"
 #include "stages/stage1-4/stage3_parts.h"
 #include "playfield/draw_helpers.h"
+#include "tests/cell_runs.h"
 #include "tests/circle_probe.h"
 #include "tests/draw_fixture.h"
 #include "tests/fmf_fixture.h"
@@ -193,17 +194,29 @@ TEST_F(Stage3ObjectsTest, WheelCirclesOnAnOrbitWideningTo128ThenSpinsIntoTheCent
     }
     EXPECT_GT(widest, 100) << "the orbit gets to 128 and stays there";
     EXPECT_GT(fastest, 1000);
+    // The four arms (list 5..8) stand 48 out from the hub while it circles, and from the
+    // frame it is out of time slide out by 2 a frame to 80.
+    const auto armsOut = [&](double want, int frame) {
+        for (int i = 5; i <= 8; ++i) {
+            const Part* arm = PieceA(w, i);
+            EXPECT_NEAR(arm->offsetX, want, 1e-9) << "arm " << i << ", frame " << frame;
+        }
+    };
+    armsOut(48.0, -3);
     w->timeLimit = 1;
     Step();
     ASSERT_EQ(w->phase, 0) << "the frame its time runs out it still circles";
     follow(0.01, 128.0, 0.0025, 3.0, -2);
+    armsOut(48.0, -2);
     Step();
     ASSERT_EQ(w->phase, 100) << "out of time";
     follow(2.0, 0.0, 0.005, 4.0, -1);
+    armsOut(50.0, -1);
     int closing = 1;
     for (; closing < 300 && w->phase == 100; ++closing) {
         Step();
         follow(2.0, 0.0, 0.005, 4.0, closing);
+        if (closing < 20) armsOut(std::min(80.0, 50.0 + 2.0 * closing), closing);
         if (w->phase != 100) {
             EXPECT_EQ(r, 0.0) << "it lines up only at the centre";
         }
@@ -344,6 +357,20 @@ TEST_F(Stage3ObjectsTest, WheelPiecesAreMetExactlyWithinTheirCircles)
     }
     EXPECT_GE(guns, 12);
     EXPECT_GT(frames0, 0);
+    // The guns three to an arm, 96 out and 19 apart, and the pods between the arms, each on
+    // its offset from the hub turned with it.
+    const struct { int index; double dx, dy; } layout[] = {
+        {9, 96, -19},  {10, 96, 0},  {11, 96, 19},  {12, 19, 96},  {13, 0, 96},  {14, -19, 96},
+        {15, -96, 19}, {16, -96, 0}, {17, -96, -19}, {18, -19, -96}, {19, 0, -96}, {20, 19, -96},
+        {1, 69, 69},   {2, -69, 69}, {3, -69, -69}, {4, 69, -69}};
+    const Part* hub = PieceA(w, 0);
+    for (const auto& at : layout) {
+        SCOPED_TRACE(testing::Message() << "list index " << at.index);
+        const Part* p = PieceA(w, at.index);
+        ASSERT_NE(p, nullptr);
+        EXPECT_NEAR(p->viewX, RotateOffsetX(hub->viewX, at.dx, at.dy, hub->drawAngle), 1e-9);
+        EXPECT_NEAR(p->viewY, RotateOffsetY(hub->viewY, at.dx, at.dy, hub->drawAngle), 1e-9);
+    }
 }
 
 TEST_F(Stage3ObjectsTest, WheelWaitsInItsSetUpWhileThePartPoolCannotHoldAllItsPieces)
@@ -593,7 +620,16 @@ TEST_F(Stage3ObjectsTest, HalfDriftsToBeyond235LeansAndPausesThirtyTwoFramesThen
     }
     EXPECT_GT(std::fabs(h->viewX), 235.0);
     EXPECT_EQ(h->phase, -1);
-    for (frame = 0; frame < 100 && h->phase == -1; ++frame) Step();
+    // Its core slides out from 12 toward 54 by 0.25 a frame until it walks.
+    Part* core = PieceA(h, 9);
+    ASSERT_NE(core, nullptr);
+    for (frame = 0; frame < 100 && h->phase == -1; ++frame) {
+        const double out = core->offsetX;
+        Step();
+        if (h->phase == -1) {
+            EXPECT_DOUBLE_EQ(core->offsetX, out + 0.25) << "frame " << frame;
+        }
+    }
     EXPECT_DOUBLE_EQ(h->scratch2, -16.0) << "leans out to -16 on the left";
     EXPECT_EQ(h->phase, 0);
     EXPECT_EQ(h->childrenEnded, 32u);
@@ -606,6 +642,24 @@ TEST_F(Stage3ObjectsTest, HalfDriftsToBeyond235LeansAndPausesThirtyTwoFramesThen
     }
     Step();
     EXPECT_LT(h->mapY, y) << "walking up";
+    // Walking, the core slides by 0.5 to 54, then opens a cell every third frame from 6 to
+    // 9, where it takes its 2400 hit points.
+    std::vector<int> cells;
+    for (int i = 0; i < 120 && core->frame < 9; ++i) {
+        const double out = core->offsetX;
+        Step();
+        EXPECT_DOUBLE_EQ(core->offsetX, std::min(54.0, out + 0.5)) << "frame " << i;
+        if (out < 54.0) {
+            EXPECT_EQ(core->frame, 6) << "shut while it slides, frame " << i;
+        }
+        EXPECT_EQ(core->hitPoints, core->frame == 9 ? 2400 : -1) << "frame " << i;
+        if (core->offsetX >= 54.0) cells.push_back(core->frame);
+    }
+    const auto runs = SplitIntoRuns(cells);
+    ASSERT_EQ(runs.order, (std::vector<int>{6, 7, 8, 9}));
+    EXPECT_LE(runs.lengths[0], 3);
+    EXPECT_EQ(runs.lengths[1], 3);
+    EXPECT_EQ(runs.lengths[2], 3);
 }
 
 // In a sweep a half's side guns turn toward the middle of the view and stream straight
@@ -908,11 +962,21 @@ TEST_F(Stage3ObjectsTest, MazeChildrenSitAtTheCentrePlusTheirOffsetTurnedWithThe
 {
     FmfFixture f(4, 2, 4, 16, EMPTY_VALUE);
     f.At(1, 3, 1) = ChipValue(64 + 28 + 1);   // a wall in column 3, row 1
+    // A mid-boss in column 1, row 0, which sits on the maze's centre whatever its cell, and
+    // a maze turret (sub-type 1) in column 0, row 1, in the middle of its cell.
+    f.At(1, 1, 0) = ChipValue(64 + 27 + 1);
+    f.At(1, 0, 1) = ChipValue(64 + 27 + 1);
+    f.At(3, 0, 1) = ChipValue(32 + 1);
     FmfMap map{};
     ASSERT_TRUE(f.LoadInto(&map));
     Enemy* maze = Place(CODE_MAZE, 0, -100.0, 0.0);
     maze->childCount = 0;
     ASSERT_TRUE(BuildMazeFromMap(maze, &map));
+    Enemy *midBoss = nullptr, *turret = nullptr;
+    for (Enemy& e : gEnemies)
+        if (e.typeId == 27) (e.frame == 1 ? turret : midBoss) = &e;
+    ASSERT_NE(midBoss, nullptr);
+    ASSERT_NE(turret, nullptr);
     EXPECT_DOUBLE_EQ(maze->viewX, -100.0 + 4 * 32 / 2 - 16);
     EXPECT_DOUBLE_EQ(maze->viewY, 16.0);
     EXPECT_DOUBLE_EQ(maze->radius, std::sqrt(64.0 * 64.0 + 32.0 * 32.0));
@@ -932,6 +996,10 @@ TEST_F(Stage3ObjectsTest, MazeChildrenSitAtTheCentrePlusTheirOffsetTurnedWithThe
         EXPECT_NEAR(wall->mapX, RotateOffsetX(maze->mapX, wall->velX, wall->velY, maze->angle), 1e-9) << angle;
         EXPECT_NEAR(wall->mapY, RotateOffsetY(maze->mapY, wall->velX, wall->velY, maze->angle), 1e-9) << angle;
         EXPECT_EQ(wall->angle, maze->angle);
+        EXPECT_NEAR(midBoss->mapX, maze->mapX, 1e-9) << angle;
+        EXPECT_NEAR(midBoss->mapY, maze->mapY, 1e-9) << angle;
+        EXPECT_NEAR(turret->mapX, RotateOffsetX(maze->mapX, 0 * 32 - 64 + 16, 1 * 32 - 32 + 16, maze->angle), 1e-9) << angle;
+        EXPECT_NEAR(turret->mapY, RotateOffsetY(maze->mapY, 0 * 32 - 64 + 16, 1 * 32 - 32 + 16, maze->angle), 1e-9) << angle;
     }
 }
 
@@ -1323,7 +1391,18 @@ TEST_F(Stage3ObjectsTest, MidBossHoldsTheScrollOpensItsCoreAtScrollZeroAndPaysOn
     m->viewX = 0.0;
     Step();
     EXPECT_DOUBLE_EQ(gScrollSpeed, 0.0);
-    for (int i = 0; i < 12; ++i) Step();
+    // It opens a cell every third frame and can be hurt only from the frame it is open.
+    std::vector<int> cells{core->frame};
+    for (int i = 0; i < 12; ++i) {
+        Step();
+        cells.push_back(core->frame);
+        EXPECT_EQ(core->hitPoints, core->frame == 4 ? 2800 : -1) << "cell " << core->frame;
+    }
+    const auto runs = SplitIntoRuns(cells);
+    ASSERT_EQ(runs.order, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_LE(runs.lengths[0], 3);
+    EXPECT_EQ(runs.lengths[1], 3);
+    EXPECT_EQ(runs.lengths[2], 3);
     EXPECT_EQ(core->frame, 4);
     EXPECT_EQ(core->hitPoints, 2800);
     // Its gauge: 150 for the whole core, shorter as it is hurt, never below 1.
@@ -1341,10 +1420,29 @@ TEST_F(Stage3ObjectsTest, MidBossHoldsTheScrollOpensItsCoreAtScrollZeroAndPaysOn
     Step();
     EXPECT_EQ(m->state, ENEMY_DESTROYED);
     EXPECT_EQ(core->state, PART_REMOVE) << "gone before its mid-boss";
-    for (int i = 0; i < 3; ++i) Step();
+    const double endX = m->mapX, endY = m->mapY;
+    Step();
+    // Its last burst: one still, unturned effect of kind 4 on the back layer where it stood.
+    int bursts = 0;
+    for (int slot = 0; slot < EFFECT_POOL_SIZE; ++slot) {
+        const Effect& fx = gEffects[slot];
+        if (fx.state == EFFECT_FREE || fx.kind != 4) continue;
+        ++bursts;
+        EXPECT_LT(slot, EFFECT_LAYER1_FIRST) << "the back layer";
+        EXPECT_EQ(fx.drawAngle, 0);
+        EXPECT_EQ(fx.moveAngle, 0);
+        EXPECT_EQ(fx.mapX, endX);
+        EXPECT_EQ(fx.mapY, endY);
+        EXPECT_EQ(fx.speed, 0.0);
+        EXPECT_EQ(fx.scale, 1.0);
+    }
+    EXPECT_EQ(bursts, 1);
+    for (int i = 0; i < 2; ++i) Step();
     EXPECT_EQ(m->typeId, -1);
     EXPECT_EQ(gScore, 50000);
     EXPECT_EQ(gBossSlot, 1);
+    EXPECT_EQ(gShakeOn, 1);
+    EXPECT_EQ(gShakeDuration, 60);
 }
 
 // The mid-boss's body meets the ship over four circles: 29 at (-36, -32) and (-36, 32),
@@ -1373,6 +1471,17 @@ TEST_F(Stage3ObjectsTest, MidBossBodyTouchesOverItsFourCircles)
     Step();
     Part* core = PieceB(m, 0);
     ASSERT_NE(core, nullptr);
+    // Every piece on its offset from the body, turned with it: the cannon and the core on
+    // its centre, the six side turrets around.
+    const struct { const Part* piece; double dx, dy; } layout[] = {
+        {PieceA(m, 0), 0, 0},   {PieceA(m, 1), -41, -42}, {PieceA(m, 2), -11, -49}, {PieceA(m, 3), 18, -42},
+        {PieceA(m, 4), -41, 42}, {PieceA(m, 5), -11, 49},  {PieceA(m, 6), 18, 42},   {core, 0, 0}};
+    for (const auto& at : layout) {
+        SCOPED_TRACE(testing::Message() << at.dx << ", " << at.dy);
+        ASSERT_NE(at.piece, nullptr);
+        EXPECT_NEAR(at.piece->viewX, RotateOffsetX(m->viewX, at.dx, at.dy, m->angle), 1e-9);
+        EXPECT_NEAR(at.piece->viewY, RotateOffsetY(m->viewY, at.dx, at.dy, m->angle), 1e-9);
+    }
     ExpectMetExactlyWithinCircles(core->mapX, core->mapY + core->drawOffsetY, core->drawAngle, core->turnFrame >= 2,
                                   {{0, 0, 32}}, [&](double px, double py) {
                                       return HitTestPartCircles(core, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
@@ -1388,16 +1497,23 @@ TEST_F(Stage3ObjectsTest, MazeTurretIsUntouchableUntilItsGunIsOut)
     ASSERT_EQ(t->state, ENEMY_ACTIVE);
     const Part* gun = PieceA(t, 0);
     ASSERT_NE(gun, nullptr);
-    int out = -1;
+    // It slides out from -32 by 1.6 a frame, the first step in the frame it is made: 20
+    // frames, held pointing along the turret.
+    EXPECT_NEAR(gun->offsetX, -32.0 + 1.6, 1e-9);
+    int out = -1, sliding = 1;
     for (int f = 1; f <= 60 && out < 0; ++f) {
-        const bool wasIn = gun->offsetX < 0.0;
+        const double was = gun->offsetX;
         Step();
-        if (wasIn) {
+        if (was < 0.0) {
             EXPECT_EQ(t->collisionMode, 0) << "frame " << f;
+            EXPECT_NEAR(gun->offsetX, std::min(0.0, was + 1.6), 1e-9) << "frame " << f;
+            EXPECT_EQ(gun->drawAngle, t->angle) << "frame " << f;
+            sliding += gun->offsetX != was;
         }
         if (gun->offsetX >= 0.0) out = f;
     }
     ASSERT_GT(out, 1);
+    EXPECT_EQ(sliding, 20);
     Step();
     EXPECT_EQ(t->collisionMode, 2);
     ExpectMetExactlyWithinCircles(t->mapX, t->mapY + t->drawOffsetY, t->angle, t->turnFrame >= 2, {{0, 0, 16}},
@@ -1411,6 +1527,7 @@ TEST_F(Stage3ObjectsTest, MazeTurretIsUntouchableUntilItsGunIsOut)
 // third frame down to 1, where it stays.
 TEST_F(Stage3ObjectsTest, MidBossCoreClosesForGoodOnceItsTimeIsUp)
 {
+    gDifficulty = DIFF_ULTRA;   // the shortest gun periods, for the silence below
     Enemy* m = Place(CODE_MIDBOSS, 0, 0.0, 0.0);
     for (int i = 0; i < 16; ++i) Step();
     Part* core = PieceB(m, 0);
@@ -1441,6 +1558,41 @@ TEST_F(Stage3ObjectsTest, MidBossCoreClosesForGoodOnceItsTimeIsUp)
     EXPECT_EQ(gBossGaugeVisible, 0) << "nothing left to show";
     EXPECT_DOUBLE_EQ(gScrollSpeed, 1.0);
     EXPECT_EQ(m->timeLimit, 0);
+    // Out of time its guns stay silent even with the scroll stopped again: a whole cannon
+    // period (468) and three side-turret periods (156).
+    gScrollSpeed = 0.0;
+    int shots = 0;
+    for (int i = 0; i < 470; ++i) {
+        shots += static_cast<int>(StepMaking().size());
+        EXPECT_EQ(PieceA(m, 0)->workPhase, 0) << "frame " << i;
+    }
+    EXPECT_EQ(shots, 0);
+    EXPECT_EQ(gBossSlot, 1);
+}
+
+// The cannon starts a burst only while it stands within 128 of the view.
+TEST_F(Stage3ObjectsTest, MidBossCannonStartsABurstOnlyWithin128OfTheView)
+{
+    const struct {
+        double viewX, viewY;
+        bool burst;
+    } rows[] = {{0.0, 319.0, true}, {0.0, 321.0, false}, {-511.0, 0.0, true}, {-513.0, 0.0, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.viewX << ", " << row.viewY);
+        SetUp();
+        gDifficulty = DIFF_ULTRA;   // a burst at 126 of every 468
+        Enemy* m = Place(CODE_MIDBOSS, 0, row.viewX, row.viewY);
+        bool burst = false, glow = false;
+        for (int i = 0; i < 470; ++i) {
+            Step();
+            if (const Part* cannon = PieceA(m, 0)) burst = burst || cannon->workPhase > 0;
+            glow = glow || CountBullets(9) > 0;
+        }
+        EXPECT_EQ(burst, row.burst);
+        EXPECT_EQ(glow, row.burst);
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
 }
 
 TEST_F(Stage3ObjectsTest, MidBossBeamComesBurstLengthMinus100FramesAfterTheGlow)
@@ -1474,6 +1626,9 @@ TEST_F(Stage3ObjectsTest, MidBossBeamComesBurstLengthMinus100FramesAfterTheGlow)
             if (cannon->workPhase > 0 && CountBullets(4) > homingBefore) ++sideShotsInBurst;
         }
         ASSERT_GE(glow, 0);
+        // The beam's frame pulls the cannon back by 8 along itself, eased by 0.5 a frame.
+        Step();
+        EXPECT_NEAR(std::hypot(PieceA(m, 0)->viewX - m->viewX, PieceA(m, 0)->viewY - m->viewY), 7.5, 1e-9);
         EXPECT_EQ(headModes, (std::vector<int32_t>{0, 24})) << "the glow's head, then the beam's";
         EXPECT_EQ(beam - glow, StretchDelayForEasy(140) - 100);
         EXPECT_EQ(beam - glow, difficulty <= DIFF_NORMAL ? 90 : 40);
@@ -1507,9 +1662,11 @@ TEST_F(Stage3ObjectsTest, MidBossCannonTracksBySixIdleByOneThroughEachBurstAndSw
         Step();
         Part* cannon = PieceA(m, 0);
         ASSERT_NE(cannon, nullptr);
-        std::vector<int> bursts;
+        std::vector<int> bursts, starts;
         int slow = 0, fast = 0;
         const int16_t length = static_cast<int16_t>(StretchDelayForEasy(140));
+        // A burst every cannon period, on its phase.
+        const int period = difficulty == DIFF_EASY ? 1728 : 984, phase = difficulty == DIFF_EASY ? 468 : 266;
         for (int i = 0; i < 3000 && bursts.size() < 2; ++i) {
             const double angle = cannon->angle;
             const int16_t left = cannon->workPhase;   // frames of the burst still to run
@@ -1523,6 +1680,8 @@ TEST_F(Stage3ObjectsTest, MidBossCannonTracksBySixIdleByOneThroughEachBurstAndSw
             if (started) {
                 EXPECT_EQ(slow, 0);
                 EXPECT_EQ(cannon->workPhase, length - 1);
+                starts.push_back(i);
+                EXPECT_EQ((cannon->fireClock - 1) % period, phase) << "frame " << i << ", counted before its tick";
             }
             if (left > 0 || started) {
                 EXPECT_NEAR(cannon->angle, turn(angle, aim, 1.0), 1e-9) << "frame " << i;
@@ -1536,6 +1695,8 @@ TEST_F(Stage3ObjectsTest, MidBossCannonTracksBySixIdleByOneThroughEachBurstAndSw
         }
         ASSERT_EQ(bursts.size(), 2u);
         for (int n : bursts) EXPECT_EQ(n, length) << "from the glow on";
+        ASSERT_EQ(starts.size(), 2u);
+        EXPECT_EQ(starts[1] - starts[0], period);
         EXPECT_GT(fast, 50);
         m->timeLimit = 1;
         Step();
@@ -1589,6 +1750,17 @@ TEST_F(Stage3ObjectsTest, MidBossSideTurretsFireOneHomingShotEachAlongTheTurretE
             std::sort(turns.begin(), turns.end());
             EXPECT_EQ(turns, (std::vector<int>{192, 256, 320, 704, 768, 832}));
             volleyFrames.push_back(frame);
+            if (volleyFrames.size() > 1) continue;
+            // Each turret is pulled back by 8 along itself, eased by 0.5 a frame.
+            PieceA(m, 0)->fireCooldown = 10;
+            Step();
+            ++frame;
+            for (int i = 1; i <= 6; ++i) {
+                const Part* t = PieceA(m, i);
+                const double restX = RotateOffsetX(m->viewX, t->offsetX, t->offsetY, m->angle);
+                const double restY = RotateOffsetY(m->viewY, t->offsetX, t->offsetY, m->angle);
+                EXPECT_NEAR(std::hypot(t->viewX - restX, t->viewY - restY), 7.5, 1e-9) << "turret " << i;
+            }
         }
         ASSERT_EQ(volleyFrames.size(), 2u);
         EXPECT_EQ(volleyFrames[1] - volleyFrames[0], BalancedInterval(1, 80, 0));
@@ -1873,6 +2045,66 @@ TEST_F(Stage3ObjectsTest, WheelGunOpensFiresTwiceAndClosesOnItsOwnCount)
     }
 }
 
+// The maze turret's gun, held within 255 of its turret, fires only while the aim lies
+// within 15 of where it points, and only with its muzzle (23 out) at least 8 inside the
+// view; each shot pulls it back by 4.
+TEST_F(Stage3ObjectsTest, MazeTurretGunFiresOnlyCloseToItsAimWithItsMuzzleInView)
+{
+    const struct {
+        const char* name;
+        double viewX;   // the turret's, pointing left
+        int aim;        // the aim point's angle from the gun
+        bool fires;
+    } rows[] = {
+        {"aim 15 past its reach", 0.0, 512 + 255 + 15, true},
+        {"aim 16 past its reach", 0.0, 512 + 255 + 16, false},
+        {"muzzle 8.5 inside the view", 23.0 + 8.5 - 384.0, 512, true},
+        {"muzzle 7.5 inside the view", 23.0 + 7.5 - 384.0, 512, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        gDifficulty = DIFF_ULTRA;   // a shot every 58
+        gStageFrame = 1000;
+        Enemy* t = Place(CODE_MIDBOSS, 1, row.viewX, 0.0);
+        Step();
+        Part* gun = PieceA(t, 0);
+        ASSERT_NE(gun, nullptr);
+        // The aim point 200 out from where the gun stands once out (on its turret), a quarter
+        // step off the wanted angle so that it reads exactly.
+        gDecoyOut = 1;
+        for (double off : {-0.25, 0.25}) {
+            const double r = (row.aim + off) * 2.0 * M_PI / 1024.0;
+            gDecoyMapX = t->mapX + 200.0 * std::cos(r);
+            gDecoyMapY = t->mapY + 200.0 * std::sin(r);
+            if (AngleBetween(t->mapX, t->mapY, gDecoyMapX, gDecoyMapY) == row.aim) break;
+        }
+        ASSERT_EQ(AngleBetween(t->mapX, t->mapY, gDecoyMapX, gDecoyMapY), row.aim);
+        int shots = 0;
+        double pulledBack = -1.0;
+        for (int i = 0; i < 200; ++i) {
+            const double tx = t->mapX, ty = t->mapY;
+            const bool first = shots == 0;
+            for (const Bullet& b : StepMaking()) {
+                ASSERT_EQ(b.typeId, 10);
+                ++shots;
+            }
+            if (first && shots > 0) {
+                // The gun stands on its turret; the shot's frame pulls it back along itself.
+                Step();
+                pulledBack = std::hypot(gun->mapX - tx, gun->mapY - ty);
+            }
+        }
+        gDecoyOut = 0;
+        EXPECT_EQ(shots > 0, row.fires);
+        if (row.fires) {
+            EXPECT_NEAR(pulledBack, 3.5, 1e-9) << "4, less the 0.5 it eases back each frame";
+        }
+        TearDown();
+        StoreSetFolder(store.path().string());
+    }
+}
+
 TEST_F(Stage3ObjectsTest, MazeTurretRevives160FramesAfterEachKillAndPaysEachTime)
 {
     Enemy* t = Place(CODE_MIDBOSS, 1, 0.0, 0.0);
@@ -1885,11 +2117,13 @@ TEST_F(Stage3ObjectsTest, MazeTurretRevives160FramesAfterEachKillAndPaysEachTime
         EXPECT_EQ(gScore, 1200 * kill);
         for (int i = 0; i < 159; ++i) Step();
         EXPECT_EQ(t->state, ENEMY_FINISHED);
+        EXPECT_EQ(PieceA(t, 0)->offsetX, -32.0) << "the gun sunk with it";
         Step();
         EXPECT_EQ(t->state, ENEMY_ACTIVE);
         EXPECT_EQ(t->hitPoints, 48);
         EXPECT_EQ(t->collisionMode, 0) << "shots pass until the gun is out again";
         for (int i = 0; i < 25; ++i) Step();
+        EXPECT_EQ(t->collisionMode, 2);
     }
 }
 
@@ -2033,6 +2267,61 @@ TEST_F(Stage3ObjectsTest, RingGunsFireInwardOnceTheShipIsInsideTheRing)
     EXPECT_EQ(turns.size(), 15u) << "one shot a gate";
 }
 
+// A ring gun hangs G (31, 15) out from its gate and shoots from M (17, 10) beyond, both
+// along the gate pointing outward, or back across it toward the hub; each shot pulls the
+// gun back by the twin's recoil (4, 2). The ring is held still so that every piece stands
+// where it stood the frame before.
+TEST_F(Stage3ObjectsTest, RingGunsShootFromTheirOffsetAndMuzzleAlongTheGateAndRecoil)
+{
+    const struct {
+        int32_t code;
+        double placeX, offset, reach, recoil;
+        int32_t shot;
+    } twins[] = {{CODE_RING_A, -208.0, 31.0, 31.0 + 17.0, 4.0, 18}, {CODE_RING_B, -96.0, 15.0, 15.0 + 10.0, 2.0, 19}};
+    for (const auto& t : twins)
+        for (const bool inside : {false, true}) {
+            SCOPED_TRACE(testing::Message() << t.code << (inside ? " inward" : " outward"));
+            SetUp();
+            gDifficulty = DIFF_ULTRA;
+            gStageFrame = 1000;
+            Enemy* r = Place(t.code, 1, t.placeX, 0.0);
+            Step();
+            ASSERT_EQ(r->state, ENEMY_ACTIVE);
+            r->childCount = 0;   // no turn
+            gPlayerMapX = r->mapX + (inside ? 0.0 : 2000.0);
+            gPlayerMapY = r->mapY;
+            gShieldGrace = 60000;
+            std::vector<Bullet> volley;
+            for (int i = 0; i < 300 && volley.empty(); ++i) {
+                // Shown since the frame before, so that it points along its gate already.
+                const bool ready = PieceB(r, 2)->frame == (inside ? 7 : 3) && PieceB(r, 1)->frame == 1;
+                for (const Bullet& b : StepMaking())
+                    if (ready && b.typeId == t.shot) volley.push_back(b);
+            }
+            ASSERT_FALSE(volley.empty());
+            int matched = 0;
+            for (const Bullet& b : volley)
+                for (int g = 1; g <= 15; ++g) {
+                    const Part* gate = PieceB(r, 2 * g);
+                    const double a = gate->drawAngle;
+                    if (std::fabs(b.mapX - (gate->mapX + (inside ? -t.reach : t.reach) * gCosTable[static_cast<int>(a)])) < 1e-6 &&
+                        std::fabs(b.mapY - (gate->mapY + (inside ? -t.reach : t.reach) * gSinTable[static_cast<int>(a)])) < 1e-6) {
+                        ++matched;
+                        EXPECT_EQ(b.angle, WrapAngleInt(static_cast<int32_t>(a) + (inside ? 512 : 0)));
+                    }
+                }
+            EXPECT_EQ(matched, static_cast<int>(volley.size()));
+            Step();
+            const Part* gate = PieceB(r, 2);
+            const Part* gun = PieceB(r, 1);
+            EXPECT_NEAR(std::hypot(gun->mapX - gate->mapX, gun->mapY - gate->mapY), t.offset - (t.recoil - 0.5), 1e-6)
+                << "pulled back toward its gate, less the 0.5 it eases back each frame";
+            gShieldGrace = 0;
+            TearDown();
+            StoreSetFolder(store.path().string());
+        }
+}
+
 // Once the ring mode has reached an end, a gate steps one frame on every fifth frame
 // (counting the frame the mode arrived): 3 to 7 inside, 7 to 3 outside, 20 frames each way.
 TEST_F(Stage3ObjectsTest, GatesStepOnEveryFifthFrameOnceTheRingModeHasArrived)
@@ -2140,16 +2429,19 @@ TEST_F(Stage3ObjectsTest, RingPiecesCarryTheirTwinsCirclesHitPointsAndScore)
     struct Twin {
         int32_t code;
         double placeX;
-        int segment, key, gate;
+        int segment, key, gate, broken;
         int32_t keyHitPoints, keyScore, gateHitPoints;
+        double moveX, moveY;   // from the placement to the hub
     };
-    for (const Twin t : {Twin{CODE_RING_A, -208.0, 16, 16, 26, 800, 5600, 700},
-                         Twin{CODE_RING_B, -96.0, 8, 8, 13, 400, 4000, 350}}) {
+    for (const Twin t : {Twin{CODE_RING_A, -208.0, 16, 16, 26, 26, 800, 5600, 700, 208.0, 16.0},
+                         Twin{CODE_RING_B, -96.0, 8, 8, 13, 13, 400, 4000, 350, 96.0, 0.0}}) {
         SCOPED_TRACE(t.code);
         SetUp();
         Enemy* r = Place(t.code, 0, t.placeX, 0.0);
         gPlayerMapX = r->mapX + 2000.0;
         Step();
+        EXPECT_DOUBLE_EQ(r->viewX, t.placeX + t.moveX);
+        EXPECT_DOUBLE_EQ(r->viewY, t.moveY);
         Step();
         Part* key = PieceB(r, 0);
         Part* gate = PieceB(r, 2);
@@ -2164,12 +2456,28 @@ TEST_F(Stage3ObjectsTest, RingPiecesCarryTheirTwinsCirclesHitPointsAndScore)
         const std::pair<Part*, int> pieces[] = {{segment, t.segment}, {key, t.key}, {gate, t.gate}};
         for (const auto& [p, radius] : pieces) {
             SCOPED_TRACE(radius);
+            // Solid to the ship as well.
+            uint16_t slot = NO_SLOT;
+            EXPECT_NE(HitTestEnemyAndParts(r, HITTEST_CONTACT, 1, &slot, 0, nullptr, nullptr, nullptr, p->mapX,
+                                           p->mapY + p->drawOffsetY),
+                      NO_HIT);
             ExpectMetExactlyWithinCircles(p->mapX, p->mapY + p->drawOffsetY, p->drawAngle, p->turnFrame >= 2,
                                           {{0, 0, radius}}, [&](double px, double py) {
                                               return HitTestPartCircles(p, CIRCLE_PROBE_RADIUS, px, py, nullptr,
                                                                         nullptr, nullptr) != NO_HIT;
                                           });
         }
+        // A gate shot down stays as a broken piece over a circle of its own, never hurt again.
+        DamagePart(gate, t.gateHitPoints);
+        Step();
+        Step();
+        ASSERT_EQ(gate->frame, 8);
+        EXPECT_EQ(gate->hitPoints, -1);
+        ExpectMetExactlyWithinCircles(gate->mapX, gate->mapY + gate->drawOffsetY, gate->drawAngle,
+                                      gate->turnFrame >= 2, {{0, 0, t.broken}}, [&](double px, double py) {
+                                          return HitTestPartCircles(gate, CIRCLE_PROBE_RADIUS, px, py, nullptr,
+                                                                    nullptr, nullptr) != NO_HIT;
+                                      });
         TearDown();
         StoreSetFolder(store.path().string());
     }
@@ -2240,6 +2548,28 @@ TEST_F(Stage3ObjectsTest, RingShotsKeepTheirCourseOverTheScrollAndAnimateEveryTh
         TearDown();
         StoreSetFolder(store.path().string());
     }
+}
+
+// A ring ends once its hub is more than its own radius (240, 128) outside the view.
+TEST_F(Stage3ObjectsTest, RingEndsOnlyOnceItsHubIsItsRadiusOutOfTheView)
+{
+    const struct {
+        int32_t code;
+        double radius, placeX;
+    } twins[] = {{CODE_RING_A, 240.0, -208.0}, {CODE_RING_B, 128.0, -96.0}};
+    for (const auto& t : twins)
+        for (const double past : {-1.0, 1.0}) {
+            SCOPED_TRACE(testing::Message() << t.code << ", " << past << " past its radius");
+            SetUp();
+            Enemy* r = Place(t.code, 0, t.placeX, 0.0);
+            Step();
+            ASSERT_EQ(r->state, ENEMY_ACTIVE);
+            r->mapX = ViewToMapX(-384.0 - t.radius - past);
+            Step();
+            EXPECT_EQ(r->state, past > 0 ? ENEMY_DESTROYED : ENEMY_ACTIVE);
+            TearDown();
+            StoreSetFolder(store.path().string());
+        }
 }
 
 TEST_F(Stage3ObjectsTest, RingLeavingTheViewBreaksQuietly)
