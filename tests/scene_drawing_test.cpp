@@ -16,6 +16,7 @@
 #include "playfield/bullet_update.h"
 #include "playfield/enemy_update.h"
 #include "playfield/obstacle_table.h"
+#include "core/trig_tables.h"
 #include "core/play_state.h"
 #include "playfield/part_update.h"
 #include "playfield/spawn_codes.h"
@@ -1126,6 +1127,35 @@ TEST_F(SceneDrawing, ABulletShowsItsMuzzleFrameAtItsTailForFourFrames)
         const Rgba want = alive < 4 ? colours[alive] : Rgba{0, 0, 0, 255};
         ExpectColour(Pixel(300, 120), want[0], want[1], want[2], "alive " + std::to_string(alive));
         ExpectColour(Pixel(200, 150), 0, 0, 0, "no head, alive " + std::to_string(alive));
+    }
+}
+
+// A beam fades twice as fast as its bullet: its band shows at 2 x |alpha| - 254, gone at
+// 127 and below, full from 255 on, the sign of a fading alpha ignored.
+TEST_F(SceneDrawing, ABeamsBandShowsAtTwiceItsAlphaLess254)
+{
+    const struct {
+        int16_t alpha;
+        int opacity;
+    } cases[] = {{127, 0}, {128, 2}, {160, 66}, {200, 146}, {254, 254}, {255, 255}, {400, 255}, {-200, 146}};
+    BuildTrigTables();   // the band's corners are turned a quarter from its angle
+    const int band = MakeSolid(32, 16, kGreen);
+    for (const auto& c : cases) {
+        SetUp();
+        gLaserTailImages[0] = band;
+        Bullet* b = PlaceBullet(100, 100);
+        b->animFrame = -1;             // the band alone, no head or end picture
+        b->alpha = static_cast<uint16_t>(c.alpha);
+        b->targetMapX = 200;
+        b->targetMapY = 150;
+        b->tailMapX = 400;
+        b->tailMapY = 150;
+        b->beamWidth = 8;
+        b->beamImage = 0;
+        b->drawAngle = 0;
+        DrawBullet(b);
+        ExpectColour(Pixel(300, 150), 0, 200 * c.opacity / 255, 0, "alpha " + std::to_string(c.alpha), 2);
+        ExpectColour(Pixel(300, 170), 0, 0, 0, "beside the band, alpha " + std::to_string(c.alpha));
     }
 }
 
