@@ -1159,6 +1159,39 @@ TEST_F(SceneDrawing, ABeamsBandShowsAtTwiceItsAlphaLess254)
     }
 }
 
+// A beam's end shows cells 8 to 11 of its type in turn, each for two frames, at the beam's
+// width over 24 and at the bullet's own opacity.
+TEST_F(SceneDrawing, ABeamsEndCyclesItsFourCellsEveryTwoFramesAtItsWidthOver24)
+{
+    BuildTrigTables();
+    const Rgba colours[4] = {kRed, kGreen, kBlue, Rgba{200, 200, 0, 255}};
+    int cells[4];
+    for (int i = 0; i < 4; ++i) cells[i] = MakeSolid(10, 10, colours[i]);
+    const struct {
+        uint16_t frame;
+        int cell;
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}, {6, 3}, {7, 3}, {8, 0}, {13, 2}};
+    for (const auto& c : cases) {
+        SetUp();
+        for (int i = 0; i < 4; ++i) gBulletImages[2][8 + i] = cells[i];
+        gStageFrame = c.frame;
+        Bullet* b = PlaceBullet(100, 100);   // its head (cell 0) has no picture
+        b->alpha = 200;
+        b->blendMode = DRAWBLEND_ALPHA;
+        b->targetMapX = 300;
+        b->targetMapY = 200;
+        b->beamWidth = 48;                   // twice the size: 20 pixels across
+        DrawBullet(b);
+        const std::string what = "stage frame " + std::to_string(c.frame);
+        const Rgba& want = colours[c.cell];
+        ExpectColour(Pixel(300, 200), want[0] * 200 / 255, want[1] * 200 / 255, want[2] * 200 / 255, what);
+        ExpectColour(Pixel(308, 208), want[0] * 200 / 255, want[1] * 200 / 255, want[2] * 200 / 255,
+                     what + ", near the corner");
+        ExpectColour(Pixel(312, 200), 0, 0, 0, what + ", past the edge");
+    }
+    gStageFrame = 0;
+}
+
 // An enemy shrunk to any scale above 0 is drawn at that scale, its parts with it, and
 // spends its flash; at 0 or below it and its parts are not drawn and its flash waits.
 TEST_F(SceneDrawing, AShrunkEnemyIsDrawnAtItsScaleWithItsPartsAndNothingAtZero)
