@@ -60,6 +60,11 @@ TEST(Angles, DifferencesLieWithinHalfATurn)
     EXPECT_EQ(AngleDiffInt(512, 0), 512);
     EXPECT_EQ(AngleDiffInt(0, 512), -512);
     EXPECT_EQ(AngleDiffInt(-1, 1025), -2);
+    // Just past half a turn either way comes back the short way round.
+    EXPECT_EQ(AngleDiffInt(513, 0), -511);
+    EXPECT_EQ(AngleDiffInt(0, 513), 511);
+    EXPECT_EQ(AngleDiffInt(1023, 510), 513 - 1024);
+    EXPECT_EQ(AngleDiffInt(510, 1023), 1024 - 513);
     EXPECT_EQ(AngleDiff(0.5, 1023.5), 1.0);
     EXPECT_EQ(AngleDiff(512.0, 0.0), 512.0);
 }

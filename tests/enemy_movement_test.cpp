@@ -191,6 +191,46 @@ TEST_F(EnemyMovementTest, WalkOnTerrainTurnsAtALedge)
     EXPECT_EQ(e->facing, -1);
 }
 
+// On level ground a walker gains 0.5 a frame toward its walking speed, but stands while it
+// waits or is mid-turn; a turn rate tilts its body toward the slope it last stood on.
+TEST_F(EnemyMovementTest, WalkOnTerrainStandsWhileWaitingOrTurningAndTiltsByItsTurnRate)
+{
+    std::vector<std::vector<int>> grid(8, std::vector<int>(10, 0));
+    for (int c = 0; c < 10; ++c) {
+        for (int r = 3; r < 8; ++r) grid[r][c] = 1;
+    }
+    UseCollisionGrid(grid);
+    struct Case { int16_t waitTimer; uint16_t turnFrame; int16_t turnRate; double velX; int16_t angle, offset; };
+    const Case cases[] = {
+        {0, 0, 0, 0.5, 50, 990},   {0, 3, 0, 0.5, 50, 990},  {1, 0, 0, 0.0, 50, 990},
+        {0, 1, 0, 0.0, 50, 990},   {0, 2, 0, 0.0, 50, 990},  {0, 0, 8, 0.5, 58, 998},
+        {0, 0, 100, 0.5, 100, 66},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "wait " << c.waitTimer << " turn frame " << c.turnFrame << " rate "
+                                        << c.turnRate);
+        Enemy* e = MakeEnemy(200, 80, 80);
+        e->sizeB = 16;
+        e->sizeC = 16;
+        e->sizeD = 8;
+        e->speed = 1.0;
+        e->facing = 1;
+        e->maxHitPoints = 100;
+        e->waitTimer = c.waitTimer;
+        e->turnFrame = c.turnFrame;
+        e->groundAngle = 100;
+        e->angle = 50;
+        e->angleOffset = 990;
+        WalkOnTerrain(e, c.turnRate, 0, 2.0);
+        EXPECT_EQ(e->airborne, 0);
+        EXPECT_DOUBLE_EQ(e->velX, c.velX);
+        EXPECT_DOUBLE_EQ(e->mapX, 80.0 + c.velX);
+        EXPECT_EQ(e->angle, c.angle);
+        EXPECT_EQ(e->angleOffset, c.offset);
+        EXPECT_EQ(e->groundAngle, 0);   // level ground
+    }
+}
+
 TEST_F(EnemyMovementTest, FollowParentChainRespectsSlotOrder)
 {
     Enemy* grand = MakeEnemy(12, 300, 200);

@@ -484,6 +484,22 @@ TEST_F(EnemyUpdateTest, FacingTheAimPointIsChosenOnce)
     EXPECT_EQ(e->facing, 1);
     EXPECT_EQ(e->turnFrame, 3);
     EXPECT_EQ(e->turnTarget, 5);
+
+    // An aim point straight above or below faces +x; the decoy, while out, is the aim point.
+    struct Case { double shipX; int16_t decoyOut; double decoyX; int16_t facing; };
+    const Case cases[] = {{300, 0, 100, 1}, {299.5, 0, 500, -1}, {500, 1, 299.5, -1}, {100, 1, 300, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ship " << c.shipX << " decoy " << c.decoyOut << " at " << c.decoyX);
+        e->facing = 0;
+        gPlayerMapX = c.shipX;
+        gDecoyOut = c.decoyOut;
+        gDecoyMapX = c.decoyX;
+        FaceAimPoint(e);
+        EXPECT_EQ(e->facing, c.facing);
+        EXPECT_EQ(e->turnFrame, c.facing == 1 ? 3 : 0);
+        EXPECT_EQ(e->turnTarget, c.facing == 1 ? 5 : 0);
+    }
+    gDecoyOut = 0;
 }
 
 // Nonsense in the record fields that index pools and tables must stay inside them; the

@@ -16,6 +16,7 @@
 #include "playfield/bullet_update.h"
 #include "playfield/enemy_update.h"
 #include "playfield/obstacle_table.h"
+#include "core/trig_tables.h"
 #include "core/play_state.h"
 #include "playfield/part_update.h"
 #include "playfield/spawn_codes.h"
@@ -1127,6 +1128,68 @@ TEST_F(SceneDrawing, ABulletShowsItsMuzzleFrameAtItsTailForFourFrames)
         ExpectColour(Pixel(300, 120), want[0], want[1], want[2], "alive " + std::to_string(alive));
         ExpectColour(Pixel(200, 150), 0, 0, 0, "no head, alive " + std::to_string(alive));
     }
+}
+
+// A beam fades twice as fast as its bullet: its band shows at 2 x |alpha| - 254, gone at
+// 127 and below, full from 255 on, the sign of a fading alpha ignored.
+TEST_F(SceneDrawing, ABeamsBandShowsAtTwiceItsAlphaLess254)
+{
+    const struct {
+        int16_t alpha;
+        int opacity;
+    } cases[] = {{127, 0}, {128, 2}, {160, 66}, {200, 146}, {254, 254}, {255, 255}, {400, 255}, {-200, 146}};
+    BuildTrigTables();   // the band's corners are turned a quarter from its angle
+    const int band = MakeSolid(32, 16, kGreen);
+    for (const auto& c : cases) {
+        SetUp();
+        gLaserTailImages[0] = band;
+        Bullet* b = PlaceBullet(100, 100);
+        b->animFrame = -1;             // the band alone, no head or end picture
+        b->alpha = static_cast<uint16_t>(c.alpha);
+        b->targetMapX = 200;
+        b->targetMapY = 150;
+        b->tailMapX = 400;
+        b->tailMapY = 150;
+        b->beamWidth = 8;
+        b->beamImage = 0;
+        b->drawAngle = 0;
+        DrawBullet(b);
+        ExpectColour(Pixel(300, 150), 0, 200 * c.opacity / 255, 0, "alpha " + std::to_string(c.alpha), 2);
+        ExpectColour(Pixel(300, 170), 0, 0, 0, "beside the band, alpha " + std::to_string(c.alpha));
+    }
+}
+
+// A beam's end shows cells 8 to 11 of its type in turn, each for two frames, at the beam's
+// width over 24 and at the bullet's own opacity.
+TEST_F(SceneDrawing, ABeamsEndCyclesItsFourCellsEveryTwoFramesAtItsWidthOver24)
+{
+    BuildTrigTables();
+    const Rgba colours[4] = {kRed, kGreen, kBlue, Rgba{200, 200, 0, 255}};
+    int cells[4];
+    for (int i = 0; i < 4; ++i) cells[i] = MakeSolid(10, 10, colours[i]);
+    const struct {
+        uint16_t frame;
+        int cell;
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}, {6, 3}, {7, 3}, {8, 0}, {13, 2}};
+    for (const auto& c : cases) {
+        SetUp();
+        for (int i = 0; i < 4; ++i) gBulletImages[2][8 + i] = cells[i];
+        gStageFrame = c.frame;
+        Bullet* b = PlaceBullet(100, 100);   // its head (cell 0) has no picture
+        b->alpha = 200;
+        b->blendMode = DRAWBLEND_ALPHA;
+        b->targetMapX = 300;
+        b->targetMapY = 200;
+        b->beamWidth = 48;                   // twice the size: 20 pixels across
+        DrawBullet(b);
+        const std::string what = "stage frame " + std::to_string(c.frame);
+        const Rgba& want = colours[c.cell];
+        ExpectColour(Pixel(300, 200), want[0] * 200 / 255, want[1] * 200 / 255, want[2] * 200 / 255, what);
+        ExpectColour(Pixel(308, 208), want[0] * 200 / 255, want[1] * 200 / 255, want[2] * 200 / 255,
+                     what + ", near the corner");
+        ExpectColour(Pixel(312, 200), 0, 0, 0, what + ", past the edge");
+    }
+    gStageFrame = 0;
 }
 
 // An enemy shrunk to any scale above 0 is drawn at that scale, its parts with it, and
