@@ -141,4 +141,43 @@ TEST_F(StageSetUpFigures, Stage2)
     CheckRows(2, rows);
 }
 
+TEST_F(StageSetUpFigures, Stage3)
+{
+    const std::vector<Row> rows = {
+        {"maze block of 2 x 2 cells", Band2(26), 0, 0, 48.0, -1.0, -1, -1, ANY, ANY},
+        {"maze block of 4 x 2 cells", Band2(26), 4, 0, 96.0, -1.0, -1, -1, ANY, ANY},
+        {"maze block of 4 x 4 cells", Band2(26), 7, 0, 96.0, -1.0, -1, -1, ANY, ANY},
+        {"maze underside picture", Band2(26), 8, 0, 256.0, -1.0, -1, -1, 0, ANY},
+        {"maze wall of one cell", Band2(28), 0, 0, 24.0, -1.0, -1, -1, ANY, ANY},
+        {"maze wall two cells down", Band2(28), 3, 0, 48.0, -1.0, -1, -1, ANY, ANY},
+        {"maze wall four cells across", Band2(28), 4, 0, 96.0, -1.0, -1, -1, ANY, ANY},
+        {"maze wall with no collision", Band2(28), 8, 0, 48.0, -1.0, -1, -1, 0, ANY},
+        {"ring turret A: segment, key, gun and gate", Band2(30), 0, 0, 240.0, -1.0, -1, ANY, 2, ANY,
+         {{false, 0, 32.0, -1, -1, 2}, {true, 0, 32.0, 800, 800, 2, 5600}, {true, 1, 32.0, ANY, ANY, 0},
+          {true, 2, 32.0, 700, 700, 2}}},
+        {"ring turret B: segment, key, gun and gate", Band2(31), 0, 0, 128.0, -1.0, -1, ANY, 2, ANY,
+         {{false, 15, 16.0, -1, -1, 2}, {true, 0, 16.0, 400, 400, 2, 4000}, {true, 29, 16.0, ANY, ANY, 0},
+          {true, 30, 16.0, 350, 350, 2}}},
+    };
+    CheckRows(3, rows);
+}
+
+TEST_F(StageSetUpFigures, Stage4)
+{
+    const std::vector<Row> rows = {
+        {"small egg", Band2(25), 1, 0, 48.0, 96.0, 90, 90, 2, 1800},
+        {"large egg", Band2(25), 0, 0, 96.0, 192.0, 360, 360, 2, 3600},
+        {"large hatchling", Band2(26), 0, 0, 48.0, 256.0, 560, 560, 2, 4600},
+        {"small hatchling", Band2(26), 10, 0, 24.0, 256.0, 160, 160, 2, 2400},
+        {"hatchling afterimage", Band2(26), 4, 0, 32.0, 48.0, -1, -1, ANY, 0},
+        {"large mine", Band2(27), 1, 0, 48.0, 96.0, 360, 360, 0, 3600},
+        {"small mine", Band2(27), 5, 0, 24.0, 48.0, 90, 90, 0, 1800},
+        {"mine respawner", Band2(27), 8, 0, 0.0, 0.0, 0, 0, 0, ANY},
+        {"pod: its first petal and its core", Band2(28), 0, 0, 0.0, -1.0, -1, ANY, 2, ANY,
+         {{true, 0, 48.0, -1, -1, 2}, {true, 6, 48.0, 1200, 1200}}},
+        {"small gunner", Band2(30), 0, 0, 24.0, 36.0, 160, 160, ANY, 2400},
+    };
+    CheckRows(4, rows);
+}
+
 }  // namespace
