@@ -35,6 +35,7 @@ struct Row {
     double radius, cullMargin;
     int32_t hitPoints, maxHitPoints, collisionMode, scoreValue;
     std::vector<PartFigures> parts = {};
+    double viewX = 0.0;   // where across the view it is placed
 };
 
 class StageSetUpFigures : public ObjectsTest {
@@ -54,7 +55,7 @@ protected:
             gScrollDir = 0;
             gScrollSpeed = 1.0;
             gBossSlot = -1;
-            Enemy* e = SpawnEnemy(r.code, 0, r.angle, nullptr, 0, 0, r.subType, 384.0, 192.0);
+            Enemy* e = SpawnEnemy(r.code, 0, r.angle, nullptr, 0, 0, r.subType, 384.0 + r.viewX, 192.0);
             ASSERT_NE(e, nullptr);
             for (int f = 0; f < (r.parts.empty() ? 1 : 2); ++f) Frame();
             ASSERT_GE(e->typeId, 0);
@@ -178,6 +179,30 @@ TEST_F(StageSetUpFigures, Stage4)
         {"small gunner", Band2(30), 0, 0, 24.0, 36.0, 160, 160, ANY, 2400},
     };
     CheckRows(4, rows);
+}
+
+TEST_F(StageSetUpFigures, Stage5)
+{
+    const std::vector<Row> rows = {
+        {"short falling block", Band2(25), 0, 0, 64.0, 80.0, -1, -1, ANY, ANY},
+        {"long falling block", Band2(25), 6, 0, 128.0, 144.0, -1, -1, ANY, ANY},
+        {"fixed bar", Band2(25), 1, 0, 128.0, -1.0, -1, -1, ANY, ANY},
+        {"fixed block", Band2(25), 3, 0, 32.0, -1.0, -1, -1, ANY, ANY},
+        {"fixed picture", Band2(25), 8, 0, 160.0, -1.0, -1, -1, ANY, ANY},
+        {"water body", Band2(27), 0, 0, 32.0, -1.0, ANY, ANY, 0, ANY},
+        {"waterfall", Band2(27), 1, 0, 48.0, 96.0, ANY, ANY, 0, ANY},
+        {"falling water", Band2(27), 2, 0, 48.0, 96.0, ANY, ANY, 0, ANY},
+        {"turret pod", Band2(29), 0, 0, 32.0, 48.0, 640, 640, ANY, 5000},
+        {"swimmer", Band2(30), 0, 0, 32.0, 48.0, 420, 420, ANY, 4000},
+        {"flyer launcher's pod", Band2(31), -1, 0, 48.0, 72.0, 200, 200, 0, 2800},
+        // It comes in only once it is a view's width in: past the left edge.
+        {"crawler", Band2(32), 0, 0, 40.0, 60.0, 150, 150, ANY, 2400, {}, -500.0},
+        {"turret carrier: its hull, a launcher and its core", Band2(33), 0, 0, 160.0, 240.0, -1, -1, ANY, 0,
+         {{false, 0, 160.0, -1, -1, 2}, {false, 3, ANY_D, ANY, ANY, 0}, {false, 5, 48.0, -1, 4700, 2, 0}}},
+        {"arm trap, closed, and its arms", Band2(34), 0, 0, 16.0, -1.0, -1, 240, 0, 3000,
+         {{true, 0, 96.0, -1, -1, 0}, {true, 1, 96.0, -1, -1, 0}}},
+    };
+    CheckRows(5, rows);
 }
 
 }  // namespace
