@@ -205,4 +205,35 @@ TEST_F(StageSetUpFigures, Stage5)
     CheckRows(5, rows);
 }
 
+TEST_F(StageSetUpFigures, Stage6)
+{
+    const std::vector<Row> rows = {
+        {"regenerating wall's spawner of variant 0", Band2(25), 0, 0, 160.0, -1.0, -1, -1, 0, ANY},
+        {"regenerating wall's spawner of another variant", Band2(25), 1, 0, 96.0, -1.0, -1, -1, 0, ANY},
+        {"regenerating wall block and its first brick", Band2(26), 1, 0, 0.0, -1.0, -1, -1, 0, ANY,
+         {{true, 0, 16.0, 1, 1, 2, 0}}},
+        {"large wall crusher", Band2(27), 1, 0, 48.0, 72.0, -1, -1, ANY, ANY, {}, -500.0},
+        {"small wall crusher", Band2(27), 0, 0, 32.0, 48.0, -1, -1, ANY, ANY, {}, -500.0},
+        {"corridor crawler's head and its first and last segments", Band2(28), 0, 0, 48.0, -1.0, 800, ANY, 2, 5600,
+         {{false, 0, 32.0, ANY, ANY, 2}, {false, 12, 32.0, ANY, ANY, 2}}},
+        {"crawler launcher", Band2(29), 0, 0, 32.0, 96.0, -1, -1, 0, ANY},
+        {"chaser", Band2(31), 0, 0, 32.0, 48.0, 720, 720, ANY, 5200},
+        {"pipe of five sections", Band2(32), 5, 0, 80.0, 120.0, 964, 964, ANY, 0},
+        {"pipe of any other length: eight sections", Band2(32), 2, 0, 128.0, 192.0, 964, 964, ANY, 0},
+        {"gunship and its gun", Band2(34), 0, 0, 16.0, 32.0, 48, 48, 0, 1200, {{false, 0, 32.0}}},
+    };
+    CheckRows(6, rows);
+}
+
+TEST_F(StageSetUpFigures, Stage7)
+{
+    const std::vector<Row> rows = {
+        {"ring drone", Band2(31), 0, 5, 24.0, 36.0, 320, 320, ANY, 3400},
+        {"large ring drone", Band2(32), 0, 5, 24.0, 36.0, 320, 320, ANY, 3400},
+        // Brought in by the first boss in band 1, as that boss does.
+        {"drill car", 35, 0, 0, 192.0, -1.0, -1, -1, 0, ANY},
+    };
+    CheckRows(7, rows);
+}
+
 }  // namespace
