@@ -100,6 +100,8 @@ TEST_F(StageSetUpFigures, Stage1)
         {"riding drill car and its body, drill and caterpillar", Band2(32), 0, 0, 192.0, -1.0, -1, -1, 0, ANY,
          {{false, 0, 48.0}, {false, 1, 96.0}, {false, 2, 192.0}}},
         {"bedrock block", Band2(32), 2, 0, 32.0, 48.0, -1, -1, ANY, ANY},
+        {"mid-boss and its closed core", 112 + 30, 0, 0, 128.0, -1.0, -1, -1, ANY, ANY,
+         {{true, 0, 32.0, -1, 2200, 2}}},
     };
     CheckRows(1, rows);
     // The ceiling's blocks are its children: they set themselves up in the next frame.
@@ -136,6 +138,7 @@ TEST_F(StageSetUpFigures, Stage2)
         {"crawler hatch", Band2(29), 0, 0, 0.0, 48.0, ANY, ANY, 0, ANY},
         {"short wall blade", Band2(31), 0, 0, 48.0, (48.0 + 16) * 2, -1, -1, ANY, ANY},
         {"long wall blade", Band2(31), 1, 0, 96.0, (96.0 + 16) * 2, -1, -1, ANY, ANY},
+        {"boss", 112 + 24, 0, 0, 160.0, -1.0, -1, -1, ANY, ANY},
         {"guillotine and its blade", Band2(32), 0, 0, 128.0, 144.0, -1, -1, ANY, ANY,
          {{true, 0, 64.0, -1, -1, 2}}},
     };
