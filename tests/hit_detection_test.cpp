@@ -243,4 +243,37 @@ TEST_F(PlayerContactTest, ADeathWhileWarpingUnlocksItsAchievementOutsidePlayback
     }
 }
 
+// Dying on stage 4's mid-boss (type 29) earns its own achievement; the store keeps what
+// each case earned, so the cases that must earn nothing come first.
+TEST_F(PlayerContactTest, DyingOnStageFoursMidBossUnlocksItsAchievementOutsidePlayback)
+{
+    const struct {
+        const char* what;
+        uint16_t mode, stage;
+        int32_t typeId;
+        uint16_t shield;
+        bool unlocked;
+    } cases[] = {
+        {"watching a replay", PLAYMODE_REPLAY, 4, 29, 0, false},
+        {"the shield takes the hit", PLAYMODE_NORMAL, 4, 29, 3200, false},
+        {"type 29 of another stage", PLAYMODE_NORMAL, 3, 29, 0, false},
+        {"another type of stage 4", PLAYMODE_NORMAL, 4, 28, 0, false},
+        {"the mid-boss", PLAYMODE_NORMAL, 4, 29, 0, true},
+    };
+    for (const auto& c : cases) {
+        gPlayMode = c.mode;
+        gStage = c.stage;
+        gShieldPoints = c.shield;
+        gShieldGrace = 0;
+        gDeathTimer = 0;
+        gWarping = 0;
+        Enemy* e = MakeEnemy(200, 300, 200);
+        e->typeId = c.typeId;
+        TestPlayerContact(e, gPlayerMapX, gPlayerMapY);
+        EXPECT_EQ(gDeathTimer > 0, c.shield == 0) << c.what;
+        EXPECT_EQ(Unlocked(SPECIALDEATH_3), c.unlocked) << c.what;
+        EXPECT_FALSE(Unlocked(WARPDEATH_ENEMY)) << c.what;
+    }
+}
+
 }  // namespace
