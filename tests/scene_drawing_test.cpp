@@ -422,10 +422,9 @@ TEST_F(SceneDrawing, TilesReachThePartlyShownLastColumnAndShakeWithTheField)
     };
     gMapRows = 12;
     gMapColumns = 40;
+    gBackTileSplitChip = 128;
+    gMapChipImages[MAPCHIP_REAR_TILES][3] = MakeSolid(32, 32, kBlue);
     for (const auto& c : cases) {
-        SetUp();
-        gBackTileSplitChip = 128;
-        gMapChipImages[MAPCHIP_REAR_TILES][3] = MakeSolid(32, 32, kBlue);
         for (int r = 0; r < 12; ++r) std::fill(gRearTileGrid[r], gRearTileGrid[r] + 40, -1);
         gRearTileGrid[c.row][c.column] = 3;
         gScrollX = c.scrollX;
