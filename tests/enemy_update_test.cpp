@@ -445,6 +445,12 @@ TEST_F(EnemyUpdateTest, FireTime)
         {30, 0, 0, 1, 0, false},    // in the middle of a turn
         {30, 0, 0, 3, 0, true},
         {30, 0, 0, 0, 1, false},    // cooling down
+        // NORMAL stretches parameter 0 by 7.7: the period is 231 frames, the phase 77.
+        {30, 10, 76, 0, 0, false},
+        {30, 10, 77, 0, 0, true},
+        {30, 10, 78, 0, 0, false},
+        {30, 10, 231 + 77, 0, 0, true},
+        {30, 10, 230 + 77, 0, 0, false},
     };
     for (const Case& c : cases) {
         Enemy* e = MakeEnemy(200, 300, 200);
@@ -452,7 +458,7 @@ TEST_F(EnemyUpdateTest, FireTime)
         e->turnFrame = c.turnFrame;
         e->fireCooldown = c.cooldown;
         EXPECT_EQ(IsFireTime(e, c.period, c.phase, 0), c.fires) << c.period << "/" << c.clock;
-        EXPECT_EQ(e->fireCooldown > 0, c.fires || c.cooldown > 0);
+        EXPECT_EQ(e->fireCooldown, c.fires ? (c.period * 77 / 10) - 1 : c.cooldown) << c.period << "/" << c.clock;
     }
     // A phase equal to the period or beyond it fires on the period's last frame.
     for (const int16_t phase : {20, 5000}) {

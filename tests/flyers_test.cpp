@@ -278,6 +278,29 @@ TEST_F(FlyersTest, FarOffViewIsRemovedSilentlyAndKindOneOnSetOneIsNeverActive)
     EXPECT_EQ(gFlyers[0].state, FLYER_NEW);
 }
 
+// A new flyer is kept up to its own margin outside the view (128 pixels for the homing
+// flyers, 240 for the shooter) and removed half a pixel further out, on either side.
+TEST_F(FlyersTest, ANewFlyerIsKeptUpToItsOwnMarginOutsideTheView)
+{
+    const struct {
+        uint16_t set;
+        int16_t kind;
+        double margin;
+    } flyers[] = {{STDSET_1, 0, 128.0}, {STDSET_2, 0, 128.0}, {STDSET_2, 1, 240.0}};
+    for (const auto& c : flyers) {
+        for (const double side : {-1.0, 1.0}) {
+            for (const double beyond : {0.0, 0.5}) {
+                InitAllFlyers();
+                gStandardSet = c.set;
+                SpawnFlyer(c.kind, ViewToMapX(side * (384.0 + c.margin + beyond)), ViewToMapY(0.0), 0);
+                UpdateFlyers();
+                EXPECT_EQ(gFlyers[0].state, beyond == 0.0 ? FLYER_ACTIVE : FLYER_REMOVE)
+                    << "set " << c.set << " kind " << c.kind << " side " << side << " beyond " << beyond;
+            }
+        }
+    }
+}
+
 // A homing flyer turns by its full rate for 80 frames; from age 81 the rate falls by a
 // 160th of its start each frame, so from age 240 on it flies straight. The start rate is
 // 8000 over the difficulty's second balance column on the first set, 16000 over the

@@ -128,6 +128,43 @@ TEST_F(HitDetectionTest, ContactCountsEveryTouchablePartShotsOnlyThoseThatStandF
     EXPECT_EQ(HitTestEnemyAndParts(owner, HITTEST_SHOT, 4, nullptr, 1, nullptr, nullptr, nullptr, 400, 200), 777);
 }
 
+// Circles hang below (or above) the map position by the record's drawing offset.
+TEST_F(HitDetectionTest, CirclesSitAtTheDrawingOffset)
+{
+    Enemy* e = MakeEnemy(201, 300, 300);   // radius 12
+    e->drawOffsetY = 20;
+    EXPECT_TRUE(HitTestEnemyCircles(e, 4, 300, 320, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(HitTestEnemyCircles(e, 4, 300, 300, nullptr, nullptr, nullptr));
+    Part* p = MakePart(20, e, 0, true, 500, 300);   // radius 10
+    p->drawOffsetY = -20;
+    EXPECT_EQ(HitTestPartCircles(p, 4, 500, 280, nullptr, nullptr, nullptr), 50);
+    EXPECT_EQ(HitTestPartCircles(p, 4, 500, 300, nullptr, nullptr, nullptr), NO_HIT);
+}
+
+// After the view jumped, an enemy and its parts are tested where their view positions put
+// them on the map, not where the map position was left.
+TEST_F(HitDetectionTest, AfterAViewJumpTheEnemyAndItsPartsAreTestedFromTheirViewPositions)
+{
+    for (const uint8_t moved : {uint8_t{0}, uint8_t{1}}) {
+        Enemy* e = MakeEnemy(200, 300, 200);
+        e->viewX += 100.0;
+        Part* p = MakePart(10, e, 0, true, 600, 200);
+        p->viewY += 50.0;
+        gViewMoved = moved;
+        uint16_t slot = 0;
+        EXPECT_EQ(HitTestEnemyAndParts(e, HITTEST_CONTACT, 4, &slot, 0, nullptr, nullptr, nullptr, 400, 200) > 0,
+                  moved == 1)
+            << "moved " << int(moved);
+        EXPECT_EQ(e->mapX, moved ? 400.0 : 300.0);
+        e->hitRadius[0] = NO_SLOT;
+        EXPECT_EQ(HitTestEnemyAndParts(e, HITTEST_CONTACT, 4, &slot, 0, nullptr, nullptr, nullptr, 600, 250) > 0,
+                  moved == 1)
+            << "moved " << int(moved);
+        EXPECT_EQ(slot, moved ? 10 : NO_SLOT);
+        EXPECT_EQ(p->mapY, moved ? 250.0 : 200.0);
+    }
+}
+
 TEST_F(HitDetectionTest, ASegmentHitMovesItsEndToTheNearestPointInclusively)
 {
     Enemy* e = MakeEnemy(200, 300, 200, 11);
@@ -240,6 +277,39 @@ TEST_F(PlayerContactTest, ADeathWhileWarpingUnlocksItsAchievementOutsidePlayback
         TestPlayerContact(e, gPlayerMapX, gPlayerMapY);
         EXPECT_GT(gDeathTimer, 0);
         EXPECT_EQ(Unlocked(WARPDEATH_ENEMY), mode == PLAYMODE_NORMAL);
+    }
+}
+
+// Dying on stage 4's mid-boss (type 29) earns its own achievement; the store keeps what
+// each case earned, so the cases that must earn nothing come first.
+TEST_F(PlayerContactTest, DyingOnStageFoursMidBossUnlocksItsAchievementOutsidePlayback)
+{
+    const struct {
+        const char* what;
+        uint16_t mode, stage;
+        int32_t typeId;
+        uint16_t shield;
+        bool unlocked;
+    } cases[] = {
+        {"watching a replay", PLAYMODE_REPLAY, 4, 29, 0, false},
+        {"the shield takes the hit", PLAYMODE_NORMAL, 4, 29, 3200, false},
+        {"type 29 of another stage", PLAYMODE_NORMAL, 3, 29, 0, false},
+        {"another type of stage 4", PLAYMODE_NORMAL, 4, 28, 0, false},
+        {"the mid-boss", PLAYMODE_NORMAL, 4, 29, 0, true},
+    };
+    for (const auto& c : cases) {
+        gPlayMode = c.mode;
+        gStage = c.stage;
+        gShieldPoints = c.shield;
+        gShieldGrace = 0;
+        gDeathTimer = 0;
+        gWarping = 0;
+        Enemy* e = MakeEnemy(200, 300, 200);
+        e->typeId = c.typeId;
+        TestPlayerContact(e, gPlayerMapX, gPlayerMapY);
+        EXPECT_EQ(gDeathTimer > 0, c.shield == 0) << c.what;
+        EXPECT_EQ(Unlocked(SPECIALDEATH_3), c.unlocked) << c.what;
+        EXPECT_FALSE(Unlocked(WARPDEATH_ENEMY)) << c.what;
     }
 }
 

@@ -138,6 +138,47 @@ TEST_F(MapGrids, DecodesChipsLayerMeaningsAndMarkers)
              EXPECT_EQ(Param(1, 1), 15);
              EXPECT_EQ(Slope(2, 1), 64);
          }},
+        {"the first and last chip of every range, and the chips just outside them",
+         {{L3, 0, 0, ChipValue(128)}, {L3, 1, 0, ChipValue(127)}, {L3, 2, 0, ChipValue(145)},
+          {L3, 3, 0, ChipValue(224)}, {L3, 4, 0, ChipValue(223)}, {L3, 5, 0, ChipValue(240)},
+          {L3, 0, 1, ChipValue(241)}, {L4, 1, 1, ChipValue(31)}, {L4, 2, 1, ChipValue(32)},
+          {L4, 3, 1, ChipValue(48)}, {L4, 4, 1, ChipValue(90)}, {L4, 5, 1, ChipValue(79)},
+          {L4, 0, 2, ChipValue(94)}, {L4, 1, 2, ChipValue(97)}, {L4, 2, 2, ChipValue(102)},
+          {L4, 3, 2, ChipValue(16)}},
+         [] {
+             EXPECT_EQ(Collision(0, 0), 1);
+             EXPECT_EQ(Slope(0, 0), 48);
+             EXPECT_EQ(Collision(1, 0), 0);
+             EXPECT_EQ(Slope(1, 0), SLOPE_GRID_NONE);
+             EXPECT_EQ(Collision(2, 0), 0);
+             EXPECT_EQ(Slope(2, 0), SLOPE_GRID_NONE);
+             EXPECT_EQ(Collision(3, 0), 0);
+             EXPECT_EQ(Slope(3, 0), 48);
+             EXPECT_EQ(Collision(4, 0), 0);
+             EXPECT_EQ(Slope(4, 0), SLOPE_GRID_NONE);
+             EXPECT_EQ(Slope(5, 0), 64);
+             EXPECT_EQ(Slope(0, 1), SLOPE_GRID_NONE);
+             EXPECT_EQ(Slope(1, 1), 31);
+             EXPECT_EQ(Param(1, 1), PLACEMENT_PARAM_NONE);
+             EXPECT_EQ(Param(2, 1), 0);
+             EXPECT_EQ(Slope(2, 1), SLOPE_GRID_NONE);
+             EXPECT_EQ(Slope(3, 1), 48);
+             EXPECT_EQ(Param(3, 1), PLACEMENT_PARAM_NONE);
+             EXPECT_EQ(gEventPointCol[0], 4);
+             EXPECT_EQ(gEventPointRow[0], 1);
+             EXPECT_EQ(Slope(5, 1), SLOPE_GRID_NONE);
+             EXPECT_EQ(gLastCheckpoint, 0);
+             for (int k = 0; k < CHECKPOINT_COUNT; k++) EXPECT_EQ(gCheckpointX[k], -1.0) << k;
+             for (int k = 1; k < EVENT_POINT_COUNT; k++) EXPECT_EQ(gEventPointCol[k] + gEventPointRow[k], 0) << k;
+             for (int k = 0; k < SCROLL_LOOP_COUNT; k++) {
+                 EXPECT_EQ(gLoopStartCol[k], -1) << k;
+                 EXPECT_EQ(gLoopEndCol[k], -1) << k;
+             }
+             EXPECT_EQ(Slope(0, 2), SLOPE_GRID_NONE);
+             EXPECT_EQ(Slope(3, 2), 16);
+             EXPECT_EQ(gKillQuota, 1);
+             EXPECT_EQ(FlagCount(), 0);
+         }},
         {"a lone checkpoint 5 leaves checkpoints 0 to 4 absent", {{L4, 2, 3, ChipValue(85)}},
          [] {
              EXPECT_EQ(gCheckpointX[5], 80.0);

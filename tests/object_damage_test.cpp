@@ -2,6 +2,7 @@
 
 #include "playfield/object_damage.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -18,18 +19,22 @@ TEST_F(DamageTest, DamageEnemyTable)
         uint16_t stateAfter;
         int32_t scoreGained;
         uint16_t flashAfter;
+        bool hitSound;   // only a hit that leaves hit points sounds
     } cases[] = {
-        {"invulnerable", -1, ENEMY_ACTIVE, 50, -1, ENEMY_ACTIVE, 0, 0},
-        {"no damage", 100, ENEMY_ACTIVE, 0, 100, ENEMY_ACTIVE, 0, 0},
-        {"negative damage", 100, ENEMY_ACTIVE, -5, 100, ENEMY_ACTIVE, 0, 0},
-        {"hurt", 100, ENEMY_ACTIVE, 40, 60, ENEMY_ACTIVE, 0, 128},
-        {"exact kill", 100, ENEMY_ACTIVE, 100, 0, ENEMY_DYING, 500, 0},
-        {"overkill", 100, ENEMY_ACTIVE, 250, 0, ENEMY_DYING, 500, 0},
-        {"new enemy", 10, ENEMY_NEW, 10, 0, ENEMY_DYING, 500, 0},
-        {"already dying", 0, ENEMY_DYING, 50, 0, ENEMY_DYING, 0, 0},
-        {"dying, hit points left", 30, ENEMY_DYING, 50, 0, ENEMY_DYING, 0, 0},
+        {"invulnerable", -1, ENEMY_ACTIVE, 50, -1, ENEMY_ACTIVE, 0, 0, false},
+        {"no damage", 100, ENEMY_ACTIVE, 0, 100, ENEMY_ACTIVE, 0, 0, false},
+        {"negative damage", 100, ENEMY_ACTIVE, -5, 100, ENEMY_ACTIVE, 0, 0, false},
+        {"hurt", 100, ENEMY_ACTIVE, 40, 60, ENEMY_ACTIVE, 0, 128, true},
+        {"one hit point left", 100, ENEMY_ACTIVE, 99, 1, ENEMY_ACTIVE, 0, 128, true},
+        {"exact kill", 100, ENEMY_ACTIVE, 100, 0, ENEMY_DYING, 500, 0, false},
+        {"overkill", 100, ENEMY_ACTIVE, 250, 0, ENEMY_DYING, 500, 0, false},
+        {"new enemy", 10, ENEMY_NEW, 10, 0, ENEMY_DYING, 500, 0, false},
+        {"already dying", 0, ENEMY_DYING, 50, 0, ENEMY_DYING, 0, 0, false},
+        {"dying, hit points left", 30, ENEMY_DYING, 50, 0, ENEMY_DYING, 0, 0, false},
     };
+    SoundRequests sounds;
     for (const Case& c : cases) {
+        SoundRequests::Clear();
         Enemy* e = MakeEnemy(200, 300, 200);
         e->hitPoints = c.hitPoints;
         e->state = c.state;
@@ -40,6 +45,7 @@ TEST_F(DamageTest, DamageEnemyTable)
         EXPECT_EQ(e->state, c.stateAfter) << c.what;
         EXPECT_EQ(gScore, c.scoreGained) << c.what;
         EXPECT_EQ(e->flashTimer, c.flashAfter) << c.what;
+        EXPECT_EQ(SoundRequests::Requested(), c.hitSound ? std::vector<int>{17} : std::vector<int>{}) << c.what;
     }
 }
 
@@ -97,10 +103,13 @@ TEST_F(DamageTest, DamagePartTable)
     } cases[] = {
         {50, 0, 50, PART_ACTIVE, 0, 0},
         {50, 20, 30, PART_ACTIVE, 0, 128},
+        {50, 49, 1, PART_ACTIVE, 0, 128},
         {50, 50, 0, PART_DYING, 300, 0},
         {50, 900, 0, PART_DYING, 300, 0},
     };
+    SoundRequests sounds;
     for (const Case& c : cases) {
+        SoundRequests::Clear();
         Enemy* owner = MakeEnemy(200, 300, 200);
         Part* p = MakePart(10, owner, 0, true, 300, 200);
         p->hitPoints = c.hitPoints;
@@ -111,6 +120,8 @@ TEST_F(DamageTest, DamagePartTable)
         EXPECT_EQ(p->state, c.stateAfter) << c.damage;
         EXPECT_EQ(gScore, c.scoreGained) << c.damage;
         EXPECT_EQ(p->flashTimer, c.flashAfter) << c.damage;
+        // Unlike an enemy, a part sounds the hit also when it dies.
+        EXPECT_EQ(SoundRequests::Requested(), c.damage > 0 ? std::vector<int>{17} : std::vector<int>{}) << c.damage;
     }
 }
 

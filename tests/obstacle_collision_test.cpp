@@ -60,6 +60,12 @@ TEST_F(ObstacleTest, BoxesAnswerTheSideTheProbeMeets)
     const Case cases[] = {
         {"into the top", 0, 200, 180, 200, 186, 0},
         {"into the left side", 0, 165, 200, 170, 200, 768},
+        {"into the bottom", 0, 200, 222, 200, 214, 0},
+        {"into the right side", 0, 240, 200, 230, 200, 768},
+        // Stopping outside, a circle is answered by the side it touches.
+        {"a circle stopping just below", 6, 200, 230, 200, 221, 0},
+        {"a circle stopping just right of it", 6, 250, 200, 237, 200, 768},
+        {"a circle stopping just left of it", 6, 150, 200, 163, 200, 768},
         {"a circle stopping just above", 6, 200, 170, 200, 180, 0},
         {"a circle stopping short", 3, 200, 170, 200, 180, -1},
         {"past a corner", 0, 160, 170, 240, 175, -1},
@@ -95,6 +101,9 @@ TEST_F(ObstacleTest, CirclesAnswerTheFoldedDirectionToTheirCentre)
     EXPECT_EQ(CollideSegmentWithObstacles(0, 220, 195, 220, 180), 255);
     EXPECT_EQ(CollideSegmentWithObstacles(0, 228, 200, 245, 200), 0);
     EXPECT_EQ(CollideSegmentWithObstacles(0, 235, 200, 245, 200), -1);
+    // A probe with a radius meets the circle that much earlier.
+    EXPECT_EQ(CollideSegmentWithObstacles(4, 220, 187, 220, 180), 255);
+    EXPECT_EQ(CollideSegmentWithObstacles(4, 220, 185, 220, 180), -1);
     e->angle = 512;          // the centre turns to (180, 200)
     EXPECT_EQ(CollideSegmentWithObstacles(0, 220, 195, 220, 180), -1);
     e->turnFrame = 3;        // a mirrored facing changes nothing here

@@ -183,11 +183,14 @@ TEST_F(PartUpdateTest, PartFireTime)
         return -1;
     };
     const int32_t equal = firstFire(40, 40);
-    ASSERT_GT(equal, 0);
+    ASSERT_EQ(equal, 307);
     EXPECT_EQ(p->fireCooldown, equal);
     EXPECT_EQ(firstFire(40, 5000), -1);
     EXPECT_EQ(firstFire(0, 0), -1);
     EXPECT_EQ(firstFire(40, 0), 0);
+    // NORMAL stretches parameter 0 by 7.7: phase 10 is frame 77 of a 308-frame period.
+    EXPECT_EQ(firstFire(40, 10), 77);
+    EXPECT_EQ(p->fireCooldown, 307);
     // Not while the owner is turning.
     owner->turnFrame = 2;
     EXPECT_EQ(firstFire(40, 0), -1);

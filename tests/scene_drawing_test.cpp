@@ -405,6 +405,45 @@ TEST_F(SceneDrawing, TilePassesSplitTheChipsAtTheStagesSplitChip)
     gTerrainSplitChip = 256;
 }
 
+// The tiles cover 25 columns, so a view scrolled by half a cell still shows the last
+// column's left half; the screen shake moves every tile with the field.
+TEST_F(SceneDrawing, TilesReachThePartlyShownLastColumnAndShakeWithTheField)
+{
+    const struct {
+        const char* name;
+        double scrollX, scrollY;
+        int shakeX, shakeY;
+        int column, row;
+        int left, top;   // the tile's top-left pixel
+    } cases[] = {
+        {"column 24 half shown", -16.0, 0.0, 0, 0, 24, 3, 752, 96},
+        {"column 25 half shown", -48.0, 0.0, 0, 0, 25, 3, 752, 96},
+        {"shaken right and up", 0.0, 0.0, 5, -3, 4, 3, 133, 93},
+        {"shaken left and down", 0.0, 0.0, -4, 6, 4, 3, 124, 102},
+    };
+    gMapRows = 12;
+    gMapColumns = 40;
+    gBackTileSplitChip = 128;
+    gMapChipImages[MAPCHIP_REAR_TILES][3] = MakeSolid(32, 32, kBlue);
+    for (const auto& c : cases) {
+        for (int r = 0; r < 12; ++r) std::fill(gRearTileGrid[r], gRearTileGrid[r] + 40, -1);
+        gRearTileGrid[c.row][c.column] = 3;
+        gScrollX = c.scrollX;
+        gScrollY = c.scrollY;
+        gShakeX = c.shakeX;
+        gShakeY = c.shakeY;
+        ClearTarget();
+        DrawMapTileLayer(0, 1);
+        EXPECT_GT(Pixel(c.left, c.top)[2], 150) << c.name;
+        EXPECT_GT(Pixel(std::min(c.left + 31, PLAYFIELD_WIDTH - 1), c.top + 31)[2], 150) << c.name;
+        EXPECT_EQ(Pixel(c.left - 1, c.top)[2], 0) << c.name;
+        EXPECT_EQ(Pixel(c.left, c.top - 1)[2], 0) << c.name;
+    }
+    gScrollX = gScrollY = 0.0;
+    gShakeX = gShakeY = 0;
+    gMapRows = gMapColumns = 0;
+}
+
 TEST_F(SceneDrawing, ShakeBarsCoverTheStripTheShakeUncovers)
 {
     const struct {
