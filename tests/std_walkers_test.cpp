@@ -664,13 +664,17 @@ TEST_F(StdWalkersTest, HeavyWalkerShutsOpensAndFiresItsFanOnTheEighthOpenFrameOn
             InitAllBullets();
             gDifficulty = difficulty;
             ShipAt(584.0, 150.0);
-            Enemy* walker = Spawn(TYPE_HEAVY_WALKER, form.subType, 584.0, form.y, 0);
+            // Placed at a slant: the body still stands upright on the flat ground from its
+            // first frame, not turning back from the placement's angle.
+            Enemy* walker = Spawn(TYPE_HEAVY_WALKER, form.subType, 584.0, form.y, 300);
             std::vector<int16_t> frames;
             std::vector<int32_t> ages;   // as the behaviour saw it, a frame before its count
             std::vector<bool> firing;
             int fanFrame = -1;
             double fanX = 0.0, fanY = 0.0;
+            int tiltedFrame = -1;
             RunFrames(400, [&](int f) {
+                if (tiltedFrame < 0 && walker->angle != 0) tiltedFrame = f;
                 frames.push_back(walker->frame);
                 firing.push_back(walker->childCount > 0);
                 ages.push_back(walker->age - 1);
@@ -681,6 +685,7 @@ TEST_F(StdWalkersTest, HeavyWalkerShutsOpensAndFiresItsFanOnTheEighthOpenFrameOn
                 }
             });
             ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+            EXPECT_EQ(tiltedFrame, -1) << "upright on flat ground";
             ASSERT_GT(fanFrame, 10);
             for (int f = fanFrame - 7; f <= fanFrame; ++f) EXPECT_EQ(frames[f], form.open) << "open, frame " << f;
             EXPECT_EQ(frames[fanFrame - 8], form.open - 1);
