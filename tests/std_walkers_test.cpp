@@ -499,6 +499,32 @@ TEST_F(StdWalkersTest, GunWalkerFiresBurstsOfThreeInOneDirectionAndNoneOnEasy)
     }
 }
 
+// Turning round, the gun walker drops its aim and is drawn unturned until it faces the
+// other way; then it aims afresh from the new side's arc.
+TEST_F(StdWalkersTest, GunWalkerMidTurnHoldsNoAimAndIsDrawnUnturned)
+{
+    StartCaseAt(DIFF_EASY);
+    UseCollisionGrid(BaseGrid());
+    ShipAt(100.0, 250.0);
+    const Enemy* walker = Spawn(TYPE_GUN_WALKER, 0, 400.0, GROUND_ROW_Y, 0);
+    RunFrames(120);
+    ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+    ASSERT_LE(walker->turnFrame, 1);
+    ShipAt(900.0, 250.0);
+    int midTurn = 0;
+    RunFrames(80, [&](int f) {
+        if (walker->turnFrame % 3 == 0) return;
+        ++midTurn;
+        EXPECT_EQ(walker->angle, 0) << "frame " << f;
+        EXPECT_EQ(walker->scratch1, -1.0) << "frame " << f;
+    });
+    EXPECT_GT(midTurn, 0);
+    ASSERT_GE(walker->turnFrame, 2) << "turned to face the ship";
+    EXPECT_GE(walker->scratch1, 832.0);
+    EXPECT_LE(walker->scratch1, 1024.0);
+    EXPECT_EQ(walker->angle, WrapAngleInt(static_cast<int32_t>(std::floor(walker->scratch1))));
+}
+
 TEST_F(StdWalkersTest, DyingJumpingWalkerFallsFromItsBodyHeightAndEndsOnLanding)
 {
     ShipAt(600.0, 250.0);
