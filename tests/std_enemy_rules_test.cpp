@@ -61,34 +61,35 @@ TEST_F(StdEnemyRulesTest, EachTypeIsMetExactlyOnItsTablesHitCircles)
         uint16_t set;
         int32_t type;
         int16_t subType;
+        bool upright;   // set up at angle 0 whatever angle it was placed at
         std::vector<ProbeCircle> circles;
     } rows[] = {
-        {STDSET_1, 0, 0, {{0, 0, 14}}},
-        {STDSET_1, 1, 0, {{0, -8, 22}, {0, 24, 15}}},
-        {STDSET_1, 2, 0, {{-24, -30, 33}, {29, -38, 27}, {-4, 2, 25}}},
-        {STDSET_1, 3, 0, {{0, -16, 30}, {0, 15, 20}, {0, 35, 14}}},
-        {STDSET_1, 5, 0, {{0, -3, 12}}},
-        {STDSET_1, 6, 0, {{-5, 0, 14}}},
-        {STDSET_1, 7, 0, {{4, -12, 12}, {4, 12, 12}, {16, 0, 18}}},
-        {STDSET_1, 8, 0, {{-2, -12, 24}, {0, 28, 16}, {28, -18, 15}}},
-        {STDSET_1, 9, 0, {{0, 0, 14}}},
-        {STDSET_1, 10, 0, {{0, 0, 13}}},
-        {STDSET_1, 11, 0, {{5, 0, 13}}},
-        {STDSET_1, 12, 0, {{0, 0, 37}}},
-        {STDSET_1, 13, 0, {{-69, -12, 21}, {-22, -20, 32}, {15, -26, 48}, {-38, -19, 30}}},
-        {STDSET_1, 14, 0, {{0, 0, 22}}},
-        {STDSET_1, 15, 0, {{0, 0, 18}}},
-        {STDSET_1, 23, 0, {{0, 0, 16}}},
-        {STDSET_1, 23, 1, {{0, 0, 32}}},
-        {STDSET_2, 0, 0, {{0, 0, 8}, {-12, 0, 5}, {12, 0, 5}}},
-        {STDSET_2, 4, 0, {{-15, 5, 22}, {15, 5, 22}, {0, -4, 22}}},
-        {STDSET_2, 4, 4, {{-15, -5, 22}, {15, -5, 22}, {0, 4, 22}}},
-        {STDSET_2, 8, 0, {{0, 0, 13}, {-17, -15, 4}, {17, -15, 4}, {0, 19, 4}}},
-        {STDSET_2, 10, 0, {{0, 0, 13}}},
-        {STDSET_2, 12, -1, {{-7, 0, 15}, {5, 0, 15}}},
-        {STDSET_2, 15, 0, {{-10, 0, 21}, {16, 0, 30}}},
-        {STDSET_2, 16, 0, {{0, 6, 18}}},
-        {STDSET_2, 17, 0, {{0, -6, 18}}},
+        {STDSET_1, 0, 0, false, {{0, 0, 14}}},
+        {STDSET_1, 1, 0, true, {{0, -8, 22}, {0, 24, 15}}},
+        {STDSET_1, 2, 0, false, {{-24, -30, 33}, {29, -38, 27}, {-4, 2, 25}}},
+        {STDSET_1, 3, 0, true, {{0, -16, 30}, {0, 15, 20}, {0, 35, 14}}},
+        {STDSET_1, 5, 0, true, {{0, -3, 12}}},
+        {STDSET_1, 6, 0, false, {{-5, 0, 14}}},
+        {STDSET_1, 7, 0, false, {{4, -12, 12}, {4, 12, 12}, {16, 0, 18}}},
+        {STDSET_1, 8, 0, true, {{-2, -12, 24}, {0, 28, 16}, {28, -18, 15}}},
+        {STDSET_1, 9, 0, false, {{0, 0, 14}}},
+        {STDSET_1, 10, 0, true, {{0, 0, 13}}},
+        {STDSET_1, 11, 0, false, {{5, 0, 13}}},
+        {STDSET_1, 12, 0, true, {{0, 0, 37}}},
+        {STDSET_1, 13, 0, false, {{-69, -12, 21}, {-22, -20, 32}, {15, -26, 48}, {-38, -19, 30}}},
+        {STDSET_1, 14, 0, false, {{0, 0, 22}}},
+        {STDSET_1, 15, 0, false, {{0, 0, 18}}},
+        {STDSET_1, 23, 0, false, {{0, 0, 16}}},
+        {STDSET_1, 23, 1, false, {{0, 0, 32}}},
+        {STDSET_2, 0, 0, false, {{0, 0, 8}, {-12, 0, 5}, {12, 0, 5}}},
+        {STDSET_2, 4, 0, true, {{-15, 5, 22}, {15, 5, 22}, {0, -4, 22}}},
+        {STDSET_2, 4, 4, true, {{-15, -5, 22}, {15, -5, 22}, {0, 4, 22}}},
+        {STDSET_2, 8, 0, false, {{0, 0, 13}, {-17, -15, 4}, {17, -15, 4}, {0, 19, 4}}},
+        {STDSET_2, 10, 0, true, {{0, 0, 13}}},
+        {STDSET_2, 12, -1, false, {{-7, 0, 15}, {5, 0, 15}}},
+        {STDSET_2, 15, 0, false, {{-10, 0, 21}, {16, 0, 30}}},
+        {STDSET_2, 16, 0, true, {{0, 6, 18}}},
+        {STDSET_2, 17, 0, true, {{0, -6, 18}}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "set " << r.set + 1 << " type " << r.type << " sub-type " << r.subType);
@@ -104,7 +105,12 @@ TEST_F(StdEnemyRulesTest, EachTypeIsMetExactlyOnItsTablesHitCircles)
         if (r.circles.size() < ENEMY_HIT_CIRCLES) {
             EXPECT_LT(e->hitRadius[r.circles.size()], 1) << "the list ends";
         }
-        ExpectMetExactlyWithinCircles(e->mapX, e->mapY + e->drawOffsetY, e->angle, e->turnFrame >= 2, r.circles,
+        // Placed as the map places them, facing back along the scroll.
+        if (r.upright) {
+            EXPECT_EQ(e->angle, 0);
+        }
+        const int16_t angle = r.upright ? 0 : e->angle;
+        ExpectMetExactlyWithinCircles(e->mapX, e->mapY + e->drawOffsetY, angle, e->turnFrame >= 2, r.circles,
                                       [&](double px, double py) {
                                           return HitTestEnemyCircles(e, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr,
                                                                      nullptr);

@@ -153,6 +153,31 @@ TEST_F(StdFixedObjectsTest, TurretHeldAtTheEdgeOfItsArcFiresOnlyWhileTheAimPoint
     }
 }
 
+// A turret fires from the view's edge out to 8 px inside it, and holds its fire a half
+// pixel further out, on each of the four sides.
+TEST_F(StdFixedObjectsTest, TurretFiresOnlyFromWithinEightPixelsOfTheViewsEdges)
+{
+    const struct {
+        double px, py;   // where the turret is drawn
+        bool fires;
+    } cases[] = {
+        {8.0, 200.0, true},   {7.5, 200.0, false}, {760.0, 200.0, true}, {760.5, 200.0, false},
+        {400.0, 8.0, true},   {400.0, 7.5, false}, {400.0, 376.0, true}, {400.0, 376.5, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "drawn at (" << c.px << ", " << c.py << ")");
+        InitAllEnemies();
+        InitAllBullets();
+        const double x = c.px - gScrollX - gShakeX;
+        const double y = c.py - gScrollY - gShakeY;
+        ShipInDirection(x, y, 100);
+        Enemy* turret = Spawn(TYPE_TURRET, 0, x, y, 0);
+        const std::vector<int> shots = TurretShots(1);
+        ASSERT_EQ(turret->state, ENEMY_ACTIVE);
+        EXPECT_EQ(shots, c.fires ? std::vector<int>{0} : std::vector<int>{});
+    }
+}
+
 // A turret settled on the ship shoots straight at it, or along the edge of its arc when
 // the ship is just beyond; from a muzzle that reaches further the more the gun is turned
 // from its mounting (12 px straight out, 13 or 14 at 100 steps off it, 17 at the edge), at the

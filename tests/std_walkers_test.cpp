@@ -499,6 +499,32 @@ TEST_F(StdWalkersTest, GunWalkerFiresBurstsOfThreeInOneDirectionAndNoneOnEasy)
     }
 }
 
+// Turning round, the gun walker drops its aim and is drawn unturned until it faces the
+// other way; then it aims afresh from the new side's arc.
+TEST_F(StdWalkersTest, GunWalkerMidTurnHoldsNoAimAndIsDrawnUnturned)
+{
+    StartCaseAt(DIFF_EASY);
+    UseCollisionGrid(BaseGrid());
+    ShipAt(100.0, 250.0);
+    const Enemy* walker = Spawn(TYPE_GUN_WALKER, 0, 400.0, GROUND_ROW_Y, 0);
+    RunFrames(120);
+    ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+    ASSERT_LE(walker->turnFrame, 1);
+    ShipAt(900.0, 250.0);
+    int midTurn = 0;
+    RunFrames(80, [&](int f) {
+        if (walker->turnFrame % 3 == 0) return;
+        ++midTurn;
+        EXPECT_EQ(walker->angle, 0) << "frame " << f;
+        EXPECT_EQ(walker->scratch1, -1.0) << "frame " << f;
+    });
+    EXPECT_GT(midTurn, 0);
+    ASSERT_GE(walker->turnFrame, 2) << "turned to face the ship";
+    EXPECT_GE(walker->scratch1, 832.0);
+    EXPECT_LE(walker->scratch1, 1024.0);
+    EXPECT_EQ(walker->angle, WrapAngleInt(static_cast<int32_t>(std::floor(walker->scratch1))));
+}
+
 TEST_F(StdWalkersTest, DyingJumpingWalkerFallsFromItsBodyHeightAndEndsOnLanding)
 {
     ShipAt(600.0, 250.0);
@@ -664,13 +690,17 @@ TEST_F(StdWalkersTest, HeavyWalkerShutsOpensAndFiresItsFanOnTheEighthOpenFrameOn
             InitAllBullets();
             gDifficulty = difficulty;
             ShipAt(584.0, 150.0);
-            Enemy* walker = Spawn(TYPE_HEAVY_WALKER, form.subType, 584.0, form.y, 0);
+            // Placed at a slant: the body still stands upright on the flat ground from its
+            // first frame, not turning back from the placement's angle.
+            Enemy* walker = Spawn(TYPE_HEAVY_WALKER, form.subType, 584.0, form.y, 300);
             std::vector<int16_t> frames;
             std::vector<int32_t> ages;   // as the behaviour saw it, a frame before its count
             std::vector<bool> firing;
             int fanFrame = -1;
             double fanX = 0.0, fanY = 0.0;
+            int tiltedFrame = -1;
             RunFrames(400, [&](int f) {
+                if (tiltedFrame < 0 && walker->angle != 0) tiltedFrame = f;
                 frames.push_back(walker->frame);
                 firing.push_back(walker->childCount > 0);
                 ages.push_back(walker->age - 1);
@@ -681,6 +711,7 @@ TEST_F(StdWalkersTest, HeavyWalkerShutsOpensAndFiresItsFanOnTheEighthOpenFrameOn
                 }
             });
             ASSERT_EQ(walker->state, ENEMY_ACTIVE);
+            EXPECT_EQ(tiltedFrame, -1) << "upright on flat ground";
             ASSERT_GT(fanFrame, 10);
             for (int f = fanFrame - 7; f <= fanFrame; ++f) EXPECT_EQ(frames[f], form.open) << "open, frame " << f;
             EXPECT_EQ(frames[fanFrame - 8], form.open - 1);
