@@ -212,6 +212,11 @@ TEST_F(MusicTest, BossTrackStartsAfterItsIntro)
     ChainMusicIntro();
     PlayMusic(1);
     EXPECT_TRUE(started_.empty()) << "the playing slot was started again";
+
+    // The clear tune plays once, with no intro.
+    PlayMusic(3);
+    EXPECT_EQ(started_, (std::vector<StartedSound>{{gMusicHandles[3], KIT_PLAY_BACK}}));
+    EXPECT_EQ(IsSoundPlaying(gMusicHandles[1]), 0);
 }
 
 TEST_F(MusicTest, StopMusicForgetsTheSlotAndResetsFades)
@@ -227,6 +232,9 @@ TEST_F(MusicTest, StopMusicForgetsTheSlotAndResetsFades)
     EXPECT_EQ(gMusicSlotFade[0], 255);
     EXPECT_EQ(gMusicFadingSlot, -1);
     EXPECT_EQ(IsSoundPlaying(gMusicHandles[0]), 0);
+    // The faded-out track is heard at full level again when it next plays.
+    PlayMusic(0);
+    EXPECT_EQ(PlayingMixerVolumes(), (std::vector<int>{MIX_MAX_VOLUME}));
 }
 
 // Leaving the boss track while its intro still plays, by another track or by a stop,
@@ -286,6 +294,9 @@ TEST_F(MusicTest, ANewSetReleasesEveryTrackOfTheOld)
     for (int slot : {0, 1, 3, 4}) EXPECT_EQ(IsSoundPlaying(kept[slot]), -1) << "slot " << slot << " was not released";
     EXPECT_GT(gMusicHandles[0], 0);
     for (int slot = 1; slot < MUSIC_SLOT_COUNT; ++slot) EXPECT_EQ(gMusicHandles[slot], 0) << slot;
+    started_.clear();
+    PlayMusic(0);
+    EXPECT_EQ(started_, (std::vector<StartedSound>{{gMusicHandles[0], KIT_PLAY_BACK}})) << "the game-over tune plays once";
 }
 
 TEST_F(MusicTest, MusicVolumeZeroLoadsAndPlaysNothing)
