@@ -451,6 +451,7 @@ TEST_F(ScreenFigures, RowsPastAShortReplayListStayEmpty)
 
 TEST_F(ScreenFigures, AnEmptyReplayListSaysNothing)
 {
+    ASSERT_TRUE(WriteSolidPng("data/demo/demoback1.png", 768, 432, Rgba{20, 90, 60, 255}));
     Picture shot;
     MenuScript script;
     script.Wait(3).Do(TakeInto(shot)).Tap(kEscape);
@@ -460,6 +461,8 @@ TEST_F(ScreenFigures, AnEmptyReplayListSaysNothing)
     EXPECT_EQ(shot.SmallText(335, 20, 7), Shown("REPLAY", 7));
     EXPECT_EQ(shot.SmallText(90, 26, 8), Shown("NOTHING", 8));
     EXPECT_EQ(shot.SmallText(76, 96, 1), std::string(1, kNoGlyph)) << "no cursor sign without rows";
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{700, 300}, std::pair{767, 431}})
+        ExpectRgb(shot.At(x, y), 20, 90, 60, "the backdrop at " + std::to_string(x) + ", " + std::to_string(y));
 }
 
 // ---------------------------------------------------------------------------------------
