@@ -353,6 +353,8 @@ TEST_F(SlotListFigures, TheOverwriteQuestionStandsOverTheList)
     WriteListArrows();
     const Rgba dialog{90, 90, 200, 255};
     WriteSolidPng("data/dialog_sav.png", 30, 12, dialog);
+    const Rgba backdrop{20, 90, 60, 255};
+    ASSERT_TRUE(WriteSolidPng("data/demo/demoback1.png", 768, 432, backdrop));
     Picture list, yes, no;
     MenuScript script;
     script.Wait(3).Do(TakeInto(list)).Tap(kOk).Wait(3).Do(TakeInto(yes)).Tap(kDown).Wait(1).Do(TakeInto(no))
@@ -360,6 +362,10 @@ TEST_F(SlotListFigures, TheOverwriteQuestionStandsOverTheList)
     EXPECT_TRUE(RunScripted(script, [] { return RunSaveScreen(); }));
     ASSERT_TRUE(list.Taken() && yes.Taken() && no.Taken());
     ExpectListArrows(list, 368, 54, 407);
+    // The list and the question both stand on the screens' backdrop.
+    for (const Picture* shot : {&list, &yes})
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{760, 10}, std::pair{767, 431}})
+            ExpectRgb(shot->At(x, y), backdrop[0], backdrop[1], backdrop[2], "the backdrop");
     for (const auto& [shot, cursor] : {std::pair{&yes, 0}, std::pair{&no, 1}}) {
         SCOPED_TRACE(cursor == 0 ? "YES" : "NO");
         ExpectRgb(shot->At(224, 168), dialog[0], dialog[1], dialog[2], "the dialog's top-left corner");
