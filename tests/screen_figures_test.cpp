@@ -274,6 +274,7 @@ protected:
                 EXPECT_LT(shot.At(78, y - 9)[2], 100) << "above the highlight";
             }
         }
+        EXPECT_EQ(shot.SmallNumber(87, 112 + 38 * 8, 2), std::string(3, kNoGlyph)) << "no ninth row";
     }
 };
 
