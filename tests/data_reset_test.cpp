@@ -35,6 +35,12 @@ TEST_F(DataReset, ClearsRecordsAndDeletesFilesButNotFolders)
     gScore = 555;   // whatever the title menu left there
     gKeyShot = 57;
     gPadWarp = 9;
+    // Every setting away from what the reset brings back.
+    gWindowed = 1;
+    gScreenSize = 3;
+    gSeVolume = 90;
+    gMusicVolume = 80;
+    gScreenShotNumber = 7;
     gSoftRestart = 0;
     gTitleReturnToConfig = 0;
 

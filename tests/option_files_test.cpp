@@ -78,6 +78,9 @@ TEST_F(OptionFiles, EachFileIsReadIntoItsSettingOrLeavesTheDefault)
         {"Option/screen.dat", "30\r\n", windowed, 0},
         {"Option/screen.dat", "7\r\n", size, 0},
         {"Option/screen.dat", "7\r\n", windowed, 1},
+        {"Option/screen.dat", "39\r\n", size, 3},          // the highest there is
+        {"Option/screen.dat", "39\r\n", windowed, 1},
+        {"Option/screen.dat", "0\r\n", size, 0},
         {"Option/screen.dat", "40\r\n", size, 1},          // no size 4: both keep their defaults
         {"Option/screen.dat", "40\r\n", windowed, 0},
         {"Option/screen.dat", "-5\r\n", windowed, 0},
@@ -87,10 +90,12 @@ TEST_F(OptionFiles, EachFileIsReadIntoItsSettingOrLeavesTheDefault)
         {"Option/confKey8.dat", "255", pause, 255},
         {"Option/confKey8.dat", "256", pause, 29},         // past the 256-key table
         {"Option/confKey8.dat", "0", pause, 29},
+        {"Option/confKey8.dat", "1", pause, 1},
         {"Option/confKey8.dat", "9999", pause, 29},
         {"Option/confPad1.dat", "11", padWarp, 11},
         {"Option/confPad1.dat", "12", padWarp, 6},         // not a button index
         {"Option/confPad1.dat", "3", padWarp, 6},          // a direction, cannot be bound
+        {"Option/confPad1.dat", "4", padWarp, 4},
         {"Option/confPad3.dat", "-1", padPause, 11},
     };
     for (const OptionCase& c : cases) {

@@ -274,6 +274,7 @@ protected:
                 EXPECT_LT(shot.At(78, y - 9)[2], 100) << "above the highlight";
             }
         }
+        EXPECT_EQ(shot.SmallNumber(87, 112 + 38 * 8, 2), std::string(3, kNoGlyph)) << "no ninth row";
     }
 };
 
@@ -353,6 +354,8 @@ TEST_F(SlotListFigures, TheOverwriteQuestionStandsOverTheList)
     WriteListArrows();
     const Rgba dialog{90, 90, 200, 255};
     WriteSolidPng("data/dialog_sav.png", 30, 12, dialog);
+    const Rgba backdrop{20, 90, 60, 255};
+    ASSERT_TRUE(WriteSolidPng("data/demo/demoback1.png", 768, 432, backdrop));
     Picture list, yes, no;
     MenuScript script;
     script.Wait(3).Do(TakeInto(list)).Tap(kOk).Wait(3).Do(TakeInto(yes)).Tap(kDown).Wait(1).Do(TakeInto(no))
@@ -360,6 +363,10 @@ TEST_F(SlotListFigures, TheOverwriteQuestionStandsOverTheList)
     EXPECT_TRUE(RunScripted(script, [] { return RunSaveScreen(); }));
     ASSERT_TRUE(list.Taken() && yes.Taken() && no.Taken());
     ExpectListArrows(list, 368, 54, 407);
+    // The list and the question both stand on the screens' backdrop.
+    for (const Picture* shot : {&list, &yes})
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{760, 10}, std::pair{767, 431}})
+            ExpectRgb(shot->At(x, y), backdrop[0], backdrop[1], backdrop[2], "the backdrop");
     for (const auto& [shot, cursor] : {std::pair{&yes, 0}, std::pair{&no, 1}}) {
         SCOPED_TRACE(cursor == 0 ? "YES" : "NO");
         ExpectRgb(shot->At(224, 168), dialog[0], dialog[1], dialog[2], "the dialog's top-left corner");
@@ -451,6 +458,7 @@ TEST_F(ScreenFigures, RowsPastAShortReplayListStayEmpty)
 
 TEST_F(ScreenFigures, AnEmptyReplayListSaysNothing)
 {
+    ASSERT_TRUE(WriteSolidPng("data/demo/demoback1.png", 768, 432, Rgba{20, 90, 60, 255}));
     Picture shot;
     MenuScript script;
     script.Wait(3).Do(TakeInto(shot)).Tap(kEscape);
@@ -460,6 +468,8 @@ TEST_F(ScreenFigures, AnEmptyReplayListSaysNothing)
     EXPECT_EQ(shot.SmallText(335, 20, 7), Shown("REPLAY", 7));
     EXPECT_EQ(shot.SmallText(90, 26, 8), Shown("NOTHING", 8));
     EXPECT_EQ(shot.SmallText(76, 96, 1), std::string(1, kNoGlyph)) << "no cursor sign without rows";
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{700, 300}, std::pair{767, 431}})
+        ExpectRgb(shot.At(x, y), 20, 90, 60, "the backdrop at " + std::to_string(x) + ", " + std::to_string(y));
 }
 
 // ---------------------------------------------------------------------------------------

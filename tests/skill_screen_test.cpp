@@ -9,6 +9,7 @@
 #include "core/play_state.h"
 #include "core/replay_log.h"
 #include "core/run_state.h"
+#include "core/sound_effects.h"
 #include "shell/frame_end.h"
 #include "shell/option_files.h"
 #include "shell/skill_screen.h"
@@ -126,6 +127,27 @@ TEST_F(SkillScreen, SpendingAndOffers)
         EXPECT_EQ(gUpgradePoints, c.pointsAfter) << c.name;
         EXPECT_EQ(clock_.Sleeps(), c.frames) << c.name;
     }
+}
+
+// A purchase sounds the ok effect in its frame; a press on a skill at its maximum buys
+// nothing and is silent.
+TEST_F(SkillScreen, APurchaseSoundsOkARefusalIsSilent)
+{
+    std::vector<int> started;   // frames in which the ok sound started
+    SetSoundStartWatcherForTesting([&](int sound, int) {
+        if (sound == 1001) started.push_back(clock_.Sleeps());
+    });
+    gSeVolume = 100;
+    gSeHandles[1] = 1001;   // any non-empty handle
+    SetLevels({8, 1, 1, 0, 0, 0, 0});
+    gUpgradePointsGained = 1;
+    KeyScript script;
+    script.Press(0, SHOT).Press(12, DOWN).Press(14, SHOT);
+    EXPECT_TRUE(Run(script));
+    SetSoundStartWatcherForTesting(nullptr);
+    gSeHandles[1] = 0;
+    EXPECT_EQ(CurrentLevels(), (Levels{8, 2, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(started, std::vector<int>{14});
 }
 
 TEST_F(SkillScreen, InputEndsAfter9600FramesWithPointsKept)

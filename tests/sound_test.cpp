@@ -77,12 +77,14 @@ TEST_F(SoundTest, RequestsPlayOncePerFrameAndAreDroppedDuringTheCooldown)
     WriteSilentWav("data/se/kabehoukai1.wav", 50);
     WriteSilentWav("data/se/kabehoukai2.wav", 50);
     WriteSilentWav("data/se/jiki/blade.wav", 50);
+    gSeVolume = 61;     // the common sounds take it as they load: 255 * 61 / 100 = 155
     LoadCommonSoundEffects();
     ASSERT_GT(gSeHandles[17], 0);
     ASSERT_GT(gSeHandles[14], 0);
     EXPECT_EQ(gSeHandles[18], -1) << "a missing file leaves -1";
 
     EXPECT_EQ(FramesPlayed(17, 20), (std::vector<int>{0, 8, 16}));
+    EXPECT_EQ(PlayingMixerVolumes(), std::vector<int>{155 * MIX_MAX_VOLUME / 255});
     // The three wall-collapse sounds 14-16 and no other keep the long cooldown.
     for (const int16_t id : {13, 14, 15, 16}) {
         const int cooldown = id >= 14 ? 32 : 8;
@@ -153,6 +155,8 @@ TEST_F(SoundTest, StageSoundsFillAndFreeTheirSlots)
 {
     WriteSilentWav("data/se/stage5/grav.wav", 50);
     WriteSilentWav("data/se/stage1/tenjou_rakka.wav", 2000);
+    // The stage's sounds take the effect volume as they load: 255 * 37 / 100 = 94.
+    gSeVolume = 37;
     LoadStageSoundEffects(5);
     EXPECT_GT(gSeHandles[49], 0);
     EXPECT_EQ(gSeHandles[50], -1);
@@ -162,6 +166,7 @@ TEST_F(SoundTest, StageSoundsFillAndFreeTheirSlots)
     RequestSoundEffect(0, 51);
     PlayRequestedSoundEffects();
     EXPECT_EQ(IsSoundPlaying(gSeHandles[51]), 1);
+    EXPECT_EQ(PlayingMixerVolumes(), std::vector<int>{94 * MIX_MAX_VOLUME / 255});
     StopAllSoundEffects();
     EXPECT_EQ(IsSoundPlaying(gSeHandles[51]), 0);
 
@@ -207,6 +212,11 @@ TEST_F(MusicTest, BossTrackStartsAfterItsIntro)
     ChainMusicIntro();
     PlayMusic(1);
     EXPECT_TRUE(started_.empty()) << "the playing slot was started again";
+
+    // The clear tune plays once, with no intro.
+    PlayMusic(3);
+    EXPECT_EQ(started_, (std::vector<StartedSound>{{gMusicHandles[3], KIT_PLAY_BACK}}));
+    EXPECT_EQ(IsSoundPlaying(gMusicHandles[1]), 0);
 }
 
 TEST_F(MusicTest, StopMusicForgetsTheSlotAndResetsFades)
@@ -222,6 +232,9 @@ TEST_F(MusicTest, StopMusicForgetsTheSlotAndResetsFades)
     EXPECT_EQ(gMusicSlotFade[0], 255);
     EXPECT_EQ(gMusicFadingSlot, -1);
     EXPECT_EQ(IsSoundPlaying(gMusicHandles[0]), 0);
+    // The faded-out track is heard at full level again when it next plays.
+    PlayMusic(0);
+    EXPECT_EQ(PlayingMixerVolumes(), (std::vector<int>{MIX_MAX_VOLUME}));
 }
 
 // Leaving the boss track while its intro still plays, by another track or by a stop,
@@ -281,6 +294,9 @@ TEST_F(MusicTest, ANewSetReleasesEveryTrackOfTheOld)
     for (int slot : {0, 1, 3, 4}) EXPECT_EQ(IsSoundPlaying(kept[slot]), -1) << "slot " << slot << " was not released";
     EXPECT_GT(gMusicHandles[0], 0);
     for (int slot = 1; slot < MUSIC_SLOT_COUNT; ++slot) EXPECT_EQ(gMusicHandles[slot], 0) << slot;
+    started_.clear();
+    PlayMusic(0);
+    EXPECT_EQ(started_, (std::vector<StartedSound>{{gMusicHandles[0], KIT_PLAY_BACK}})) << "the game-over tune plays once";
 }
 
 TEST_F(MusicTest, MusicVolumeZeroLoadsAndPlaysNothing)

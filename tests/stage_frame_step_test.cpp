@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "core/image_tables.h"
@@ -107,6 +108,51 @@ TEST_F(StageFrameStepTest, SlashOnlyPastNinetySixPixels)
     EXPECT_EQ(gPlayerShots.level[SLASH_SLOT_FIRST], 1);
 }
 
+// The warp's own shots take the kind and level of their skill: SLASH and SHOCK 1-3 the plain
+// slash and shockwave at that level, 4-5 the strong ones at level 1-2, each in the first
+// slot of its own range; none at level 0. Letting go asks for the warp sound.
+TEST_F(StageFrameStepTest, TheWarpLeavesTheSlashAndShockwaveOfItsSkillLevels)
+{
+    struct Case {
+        int16_t level;
+        int32_t slashKind, shockKind, shotLevel;
+    };
+    const Case cases[] = {
+        {0, -1, -1, 0},
+        {1, SHOT_KIND_SLASH, SHOT_KIND_SHOCKWAVE, 1},
+        {3, SHOT_KIND_SLASH, SHOT_KIND_SHOCKWAVE, 3},
+        {4, SHOT_KIND_STRONG_SLASH, SHOT_KIND_STRONG_SHOCKWAVE, 1},
+        {5, SHOT_KIND_STRONG_SLASH, SHOT_KIND_STRONG_SHOCKWAVE, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "SLASH and SHOCK " << c.level);
+        SetUp();
+        gSeVolume = 100;
+        gSeHandles[3] = 1000;   // any non-empty handle
+        Play(std::vector<int32_t>(10, 0));
+        gSkillPowers[SKILL_SLASH] = c.level;
+        gSkillPowers[SKILL_SHOCK] = c.level;
+        Play({WARP});
+        Play(std::vector<int32_t>(20, WARP | RIGHT));
+        EXPECT_EQ(gSeCooldown[3], 0);
+        Play({0});
+        EXPECT_EQ(gSeRequest[3], 1) << "the warp sound";
+        for (const auto& [first, last, kind] : {std::tuple{SLASH_SLOT_FIRST, SLASH_SLOT_LAST, c.slashKind},
+                                                std::tuple{SHOCKWAVE_SLOT_FIRST, SHOCKWAVE_SLOT_LAST, c.shockKind}}) {
+            for (int32_t slot = first; slot <= last; ++slot) {
+                if (slot == first && kind >= 0) {
+                    EXPECT_NE(gPlayerShots.state[slot], SHOT_FREE) << "slot " << slot;
+                    EXPECT_EQ(gPlayerShots.kind[slot], kind) << "slot " << slot;
+                    EXPECT_EQ(gPlayerShots.level[slot], c.shotLevel) << "slot " << slot;
+                } else {
+                    EXPECT_EQ(gPlayerShots.state[slot], SHOT_FREE) << "slot " << slot;
+                }
+            }
+        }
+        gSeHandles[3] = 0;
+    }
+}
+
 // The slash a warp leaves cuts an enemy on its way once, with the power of its level:
 // 320, 450, 600 for SLASH 1-3, 770 and 960 for the strong slash of SLASH 4-5.
 TEST_F(StageFrameStepTest, SlashCutsAnEnemyOnItsWayWithThePowerOfItsLevel)
@@ -181,9 +227,14 @@ TEST_F(StageFrameStepTest, ClearTimerEndsTheStageOrTheRun)
         gPlayMode = c.playMode;
         gPractice = c.practice;
         gStageCleared = 1;
-        gStageClearTimer = 9999;
-        gReplayLog = {1, 0, 0};
+        gStageClearTimer = 9998;
+        gReplayLog = {1, 0, 0, 0};
         gReplayPos = 1;
+        // The stage ends only once the timer has passed 9999.
+        EXPECT_TRUE(RunStageFramePass(FrameEndWithoutWindow));
+        EXPECT_EQ(gStageClearTimer, 9999);
+        EXPECT_EQ(gStageEnd, 0);
+        EXPECT_EQ(gStage, c.stage);
         EXPECT_FALSE(RunStageFramePass(FrameEndWithoutWindow));
         EXPECT_EQ(gStageEnd, 1);
         EXPECT_EQ(gStage, c.nextStage) << "stage " << c.stage;

@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CursorCase{"HeldSeventeenFramesRepeats", 3, 6, 0, 17, 0, 2, true},
                     CursorCase{"SaveListWrapsToRowSixty", 0, 61, 0, 1, 0, 60, true},
                     CursorCase{"FirstRowAboveZero", 1, 5, 1, 1, 0, 4, true},
+                    CursorCase{"DownFromBottomWrapsToTheFirstRowAboveZero", 4, 5, 1, 0, 1, 1, true},
                     CursorCase{"OutsideTheRowsComesToFirst", 4, 2, 0, 0, 0, 0, false},
                     CursorCase{"EmptyListStaysAtFirstAndClicksUp", 0, 0, 0, 1, 0, 0, true},
                     CursorCase{"EmptyListStaysAtFirstAndClicksDown", 0, 0, 0, 0, 1, 0, true},
