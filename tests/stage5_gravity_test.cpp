@@ -209,6 +209,28 @@ TEST_F(Stage5GravityTest, FallingBlockSnapsToItsWallAndThumpsOnlyWhenFast)
     EXPECT_EQ(b->mapY, 289.0);
     EXPECT_EQ(gShakeOn, 0) << "a short fall lands silently";
     EXPECT_TRUE(SoundRequests::Requested().empty());
+    // Landing at exactly 2 px a frame already thumps, either way; just under it does not.
+    // A gravity of 4 adds exactly 1 a frame, so the landing speed is known to the bit.
+    struct Edge { double gravity; double startY; double velY; double landedY; bool thumps; };
+    const Edge edges[] = {
+        {4.0, 288.0, 1.0, 289.0, true},
+        {4.0, 288.125, 0.875, 289.0, false},
+        {-4.0, 63.5, -1.0, 63.0, true},
+        {-4.0, 63.5, -0.875, 63.0, false},
+    };
+    for (const Edge& c : edges) {
+        gGravity = c.gravity;
+        gShakeOn = 0;
+        SoundRequests::Clear();
+        b->mapY = c.startY;
+        b->velY = c.velY;
+        EnemyS5_GravityBlock(b);
+        EXPECT_EQ(b->mapY, c.landedY) << c.gravity << " " << c.velY;
+        EXPECT_EQ(gShakeOn != 0, c.thumps) << c.gravity << " " << c.velY;
+        EXPECT_EQ(SoundRequests::Requested().size(), c.thumps ? 1u : 0u) << c.velY;
+        EXPECT_EQ(b->velY, 0.0);
+    }
+    SoundRequests::Clear();
 }
 
 TEST_F(Stage5GravityTest, FallingBlockPlacedAtAViewEdgeIsHeldThereWhateverItSettledOn)

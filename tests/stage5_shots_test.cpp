@@ -115,6 +115,20 @@ TEST_F(Stage5ShotsTest, CurvingShotTurnsWithTheSavedScrollSpeedGrowsAndSpins)
         // The size step grows on every 3rd age up to 3: circles 2, 5, 8, 11.
         EXPECT_EQ(radii, (std::vector<int>{2, 2, 5, 5, 5, 8, 8, 8, 11, 11, 11, 11})) << c.saved;
     }
+    // The easing starts only once the distance is above 256 and takes the turn to nothing
+    // over 64 frames: at 8 px a frame it starts on the 33rd frame, and the drawing spin
+    // turns back (-32) first on the 96th, once the rate has reached 0.
+    InitAllBullets();
+    gSavedScrollSpeed = 16.0;
+    Bullet* b = Shot(16, 8.0, 0);
+    Frame();
+    int firstBack = 0;
+    for (int f = 1; f <= 110 && firstBack == 0 && b->state == BULLET_ACTIVE; ++f) {
+        const int spin = b->drawAngle;
+        Frame();
+        if ((b->drawAngle - spin + 1024) % 1024 == 1024 - 32) firstBack = f;
+    }
+    EXPECT_EQ(firstBack, 96);
 }
 
 // The chain tips' shot starts at twice its speed and sheds a fifth of it a frame, from its
