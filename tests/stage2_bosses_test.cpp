@@ -487,9 +487,7 @@ TEST_F(Stage2BossesTest, EachPincerOfTheSecondMidBossBurstsInSixBlastsAlongIt)
     }
     EXPECT_EQ(shower, 4);
     const auto bothDying = [&] { return pincers[0]->state == PART_DYING && pincers[1]->state == PART_DYING; };
-    if (!bothDying()) {
-        ASSERT_GT(RunUntil(mid, bothDying, 5), 0);
-    }
+    ASSERT_TRUE(bothDying() || RunUntil(mid, bothDying, 5) > 0);
     std::vector<std::pair<double, double>> blasts;
     for (const Part* p : pincers) {
         const int a = static_cast<int>(p->drawAngle) & 1023;
