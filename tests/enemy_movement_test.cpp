@@ -35,6 +35,18 @@ protected:
     {
         return MakeEnemy(slot, viewX + 384.0, viewY + 192.0);
     }
+    // The terrain tests' walker: at map (80, 80), bound right at 1 a frame.
+    static Enemy* WalkerFacingRight()
+    {
+        Enemy* e = MakeEnemy(200, 80, 80);
+        e->sizeB = 16;
+        e->sizeC = 16;
+        e->sizeD = 8;
+        e->speed = 1.0;
+        e->facing = 1;
+        e->maxHitPoints = 100;
+        return e;
+    }
 };
 
 }  // namespace
@@ -164,13 +176,7 @@ TEST_F(EnemyMovementTest, WalkOnTerrainTurnsAtALedge)
         for (int r = c < 4 ? 3 : 5; r < 8; ++r) grid[r][c] = 1;
     }
     UseCollisionGrid(grid);
-    Enemy* e = MakeEnemy(200, 80, 80);
-    e->sizeB = 16;
-    e->sizeC = 16;
-    e->sizeD = 8;
-    e->speed = 1.0;
-    e->facing = 1;
-    e->maxHitPoints = 100;
+    Enemy* e = WalkerFacingRight();
     bool turned = false;
     for (int frame = 0; frame < 60 && !turned; ++frame) {
         WalkOnTerrain(e, 0, 0, 2.0);
@@ -209,13 +215,7 @@ TEST_F(EnemyMovementTest, WalkOnTerrainStandsWhileWaitingOrTurningAndTiltsByItsT
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "wait " << c.waitTimer << " turn frame " << c.turnFrame << " rate "
                                         << c.turnRate);
-        Enemy* e = MakeEnemy(200, 80, 80);
-        e->sizeB = 16;
-        e->sizeC = 16;
-        e->sizeD = 8;
-        e->speed = 1.0;
-        e->facing = 1;
-        e->maxHitPoints = 100;
+        Enemy* e = WalkerFacingRight();
         e->waitTimer = c.waitTimer;
         e->turnFrame = c.turnFrame;
         e->groundAngle = 100;

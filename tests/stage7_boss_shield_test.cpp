@@ -23,13 +23,19 @@ protected:
         ObjectsTest::SetUp();
         gStage = 7;
     }
+    // The boss a shield hangs on, in the middle of the view, and a shield on it from a cell.
+    static Enemy* SpawnOwner() { return SpawnEnemy(33, 0, 0, nullptr, 0, 0, 1, ViewToMapX(160.0), ViewToMapY(120.0)); }
+    static Part* Shield(Enemy* owner, int index, int cell)
+    {
+        return AttachPieceA(owner, index, 34, 0.0, 0.0, 0, nullptr, cell);
+    }
 };
 
 TEST_F(Stage7BossShieldTest, TheForceFieldStepsThroughItsFourCellsEveryThirdFrame)
 {
-    Enemy* owner = SpawnEnemy(33, 0, 0, nullptr, 0, 0, 1, ViewToMapX(160.0), ViewToMapY(120.0));
+    Enemy* owner = SpawnOwner();
     ASSERT_NE(owner, nullptr);
-    Part* p = AttachPieceA(owner, 0, 34, 0.0, 0.0, 0, nullptr, 0);
+    Part* p = Shield(owner, 0, 0);
     ASSERT_NE(p, nullptr);
     PartS7_BossShield(p);
     ASSERT_EQ(p->state, PART_ACTIVE);
@@ -54,10 +60,10 @@ TEST_F(Stage7BossShieldTest, TheForceFieldStepsThroughItsFourCellsEveryThirdFram
 // still shield of the later bosses never meets anything.
 TEST_F(Stage7BossShieldTest, TheForceFieldMeetsOnACircleOf100OnceMostlyVisibleTheStillShieldNever)
 {
-    Enemy* owner = SpawnEnemy(33, 0, 0, nullptr, 0, 0, 1, ViewToMapX(160.0), ViewToMapY(120.0));
+    Enemy* owner = SpawnOwner();
     ASSERT_NE(owner, nullptr);
-    Part* field = AttachPieceA(owner, 0, 34, 0.0, 0.0, 0, nullptr, 0);
-    Part* still = AttachPieceA(owner, 1, 34, 0.0, 0.0, 0, nullptr, 4);
+    Part* field = Shield(owner, 0, 0);
+    Part* still = Shield(owner, 1, 4);
     ASSERT_NE(field, nullptr);
     ASSERT_NE(still, nullptr);
     PartS7_BossShield(field);
@@ -97,9 +103,9 @@ TEST_F(Stage7BossShieldTest, TheForceFieldMeetsOnACircleOf100OnceMostlyVisibleTh
 // as large and unseen as the others.
 TEST_F(Stage7BossShieldTest, AForceFieldStartedOnItsLastCellStartsFromTheFirst)
 {
-    Enemy* owner = SpawnEnemy(33, 0, 0, nullptr, 0, 0, 1, ViewToMapX(160.0), ViewToMapY(120.0));
+    Enemy* owner = SpawnOwner();
     ASSERT_NE(owner, nullptr);
-    Part* p = AttachPieceA(owner, 0, 34, 0.0, 0.0, 0, nullptr, 3);
+    Part* p = Shield(owner, 0, 3);
     ASSERT_NE(p, nullptr);
     PartS7_BossShield(p);
     EXPECT_EQ(p->frame, 0);
@@ -112,9 +118,9 @@ TEST_F(Stage7BossShieldTest, AForceFieldStartedOnItsLastCellStartsFromTheFirst)
 // is gone at once.
 TEST_F(Stage7BossShieldTest, TheStillShieldBurstsOnceWithAHugeExplosionWhenItsBossTakesItDown)
 {
-    Enemy* owner = SpawnEnemy(33, 0, 0, nullptr, 0, 0, 1, ViewToMapX(160.0), ViewToMapY(120.0));
+    Enemy* owner = SpawnOwner();
     ASSERT_NE(owner, nullptr);
-    Part* still = AttachPieceA(owner, 0, 34, 0.0, 0.0, 0, nullptr, 4);
+    Part* still = Shield(owner, 0, 4);
     ASSERT_NE(still, nullptr);
     PartS7_BossShield(still);
     for (int16_t burst : {0, 3}) {
