@@ -18,8 +18,10 @@ phase() { echo "== $1 done at $SECONDS s"; }
 
 # Line tables are all the debug information a failure's stack trace needs, and they build
 # in two thirds of the time full debug information takes.
+# The benchmark tools are left to a build folder configured with the defaults, which builds
+# them: no test runs them, and the CI's two cores have no time to spare.
 cmake $(generator "$root/build/plain") -S "$root" -B "$root/build/plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKORVANE_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+  -DKORVANE_WERROR=ON -DKORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 # The sanitized game at -O1 runs the suites in about two thirds of the time it takes
 # unoptimised, and the sanitizers still see every access.
 cmake $(generator "$root/build/sanitize") -S "$root" -B "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug \
