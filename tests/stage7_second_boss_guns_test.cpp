@@ -855,11 +855,17 @@ TEST_F(Stage7SecondBossGunsTest, TheHardAndUltraFormsGunsHoldTheirShotWithin8Pix
         uint32_t seed;
         int32_t stageFrame;
     };
-    const auto take = [] {
-        return Snapshot{{gEnemies, gEnemies + ENEMY_POOL_SIZE}, {gParts, gParts + PART_POOL_SIZE},
-                        {gBullets, gBullets + BULLET_POOL_SIZE}, {gEffects, gEffects + EFFECT_POOL_SIZE},
-                        GameRandomSeed(), gStageFrame};
+    // Taken every frame into storage kept from frame to frame: a new megabyte each frame
+    // would cost the sanitized build most of this test's time.
+    const auto take = [](Snapshot* k) {
+        k->enemies.assign(gEnemies, gEnemies + ENEMY_POOL_SIZE);
+        k->parts.assign(gParts, gParts + PART_POOL_SIZE);
+        k->bullets.assign(gBullets, gBullets + BULLET_POOL_SIZE);
+        k->effects.assign(gEffects, gEffects + EFFECT_POOL_SIZE);
+        k->seed = GameRandomSeed();
+        k->stageFrame = gStageFrame;
     };
+    Snapshot before, after;
     const auto restore = [](const Snapshot& k) {
         std::copy(k.enemies.begin(), k.enemies.end(), gEnemies);
         std::copy(k.parts.begin(), k.parts.end(), gParts);
@@ -876,7 +882,7 @@ TEST_F(Stage7SecondBossGunsTest, TheHardAndUltraFormsGunsHoldTheirShotWithin8Pix
         int tried = 0;
         for (int f = 0; f < 3000 && boss->typeId == c.type && tried < 3; ++f) {
             gShieldGrace = 2;
-            const Snapshot before = take();
+            take(&before);
             const std::vector<Bullet> made = StepMaking();
             for (int slot = 0; slot < PART_POOL_SIZE && tried < 3; ++slot) {
                 const Part& gun = gParts[slot];
@@ -887,7 +893,7 @@ TEST_F(Stage7SecondBossGunsTest, TheHardAndUltraFormsGunsHoldTheirShotWithin8Pix
                 if (std::none_of(made.begin(), made.end(), [&](const Bullet& b) { return b.typeId == c.shot && At(b, mx, my); }))
                     continue;
                 ++tried;
-                const Snapshot after = take();
+                take(&after);
                 // Where the muzzle stands on the screen, unshaken.
                 const double px = mx + gScrollX, py = my + gScrollY;
                 struct Spot { const char* edge; double x, y; bool fires; };
