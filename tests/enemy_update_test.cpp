@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "playfield/enemy_facing.h"
@@ -385,6 +386,19 @@ TEST_F(ShotsOnEnemiesTest, ASlashStopsAtTheContactPointAndDamages)
     UpdateEnemy(e, 200);
     EXPECT_EQ(e->hitPoints, 70);
     EXPECT_EQ(gPlayerShots.endY[s], 200.0);
+}
+
+// A slash reaches as far as its own circle: a cut passing the enemy's 11-pixel circle at
+// 20 pixels (11 + the slash's 9) grazes it, at 21 it misses.
+TEST_F(ShotsOnEnemiesTest, ASlashGrazesWithinItsOwnRadius)
+{
+    for (const auto& [x, hurt] : {std::pair<double, bool>{320.0, true}, {321.0, false}, {280.0, true}}) {
+        InitAllPlayerShots();
+        Enemy* e = MakeEnemy(200, 300, 200, 11);
+        MakeSlash(61, 1, x, 300, x, 100);
+        UpdateEnemy(e, 200);
+        EXPECT_EQ(e->hitPoints, hurt ? 70 : 100) << "slash at x " << x;
+    }
 }
 
 TEST_F(EnemyUpdateTest, CountersAndTimers)

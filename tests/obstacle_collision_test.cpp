@@ -236,6 +236,8 @@ TEST_F(ObstacleTest, ShotsDamageTheObstacleOrPartTheyMeetAndSlashesLeaveASpark)
         {"a plain part passes the cut to the body", Target::SHARED_PART, 100, 50, SLASH_SLOT, 10, 90, 50, true},
         {"a plain part of an invulnerable body", Target::SHARED_PART, -1, 50, SLASH_SLOT, 10, -1, 50, false},
         {"a part with its own hit points", Target::OWN_PART, 100, 50, SLASH_SLOT, 10, 100, 40, true},
+        // A second shot of the same frame meets the part already shot down to 0.
+        {"a part already shot down to 0", Target::OWN_PART, 100, 0, SLASH_SLOT, 10, 100, 0, true},
         {"an invulnerable part, even on a mortal body", Target::OWN_PART, 100, -1, SLASH_SLOT, 10, 100, -1, false},
         {"a part hit by a basic shot", Target::OWN_PART, 100, 50, BASIC_SLOT, 10, 100, 40, false},
         {"a bullet or ray on a part", Target::OWN_PART, 100, 50, NO_SHOT_SLOT, 0, 100, 50, false},

@@ -141,6 +141,11 @@ TEST_F(PlayerShipTest, TiltFollowsTheMoveOfTheFrame)
         {"up", {3}, 5, 4},       {"up", {3}, 65, 44},     {"up", {3}, 70, 69},     {"down", {0}, 41, 65},
         {"down", {0}, 60, 59},   {"down", {0}, 19, 40},   {"down", {0}, 70, 71},   {"none", {}, 19, 41},
         {"none", {}, 65, 43},    {"none", {}, 42, 42},    {"none", {}, 10, 11},
+        // where each range stops and hands over to the next
+        {"down", {0}, 83, 84},   {"down", {0}, 84, 84},   {"up", {3}, 1, 0},       {"up", {3}, 0, 0},
+        {"up", {3}, 19, 18},     {"up", {3}, 64, 63},     {"down", {0}, 18, 19},   {"down", {0}, 20, 21},
+        {"down", {0}, 64, 63},   {"down", {0}, 65, 66},   {"left", {1}, 19, 42},   {"left", {1}, 65, 42},
+        {"left", {1}, 64, 63},   {"right", {2}, 80, 79},  {"right", {2}, 81, 80},  {"right", {2}, 63, 64},
     };
     for (const Case& c : cases) {
         SetUp();

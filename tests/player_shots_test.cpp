@@ -310,6 +310,10 @@ TEST_F(PlayerShotsTest, EachOmegaLevelsCrashHasItsPeakPowerAndBaseRadius)
             ASSERT_EQ(gPlayerShots.state[SHIELD_SHOT_SLOT], SHOT_FLYING) << "flying frame " << f;
             EXPECT_EQ(gPlayerShots.power[SHIELD_SHOT_SLOT], powers[f - 1]) << "flying frame " << f;
             EXPECT_EQ(gPlayerShots.hitRadius[SHIELD_SHOT_SLOT][0], c.radius * f / 4) << "flying frame " << f;
+            // one circle, centred on the blast
+            EXPECT_EQ(gPlayerShots.hitOffsetX[SHIELD_SHOT_SLOT][0], 0.0) << "flying frame " << f;
+            EXPECT_EQ(gPlayerShots.hitOffsetY[SHIELD_SHOT_SLOT][0], 0) << "flying frame " << f;
+            EXPECT_EQ(gPlayerShots.hitRadius[SHIELD_SHOT_SLOT][1], 0) << "flying frame " << f;
         }
         InitPlayerShot(SHIELD_SHOT_SLOT);
     }

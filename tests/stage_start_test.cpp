@@ -156,6 +156,37 @@ TEST_F(StageStartTest, RestartHoldsEveryScrollLoopAgain)
     EXPECT_EQ(gLoopIndex, -1);
 }
 
+// A restart leaves nothing of the lost ship's weapons: no volley half fired or waiting,
+// a full warp gauge at its starting cost, the ship level.
+TEST_F(StageStartTest, ARestartStartsTheShipsWeaponsAfresh)
+{
+    gWarpAimFrames = 9;
+    gShieldGrace = 2;
+    gPlayerBankFrame = 70;
+    gVolleyDone = 1;
+    gVolleyStep = 3;
+    gVolleyTimer = 3;
+    gShotHoldTimer = 17;
+    gWarpGauge = 100;
+    gWarpAiming = 1;
+    gWarpDrain = 900;
+    gMuzzleOffsetX = 30;
+    gMuzzleOffsetY = 5;
+    StartStageAtCheckpoint();
+    EXPECT_EQ(gWarpAimFrames, 0);
+    EXPECT_EQ(gShieldGrace, 0);
+    EXPECT_EQ(gPlayerBankFrame, 24);
+    EXPECT_EQ(gVolleyDone, 0);
+    EXPECT_EQ(gVolleyStep, 0);
+    EXPECT_EQ(gVolleyTimer, 0);
+    EXPECT_EQ(gShotHoldTimer, 0);
+    EXPECT_EQ(gWarpGauge, 6400);
+    EXPECT_EQ(gWarpAiming, 0);
+    EXPECT_EQ(gWarpDrain, 640);
+    EXPECT_EQ(gMuzzleOffsetX, 12);
+    EXPECT_EQ(gMuzzleOffsetY, 0);
+}
+
 TEST_F(StageStartTest, AbsentCheckpointChangesNothing)
 {
     gCheckpointIndex = 5;    // the fixture map has checkpoints 0 and 1 only
