@@ -305,7 +305,8 @@ TEST_F(ShotsOnEnemiesTest, HitPointsDecideWhetherAShotStopsOrPasses)
         int32_t hitPoints;
         uint32_t shotAfter;
         int32_t hitPointsAfter;
-    } cases[] = {{-1, SHOT_ENDING, -1}, {-2, SHOT_FLYING, -2}, {-300, SHOT_FLYING, -300}, {100, SHOT_ENDING, 52}};
+    } cases[] = {{-1, SHOT_ENDING, -1}, {-2, SHOT_FLYING, -2}, {-300, SHOT_FLYING, -300}, {100, SHOT_ENDING, 52},
+                   {0, SHOT_ENDING, 0}};   // shot down to 0 by an earlier shot of the frame
     for (const Case& c : cases) {
         InitAllEffects();
         Enemy* e = MakeEnemy(200, 300, 200);
@@ -398,6 +399,26 @@ TEST_F(ShotsOnEnemiesTest, ASlashGrazesWithinItsOwnRadius)
         MakeSlash(61, 1, x, 300, x, 100);
         UpdateEnemy(e, 200);
         EXPECT_EQ(e->hitPoints, hurt ? 70 : 100) << "slash at x " << x;
+    }
+    // The same reach on a part with hit points of its own (10-pixel circle), which a slash
+    // still cuts at 0 hit points but not below.
+    const struct {
+        double x;
+        int32_t hitPoints, after;
+        uint16_t state;
+    } parts[] = {{319.0, 50, 20, PART_ACTIVE}, {320.0, 50, 50, PART_ACTIVE}, {300.0, 0, 0, PART_DYING},
+                 {300.0, -1, -1, PART_ACTIVE}};
+    for (const auto& c : parts) {
+        InitAllPlayerShots();
+        Enemy* owner = MakeEnemy(200, 300, 200);
+        owner->hitRadius[0] = NO_SLOT;
+        Part* p = MakePart(10, owner, 0, true, 300, 200);
+        p->ownDamage = 1;
+        p->hitPoints = c.hitPoints;
+        MakeSlash(61, 1, c.x, 300, c.x, 100);
+        UpdatePart(p);
+        EXPECT_EQ(p->hitPoints, c.after) << "slash at x " << c.x << " on hit points " << c.hitPoints;
+        EXPECT_EQ(p->state, c.state) << "slash at x " << c.x << " on hit points " << c.hitPoints;
     }
 }
 

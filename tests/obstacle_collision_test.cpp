@@ -232,9 +232,11 @@ TEST_F(ObstacleTest, ShotsDamageTheObstacleOrPartTheyMeetAndSlashesLeaveASpark)
         {"a slash cuts the body", Target::BODY, 100, 50, SLASH_SLOT, 10, 90, 50, true},
         {"a basic shot leaves no spark", Target::BODY, 100, 50, BASIC_SLOT, 10, 90, 50, false},
         {"an invulnerable body", Target::BODY, -1, 50, SLASH_SLOT, 10, -1, 50, false},
+        {"a body already shot down to 0", Target::BODY, 0, 50, SLASH_SLOT, 10, 0, 50, true},
         {"a bullet or ray", Target::BODY, 100, 50, NO_SHOT_SLOT, 0, 100, 50, false},
         {"a plain part passes the cut to the body", Target::SHARED_PART, 100, 50, SLASH_SLOT, 10, 90, 50, true},
         {"a plain part of an invulnerable body", Target::SHARED_PART, -1, 50, SLASH_SLOT, 10, -1, 50, false},
+        {"a plain part of a body shot down to 0", Target::SHARED_PART, 0, 50, SLASH_SLOT, 10, 0, 50, true},
         {"a part with its own hit points", Target::OWN_PART, 100, 50, SLASH_SLOT, 10, 100, 40, true},
         // A second shot of the same frame meets the part already shot down to 0.
         {"a part already shot down to 0", Target::OWN_PART, 100, 0, SLASH_SLOT, 10, 100, 0, true},

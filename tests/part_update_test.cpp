@@ -150,6 +150,7 @@ TEST_F(PartUpdateTest, WhichPartsTheShotsTest)
         {"below -1 passes", 1, 2, -2, 0, 4, -2, SHOT_FLYING},
         {"owner immune, basic shot", 1, 2, 100, 1, 4, 100, SHOT_FLYING},
         {"owner immune, shockwave", 1, 2, 100, 1, 85, 52, SHOT_ENDING},
+        {"shot down to 0 by an earlier shot", 1, 2, 0, 0, 4, 0, SHOT_ENDING},
     };
     for (const Case& c : cases) {
         InitAllPlayerShots();
@@ -166,6 +167,7 @@ TEST_F(PartUpdateTest, WhichPartsTheShotsTest)
         EXPECT_EQ(p->hitPoints, c.hitPointsAfter) << c.what;
         EXPECT_EQ(gPlayerShots.state[c.slot], c.shotAfter) << c.what;
         EXPECT_EQ(owner->hitPoints, 1000) << c.what;
+        EXPECT_EQ(p->state, c.hitPointsAfter == 0 ? PART_DYING : PART_ACTIVE) << c.what;
     }
 }
 
