@@ -8,6 +8,7 @@
 #include "playfield/view_coordinates.h"
 #include "tests/kept_game_state.h"
 #include "tests/play_fixture.h"
+#include "tests/sound_requests.h"
 #include "tests/store_stats.h"
 #include "tests/temp_folder.h"
 
@@ -225,6 +226,38 @@ TEST_F(PlayerShipTest, DeathDuringTheClearSequence)
         HitPlayer(HIT_BY_WALL);
         EXPECT_EQ(gStageCleared, 0) << "timer " << timer;
         EXPECT_EQ(gStageClearTimer, expected) << "timer " << timer;
+    }
+}
+
+// A death shakes the screen for 16 frames, bursts where the ship was with the ship's
+// death sound, and blows up in the loaded set's own look (its explosion sound is the
+// set's own, never the other set's); the last ship lost leaves the count at 0.
+TEST_F(PlayerShipTest, ADeathShakesBurstsAndExplodesInTheLoadedSetsLook)
+{
+    for (uint16_t set : {STDSET_1, STDSET_2}) {
+        SCOPED_TRACE(testing::Message() << "set " << set);
+        SetUp();
+        SoundRequests sounds;
+        gStandardSet = set;
+        gLives = 0;
+        gShakeOn = 0;
+        gShakeFrame = 5;
+        gShakeDuration = 3;
+        HitPlayer(HIT_BY_ENEMY);
+        EXPECT_EQ(gLives, 0);
+        EXPECT_EQ(gDeathTimer, 1);
+        EXPECT_EQ(gShakeOn, 1);
+        EXPECT_EQ(gShakeFrame, 0);
+        EXPECT_EQ(gShakeDuration, 16);
+        EXPECT_EQ(sounds.Requested(), (std::vector<int>{7, 20}));
+        int bursts = 0;
+        for (const Effect& fx : gEffects) {
+            if (fx.state == EFFECT_FREE || fx.kind != 8) continue;
+            ++bursts;
+            EXPECT_EQ(fx.mapX, gPlayerMapX);
+            EXPECT_EQ(fx.mapY, gPlayerMapY);
+        }
+        EXPECT_EQ(bursts, 1);
     }
 }
 

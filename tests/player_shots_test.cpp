@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "playfield/player_shots.h"
@@ -43,7 +44,14 @@ TEST_F(PlayerShotsTest, ATapFiresAFourStepVolleyShapedBySkillPower)
         SetUp();
         gSkillPowers[SKILL_SHOT] = c.power;
         gButtonFrames[gPadShot] = 1;
-        FireControlFrames(30);
+        int firedAt[4] = {-1, -1, -1, -1};
+        for (int f = 0; f < 30; ++f) {
+            FireControlFrames(1);
+            for (int g = 0; g < 4; ++g)
+                if (firedAt[g] < 0 && gPlayerShots.state[g * SHOT_GROUP_SIZE + 4] == SHOT_NEW) firedAt[g] = f;
+        }
+        for (int g = 0; g < 4; ++g) EXPECT_EQ(firedAt[g], 4 * g) << "power " << c.power << " group " << g;
+        EXPECT_EQ(gPlayerRecoil, 3.0);
         for (int g = 0; g < 4; ++g) {
             const int step = g + 2;
             const int base = g * SHOT_GROUP_SIZE;
@@ -56,6 +64,9 @@ TEST_F(PlayerShotsTest, ATapFiresAFourStepVolleyShapedBySkillPower)
                 if (sides[k] < 0) continue;
                 EXPECT_EQ(static_cast<int32_t>(gPlayerShots.kind[base + k]), sides[k]) << "power " << c.power;
                 EXPECT_EQ(gPlayerShots.angle[base + k], angles[k]) << "power " << c.power;
+                // from the muzzle, 12 pixels ahead of the ship
+                EXPECT_EQ(gPlayerShots.mapX[base + k], gPlayerMapX + 12.0) << "power " << c.power;
+                EXPECT_EQ(gPlayerShots.mapY[base + k], gPlayerMapY) << "power " << c.power;
             }
         }
         EXPECT_EQ(gPlayerShots.state[4 * SHOT_GROUP_SIZE + 4], SHOT_FREE) << "a tap fires one volley";
@@ -132,6 +143,31 @@ TEST_F(PlayerShotsTest, ThreeMainShotsInFlightHoldTheNextVolley)
         UpdateFireControl();
         const int fresh = flying * SHOT_GROUP_SIZE + 4;
         EXPECT_EQ(gPlayerShots.state[fresh], flying == 3 ? SHOT_FREE : SHOT_NEW) << flying << " in flight";
+    }
+}
+
+// A tap is remembered for 8 frames: a main shot that lands within them lets the held-up
+// volley start, one that lands later does not. In a stage's first 4 frames nothing fires.
+TEST_F(PlayerShotsTest, ATapWaitsEightFramesForRoomAndNothingFiresInTheFirstFourFrames)
+{
+    for (const auto& [freedAt, fires] : {std::pair<int, bool>{7, true}, {8, false}}) {
+        SetUp();
+        gSkillPowers[SKILL_SHOT] = 1;
+        gVolleyDone = 1;
+        for (int g = 0; g < 3; ++g) gPlayerShots.state[g * SHOT_GROUP_SIZE + 4] = SHOT_FLYING;
+        gButtonFrames[gPadShot] = 1;
+        for (int f = 0; f <= freedAt; ++f) {
+            if (f == freedAt) gPlayerShots.state[4] = SHOT_FREE;
+            FireControlFrames(1);
+        }
+        EXPECT_EQ(gPlayerShots.state[4], fires ? SHOT_NEW : SHOT_FREE) << "room made at frame " << freedAt;
+    }
+    for (const auto& [stageFrame, fires] : {std::pair<int32_t, bool>{3, false}, {4, true}}) {
+        SetUp();
+        gStageFrame = stageFrame;
+        gButtonFrames[gPadShot] = 1;
+        FireControlFrames(1);
+        EXPECT_EQ(gPlayerShots.state[4], fires ? SHOT_NEW : SHOT_FREE) << "stage frame " << stageFrame;
     }
 }
 
