@@ -174,7 +174,7 @@ TEST_F(PlayFrameTest, RefillWaitsForFrameThirtyAndStopsWhileDead)
     EXPECT_EQ(gPlayerRecoil, 2.5);
     EXPECT_TRUE(sounds.Requested().empty());
     gPlayerRecoil = 0.25;
-    gWarpGauge = 6390;
+    gWarpGauge = 6365;   // one past full
     RunPlayFrame();
     EXPECT_EQ(gShieldPoints, 3200) << "stops at full";
     EXPECT_EQ(sounds.Requested(), (std::vector<int>{5})) << "the shield is full again";
