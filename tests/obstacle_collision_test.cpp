@@ -164,6 +164,7 @@ TEST_F(ObstacleTest, PlayerShotsPassEnemiesImmuneToTheBasicWeaponFromSlot60)
     Enemy* e = AddObstacleEnemy(300, 200, 200, 32, 16, 16);
     e->basicShotImmune = 1;
     EXPECT_EQ(CollideLineShotWithObstacles(0, 0, 0, 10, 200, 186, 200, 180), 0);
+    EXPECT_EQ(CollideLineShotWithObstacles(0, 0, 0, 59, 200, 186, 200, 180), 0) << "the last basic shot slot";
     EXPECT_EQ(CollideLineShotWithObstacles(0, 0, 0, 60, 200, 186, 200, 180), -1);
     e->isObstacle = 0;
     EXPECT_EQ(CollideLineShotWithObstacles(0, 0, 0, 10, 200, 186, 200, 180), -1);

@@ -104,6 +104,10 @@ TEST_F(PlayerShotsTest, EachBasicShotKindHasItsSpeedPowerAndCircles)
             EXPECT_EQ(gPlayerShots.hitOffsetY[4][k], 0) << "circle " << k;
         }
         EXPECT_EQ(gPlayerShots.hitRadius[4][3], 0) << "three circles only";
+        // it grows to full size at once, drawn so from its fourth frame
+        EXPECT_EQ(gPlayerShots.scale[4], 0.0);
+        UpdatePlayerShots();
+        EXPECT_EQ(gPlayerShots.scale[4], 100.0);
     }
 }
 
@@ -405,6 +409,18 @@ TEST_F(PlayerShotsTest, ShotsLeavingTheViewEndOrVanish)
     UpdatePlayerShots();
     EXPECT_GE(gPlayerShots.frame[4], 8u);
 
+    // Young means leaving in its first 8 updates, the set-up one counted.
+    for (const auto& [leavesInUpdate, ends] : {std::pair<int, bool>{8, true}, {9, false}}) {
+        SetUp();
+        PlaceShotOnShip(SHOT_KIND_MAIN_2, 4, 12, 0);
+        gPlayerShots.viewX[4] = 447.0 - 16.0 * (leavesInUpdate - 2);
+        for (int update = 1; update < leavesInUpdate; ++update) UpdatePlayerShots();
+        ASSERT_EQ(gPlayerShots.state[4], SHOT_FLYING) << "still in view, update " << leavesInUpdate - 1;
+        UpdatePlayerShots();
+        EXPECT_EQ(gPlayerShots.state[4], ends ? SHOT_ENDING : SHOT_FREE) << "leaving in update " << leavesInUpdate;
+    }
+
+    SetUp();
     SpawnPlayerShot(SHOT_KIND_SIDE_3, 0, 0, gPlayerMapX + 447.0 + 224.0, gPlayerMapY, 0.0);
     UpdatePlayerShots();
     UpdatePlayerShots();
@@ -453,6 +469,16 @@ TEST_F(PlayerShotsTest, ABasicShotStopsAtAWallOrASolidEnemyAndOtherwiseFliesOn)
         if (c.stops) {
             EXPECT_EQ(gPlayerShots.mapX[4], c.stopX);
             EXPECT_EQ(lastFlyingX, c.stopX - 16.0) << "flying up to the move that touched";
+            if (solid == nullptr) {
+                // where it stopped it shows hit frames 8 to 11, stepping every third frame
+                std::vector<uint32_t> shown;
+                for (int frame = 0; frame < 20 && gPlayerShots.state[4] != SHOT_FREE; ++frame) {
+                    UpdatePlayerShots();
+                    if (gPlayerShots.state[4] != SHOT_FREE) shown.push_back(gPlayerShots.frame[4]);
+                }
+                EXPECT_EQ(shown, (std::vector<uint32_t>{8, 8, 9, 9, 9, 10, 10, 10, 11, 11, 11}));
+                EXPECT_EQ(gPlayerShots.mapX[4], 0.0) << "freed";
+            }
         } else {
             EXPECT_EQ(gPlayerShots.mapX[4], 560.0 + 16.0 * 9) << "through the columns of the pillars";
         }
