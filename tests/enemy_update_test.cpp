@@ -286,6 +286,39 @@ TEST_F(EnemyUpdateTest, AStaleObstacleIndexNeverFreesAnotherObstaclesEntry)
     EXPECT_EQ(gObstacleTable[taker->obstacleIndex], 202);
 }
 
+// An obstacle takes the first free of the 131 entries and becomes invulnerable; the count
+// of entries to search reaches past the highest one ever taken and never drops; with
+// every entry taken the obstacle is removed instead.
+TEST_F(EnemyUpdateTest, AnObstacleTakesTheFirstFreeEntryOrIsRemovedWhenNoneIsLeft)
+{
+    for (int i = 0; i < 130; ++i) gObstacleTable[i] = 400;
+    gObstacleCount = 3;
+    Enemy* last = MakeEnemy(200, 300, 200);
+    last->maxHitPoints = 100;
+    RegisterObstacle(last);
+    EXPECT_EQ(last->obstacleIndex, 130);
+    EXPECT_EQ(gObstacleTable[130], 200);
+    EXPECT_EQ(gObstacleCount, 131);
+    EXPECT_EQ(last->hitPoints, -1);
+    EXPECT_EQ(last->maxHitPoints, -1);
+    EXPECT_EQ(last->state, ENEMY_ACTIVE);
+
+    Enemy* late = MakeEnemy(201, 300, 200);
+    RegisterObstacle(late);
+    EXPECT_EQ(late->state, ENEMY_REMOVE);
+    EXPECT_EQ(late->isObstacle, 1);
+    EXPECT_EQ(late->hitPoints, 100) << "no entry, no invulnerability";
+
+    gObstacleTable[5] = OBSTACLE_ENTRY_FREE;
+    Enemy* refill = MakeEnemy(202, 300, 200);
+    RegisterObstacle(refill);
+    EXPECT_EQ(refill->obstacleIndex, 5);
+    EXPECT_EQ(gObstacleCount, 131);
+    late->state = ENEMY_ACTIVE;
+    for (int i = 0; i < OBSTACLE_TABLE_SIZE; ++i) gObstacleTable[i] = OBSTACLE_ENTRY_FREE;
+    gObstacleCount = 0;
+}
+
 TEST_F(EnemyUpdateTest, WithBand4FullTheEnemyDiesInstead)
 {
     for (int slot = 369; slot < 469; ++slot) MakeEnemy(slot, 300, 200);
