@@ -215,6 +215,28 @@ TEST_F(PlayerShipTest, AWallDeathEarnsTheSpecialDeathOfTheObstacleRunInto)
     }
 }
 
+// The move is probed with a 2-pixel circle, straight and shifted 2 pixels either way: a
+// ship flying down past the pillar (map x 640 to 704) dies 3.5 pixels from either side of
+// it and passes at 4.5.
+TEST_F(PlayerShipTest, TheWallProbeReachesFourPixelsToEitherSide)
+{
+    const struct {
+        double mapX;
+        bool dies;
+    } cases[] = {{640.0 - 3.5, true}, {640.0 - 4.5, false}, {704.0 + 3.5, true}, {704.0 + 4.5, false}};
+    for (const auto& c : cases) {
+        SetUp();
+        gShieldPoints = 0;
+        gPlayerMapX = c.mapX;
+        gPlayerX = MapToViewX(c.mapX);
+        gPlayerY = 100.0;
+        gPlayerMapY = ViewToMapY(gPlayerY);
+        gButtonFrames[gPadDown] = 1;
+        UpdatePlayer();
+        EXPECT_EQ(gDeathTimer != 0, c.dies) << "ship at map x " << c.mapX;
+    }
+}
+
 // A death during the clear sequence takes the clear back; the timer restarts only while
 // the result screen has not begun.
 TEST_F(PlayerShipTest, DeathDuringTheClearSequence)
