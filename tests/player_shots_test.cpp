@@ -450,15 +450,19 @@ TEST_F(PlayerShotsTest, ABasicShotStopsAtAWallOrASolidEnemyAndOtherwiseFliesOn)
         bool stops;
         double stopX;
         int32_t enemyHpAfter;
+        double enemyBelow;    // the enemy's centre below the shot's path
     } cases[] = {
-        {"into a pillar", 336, false, true, 640, 0},
-        {"over the pillars", 208, false, false, 0, 0},
-        {"into a solid enemy", 208, true, true, 656, 1000 - 60},
+        {"into a pillar", 336, false, true, 640, 0, 0},
+        {"over the pillars", 208, false, false, 0, 0, 0},
+        {"into a solid enemy", 208, true, true, 656, 1000 - 60, 0},
+        // the shot's 4-pixel circle against the box's top at 16 below its centre
+        {"grazing a solid enemy", 208, true, true, 656, 1000 - 60, 16 + 3.5},
+        {"passing just above a solid enemy", 208, true, false, 0, 1000, 16 + 4.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        Enemy* solid = c.solidEnemy ? AddSolidEnemy(680, c.y, 1000) : nullptr;
+        Enemy* solid = c.solidEnemy ? AddSolidEnemy(680, c.y + c.enemyBelow, 1000) : nullptr;
         SpawnPlayerShot(SHOT_KIND_MAIN_2, 4, 0, 560, c.y, 0.0);
         double lastFlyingX = 0;
         for (int frame = 0; frame < 10 && gPlayerShots.state[4] != SHOT_ENDING; ++frame) {
