@@ -93,7 +93,11 @@ TEST_F(PlayerShipTest, FullShieldAbsorbsOneEnemyHit)
 {
     gShieldPoints = 3200;
     const uint16_t lives = gLives;
-    HitPlayer(HIT_BY_ENEMY);
+    {
+        SoundRequests sounds;
+        HitPlayer(HIT_BY_ENEMY);
+        EXPECT_EQ(sounds.Requested(), (std::vector<int>{6})) << "the shield breaks";
+    }
     EXPECT_EQ(gDeathTimer, 0);
     EXPECT_EQ(gLives, lives);
     EXPECT_EQ(gShieldPoints, 0);

@@ -342,8 +342,15 @@ TEST_F(PlayerShotsTest, EachOmegaLevelsCrashHasItsPeakPowerAndBaseRadius)
         SoundRequests sounds;
         SpawnPlayerShotInSlot(SHIELD_SHOT_SLOT, SHOT_KIND_OMEGA_FIRST + c.level - 1, 0, gPlayerMapX, gPlayerMapY, 1.0,
                               1.0);
+        srand_game(55);
+        const int draw = rand_game();
+        srand_game(55);
         UpdatePlayerShots();   // set-up
         EXPECT_EQ(sounds.Requested(), (std::vector<int>{11}));
+        EXPECT_EQ(gPlayerShots.hitAngle[SHIELD_SHOT_SLOT], draw & 1023) << "drawn at a random turn";
+        EXPECT_EQ(gPlayerShots.alpha[SHIELD_SHOT_SLOT], 192);
+        EXPECT_EQ(gPlayerShots.blendMode[SHIELD_SHOT_SLOT], 1);
+        EXPECT_EQ(gPlayerShots.drawSize[SHIELD_SHOT_SLOT], 96.0);
         const uint32_t powers[] = {c.peak, 0, 7 * c.peak / 8, 0, 7 * c.peak / 8};
         for (int f = 1; f <= 5; ++f) {
             UpdatePlayerShots();
