@@ -342,9 +342,9 @@ TEST_F(PlayerShotsTest, EachOmegaLevelsCrashHasItsPeakPowerAndBaseRadius)
         SoundRequests sounds;
         SpawnPlayerShotInSlot(SHIELD_SHOT_SLOT, SHOT_KIND_OMEGA_FIRST + c.level - 1, 0, gPlayerMapX, gPlayerMapY, 1.0,
                               1.0);
-        srand_game(55);
+        srand_game(4242);   // a draw with bits above and below 1023 set
         const int draw = rand_game();
-        srand_game(55);
+        srand_game(4242);
         UpdatePlayerShots();   // set-up
         EXPECT_EQ(sounds.Requested(), (std::vector<int>{11}));
         EXPECT_EQ(gPlayerShots.hitAngle[SHIELD_SHOT_SLOT], draw & 1023) << "drawn at a random turn";
