@@ -54,6 +54,9 @@ TEST_F(PlayerShipTest, MovesByTheDirectionButtons)
         {"diagonal", {2, 0}, 0, 0, 0, d, d, d, d},
         {"in water a third of the move, the velocity kept", {1}, 0, 50, 1, -1.2, 0, -3.6, 0},
         {"above water: dry", {1}, 0, -250 + 200, 1, -3.6, 0, -3.6, 0},
+        {"water above the level", {3}, 0, -50, -1, 0, -1.2, 0, -3.6},
+        {"below water that lies above: dry", {3}, 0, 50, -1, 0, -3.6, 0, -3.6},
+        {"on the level: dry", {3}, 0, 0, -1, 0, -3.6, 0, -3.6},
         {"clamped at the right edge", {2}, 375, 0, 0, 1.0, 0, 0, 0},
         {"clamped at the top", {3}, 0, -186, 0, 0, -2.0, 0, 0},
         {"clamped at the left edge", {1}, -375, 0, 0, -1.0, 0, 0, 0},
@@ -72,6 +75,25 @@ TEST_F(PlayerShipTest, MovesByTheDirectionButtons)
         EXPECT_NEAR(gPlayerVelX, c.velX, 1e-9) << c.name;
         EXPECT_NEAR(gPlayerVelY, c.velY, 1e-9) << c.name;
         EXPECT_EQ(gPlayerMapX, gPlayerX + 384.0 - gScrollX) << c.name;
+    }
+}
+
+// A push (a current, a blast) is added to the frame's move whole, in water too, and used up.
+TEST_F(PlayerShipTest, APushMovesTheShipOnceAndWhole)
+{
+    for (int16_t waterSide : {int16_t{0}, int16_t{1}}) {
+        SetUp();
+        gWaterSide = waterSide;
+        gWaterLevel = -100.0;
+        gPlayerY = 0.0;
+        gPlayerPushY = 2.5;
+        gButtonFrames[gPadDown] = 5;
+        UpdatePlayer();
+        EXPECT_DOUBLE_EQ(gPlayerY, (waterSide != 0 ? 1.2 : 3.6) + 2.5) << "water side " << waterSide;
+        EXPECT_EQ(gPlayerVelY, 3.6);
+        EXPECT_EQ(gPlayerPushY, 0.0);
+        UpdatePlayer();
+        EXPECT_DOUBLE_EQ(gPlayerY, 2 * (waterSide != 0 ? 1.2 : 3.6) + 2.5) << "water side " << waterSide;
     }
 }
 
