@@ -399,6 +399,13 @@ TEST_F(ShotsOnEnemiesTest, AShotThatPassesThroughHurtsOncePerCircleThatHits)
     UpdateEnemy(e, 200);
     EXPECT_EQ(e->hitPoints, 980);
     EXPECT_EQ(gPlayerShots.state[90], SHOT_FLYING);
+
+    // The circles turn with the shot: a quarter turn puts the far one 100 below it.
+    Enemy* below = MakeEnemy(201, 300, 300, 30);
+    below->hitPoints = 1000;
+    gPlayerShots.hitAngle[90] = 256;
+    UpdateEnemy(below, 201);
+    EXPECT_EQ(below->hitPoints, 990);
 }
 
 TEST_F(ShotsOnEnemiesTest, ASlashStopsAtTheContactPointAndDamages)

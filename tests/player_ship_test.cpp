@@ -57,6 +57,7 @@ TEST_F(PlayerShipTest, MovesByTheDirectionButtons)
         {"water above the level", {3}, 0, -50, -1, 0, -1.2, 0, -3.6},
         {"below water that lies above: dry", {3}, 0, 50, -1, 0, -3.6, 0, -3.6},
         {"on the level: dry", {3}, 0, 0, -1, 0, -3.6, 0, -3.6},
+        {"on the level of water below: dry", {3}, 0, 0, 1, 0, -3.6, 0, -3.6},
         {"clamped at the right edge", {2}, 375, 0, 0, 1.0, 0, 0, 0},
         {"clamped at the top", {3}, 0, -186, 0, 0, -2.0, 0, 0},
         {"clamped at the left edge", {1}, -375, 0, 0, -1.0, 0, 0, 0},
