@@ -299,7 +299,10 @@ TEST_F(PlayerShipTest, ADeathShakesBurstsAndExplodesInTheLoadedSetsLook)
         EXPECT_EQ(gShakeFrame, 0);
         EXPECT_EQ(gShakeDuration, 16);
         EXPECT_EQ(sounds.Requested(), (std::vector<int>{7, 20}));
-        int bursts = 0;
+        int bursts = 0, effects = 0;
+        for (const Effect& fx : gEffects) effects += fx.state != EFFECT_FREE;
+        // the small explosion's 5 sparks and flash, its 4-piece debris shower, the burst
+        EXPECT_EQ(effects, 5 + 1 + 4 + 1);
         for (const Effect& fx : gEffects) {
             if (fx.state == EFFECT_FREE || fx.kind != 8) continue;
             ++bursts;
