@@ -344,14 +344,20 @@ TEST_F(ShotsOnEnemiesTest, HitPointsDecideWhetherAShotStopsOrPasses)
         InitAllEffects();
         Enemy* e = MakeEnemy(200, 300, 200);
         e->hitPoints = c.hitPoints;
-        MakeShot(4, 300, 200);
+        MakeShot(4, 310, 195);
+        gPlayerShots.hitAngle[4] = 77;
         UpdateEnemy(e, 200);
         EXPECT_EQ(gPlayerShots.state[4], c.shotAfter) << c.hitPoints;
         EXPECT_EQ(e->hitPoints, c.hitPointsAfter) << c.hitPoints;
-        // A shot that stops shows a spark where it stopped, a dull one on an invulnerable
-        // enemy.
+        // A shot that stops shows a spark where it stopped, turned as it flew, behind the
+        // objects; a dull one on an invulnerable enemy.
         const int32_t spark = c.shotAfter == SHOT_FLYING ? -1 : c.hitPoints == -1 ? 28 : 29;
         EXPECT_EQ(gEffects[0].state == EFFECT_FREE ? -1 : gEffects[0].kind, spark) << c.hitPoints;
+        if (spark >= 0) {
+            EXPECT_EQ(gEffects[0].mapX, 310.0) << c.hitPoints;
+            EXPECT_EQ(gEffects[0].mapY, 195.0) << c.hitPoints;
+            EXPECT_EQ(gEffects[0].drawAngle, 77) << c.hitPoints;
+        }
     }
 }
 
