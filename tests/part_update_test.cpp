@@ -171,6 +171,38 @@ TEST_F(PartUpdateTest, WhichPartsTheShotsTest)
     }
 }
 
+// A part is out of the shots' reach on a solid owner that the basic weapon can hurt, on a
+// shrunk or grown owner, and while it is not placed.
+TEST_F(PartUpdateTest, PartsOfSolidOrScaledOwnersAndUnplacedPartsAreNotShot)
+{
+    const struct {
+        const char* what;
+        uint8_t obstacle;
+        double scale;
+        uint8_t placed;
+        int32_t hitPointsAfter;
+    } cases[] = {
+        {"plain owner", 0, 100.0, 1, 52},
+        {"solid owner", 1, 100.0, 1, 100},
+        {"shrunk owner", 0, 99.0, 1, 100},
+        {"unplaced part", 0, 100.0, 0, 100},
+    };
+    for (const auto& c : cases) {
+        InitAllPlayerShots();
+        Enemy* owner = MakeEnemy(200, 300, 200);
+        owner->hitRadius[0] = NO_SLOT;
+        owner->isObstacle = c.obstacle;
+        owner->scalePercent = c.scale;
+        Part* p = MakePart(10, owner, 0, true, 300, 200);
+        p->ownDamage = 1;
+        p->hitPoints = 100;
+        p->placed = c.placed;
+        MakeShot(4, 300, 200);
+        UpdatePart(p);
+        EXPECT_EQ(p->hitPoints, c.hitPointsAfter) << c.what;
+    }
+}
+
 TEST_F(PartUpdateTest, PartFireTime)
 {
     Enemy* owner = MakeEnemy(200, 300, 200);
