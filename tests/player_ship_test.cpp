@@ -108,6 +108,20 @@ TEST_F(PlayerShipTest, StandsStillInTheFirstEightFramesAndWhileDead)
     gDeathTimer = 3;
     UpdatePlayer();
     EXPECT_EQ(gPlayerX, -160.0);
+
+    // Held by the stage (neither under control nor flying out): no move, no speed, and the
+    // grace after a broken shield waits too; under control it runs down a frame at a time.
+    for (uint8_t ceaseFire : {uint8_t{2}, uint8_t{0}}) {
+        SetUp();
+        gCeaseFire = ceaseFire;
+        gPlayerVelX = 3.0;
+        gShieldGrace = 2;
+        gButtonFrames[gPadRight] = 5;
+        UpdatePlayer();
+        EXPECT_EQ(gPlayerX, ceaseFire == 0 ? -160.0 + 3.6 : -160.0) << "cease fire " << int{ceaseFire};
+        EXPECT_EQ(gPlayerVelX, ceaseFire == 0 ? 3.6 : 0.0) << "cease fire " << int{ceaseFire};
+        EXPECT_EQ(gShieldGrace, ceaseFire == 0 ? 1 : 2) << "cease fire " << int{ceaseFire};
+    }
 }
 
 // Only a completely full shield takes a hit, and only an enemy's; the two frames after
