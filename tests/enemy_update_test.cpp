@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "playfield/enemy_facing.h"
@@ -285,6 +286,39 @@ TEST_F(EnemyUpdateTest, AStaleObstacleIndexNeverFreesAnotherObstaclesEntry)
     EXPECT_EQ(gObstacleTable[taker->obstacleIndex], 202);
 }
 
+// An obstacle takes the first free of the 131 entries and becomes invulnerable; the count
+// of entries to search reaches past the highest one ever taken and never drops; with
+// every entry taken the obstacle is removed instead.
+TEST_F(EnemyUpdateTest, AnObstacleTakesTheFirstFreeEntryOrIsRemovedWhenNoneIsLeft)
+{
+    for (int i = 0; i < 130; ++i) gObstacleTable[i] = 400;
+    gObstacleCount = 3;
+    Enemy* last = MakeEnemy(200, 300, 200);
+    last->maxHitPoints = 100;
+    RegisterObstacle(last);
+    EXPECT_EQ(last->obstacleIndex, 130);
+    EXPECT_EQ(gObstacleTable[130], 200);
+    EXPECT_EQ(gObstacleCount, 131);
+    EXPECT_EQ(last->hitPoints, -1);
+    EXPECT_EQ(last->maxHitPoints, -1);
+    EXPECT_EQ(last->state, ENEMY_ACTIVE);
+
+    Enemy* late = MakeEnemy(201, 300, 200);
+    RegisterObstacle(late);
+    EXPECT_EQ(late->state, ENEMY_REMOVE);
+    EXPECT_EQ(late->isObstacle, 1);
+    EXPECT_EQ(late->hitPoints, 100) << "no entry, no invulnerability";
+
+    gObstacleTable[5] = OBSTACLE_ENTRY_FREE;
+    Enemy* refill = MakeEnemy(202, 300, 200);
+    RegisterObstacle(refill);
+    EXPECT_EQ(refill->obstacleIndex, 5);
+    EXPECT_EQ(gObstacleCount, 131);
+    late->state = ENEMY_ACTIVE;
+    for (int i = 0; i < OBSTACLE_TABLE_SIZE; ++i) gObstacleTable[i] = OBSTACLE_ENTRY_FREE;
+    gObstacleCount = 0;
+}
+
 TEST_F(EnemyUpdateTest, WithBand4FullTheEnemyDiesInstead)
 {
     for (int slot = 369; slot < 469; ++slot) MakeEnemy(slot, 300, 200);
@@ -304,19 +338,26 @@ TEST_F(ShotsOnEnemiesTest, HitPointsDecideWhetherAShotStopsOrPasses)
         int32_t hitPoints;
         uint32_t shotAfter;
         int32_t hitPointsAfter;
-    } cases[] = {{-1, SHOT_ENDING, -1}, {-2, SHOT_FLYING, -2}, {-300, SHOT_FLYING, -300}, {100, SHOT_ENDING, 52}};
+    } cases[] = {{-1, SHOT_ENDING, -1}, {-2, SHOT_FLYING, -2}, {-300, SHOT_FLYING, -300}, {100, SHOT_ENDING, 52},
+                   {0, SHOT_ENDING, 0}};   // shot down to 0 by an earlier shot of the frame
     for (const Case& c : cases) {
         InitAllEffects();
         Enemy* e = MakeEnemy(200, 300, 200);
         e->hitPoints = c.hitPoints;
-        MakeShot(4, 300, 200);
+        MakeShot(4, 310, 195);
+        gPlayerShots.hitAngle[4] = 77;
         UpdateEnemy(e, 200);
         EXPECT_EQ(gPlayerShots.state[4], c.shotAfter) << c.hitPoints;
         EXPECT_EQ(e->hitPoints, c.hitPointsAfter) << c.hitPoints;
-        // A shot that stops shows a spark where it stopped, a dull one on an invulnerable
-        // enemy.
+        // A shot that stops shows a spark where it stopped, turned as it flew, behind the
+        // objects; a dull one on an invulnerable enemy.
         const int32_t spark = c.shotAfter == SHOT_FLYING ? -1 : c.hitPoints == -1 ? 28 : 29;
         EXPECT_EQ(gEffects[0].state == EFFECT_FREE ? -1 : gEffects[0].kind, spark) << c.hitPoints;
+        if (spark >= 0) {
+            EXPECT_EQ(gEffects[0].mapX, 310.0) << c.hitPoints;
+            EXPECT_EQ(gEffects[0].mapY, 195.0) << c.hitPoints;
+            EXPECT_EQ(gEffects[0].drawAngle, 77) << c.hitPoints;
+        }
     }
 }
 
@@ -364,6 +405,13 @@ TEST_F(ShotsOnEnemiesTest, AShotThatPassesThroughHurtsOncePerCircleThatHits)
     UpdateEnemy(e, 200);
     EXPECT_EQ(e->hitPoints, 980);
     EXPECT_EQ(gPlayerShots.state[90], SHOT_FLYING);
+
+    // The circles turn with the shot: a quarter turn puts the far one 100 below it.
+    Enemy* below = MakeEnemy(201, 300, 300, 30);
+    below->hitPoints = 1000;
+    gPlayerShots.hitAngle[90] = 256;
+    UpdateEnemy(below, 201);
+    EXPECT_EQ(below->hitPoints, 990);
 }
 
 TEST_F(ShotsOnEnemiesTest, ASlashStopsAtTheContactPointAndDamages)
@@ -385,6 +433,39 @@ TEST_F(ShotsOnEnemiesTest, ASlashStopsAtTheContactPointAndDamages)
     UpdateEnemy(e, 200);
     EXPECT_EQ(e->hitPoints, 70);
     EXPECT_EQ(gPlayerShots.endY[s], 200.0);
+}
+
+// A slash reaches as far as its own circle: a cut passing the enemy's 11-pixel circle at
+// 20 pixels (11 + the slash's 9) grazes it, at 21 it misses.
+TEST_F(ShotsOnEnemiesTest, ASlashGrazesWithinItsOwnRadius)
+{
+    for (const auto& [x, hurt] : {std::pair<double, bool>{320.0, true}, {321.0, false}, {280.0, true}}) {
+        InitAllPlayerShots();
+        Enemy* e = MakeEnemy(200, 300, 200, 11);
+        MakeSlash(61, 1, x, 300, x, 100);
+        UpdateEnemy(e, 200);
+        EXPECT_EQ(e->hitPoints, hurt ? 70 : 100) << "slash at x " << x;
+    }
+    // The same reach on a part with hit points of its own (10-pixel circle), which a slash
+    // still cuts at 0 hit points but not below.
+    const struct {
+        double x;
+        int32_t hitPoints, after;
+        uint16_t state;
+    } parts[] = {{319.0, 50, 20, PART_ACTIVE}, {320.0, 50, 50, PART_ACTIVE}, {300.0, 0, 0, PART_DYING},
+                 {300.0, -1, -1, PART_ACTIVE}};
+    for (const auto& c : parts) {
+        InitAllPlayerShots();
+        Enemy* owner = MakeEnemy(200, 300, 200);
+        owner->hitRadius[0] = NO_SLOT;
+        Part* p = MakePart(10, owner, 0, true, 300, 200);
+        p->ownDamage = 1;
+        p->hitPoints = c.hitPoints;
+        MakeSlash(61, 1, c.x, 300, c.x, 100);
+        UpdatePart(p);
+        EXPECT_EQ(p->hitPoints, c.after) << "slash at x " << c.x << " on hit points " << c.hitPoints;
+        EXPECT_EQ(p->state, c.state) << "slash at x " << c.x << " on hit points " << c.hitPoints;
+    }
 }
 
 TEST_F(EnemyUpdateTest, CountersAndTimers)

@@ -164,6 +164,7 @@ TEST_F(ObstacleTest, PlayerShotsPassEnemiesImmuneToTheBasicWeaponFromSlot60)
     Enemy* e = AddObstacleEnemy(300, 200, 200, 32, 16, 16);
     e->basicShotImmune = 1;
     EXPECT_EQ(CollideLineShotWithObstacles(0, 0, 0, 10, 200, 186, 200, 180), 0);
+    EXPECT_EQ(CollideLineShotWithObstacles(0, 0, 0, 59, 200, 186, 200, 180), 0) << "the last basic shot slot";
     EXPECT_EQ(CollideLineShotWithObstacles(0, 0, 0, 60, 200, 186, 200, 180), -1);
     e->isObstacle = 0;
     EXPECT_EQ(CollideLineShotWithObstacles(0, 0, 0, 10, 200, 186, 200, 180), -1);
@@ -232,10 +233,14 @@ TEST_F(ObstacleTest, ShotsDamageTheObstacleOrPartTheyMeetAndSlashesLeaveASpark)
         {"a slash cuts the body", Target::BODY, 100, 50, SLASH_SLOT, 10, 90, 50, true},
         {"a basic shot leaves no spark", Target::BODY, 100, 50, BASIC_SLOT, 10, 90, 50, false},
         {"an invulnerable body", Target::BODY, -1, 50, SLASH_SLOT, 10, -1, 50, false},
+        {"a body already shot down to 0", Target::BODY, 0, 50, SLASH_SLOT, 10, 0, 50, true},
         {"a bullet or ray", Target::BODY, 100, 50, NO_SHOT_SLOT, 0, 100, 50, false},
         {"a plain part passes the cut to the body", Target::SHARED_PART, 100, 50, SLASH_SLOT, 10, 90, 50, true},
         {"a plain part of an invulnerable body", Target::SHARED_PART, -1, 50, SLASH_SLOT, 10, -1, 50, false},
+        {"a plain part of a body shot down to 0", Target::SHARED_PART, 0, 50, SLASH_SLOT, 10, 0, 50, true},
         {"a part with its own hit points", Target::OWN_PART, 100, 50, SLASH_SLOT, 10, 100, 40, true},
+        // A second shot of the same frame meets the part already shot down to 0.
+        {"a part already shot down to 0", Target::OWN_PART, 100, 0, SLASH_SLOT, 10, 100, 0, true},
         {"an invulnerable part, even on a mortal body", Target::OWN_PART, 100, -1, SLASH_SLOT, 10, 100, -1, false},
         {"a part hit by a basic shot", Target::OWN_PART, 100, 50, BASIC_SLOT, 10, 100, 40, false},
         {"a bullet or ray on a part", Target::OWN_PART, 100, 50, NO_SHOT_SLOT, 0, 100, 50, false},

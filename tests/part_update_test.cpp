@@ -150,6 +150,7 @@ TEST_F(PartUpdateTest, WhichPartsTheShotsTest)
         {"below -1 passes", 1, 2, -2, 0, 4, -2, SHOT_FLYING},
         {"owner immune, basic shot", 1, 2, 100, 1, 4, 100, SHOT_FLYING},
         {"owner immune, shockwave", 1, 2, 100, 1, 85, 52, SHOT_ENDING},
+        {"shot down to 0 by an earlier shot", 1, 2, 0, 0, 4, 0, SHOT_ENDING},
     };
     for (const Case& c : cases) {
         InitAllPlayerShots();
@@ -166,6 +167,39 @@ TEST_F(PartUpdateTest, WhichPartsTheShotsTest)
         EXPECT_EQ(p->hitPoints, c.hitPointsAfter) << c.what;
         EXPECT_EQ(gPlayerShots.state[c.slot], c.shotAfter) << c.what;
         EXPECT_EQ(owner->hitPoints, 1000) << c.what;
+        EXPECT_EQ(p->state, c.hitPointsAfter == 0 ? PART_DYING : PART_ACTIVE) << c.what;
+    }
+}
+
+// A part is out of the shots' reach on a solid owner that the basic weapon can hurt, on a
+// shrunk or grown owner, and while it is not placed.
+TEST_F(PartUpdateTest, PartsOfSolidOrScaledOwnersAndUnplacedPartsAreNotShot)
+{
+    const struct {
+        const char* what;
+        uint8_t obstacle;
+        double scale;
+        uint8_t placed;
+        int32_t hitPointsAfter;
+    } cases[] = {
+        {"plain owner", 0, 100.0, 1, 52},
+        {"solid owner", 1, 100.0, 1, 100},
+        {"shrunk owner", 0, 99.0, 1, 100},
+        {"unplaced part", 0, 100.0, 0, 100},
+    };
+    for (const auto& c : cases) {
+        InitAllPlayerShots();
+        Enemy* owner = MakeEnemy(200, 300, 200);
+        owner->hitRadius[0] = NO_SLOT;
+        owner->isObstacle = c.obstacle;
+        owner->scalePercent = c.scale;
+        Part* p = MakePart(10, owner, 0, true, 300, 200);
+        p->ownDamage = 1;
+        p->hitPoints = 100;
+        p->placed = c.placed;
+        MakeShot(4, 300, 200);
+        UpdatePart(p);
+        EXPECT_EQ(p->hitPoints, c.hitPointsAfter) << c.what;
     }
 }
 

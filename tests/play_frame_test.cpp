@@ -10,6 +10,7 @@
 #include "playfield/view_coordinates.h"
 #include "tests/kept_game_state.h"
 #include "tests/play_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -158,17 +159,32 @@ TEST_F(PlayFrameTest, RefillWaitsForFrameThirtyAndStopsWhileDead)
     gSkillPowers[SKILL_WARP] = 18;
     gShieldPoints = 3190;
     gWarpGauge = 1000;
+    gPlayerRecoil = 3.0;
     gStageFrame = 29;
     RunPlayFrame();
     EXPECT_EQ(gShieldPoints, 3190);
     EXPECT_EQ(gWarpGauge, 1000);
+    EXPECT_EQ(gPlayerRecoil, 3.0) << "the arm eases back with the refill";
 
+    SoundRequests sounds;
     gStageFrame = 30;
     RunPlayFrame();
     EXPECT_EQ(gShieldPoints, 3195);
     EXPECT_EQ(gWarpGauge, 1036) << "not firing doubles the warp refill";
+    EXPECT_EQ(gPlayerRecoil, 2.5);
+    EXPECT_TRUE(sounds.Requested().empty());
+    gPlayerRecoil = 0.25;
+    gWarpGauge = 6365;   // one past full
     RunPlayFrame();
     EXPECT_EQ(gShieldPoints, 3200) << "stops at full";
+    EXPECT_EQ(sounds.Requested(), (std::vector<int>{5})) << "the shield is full again";
+    EXPECT_EQ(gWarpGauge, 6400) << "stops at full";
+    EXPECT_EQ(gPlayerRecoil, 0.0);
+    SoundRequests::Clear();
+    RunPlayFrame();
+    EXPECT_EQ(gShieldPoints, 3200);
+    EXPECT_TRUE(sounds.Requested().empty()) << "only on reaching full";
+    gWarpGauge = 1072;
 
     gShieldPoints = 0;
     gDeathTimer = 1;
@@ -177,6 +193,27 @@ TEST_F(PlayFrameTest, RefillWaitsForFrameThirtyAndStopsWhileDead)
     EXPECT_EQ(gShieldPoints, 0);
     EXPECT_EQ(gWarpGauge, 1072);
     EXPECT_EQ(gWarpAiming, 0);
+}
+
+// Every frame the decoy closes an eighth of its distance to where the last warp began, and
+// its time runs out a frame at a time.
+TEST_F(PlayFrameTest, TheDecoyClosesAnEighthOfTheWayToTheWarpOrigin)
+{
+    gStageFrame = 40;
+    gDecoyOut = 2;
+    gDecoyX = 0.0;
+    gDecoyY = 16.0;
+    gWarpOriginX = 80.0;
+    gWarpOriginY = -16.0;
+    RunPlayFrame();
+    EXPECT_EQ(gDecoyOut, 1);
+    EXPECT_EQ(gDecoyX, 10.0);
+    EXPECT_EQ(gDecoyY, 12.0);
+    EXPECT_EQ(gDecoyMapX, ViewToMapX(10.0));
+    EXPECT_EQ(gDecoyMapY, ViewToMapY(12.0));
+    RunPlayFrame();
+    RunPlayFrame();
+    EXPECT_EQ(gDecoyOut, 0) << "and stays there";
 }
 
 // The warp refill doubles only while no volley is under way and SHOT is not held.

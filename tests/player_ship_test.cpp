@@ -8,6 +8,7 @@
 #include "playfield/view_coordinates.h"
 #include "tests/kept_game_state.h"
 #include "tests/play_fixture.h"
+#include "tests/sound_requests.h"
 #include "tests/store_stats.h"
 #include "tests/temp_folder.h"
 
@@ -53,6 +54,10 @@ TEST_F(PlayerShipTest, MovesByTheDirectionButtons)
         {"diagonal", {2, 0}, 0, 0, 0, d, d, d, d},
         {"in water a third of the move, the velocity kept", {1}, 0, 50, 1, -1.2, 0, -3.6, 0},
         {"above water: dry", {1}, 0, -250 + 200, 1, -3.6, 0, -3.6, 0},
+        {"water above the level", {3}, 0, -50, -1, 0, -1.2, 0, -3.6},
+        {"below water that lies above: dry", {3}, 0, 50, -1, 0, -3.6, 0, -3.6},
+        {"on the level: dry", {3}, 0, 0, -1, 0, -3.6, 0, -3.6},
+        {"on the level of water below: dry", {3}, 0, 0, 1, 0, -3.6, 0, -3.6},
         {"clamped at the right edge", {2}, 375, 0, 0, 1.0, 0, 0, 0},
         {"clamped at the top", {3}, 0, -186, 0, 0, -2.0, 0, 0},
         {"clamped at the left edge", {1}, -375, 0, 0, -1.0, 0, 0, 0},
@@ -74,6 +79,25 @@ TEST_F(PlayerShipTest, MovesByTheDirectionButtons)
     }
 }
 
+// A push (a current, a blast) is added to the frame's move whole, in water too, and used up.
+TEST_F(PlayerShipTest, APushMovesTheShipOnceAndWhole)
+{
+    for (int16_t waterSide : {int16_t{0}, int16_t{1}}) {
+        SetUp();
+        gWaterSide = waterSide;
+        gWaterLevel = -100.0;
+        gPlayerY = 0.0;
+        gPlayerPushY = 2.5;
+        gButtonFrames[gPadDown] = 5;
+        UpdatePlayer();
+        EXPECT_DOUBLE_EQ(gPlayerY, (waterSide != 0 ? 1.2 : 3.6) + 2.5) << "water side " << waterSide;
+        EXPECT_EQ(gPlayerVelY, 3.6);
+        EXPECT_EQ(gPlayerPushY, 0.0);
+        UpdatePlayer();
+        EXPECT_DOUBLE_EQ(gPlayerY, 2 * (waterSide != 0 ? 1.2 : 3.6) + 2.5) << "water side " << waterSide;
+    }
+}
+
 TEST_F(PlayerShipTest, StandsStillInTheFirstEightFramesAndWhileDead)
 {
     gButtonFrames[gPadRight] = 5;
@@ -84,6 +108,20 @@ TEST_F(PlayerShipTest, StandsStillInTheFirstEightFramesAndWhileDead)
     gDeathTimer = 3;
     UpdatePlayer();
     EXPECT_EQ(gPlayerX, -160.0);
+
+    // Held by the stage (neither under control nor flying out): no move, no speed, and the
+    // grace after a broken shield waits too; under control it runs down a frame at a time.
+    for (uint8_t ceaseFire : {uint8_t{2}, uint8_t{0}}) {
+        SetUp();
+        gCeaseFire = ceaseFire;
+        gPlayerVelX = 3.0;
+        gShieldGrace = 2;
+        gButtonFrames[gPadRight] = 5;
+        UpdatePlayer();
+        EXPECT_EQ(gPlayerX, ceaseFire == 0 ? -160.0 + 3.6 : -160.0) << "cease fire " << int{ceaseFire};
+        EXPECT_EQ(gPlayerVelX, ceaseFire == 0 ? 3.6 : 0.0) << "cease fire " << int{ceaseFire};
+        EXPECT_EQ(gShieldGrace, ceaseFire == 0 ? 1 : 2) << "cease fire " << int{ceaseFire};
+    }
 }
 
 // Only a completely full shield takes a hit, and only an enemy's; the two frames after
@@ -92,7 +130,11 @@ TEST_F(PlayerShipTest, FullShieldAbsorbsOneEnemyHit)
 {
     gShieldPoints = 3200;
     const uint16_t lives = gLives;
-    HitPlayer(HIT_BY_ENEMY);
+    {
+        SoundRequests sounds;
+        HitPlayer(HIT_BY_ENEMY);
+        EXPECT_EQ(sounds.Requested(), (std::vector<int>{6})) << "the shield breaks";
+    }
     EXPECT_EQ(gDeathTimer, 0);
     EXPECT_EQ(gLives, lives);
     EXPECT_EQ(gShieldPoints, 0);
@@ -141,6 +183,11 @@ TEST_F(PlayerShipTest, TiltFollowsTheMoveOfTheFrame)
         {"up", {3}, 5, 4},       {"up", {3}, 65, 44},     {"up", {3}, 70, 69},     {"down", {0}, 41, 65},
         {"down", {0}, 60, 59},   {"down", {0}, 19, 40},   {"down", {0}, 70, 71},   {"none", {}, 19, 41},
         {"none", {}, 65, 43},    {"none", {}, 42, 42},    {"none", {}, 10, 11},
+        // where each range stops and hands over to the next
+        {"down", {0}, 83, 84},   {"down", {0}, 84, 84},   {"up", {3}, 1, 0},       {"up", {3}, 0, 0},
+        {"up", {3}, 19, 18},     {"up", {3}, 64, 63},     {"down", {0}, 18, 19},   {"down", {0}, 20, 21},
+        {"down", {0}, 64, 63},   {"down", {0}, 65, 66},   {"left", {1}, 19, 42},   {"left", {1}, 65, 42},
+        {"left", {1}, 64, 63},   {"right", {2}, 80, 79},  {"right", {2}, 81, 80},  {"right", {2}, 63, 64},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -209,6 +256,28 @@ TEST_F(PlayerShipTest, AWallDeathEarnsTheSpecialDeathOfTheObstacleRunInto)
     }
 }
 
+// The move is probed with a 2-pixel circle, straight and shifted 2 pixels either way: a
+// ship flying down past the pillar (map x 640 to 704) dies 3.5 pixels from either side of
+// it and passes at 4.5.
+TEST_F(PlayerShipTest, TheWallProbeReachesFourPixelsToEitherSide)
+{
+    const struct {
+        double mapX;
+        bool dies;
+    } cases[] = {{640.0 - 3.5, true}, {640.0 - 4.5, false}, {704.0 + 3.5, true}, {704.0 + 4.5, false}};
+    for (const auto& c : cases) {
+        SetUp();
+        gShieldPoints = 0;
+        gPlayerMapX = c.mapX;
+        gPlayerX = MapToViewX(c.mapX);
+        gPlayerY = 100.0;
+        gPlayerMapY = ViewToMapY(gPlayerY);
+        gButtonFrames[gPadDown] = 1;
+        UpdatePlayer();
+        EXPECT_EQ(gDeathTimer != 0, c.dies) << "ship at map x " << c.mapX;
+    }
+}
+
 // A death during the clear sequence takes the clear back; the timer restarts only while
 // the result screen has not begun.
 TEST_F(PlayerShipTest, DeathDuringTheClearSequence)
@@ -220,6 +289,41 @@ TEST_F(PlayerShipTest, DeathDuringTheClearSequence)
         HitPlayer(HIT_BY_WALL);
         EXPECT_EQ(gStageCleared, 0) << "timer " << timer;
         EXPECT_EQ(gStageClearTimer, expected) << "timer " << timer;
+    }
+}
+
+// A death shakes the screen for 16 frames, bursts where the ship was with the ship's
+// death sound, and blows up in the loaded set's own look (its explosion sound is the
+// set's own, never the other set's); the last ship lost leaves the count at 0.
+TEST_F(PlayerShipTest, ADeathShakesBurstsAndExplodesInTheLoadedSetsLook)
+{
+    for (uint16_t set : {STDSET_1, STDSET_2}) {
+        SCOPED_TRACE(testing::Message() << "set " << set);
+        SetUp();
+        SoundRequests sounds;
+        gStandardSet = set;
+        gLives = 0;
+        gShakeOn = 0;
+        gShakeFrame = 5;
+        gShakeDuration = 3;
+        HitPlayer(HIT_BY_ENEMY);
+        EXPECT_EQ(gLives, 0);
+        EXPECT_EQ(gDeathTimer, 1);
+        EXPECT_EQ(gShakeOn, 1);
+        EXPECT_EQ(gShakeFrame, 0);
+        EXPECT_EQ(gShakeDuration, 16);
+        EXPECT_EQ(sounds.Requested(), (std::vector<int>{7, 20}));
+        int bursts = 0, effects = 0;
+        for (const Effect& fx : gEffects) effects += fx.state != EFFECT_FREE;
+        // the small explosion's 5 sparks and flash, its 4-piece debris shower, the burst
+        EXPECT_EQ(effects, 5 + 1 + 4 + 1);
+        for (const Effect& fx : gEffects) {
+            if (fx.state == EFFECT_FREE || fx.kind != 8) continue;
+            ++bursts;
+            EXPECT_EQ(fx.mapX, gPlayerMapX);
+            EXPECT_EQ(fx.mapY, gPlayerMapY);
+        }
+        EXPECT_EQ(bursts, 1);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "playfield/player_shots.h"
@@ -43,7 +44,14 @@ TEST_F(PlayerShotsTest, ATapFiresAFourStepVolleyShapedBySkillPower)
         SetUp();
         gSkillPowers[SKILL_SHOT] = c.power;
         gButtonFrames[gPadShot] = 1;
-        FireControlFrames(30);
+        int firedAt[4] = {-1, -1, -1, -1};
+        for (int f = 0; f < 30; ++f) {
+            FireControlFrames(1);
+            for (int g = 0; g < 4; ++g)
+                if (firedAt[g] < 0 && gPlayerShots.state[g * SHOT_GROUP_SIZE + 4] == SHOT_NEW) firedAt[g] = f;
+        }
+        for (int g = 0; g < 4; ++g) EXPECT_EQ(firedAt[g], 4 * g) << "power " << c.power << " group " << g;
+        EXPECT_EQ(gPlayerRecoil, 3.0);
         for (int g = 0; g < 4; ++g) {
             const int step = g + 2;
             const int base = g * SHOT_GROUP_SIZE;
@@ -56,6 +64,9 @@ TEST_F(PlayerShotsTest, ATapFiresAFourStepVolleyShapedBySkillPower)
                 if (sides[k] < 0) continue;
                 EXPECT_EQ(static_cast<int32_t>(gPlayerShots.kind[base + k]), sides[k]) << "power " << c.power;
                 EXPECT_EQ(gPlayerShots.angle[base + k], angles[k]) << "power " << c.power;
+                // from the muzzle, 12 pixels ahead of the ship
+                EXPECT_EQ(gPlayerShots.mapX[base + k], gPlayerMapX + 12.0) << "power " << c.power;
+                EXPECT_EQ(gPlayerShots.mapY[base + k], gPlayerMapY) << "power " << c.power;
             }
         }
         EXPECT_EQ(gPlayerShots.state[4 * SHOT_GROUP_SIZE + 4], SHOT_FREE) << "a tap fires one volley";
@@ -93,6 +104,10 @@ TEST_F(PlayerShotsTest, EachBasicShotKindHasItsSpeedPowerAndCircles)
             EXPECT_EQ(gPlayerShots.hitOffsetY[4][k], 0) << "circle " << k;
         }
         EXPECT_EQ(gPlayerShots.hitRadius[4][3], 0) << "three circles only";
+        // it grows to full size at once, drawn so from its fourth frame
+        EXPECT_EQ(gPlayerShots.scale[4], 0.0);
+        UpdatePlayerShots();
+        EXPECT_EQ(gPlayerShots.scale[4], 100.0);
     }
 }
 
@@ -132,6 +147,31 @@ TEST_F(PlayerShotsTest, ThreeMainShotsInFlightHoldTheNextVolley)
         UpdateFireControl();
         const int fresh = flying * SHOT_GROUP_SIZE + 4;
         EXPECT_EQ(gPlayerShots.state[fresh], flying == 3 ? SHOT_FREE : SHOT_NEW) << flying << " in flight";
+    }
+}
+
+// A tap is remembered for 8 frames: a main shot that lands within them lets the held-up
+// volley start, one that lands later does not. In a stage's first 4 frames nothing fires.
+TEST_F(PlayerShotsTest, ATapWaitsEightFramesForRoomAndNothingFiresInTheFirstFourFrames)
+{
+    for (const auto& [freedAt, fires] : {std::pair<int, bool>{7, true}, {8, false}}) {
+        SetUp();
+        gSkillPowers[SKILL_SHOT] = 1;
+        gVolleyDone = 1;
+        for (int g = 0; g < 3; ++g) gPlayerShots.state[g * SHOT_GROUP_SIZE + 4] = SHOT_FLYING;
+        gButtonFrames[gPadShot] = 1;
+        for (int f = 0; f <= freedAt; ++f) {
+            if (f == freedAt) gPlayerShots.state[4] = SHOT_FREE;
+            FireControlFrames(1);
+        }
+        EXPECT_EQ(gPlayerShots.state[4], fires ? SHOT_NEW : SHOT_FREE) << "room made at frame " << freedAt;
+    }
+    for (const auto& [stageFrame, fires] : {std::pair<int32_t, bool>{3, false}, {4, true}}) {
+        SetUp();
+        gStageFrame = stageFrame;
+        gButtonFrames[gPadShot] = 1;
+        FireControlFrames(1);
+        EXPECT_EQ(gPlayerShots.state[4], fires ? SHOT_NEW : SHOT_FREE) << "stage frame " << stageFrame;
     }
 }
 
@@ -302,14 +342,25 @@ TEST_F(PlayerShotsTest, EachOmegaLevelsCrashHasItsPeakPowerAndBaseRadius)
         SoundRequests sounds;
         SpawnPlayerShotInSlot(SHIELD_SHOT_SLOT, SHOT_KIND_OMEGA_FIRST + c.level - 1, 0, gPlayerMapX, gPlayerMapY, 1.0,
                               1.0);
+        srand_game(4242);   // a draw with bits above and below 1023 set
+        const int draw = rand_game();
+        srand_game(4242);
         UpdatePlayerShots();   // set-up
         EXPECT_EQ(sounds.Requested(), (std::vector<int>{11}));
+        EXPECT_EQ(gPlayerShots.hitAngle[SHIELD_SHOT_SLOT], draw & 1023) << "drawn at a random turn";
+        EXPECT_EQ(gPlayerShots.alpha[SHIELD_SHOT_SLOT], 192);
+        EXPECT_EQ(gPlayerShots.blendMode[SHIELD_SHOT_SLOT], 1);
+        EXPECT_EQ(gPlayerShots.drawSize[SHIELD_SHOT_SLOT], 96.0);
         const uint32_t powers[] = {c.peak, 0, 7 * c.peak / 8, 0, 7 * c.peak / 8};
         for (int f = 1; f <= 5; ++f) {
             UpdatePlayerShots();
             ASSERT_EQ(gPlayerShots.state[SHIELD_SHOT_SLOT], SHOT_FLYING) << "flying frame " << f;
             EXPECT_EQ(gPlayerShots.power[SHIELD_SHOT_SLOT], powers[f - 1]) << "flying frame " << f;
             EXPECT_EQ(gPlayerShots.hitRadius[SHIELD_SHOT_SLOT][0], c.radius * f / 4) << "flying frame " << f;
+            // one circle, centred on the blast
+            EXPECT_EQ(gPlayerShots.hitOffsetX[SHIELD_SHOT_SLOT][0], 0.0) << "flying frame " << f;
+            EXPECT_EQ(gPlayerShots.hitOffsetY[SHIELD_SHOT_SLOT][0], 0) << "flying frame " << f;
+            EXPECT_EQ(gPlayerShots.hitRadius[SHIELD_SHOT_SLOT][1], 0) << "flying frame " << f;
         }
         InitPlayerShot(SHIELD_SHOT_SLOT);
     }
@@ -365,6 +416,18 @@ TEST_F(PlayerShotsTest, ShotsLeavingTheViewEndOrVanish)
     UpdatePlayerShots();
     EXPECT_GE(gPlayerShots.frame[4], 8u);
 
+    // Young means leaving in its first 8 updates, the set-up one counted.
+    for (const auto& [leavesInUpdate, ends] : {std::pair<int, bool>{8, true}, {9, false}}) {
+        SetUp();
+        PlaceShotOnShip(SHOT_KIND_MAIN_2, 4, 12, 0);
+        gPlayerShots.viewX[4] = 447.0 - 16.0 * (leavesInUpdate - 2);
+        for (int update = 1; update < leavesInUpdate; ++update) UpdatePlayerShots();
+        ASSERT_EQ(gPlayerShots.state[4], SHOT_FLYING) << "still in view, update " << leavesInUpdate - 1;
+        UpdatePlayerShots();
+        EXPECT_EQ(gPlayerShots.state[4], ends ? SHOT_ENDING : SHOT_FREE) << "leaving in update " << leavesInUpdate;
+    }
+
+    SetUp();
     SpawnPlayerShot(SHOT_KIND_SIDE_3, 0, 0, gPlayerMapX + 447.0 + 224.0, gPlayerMapY, 0.0);
     UpdatePlayerShots();
     UpdatePlayerShots();
@@ -394,15 +457,19 @@ TEST_F(PlayerShotsTest, ABasicShotStopsAtAWallOrASolidEnemyAndOtherwiseFliesOn)
         bool stops;
         double stopX;
         int32_t enemyHpAfter;
+        double enemyBelow;    // the enemy's centre below the shot's path
     } cases[] = {
-        {"into a pillar", 336, false, true, 640, 0},
-        {"over the pillars", 208, false, false, 0, 0},
-        {"into a solid enemy", 208, true, true, 656, 1000 - 60},
+        {"into a pillar", 336, false, true, 640, 0, 0},
+        {"over the pillars", 208, false, false, 0, 0, 0},
+        {"into a solid enemy", 208, true, true, 656, 1000 - 60, 0},
+        // the shot's 4-pixel circle against the box's top at 16 below its centre
+        {"grazing a solid enemy", 208, true, true, 656, 1000 - 60, 16 + 3.5},
+        {"passing just above a solid enemy", 208, true, false, 0, 1000, 16 + 4.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        Enemy* solid = c.solidEnemy ? AddSolidEnemy(680, c.y, 1000) : nullptr;
+        Enemy* solid = c.solidEnemy ? AddSolidEnemy(680, c.y + c.enemyBelow, 1000) : nullptr;
         SpawnPlayerShot(SHOT_KIND_MAIN_2, 4, 0, 560, c.y, 0.0);
         double lastFlyingX = 0;
         for (int frame = 0; frame < 10 && gPlayerShots.state[4] != SHOT_ENDING; ++frame) {
@@ -413,6 +480,16 @@ TEST_F(PlayerShotsTest, ABasicShotStopsAtAWallOrASolidEnemyAndOtherwiseFliesOn)
         if (c.stops) {
             EXPECT_EQ(gPlayerShots.mapX[4], c.stopX);
             EXPECT_EQ(lastFlyingX, c.stopX - 16.0) << "flying up to the move that touched";
+            if (solid == nullptr) {
+                // where it stopped it shows hit frames 8 to 11, stepping every third frame
+                std::vector<uint32_t> shown;
+                for (int frame = 0; frame < 20 && gPlayerShots.state[4] != SHOT_FREE; ++frame) {
+                    UpdatePlayerShots();
+                    if (gPlayerShots.state[4] != SHOT_FREE) shown.push_back(gPlayerShots.frame[4]);
+                }
+                EXPECT_EQ(shown, (std::vector<uint32_t>{8, 8, 9, 9, 9, 10, 10, 10, 11, 11, 11}));
+                EXPECT_EQ(gPlayerShots.mapX[4], 0.0) << "freed";
+            }
         } else {
             EXPECT_EQ(gPlayerShots.mapX[4], 560.0 + 16.0 * 9) << "through the columns of the pillars";
         }

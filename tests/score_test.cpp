@@ -35,6 +35,17 @@ TEST_F(Score, CrossingAMillionGivesOneLife)
     EXPECT_EQ(gLivesShown, 4);
 }
 
+TEST_F(Score, ProgressOfExactlyAMillionGivesTheLifeAtOnce)
+{
+    SoundRequests sounds;
+    AddScore(999999);
+    AddScore(1);
+    EXPECT_EQ(gLives, 4);
+    EXPECT_EQ(gLivesShown, 4);
+    EXPECT_EQ(gExtendProgress, 0);
+    EXPECT_EQ(sounds.Requested(), (std::vector<int>{12}));
+}
+
 TEST_F(Score, AtMostOneLifePerCallAndTheRestCarriesOver)
 {
     AddScore(3000000);

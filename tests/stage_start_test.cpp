@@ -63,13 +63,13 @@ TEST_F(StageStartTest, FreshStageRetryAndContinue)
         const char* name;
         uint8_t retry, continued;
         int16_t checkpoint;
-        int32_t score;
+        int32_t score, extend;
         uint16_t lives, shield;
     };
     const Case cases[] = {
-        {"fresh", 0, 0, 0, 777, 1, 900},
-        {"retry", 1, 0, 0, 5000, 2, 3200},
-        {"continue", 1, 1, 4, 0, 3, 0},
+        {"fresh", 0, 0, 0, 777, 123, 1, 900},
+        {"retry", 1, 0, 0, 5000, 40, 2, 3200},
+        {"continue", 1, 1, 4, 0, 0, 3, 0},
     };
     for (const Case& c : cases) {
         gStageStartScore = 5000;
@@ -95,7 +95,10 @@ TEST_F(StageStartTest, FreshStageRetryAndContinue)
         EXPECT_EQ(gDeathTimer, 0) << c.name;
         EXPECT_EQ(gPlayerX, 0.0) << c.name;
         EXPECT_EQ(gContinued, 0) << c.name;
+        EXPECT_EQ(gExtendProgress, c.extend) << c.name;
         EXPECT_EQ(gStageStartScore, c.score) << c.name << ": the new snapshot";
+        EXPECT_EQ(gStageStartExtend, c.extend) << c.name;
+        EXPECT_EQ(gStageStartShield, c.shield) << c.name;
         EXPECT_EQ(gStageStartLives, c.lives) << c.name;
         EXPECT_EQ(gLivesShown, c.lives) << c.name;
     }
@@ -108,7 +111,41 @@ TEST_F(StageStartTest, NewGameStartsFromBaseSkillsAndThreeShips)
     gSkillLevels[SKILL_SHOT] = 7;
     gStageRanks[3] = 5;
     gDecoyOut = 40;   // the last run ended with a decoy out
+    gPlayerHitRadius = 3;
+    gPlayerHitOffsetX = 2;
+    gPlayerHitOffsetY = 2;
+    gPlayerMarginX = gPlayerMarginTop = gPlayerMarginBottom = 0;
+    gShieldPoints = 3200;
+    gExtendProgress = 999;
+    gWarping = 1;
+    gWarpDrain = 900;
+    gMuzzleOffsetX = 30;
+    gUpgradePoints = 4;
+    gContinues = 2;
+    gSpecialDeathKind = 4;
+    for (int s = 0; s < SKILL_COUNT; ++s) gSkillMaxLevels[s] = gSkillUnlocked[s] = 0;
     InitNewGame();
+    EXPECT_EQ(gPlayerHitRadius, 8);
+    EXPECT_EQ(gPlayerHitOffsetX, 0);
+    EXPECT_EQ(gPlayerHitOffsetY, 0);
+    EXPECT_EQ(gPlayerMarginX, 8);
+    EXPECT_EQ(gPlayerMarginTop, 4);
+    EXPECT_EQ(gPlayerMarginBottom, 4);
+    EXPECT_EQ(gShieldPoints, 0);
+    EXPECT_EQ(gExtendProgress, 0);
+    EXPECT_EQ(gWarping, 0);
+    EXPECT_EQ(gWarpDrain, 640);
+    EXPECT_EQ(gMuzzleOffsetX, 12);
+    EXPECT_EQ(gUpgradePoints, 0);
+    EXPECT_EQ(gContinues, 0);
+    EXPECT_EQ(gSpecialDeathKind, 0);
+    EXPECT_EQ(gStageStartLives, 3);
+    const uint16_t maxLevels[SKILL_COUNT] = {8, 5, 5, 5, 8, 5, 5};
+    const uint8_t unlocked[SKILL_COUNT] = {1, 1, 1, 0, 1, 1, 0};
+    for (int s = 0; s < SKILL_COUNT; ++s) {
+        EXPECT_EQ(gSkillMaxLevels[s], maxLevels[s]) << "skill " << s;
+        EXPECT_EQ(gSkillUnlocked[s], unlocked[s]) << "skill " << s;
+    }
     EXPECT_EQ(gScore, 0);
     EXPECT_EQ(gDecoyOut, 0);
     EXPECT_EQ(gLives, 3);
@@ -156,6 +193,52 @@ TEST_F(StageStartTest, RestartHoldsEveryScrollLoopAgain)
     EXPECT_EQ(gLoopIndex, -1);
 }
 
+// A restart leaves nothing of the lost ship's weapons: no volley half fired or waiting,
+// a full warp gauge at its starting cost, the ship level.
+TEST_F(StageStartTest, ARestartStartsTheShipsWeaponsAfresh)
+{
+    gWarpAimFrames = 9;
+    gShieldGrace = 2;
+    gPlayerBankFrame = 70;
+    gVolleyDone = 1;
+    gVolleyStep = 3;
+    gVolleyTimer = 3;
+    gShotHoldTimer = 17;
+    gWarpGauge = 100;
+    gWarpAiming = 1;
+    gWarpDrain = 900;
+    gMuzzleOffsetX = 30;
+    gMuzzleOffsetY = 5;
+    gPlayerRecoil = 3.0;
+    gPlayerVelX = gPlayerVelY = 2.0;
+    gWarpOriginX = gWarpTargetY = 7.0;
+    gDecoyX = gDecoyMapY = 5.0;
+    gLivesShown = 9;
+    gCeaseFire = 1;
+    StartStageAtCheckpoint();
+    EXPECT_EQ(gPlayerRecoil, 0.0);
+    EXPECT_EQ(gPlayerVelX, 0.0);
+    EXPECT_EQ(gPlayerVelY, 0.0);
+    EXPECT_EQ(gWarpOriginX, 0.0);
+    EXPECT_EQ(gWarpTargetY, 0.0);
+    EXPECT_EQ(gDecoyX, 0.0);
+    EXPECT_EQ(gDecoyMapY, 0.0);
+    EXPECT_EQ(gLivesShown, gLives);
+    EXPECT_EQ(gCeaseFire, 0);
+    EXPECT_EQ(gWarpAimFrames, 0);
+    EXPECT_EQ(gShieldGrace, 0);
+    EXPECT_EQ(gPlayerBankFrame, 24);
+    EXPECT_EQ(gVolleyDone, 0);
+    EXPECT_EQ(gVolleyStep, 0);
+    EXPECT_EQ(gVolleyTimer, 0);
+    EXPECT_EQ(gShotHoldTimer, 0);
+    EXPECT_EQ(gWarpGauge, 6400);
+    EXPECT_EQ(gWarpAiming, 0);
+    EXPECT_EQ(gWarpDrain, 640);
+    EXPECT_EQ(gMuzzleOffsetX, 12);
+    EXPECT_EQ(gMuzzleOffsetY, 0);
+}
+
 TEST_F(StageStartTest, AbsentCheckpointChangesNothing)
 {
     gCheckpointIndex = 5;    // the fixture map has checkpoints 0 and 1 only
@@ -187,7 +270,37 @@ TEST_F(StageStartTest, PoolsAndStageValuesReset)
     gHeartsCollected = 3;
     gBossSlot = 40;
     gStageCleared = 1;
+    gStageFrame = 500;
+    gKillCount = 7;
+    gDestroyCount = 7;
+    gQuotaArmed = 1;
+    gBossPresent = 1;
+    gWaterLevel = 10.0;
+    gPlayerPushY = 2.0;
+    gSavedScrollSpeed = 1.5;
+    gBossScrollDir = 3;
+    gBossWallMode = 3;
+    gBossWallPattern = 3;
+    gExtraHammersFlag = 3;
+    gDrillRide = 1;
+    gFrontTilesBeforeBand5 = 9;
+    gHeartGetTimer = 9;
     InitStagePools();
+    EXPECT_EQ(gStageFrame, 0);
+    EXPECT_EQ(gKillCount, 0);
+    EXPECT_EQ(gDestroyCount, 0);
+    EXPECT_EQ(gQuotaArmed, 0);
+    EXPECT_EQ(gBossPresent, 0);
+    EXPECT_EQ(gWaterLevel, -224.0);
+    EXPECT_EQ(gPlayerPushY, 0.0);
+    EXPECT_EQ(gSavedScrollSpeed, 0.0);
+    EXPECT_EQ(gBossScrollDir, -1);
+    EXPECT_EQ(gBossWallMode, -1);
+    EXPECT_EQ(gBossWallPattern, -1);
+    EXPECT_EQ(gExtraHammersFlag, -1);
+    EXPECT_EQ(gDrillRide, 0);
+    EXPECT_EQ(gFrontTilesBeforeBand5, 0);
+    EXPECT_EQ(gHeartGetTimer, 0);
     EXPECT_EQ(gEnemies[10].typeId, -1);
     EXPECT_EQ(gBullets[5].typeId, -1);
     EXPECT_EQ(gPlayerShots.state[7], SHOT_FREE);
