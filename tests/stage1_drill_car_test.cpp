@@ -27,6 +27,7 @@
 #include "tests/temp_folder.h"
 #include "tests/kit_session.h"
 #include "tests/random_draws.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -276,9 +277,11 @@ TEST_F(Stage1DrillCar, ABrokenBlockFlingsTheDebrisOfItsKind)
         UpdateEnemy(block, block->slotIndex);
         ASSERT_EQ(block->state, ENEMY_DYING);
         InitAllEffects();
+        SoundRequests sounds;
         const int draws = DrawsMadeBy([&] { UpdateEnemy(block, block->slotIndex); });
         EXPECT_EQ(block->state, ENEMY_REMOVE);
         EXPECT_EQ(draws, c.draws);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{14}) << "the wall collapses";
         int count[33] = {};
         for (const Effect& e : gEffects) {
             if (e.state == EFFECT_FREE) continue;
