@@ -17,6 +17,7 @@
 #include "core/trig_tables.h"
 #include "playfield/angles.h"
 #include "playfield/approach.h"
+#include "playfield/balance_access.h"
 #include "playfield/bullet_update.h"
 #include "playfield/enemy_update.h"
 #include "playfield/map_scroll.h"
@@ -1779,8 +1780,20 @@ TEST_F(Stage2Boss, EachStepOfTheRoundRunsAtItsOwnSpeedAndTheChaseForItsDrawnLeng
     int modeTurns = 0;
     int wallTimes = 0;
     double topScroll = 0.0;
+    // With both jaws shut in the chase the mouth guns may fire, each a burst at its own
+    // balanced time, and the body calls a teeth volley at its own; all sixteen teeth fire
+    // (jerking 4 from the jaw) on the next frame.
+    const int32_t volleyPeriod = BalancedInterval(2, 32, 0), volleyAt = BalancedInterval(2, 16, 0);
+    const int32_t burstPeriod = BalancedInterval(2, 48, 0), burstAt = BalancedInterval(2, 24, 0);
+    Part* guns[2] = {PartOfEntry(boss->partsA[1]), PartOfEntry(boss->partsA[2])};
+    int volleys = 0, bursts = 0, bites = 0;
+    SoundRequests sounds;
     for (int f = 0; f < 4000 && chases < 2; ++f) {
         boss->timeLimit = 3000;
+        const int32_t clockBefore = boss->fireClock;
+        const int32_t gunClockBefore[2] = {guns[0]->fireClock, guns[1]->fireClock};
+        const int32_t burstBefore[2] = {guns[0]->workInts[0], guns[1]->workInts[0]};
+        SoundRequests::Clear();
         const int16_t phase = boss->phase;
         const double speed = boss->speed;
         const int jawBefore[2] = {jaws[0]->jointAngle, jaws[1]->jointAngle};
@@ -1836,6 +1849,26 @@ TEST_F(Stage2Boss, EachStepOfTheRoundRunsAtItsOwnSpeedAndTheChaseForItsDrawnLeng
             EXPECT_NEAR(t.part->drawAngle, drawn, 1e-9) << "tail segment " << k << ", frame " << f;
             turns += t.part->drawAngle != tailBefore[k];
         }
+        const bool shut = phase == 0 && jawBefore[0] == 256 && jawBefore[1] == 768;
+        EXPECT_EQ(boss->childrenDestroyed, shut ? 1 : 0) << "frame " << f;
+        const bool volley = shut && clockBefore % volleyPeriod == volleyAt;
+        EXPECT_EQ(boss->childrenEnded == 2, volley) << "fire clock " << clockBefore << ", frame " << f;
+        volleys += volley ? 1 : 0;
+        if (boss->childrenEnded == 1) {
+            for (int k = 3; k <= 19; ++k) {
+                if (k == 11) continue;
+                const Part* tooth = PartOfEntry(boss->partsA[k]);
+                ASSERT_NE(tooth, nullptr);
+                EXPECT_EQ(tooth->offsetY, k < 11 ? -4.0 : 4.0) << "tooth " << k << ", frame " << f;
+            }
+        }
+        for (int g = 0; g < 2; ++g) {
+            const bool burst = shut && gunClockBefore[g] % burstPeriod == burstAt;
+            EXPECT_EQ(burstBefore[g] == 0 && guns[g]->workInts[0] == 39, burst) << "gun " << g << ", frame " << f;
+            bursts += burst ? 1 : 0;
+        }
+        EXPECT_EQ(gSeRequest[53] != 0, phase == 10 && boss->phase == 11) << "the bite is heard as it starts, frame " << f;
+        bites += gSeRequest[53] != 0 ? 1 : 0;
         if (order.empty() || order.back() != boss->phase) order.push_back(boss->phase);
         double want = speed;
         switch (phase) {
@@ -1865,6 +1898,9 @@ TEST_F(Stage2Boss, EachStepOfTheRoundRunsAtItsOwnSpeedAndTheChaseForItsDrawnLeng
         }
     }
     ASSERT_EQ(chases, 2);
+    EXPECT_GT(volleys, 10);
+    EXPECT_GT(bursts, 10);
+    EXPECT_EQ(bites, 2);
     EXPECT_GE(jawSteps[0], 2 * 64) << "both jaws shut from open twice";
     EXPECT_GE(jawSteps[1], 2 * 32) << "and opened";
     EXPECT_GT(turns, 8 * 1000) << "the tail swung";
