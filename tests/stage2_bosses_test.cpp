@@ -397,6 +397,41 @@ TEST_F(Stage2BossesTest, TheSecondMidBossLeavesWhenItsTimeRunsOut)
     EXPECT_FALSE(Unlocked(KILLBOSS_2_2));
 }
 
+// The charge ends only once the mid-boss is left of view x -192, the return only once it is
+// right of 192: landing on the line itself it goes on for a frame.
+TEST_F(Stage2BossesTest, TheSecondMidBossEndsItsChargeAndItsReturnOnlyPastTheirLines)
+{
+    struct Row { const char* what; int16_t phase; double heading, speed, line; int16_t next; };
+    const Row rows[] = {
+        {"charge", 2, 512.0, 8.0, -192.0, 3},
+        {"return", 4, 0.0, 4.0, 192.0, 5},
+    };
+    for (const Row& r : rows) {
+        const double ahead = r.heading == 0.0 ? 1.0 : -1.0;
+        for (const double past : {0.0, 0.5}) {
+            SCOPED_TRACE(testing::Message() << r.what << ", landing " << past << " past the line");
+            InitAllEnemies();
+            InitAllParts();
+            gBossSlot = -1;
+            Enemy* mid = Spawn(CODE_S2_MIDBOSS2, 300.0);
+            Frame(mid);
+            ASSERT_EQ(mid->state, ENEMY_ACTIVE);
+            mid->phase = r.phase;
+            mid->angleF = r.heading;
+            mid->speed = r.speed;
+            mid->viewX = r.line + ahead * (past - r.speed);
+            mid->mapX = ConvertX(COORD_VIEW_TO_MAP, mid->viewX);
+            Frame(mid);
+            ASSERT_EQ(mid->viewX, r.line + ahead * past);
+            EXPECT_EQ(mid->phase, past > 0.0 ? r.next : r.phase);
+            if (past == 0.0) {
+                Frame(mid);
+                EXPECT_EQ(mid->phase, r.next) << "the frame after";
+            }
+        }
+    }
+}
+
 class Stage2MidBoss2Kill : public Stage2BossesTest, public testing::WithParamInterface<uint16_t> {};
 
 TEST_P(Stage2MidBoss2Kill, TheCoreOpensAfterTheEntryAndItsDeathPaysFreesTheBossSlotAndResumesTheScroll)
@@ -1912,6 +1947,54 @@ TEST_F(Stage2Boss, EachStepOfTheRoundRunsAtItsOwnSpeedAndTheChaseForItsDrawnLeng
     EXPECT_EQ(top[2], 8.0);
     EXPECT_LE(top[0], 4.0);
     EXPECT_GT(top[0], 2.4) << "it picks up speed as it heads round to its point";
+}
+
+// The first pass and the charge end only once the boss is left of view x -192 and -160, and
+// the jaws open only once it is left of view x 0: landing on a line itself it goes on as it
+// was. The bite charge keeps speeding up while it is at view x 96 or left of it.
+TEST_F(Stage2Boss, ItsPassesEndAndItsJawsOpenOnlyPastTheirLines)
+{
+    struct Row { const char* what; int16_t phase; double line; int16_t next; };
+    const Row rows[] = {
+        {"first pass", -1, -192.0, 10},
+        {"charge", 2, -160.0, 10},
+        {"jaws on the first pass", -1, 0.0, -1},
+        {"jaws in the charge", 2, 0.0, 2},
+    };
+    const auto ready = [&](int16_t phase, double heading, double speed, double viewX) {
+        InitAllEnemies();
+        InitAllParts();
+        gBossSlot = -1;
+        Enemy* boss = Spawn(CODE_S2_BOSS, 300.0);
+        EXPECT_GT(RunUntil(boss, [&] { return boss->state == ENEMY_ACTIVE; }, 400), 0);
+        boss->phase = phase;
+        boss->angleF = heading;
+        boss->speed = speed;
+        boss->timeLimit = 3000;
+        boss->viewX = viewX;
+        boss->mapX = ConvertX(COORD_VIEW_TO_MAP, viewX);
+        return boss;
+    };
+    for (const Row& r : rows) {
+        for (const double past : {0.0, 0.5}) {
+            SCOPED_TRACE(testing::Message() << r.what << ", landing " << past << " past the line");
+            Enemy* boss = ready(r.phase, 512.0, 8.0, r.line + 8.0 - past);
+            const Part* jaw = PartOfEntry(boss->partsA[11]);
+            ASSERT_NE(jaw, nullptr);
+            ASSERT_EQ(jaw->workPhase, 0);
+            Frame(boss);
+            ASSERT_EQ(boss->viewX, r.line - past);
+            EXPECT_EQ(boss->phase, past > 0.0 ? r.next : r.phase);
+            EXPECT_EQ(jaw->workPhase, r.line - past < 0.0 ? 1 : 0) << "the jaws open left of view x 0";
+        }
+    }
+    for (const double past : {0.0, 0.5}) {
+        SCOPED_TRACE(testing::Message() << "bite charge landing " << past << " past view x 96");
+        Enemy* boss = ready(11, 0.0, 2.0, 94.0 + past);
+        Frame(boss);
+        ASSERT_EQ(boss->viewX, 96.0 + past);
+        EXPECT_NEAR(boss->speed, past > 0.0 ? 1.9 : 2.1, 1e-12);
+    }
 }
 
 // The frame a bite charge coasts to a stand, the chase's heading comes from one draw (down
