@@ -25,6 +25,8 @@
 #include "playfield/spawn_interface.h"
 #include "tests/circle_probe.h"
 #include "tests/objects_fixture.h"
+#include "playfield/explosions.h"
+#include "tests/random_draws.h"
 #include "tests/sound_requests.h"
 
 namespace {
@@ -961,10 +963,16 @@ TEST_F(Stage1BossesTest, TheWreckBrakesByATenthToTheScrollAndBlowsUpOnceItRidesI
         // a beat of four frames: one about 32 ahead of its centre (x within 64, y within
         // 75), none, one by each tread (y within 32 of 118 off the centre, x within 100),
         // none.
+        // Each puff's place comes from two numbers drawn for it, its y before its x; a tiny
+        // blast draws its own numbers between the two tread puffs.
+        const int blastDraws = DrawsMadeBy([] { SpawnTinyExplosion(1, 0.0, 0.0); });
+        InitAllEffects();
         std::vector<int> smokes;
         for (int f = 1; f <= 300 && blast < 0; ++f) {
             const int32_t scoreBefore = gScore;
             InitAllEffects();
+            const uint32_t seed = 7000u + static_cast<uint32_t>(f);
+            srand_game(seed);
             Frame(boss);
             if (boss->state != ENEMY_REMOVE) {
                 std::vector<const Effect*> puffs;
@@ -974,6 +982,22 @@ TEST_F(Stage1BossesTest, TheWreckBrakesByATenthToTheScrollAndBlowsUpOnceItRidesI
                     if (e.kind == 3) puffs.push_back(&e);
                 }
                 smokes.push_back(static_cast<int>(puffs.size()));
+                srand_game(seed);
+                std::vector<std::pair<double, double>> drawn;
+                if (puffs.size() == 1) {
+                    const int ry = rand_game() % 151, rx = rand_game() % 129;
+                    drawn.push_back({boss->mapX + 32 + rx - 64, boss->mapY + ry - 75});
+                } else if (puffs.size() == 2) {
+                    for (const double side : {-118.0, 118.0}) {
+                        const int ry = rand_game() % 65, rx = rand_game() % 201;
+                        drawn.push_back({boss->mapX + rx - 100, boss->mapY + side + ry - 32});
+                        for (int i = 0; i < blastDraws; ++i) rand_game();
+                    }
+                }
+                for (size_t i = 0; i < drawn.size(); ++i) {
+                    EXPECT_DOUBLE_EQ(puffs[i]->mapX, drawn[i].first) << "puff " << i << ", frame " << f;
+                    EXPECT_DOUBLE_EQ(puffs[i]->mapY, drawn[i].second) << "puff " << i << ", frame " << f;
+                }
                 for (const Effect* e : puffs) {
                     SCOPED_TRACE(testing::Message() << "frame " << f << ", puff at " << e->mapX << ", " << e->mapY);
                     const double dx = e->mapX - boss->mapX, dy = e->mapY - boss->mapY;

@@ -24,6 +24,7 @@
 #include "playfield/object_damage.h"
 #include "playfield/obstacle_collision.h"
 #include "playfield/effect_pool.h"
+#include "playfield/explosions.h"
 #include "core/sound_effects.h"
 #include "playfield/scroll_state.h"
 #include "playfield/part_lists.h"
@@ -1661,6 +1662,8 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
     EXPECT_EQ(gDestroyCount, 1);
     EXPECT_EQ(gScore, 0);
     // The wreck drifts left as it falls, its speed easing by 0.05 toward -3.2.
+    const int blastDraws = DrawsMadeBy([] { SpawnTinyExplosion(1, 0.0, 0.0); });
+    InitAllEffects();
     int landed = -1;
     int jawBursts = 0;
     int tailFrames = 0;
@@ -1677,13 +1680,38 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
         }
         InitAllEffects();   // the falling wreck's smoke would fill the pool: keep one frame's
         const int32_t wreckAge = boss->age;
+        const uint32_t seed = 9000u + static_cast<uint32_t>(f);
+        srand_game(seed);
         Frame(boss);
         // On every fourth frame from its second (age 2, 6, ...) two tiny blasts go off
-        // within 100 either side of it, one 86 to 150 above it and one as far below.
+        // within 100 either side of it, one 86 to 150 above it and one as far below; on the
+        // frames between, a puff of smoke within 48 of a point 48 behind it. Each place
+        // comes from the numbers drawn for it, y first (a tiny blast draws its own between).
         if (boss->state == ENEMY_DESTROYED) {
+            srand_game(seed);
+            std::vector<std::pair<double, double>> blasts;
+            std::pair<double, double> puff{0.0, 0.0};
+            if (wreckAge % 4 == 2) {
+                for (const double band : {-150.0, 86.0}) {
+                    const int ry = rand_game() % 65, rx = rand_game() % 201;
+                    blasts.push_back({boss->mapX - 100 + rx, boss->mapY + band + ry});
+                    for (int i = 0; i < blastDraws; ++i) rand_game();
+                }
+            } else if (wreckAge % 4 == 0) {
+                const int r1 = rand_game() % 97, r2 = rand_game() % 97;
+                puff = {boss->mapX - 48 + r2, boss->mapY - 48 + r1};
+                bool found = false;
+                for (const Effect& e : gEffects)
+                    found = found || (e.state != EFFECT_FREE && e.kind == 0 && e.mapX == puff.first && e.mapY == puff.second);
+                EXPECT_TRUE(found) << "the puff at " << puff.first << ", " << puff.second << ", age " << wreckAge;
+            }
             int above = 0, below = 0, tiny = 0;
             for (const Effect& e : gEffects) {
                 if (e.state == EFFECT_FREE || e.variant != 0 || e.kind != 3) continue;
+                if (static_cast<size_t>(tiny) < blasts.size()) {
+                    EXPECT_EQ(e.mapX, blasts[tiny].first) << "blast " << tiny << ", age " << wreckAge;
+                    EXPECT_EQ(e.mapY, blasts[tiny].second) << "blast " << tiny << ", age " << wreckAge;
+                }
                 ++tiny;
                 EXPECT_LE(std::abs(e.mapX - boss->mapX), 100.0) << f;
                 const double dy = e.mapY - boss->mapY;
