@@ -4,6 +4,7 @@
 #include <set>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <vector>
 
@@ -75,12 +76,21 @@ TEST_P(Stage1WalkerBursts, BurstsComeAtTheDifficultysIntervalAndTheWalkerStandsW
     std::vector<std::vector<int>> firstBurst;
     int16_t previous = 0;
     double back = 0.0;        // its first turn back to rest after a burst
+    // A burst starts, and within it the barrels fire, at their own balanced times.
+    const int32_t burstAt = BalancedInterval(1, 20, 0);
+    int32_t shotAt = BalancedInterval(1, 1, 0);
+    if (shotAt == GetParam().shotEvery) shotAt = GetParam().shotEvery - 1;
     for (int f = 0; f < 3 * GetParam().every + 200 && starts.size() < 3; ++f) {
         const double relative = barrel->workF[1];
+        const int32_t mountClock = mount->fireClock, barrelClock = barrel->fireClock;
         UpdateEnemy(walker, walker->slotIndex);
         if (previous > 0 && mount->workPhase > 0 && sweep == 0.0) sweep = std::fabs(barrel->workF[1] - relative);
         if (mount->workPhase == 0 && back == 0.0) back = std::fabs(barrel->workF[1] - relative);
+        if (std::any_of(std::begin(gBullets), std::end(gBullets), [](const Bullet& b) { return b.typeId >= 0; })) {
+            EXPECT_EQ(barrelClock % GetParam().shotEvery, shotAt) << "a barrel's shot, frame " << f;
+        }
         if (previous == 0 && mount->workPhase > 0) {
+            EXPECT_EQ(mountClock % GetParam().every, burstAt) << "frame " << f;
             starts.push_back(f);
             // The ship moves on as the first burst starts: the walker holds its ground while
             // it fires and walks to its new stand point only after the burst.
