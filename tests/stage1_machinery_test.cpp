@@ -10,6 +10,7 @@
 #include <set>
 
 #include "playfield/enemy_update.h"
+#include "playfield/explosions.h"
 #include "playfield/hit_detection.h"
 #include "playfield/map_grids.h"
 #include "playfield/obstacle_collision.h"
@@ -22,6 +23,7 @@
 #include "tests/circle_probe.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
+#include "tests/spawn_match.h"
 
 namespace {
 
@@ -129,7 +131,9 @@ TEST_F(Stage1MachineryTest, OnlyAShotOfAnotherWeaponBreaksTheHullAndPays200)
     EXPECT_EQ(hull->state, PART_DYING);
     EXPECT_EQ(gScore, 200);
     Frame(crawler);
-    Frame(crawler);
+    ASSERT_EQ(crawler->state, ENEMY_DYING);
+    spawn_match::ExpectSameSpawns([&] { Frame(crawler); },
+                                  [&] { SpawnMediumExplosion(1, 1, crawler->mapX, crawler->mapY); }, "the crawler's end");
     EXPECT_EQ(crawler->state, ENEMY_REMOVE);
 }
 

@@ -11,6 +11,7 @@
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/enemy_update.h"
+#include "playfield/explosions.h"
 #include "playfield/map_grids.h"
 #include "playfield/object_damage.h"
 #include "playfield/part_lists.h"
@@ -21,6 +22,7 @@
 #include "tests/circle_probe.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
+#include "tests/spawn_match.h"
 
 namespace {
 
@@ -316,8 +318,20 @@ TEST_F(Stage1Walker, OnlyTheLegTipsCollideAndAShotOnATipHurtsTheWalkerWhoseKillP
     EXPECT_EQ(walker->state, ENEMY_FINISHED);
     EXPECT_EQ(walker->mapY, settled);
     EXPECT_EQ(walker->drawOffsetY, 0);
-    InitAllEffects();
-    UpdateEnemy(walker, walker->slotIndex);
+    spawn_match::ExpectSameSpawns([&] { UpdateEnemy(walker, walker->slotIndex); },
+                                  [&] {
+                                      SpawnLargeExplosionB(1, 1, walker->mapX, settled);
+                                      for (const int i : {2, 5, 8, 11}) {
+                                          const Part* legTip = PartOfEntry(walker->partsB[i]);
+                                          for (const double along : {16.0, 48.0}) {
+                                              const int draw = rand_game() % 1024;
+                                              SpawnEffect(2, static_cast<uint16_t>(draw), 0, 0,
+                                                          RotateOffsetX(legTip->mapX, along, 0, legTip->drawAngle),
+                                                          RotateOffsetY(legTip->mapY, along, 0, legTip->drawAngle), 0.0, 1.0);
+                                          }
+                                      }
+                                  },
+                                  "the walker's end");
     EXPECT_EQ(walker->state, ENEMY_REMOVE);
     int flashes = 0;
     for (const Effect& e : gEffects)

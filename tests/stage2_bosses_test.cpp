@@ -36,6 +36,8 @@
 #include "tests/circle_probe.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
+#include "playfield/part_update.h"
+#include "tests/spawn_match.h"
 #include "tests/pool_census.h"
 #include "tests/random_draws.h"
 
@@ -1557,6 +1559,18 @@ TEST_F(Stage2Boss, EachJointCoverSitsHalfwayAlongItsJointWhereAShotMeetsIt)
         gPlayerShots.state[0] = SHOT_FREE;
     }
     EXPECT_GE(inView, 3);
+    // A cover that dies in view bursts in one huge blast 82 along it.
+    Part* cover = PartOfEntry(boss->partsA[21]);
+    ASSERT_LE(cover->viewX, 352.0);
+    ASSERT_NE(static_cast<int>(cover->drawAngle) % 512, 0) << "turned, so that the blast's place shows the turn";
+    cover->state = PART_DYING;
+    spawn_match::ExpectSameSpawns([&] { UpdatePart(cover); },
+                                  [&] {
+                                      SpawnHugeExplosion(0, 1, RotateOffsetX(cover->mapX, 82, 0, cover->drawAngle),
+                                                         RotateOffsetY(cover->mapY, 82, 0, cover->drawAngle));
+                                  },
+                                  "a joint cover's end");
+    EXPECT_EQ(cover->state, PART_REMOVE);
 }
 
 // Every piece of the serpent is met within its circles, turned with it: the body's 96 on
