@@ -276,6 +276,18 @@ TEST_F(Stage2BossesTest, TheSecondMidBossesChargeBrakesEightyFramesLeansAndPause
         gBossSlot = -1;
         srand_game(seed);
         Enemy* mid = Spawn(CODE_S2_MIDBOSS2, 300.0);
+        Frame(mid);
+        {
+            // Each claw piece's wobble starts from one number drawn as it is set up, in list
+            // order, from -16 to 16, and has taken its first step of 1 in that frame.
+            const uint32_t kept = GameRandomSeed();
+            srand_game(seed);
+            for (int k = 0; k < 8; ++k) {
+                const int w = rand_game() % 33 - 16;
+                EXPECT_EQ(PartOfEntry(mid->partsA[k])->workF[0], w + 1.0) << "claw " << k;
+            }
+            srand_game(kept);
+        }
         ASSERT_GT(RunUntil(mid, [&] { return mid->phase == 1; }, 2000), 0);
         int braking = 0, standing = 0, lean = -1;
         double speed = mid->speed;
@@ -623,8 +635,33 @@ TEST_F(Stage2MidBoss1, OnlyOtherWeaponsHurtItAndOnlyWhileOpenBeforeItsTimeRunsOu
                               RotateOffsetY(p.mapY, along, 0, p.drawAngle)});
     }
     EXPECT_EQ(blasts.size(), 8u);
-    InitAllEffects();
-    Frame(mid);
+    // Blast for blast: the slow arm's first three are small blasts of the third kind and its
+    // last of the second; the fast arm's first three tiny ones and its last of the third.
+    std::vector<const Part*> bursting;
+    for (const uint16_t* list : {mid->partsA, mid->partsB})
+        for (int i = 0; i < ENEMY_PART_LIST_SIZE; ++i)
+            if (const Part* p = PartOfEntry(list[i]); p && p->frame <= 1 && p->state == PART_DYING) bursting.push_back(p);
+    ASSERT_EQ(bursting.size(), 2u);
+    std::vector<std::tuple<bool, double, double, double>> arms0;
+    for (const Part* p : bursting) arms0.push_back({p->frame == 1, p->mapX, p->mapY, p->drawAngle});
+    spawn_match::ExpectSameSpawns([&] { Frame(mid); },
+                                  [&] {
+                                      for (const auto& [fast, px, py, a] : arms0) {
+                                          for (const double along : {20.0, 60.0, 100.0, 140.0}) {
+                                              const double x = RotateOffsetX(px, along, 0, a);
+                                              const double y = RotateOffsetY(py, along, 0, a);
+                                              if (along == 140.0) {
+                                                  if (fast) SpawnSmallExplosionC(1, 1, x, y);
+                                                  else SpawnSmallExplosionB(1, 1, x, y);
+                                              } else if (fast) {
+                                                  SpawnTinyExplosion(1, x, y);
+                                              } else {
+                                                  SpawnSmallExplosionC(1, 1, x, y);
+                                              }
+                                          }
+                                      }
+                                  },
+                                  "the arms' bursts");
     EXPECT_EQ(arms(), 0) << "the arms burst once and are gone";
     for (const auto& [kind, x, y] : blasts) EXPECT_TRUE(flashAt(kind, x, y)) << "a blast " << kind << " at " << x << ", " << y;
     EXPECT_TRUE(Unlocked(KILLBOSS_2_1));
