@@ -27,6 +27,7 @@
 #include "tests/objects_fixture.h"
 #include "playfield/explosions.h"
 #include "tests/random_draws.h"
+#include "tests/spawn_match.h"
 #include "tests/sound_requests.h"
 
 namespace {
@@ -395,7 +396,10 @@ TEST_F(Stage1BossesTest, MidBossStopsTheScrollAndItsCoreIsOnlyDamageableOnceOpen
     const int32_t killsBefore = gKillCount;
     SoundRequests sounds;
     DamagePart(B(mid, 0), 3000);
-    Frame(mid);
+    // The core bursts in a small blast where it stands, and nothing else goes off yet.
+    const Part* core = B(mid, 0);
+    spawn_match::ExpectSameSpawns([&] { Frame(mid); }, [&] { SpawnSmallExplosionB(1, 1, core->mapX, core->mapY); },
+                                  "the core's end");
     EXPECT_EQ(mid->state, ENEMY_DYING);
     // Where its guns end: each beam cannon in a medium blast 70 along its barrel and a small
     // one at 124, each small gun in a small blast where it stands (the flashes' kinds 1, 2).
@@ -951,7 +955,12 @@ TEST_F(Stage1BossesTest, TheWreckBrakesByATenthToTheScrollAndBlowsUpOnceItRidesI
         ASSERT_EQ(gScrollSpeed, 4.0);
         Frame(boss);   // velocity 9.6 (or 0) for this frame
         for (int i = 0; i < 3; ++i) DamagePart(A(boss, i), 5000);
-        Frame(boss);
+        // Each core bursts in a small blast where it stands, in list order.
+        spawn_match::ExpectSameSpawns([&] { Frame(boss); },
+                                      [&] {
+                                          for (int i = 0; i < 3; ++i) SpawnSmallExplosionB(1, 1, A(boss, i)->mapX, A(boss, i)->mapY);
+                                      },
+                                      "the cores' ends");
         ASSERT_EQ(boss->state, ENEMY_DYING);
         Frame(boss);
         ASSERT_EQ(boss->state, ENEMY_DESTROYED);
