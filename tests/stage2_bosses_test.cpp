@@ -548,8 +548,32 @@ TEST_F(Stage2BossesTest, EachPincerOfTheSecondMidBossBurstsInSixBlastsAlongIt)
             blasts.push_back({p->mapX + along * gCosTable[a], p->mapY + along * gSinTable[a]});
         }
     }
-    InitAllEffects();
-    Frame(mid);
+    // Blast for blast: the body's huge blast, then each claw piece ending this frame, in
+    // list order, in a small blast where it stands, each pincer then its six, each turned by
+    // a number drawn for it.
+    struct Ending { double x, y, angle; bool pincer; };
+    std::vector<Ending> endings;
+    for (int i = 0; i < 8; ++i) {
+        const Part* p = PartOfEntry(mid->partsA[i]);
+        if (p && p->state == PART_DYING) endings.push_back({p->mapX, p->mapY, p->drawAngle, i == 3 || i == 7});
+    }
+    EXPECT_EQ(endings.size(), 8u);
+    const double midX = mid->mapX, midY = mid->mapY;
+    spawn_match::ExpectSameSpawns([&] { Frame(mid); },
+                                  [&] {
+                                      SpawnHugeExplosion(1, 1, midX, midY);   // the body first
+                                      for (const Ending& e : endings) {
+                                          SpawnSmallExplosionB(0, 1, e.x, e.y);
+                                          if (!e.pincer) continue;
+                                          for (int k = 1; k <= 6; ++k) {
+                                              const double along = 40.0 + 20.0 * k;
+                                              const int draw = rand_game() % 1024;
+                                              SpawnEffect(2, static_cast<uint16_t>(draw), 0, 0, RotateOffsetX(e.x, along, 0, e.angle),
+                                                          RotateOffsetY(e.y, along, 0, e.angle), 0.0, 1.0);
+                                          }
+                                      }
+                                  },
+                                  "the claws' ends");
     for (const auto& [x, y] : blasts) {
         bool found = false;
         for (const Effect& e : gEffects)
