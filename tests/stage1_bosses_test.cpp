@@ -25,6 +25,9 @@
 #include "playfield/spawn_interface.h"
 #include "tests/circle_probe.h"
 #include "tests/objects_fixture.h"
+#include "playfield/explosions.h"
+#include "tests/random_draws.h"
+#include "tests/spawn_match.h"
 #include "tests/sound_requests.h"
 
 namespace {
@@ -393,7 +396,10 @@ TEST_F(Stage1BossesTest, MidBossStopsTheScrollAndItsCoreIsOnlyDamageableOnceOpen
     const int32_t killsBefore = gKillCount;
     SoundRequests sounds;
     DamagePart(B(mid, 0), 3000);
-    Frame(mid);
+    // The core bursts in a small blast where it stands, and nothing else goes off yet.
+    const Part* core = B(mid, 0);
+    spawn_match::ExpectSameSpawns([&] { Frame(mid); }, [&] { SpawnSmallExplosionB(1, 1, core->mapX, core->mapY); },
+                                  "the core's end");
     EXPECT_EQ(mid->state, ENEMY_DYING);
     // Where its guns end: each beam cannon in a medium blast 70 along its barrel and a small
     // one at 124, each small gun in a small blast where it stands (the flashes' kinds 1, 2).
@@ -949,7 +955,12 @@ TEST_F(Stage1BossesTest, TheWreckBrakesByATenthToTheScrollAndBlowsUpOnceItRidesI
         ASSERT_EQ(gScrollSpeed, 4.0);
         Frame(boss);   // velocity 9.6 (or 0) for this frame
         for (int i = 0; i < 3; ++i) DamagePart(A(boss, i), 5000);
-        Frame(boss);
+        // Each core bursts in a small blast where it stands, in list order.
+        spawn_match::ExpectSameSpawns([&] { Frame(boss); },
+                                      [&] {
+                                          for (int i = 0; i < 3; ++i) SpawnSmallExplosionB(1, 1, A(boss, i)->mapX, A(boss, i)->mapY);
+                                      },
+                                      "the cores' ends");
         ASSERT_EQ(boss->state, ENEMY_DYING);
         Frame(boss);
         ASSERT_EQ(boss->state, ENEMY_DESTROYED);
@@ -961,10 +972,16 @@ TEST_F(Stage1BossesTest, TheWreckBrakesByATenthToTheScrollAndBlowsUpOnceItRidesI
         // a beat of four frames: one about 32 ahead of its centre (x within 64, y within
         // 75), none, one by each tread (y within 32 of 118 off the centre, x within 100),
         // none.
+        // Each puff's place comes from two numbers drawn for it, its y before its x; a tiny
+        // blast draws its own numbers between the two tread puffs.
+        const int blastDraws = DrawsMadeBy([] { SpawnTinyExplosion(1, 0.0, 0.0); });
+        InitAllEffects();
         std::vector<int> smokes;
         for (int f = 1; f <= 300 && blast < 0; ++f) {
             const int32_t scoreBefore = gScore;
             InitAllEffects();
+            const uint32_t seed = 7000u + static_cast<uint32_t>(f);
+            srand_game(seed);
             Frame(boss);
             if (boss->state != ENEMY_REMOVE) {
                 std::vector<const Effect*> puffs;
@@ -974,6 +991,22 @@ TEST_F(Stage1BossesTest, TheWreckBrakesByATenthToTheScrollAndBlowsUpOnceItRidesI
                     if (e.kind == 3) puffs.push_back(&e);
                 }
                 smokes.push_back(static_cast<int>(puffs.size()));
+                srand_game(seed);
+                std::vector<std::pair<double, double>> drawn;
+                if (puffs.size() == 1) {
+                    const int ry = rand_game() % 151, rx = rand_game() % 129;
+                    drawn.push_back({boss->mapX + 32 + rx - 64, boss->mapY + ry - 75});
+                } else if (puffs.size() == 2) {
+                    for (const double side : {-118.0, 118.0}) {
+                        const int ry = rand_game() % 65, rx = rand_game() % 201;
+                        drawn.push_back({boss->mapX + rx - 100, boss->mapY + side + ry - 32});
+                        for (int i = 0; i < blastDraws; ++i) rand_game();
+                    }
+                }
+                for (size_t i = 0; i < drawn.size(); ++i) {
+                    EXPECT_DOUBLE_EQ(puffs[i]->mapX, drawn[i].first) << "puff " << i << ", frame " << f;
+                    EXPECT_DOUBLE_EQ(puffs[i]->mapY, drawn[i].second) << "puff " << i << ", frame " << f;
+                }
                 for (const Effect* e : puffs) {
                     SCOPED_TRACE(testing::Message() << "frame " << f << ", puff at " << e->mapX << ", " << e->mapY);
                     const double dx = e->mapX - boss->mapX, dy = e->mapY - boss->mapY;

@@ -27,6 +27,7 @@
 #include "tests/temp_folder.h"
 #include "tests/kit_session.h"
 #include "tests/random_draws.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -88,15 +89,22 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
     // Every frame it drives in (phase 0) it starts the screen shaking for 16 frames anew,
     // and never after.
     int shakes = 0;
+    // The nose starts to dip on the first braking frame whose speed is below 4.8.
+    double dipSpeed = -1.0, speedBeforeDip = -1.0;
     const auto step = [&] {
         const int phase = car->phase;
         const double tilt = car->scratch1;
+        const double speed = car->speed;
         StopScreenShake();
         gShakeDuration = 0;
         UpdateEnemy(car, car->slotIndex);
         EXPECT_EQ(gShakeOn == 1 && gShakeDuration == 16, phase == 0) << "phase " << phase << ", frame " << drillFrames;
         shakes += phase == 0;
         tiltSteps[phase].insert(std::fabs(std::remainder(car->scratch1 - tilt, 1024.0)));
+        if (phase == 1 && car->scratch1 != tilt && dipSpeed < 0.0) {
+            dipSpeed = car->speed;
+            speedBeforeDip = speed;
+        }
         if (car->phase != phase) {
             tiltAtStart[car->phase] = car->scratch1;
             startFrame[car->phase] = drillFrames;
@@ -149,6 +157,8 @@ TEST_F(Stage1DrillCar, TheShipRidesInTheCarAndIsPushedOutWhenTheBodyHasSlidBack)
     EXPECT_NEAR(viewXAtStart[1], -158.4, 1e-6);
     EXPECT_EQ(startFrame[2] - startFrame[1], 36);
     EXPECT_EQ(tiltAtStart[2], 8.0);
+    EXPECT_LT(dipSpeed, 4.8);
+    EXPECT_GE(speedBeforeDip, 4.8);
     EXPECT_EQ(tiltAtStart[3], 1020.0);
     EXPECT_EQ(startFrame[3] - startFrame[2], 12);
     EXPECT_EQ(drillFrames - startFrame[3], 60);   // the push in its 60th frame
@@ -276,9 +286,11 @@ TEST_F(Stage1DrillCar, ABrokenBlockFlingsTheDebrisOfItsKind)
         UpdateEnemy(block, block->slotIndex);
         ASSERT_EQ(block->state, ENEMY_DYING);
         InitAllEffects();
+        SoundRequests sounds;
         const int draws = DrawsMadeBy([&] { UpdateEnemy(block, block->slotIndex); });
         EXPECT_EQ(block->state, ENEMY_REMOVE);
         EXPECT_EQ(draws, c.draws);
+        EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{14}) << "the wall collapses";
         int count[33] = {};
         for (const Effect& e : gEffects) {
             if (e.state == EFFECT_FREE) continue;

@@ -14,6 +14,7 @@
 #include "playfield/part_lists.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
+#include "playfield/balance_access.h"
 #include "tests/objects_fixture.h"
 
 namespace {
@@ -99,10 +100,23 @@ TEST_P(Stage1Guns, TheBossGunsFireTheirVolleysAtTheDifficultysPeriods)
     const Part* const aimed[3] = {upperSide, lowerSide, front};
     int fullTurns[3] = {};
     int sideHomeSteps = 0;
+    // Each gun fires at its own balanced time within its period.
+    const int32_t aimedAt = BalancedInterval(2, 8, 0);
+    const int32_t innerPeriod = BalancedInterval(2, 40, 0), innerAt = BalancedInterval(2, 20, 0);
     for (int f = 1; f <= 3000; ++f) {
         double before[3];
         for (int g = 0; g < 3; ++g) before[g] = aimed[g]->angle;
+        const int32_t sideClock = upperSide->fireClock, frontClock = front->fireClock, innerClock = inner->fireClock;
         FrameAndCollect(boss, f, byKind);
+        if (!byKind[3].empty() && byKind[3].back().frame == f) {
+            EXPECT_EQ(sideClock % GetParam().sideEvery, aimedAt) << "side guns, frame " << f;
+        }
+        if (!byKind[1].empty() && byKind[1].back().frame == f) {
+            EXPECT_EQ(frontClock % GetParam().sideEvery, aimedAt) << "front gun, frame " << f;
+        }
+        if (!byKind[11].empty() && byKind[11].back().frame == f) {
+            EXPECT_EQ(innerClock % innerPeriod, innerAt) << "inner guns, frame " << f;
+        }
         // Every gun turns by at most 8 a frame; a side gun outside its stand at the right end
         // turns back toward 512 by that much.
         const bool sideWindow = boss->velX == 0.0 && boss->childrenEnded == 0 && boss->phase == 0;
@@ -223,6 +237,11 @@ TEST_P(Stage1Guns, TheMidBossGunsHatchesAndCannonsAtTheDifficultysPeriods)
     ASSERT_TRUE(small && upperHatch && lowerHatch);
     std::vector<Stage1Volley> byKind[12];
     std::vector<int> launches;
+    // The small guns fire, and the hatches start to open, each at its own balanced time
+    // within its period.
+    const int32_t smallAt = BalancedInterval(2, 10, 0);
+    const int32_t hatchPeriod45 = BalancedInterval(2, 45, 0), hatchAt = BalancedInterval(2, 15, 0);
+    int hatchOpenings = 0;
     for (int f = 1; f <= 3000 && mid->phase < 100; ++f) {
         // Where every piece stood before the frame: a small gun fires from there, 26 px out.
         std::vector<std::pair<double, double>> stood;
@@ -230,8 +249,15 @@ TEST_P(Stage1Guns, TheMidBossGunsHatchesAndCannonsAtTheDifficultysPeriods)
             const Part* p = PartOfEntry(mid->partsA[i]);
             if (p) stood.emplace_back(p->mapX, p->mapY);
         }
+        const int32_t smallClock = small->fireClock, hatchClock = upperHatch->fireClock;
+        const bool hatchIdle = upperHatch->workPhase == 0;
         FrameAndCollect(mid, f, byKind);
+        if (hatchIdle && upperHatch->workPhase != 0) {
+            ++hatchOpenings;
+            EXPECT_EQ(hatchClock % hatchPeriod45, hatchAt) << "the hatch opens, frame " << f;
+        }
         if (!byKind[3].empty() && byKind[3].back().frame == f) {
+            EXPECT_EQ(smallClock % GetParam().smallEvery, smallAt) << "small guns, frame " << f;
             // A gun whose muzzle is off view fires nothing.
             EXPECT_LE(byKind[3].back().bullets.size(), 4u) << "frame " << f;
             for (const Bullet& b : byKind[3].back().bullets) {
@@ -285,6 +311,7 @@ TEST_P(Stage1Guns, TheMidBossGunsHatchesAndCannonsAtTheDifficultysPeriods)
     int hatchPeriod = 0;
     for (size_t i = 1; i < launches.size(); ++i) hatchPeriod = std::gcd(hatchPeriod, launches[i] - launches[i - 1]);
     EXPECT_EQ(hatchPeriod, GetParam().hatchEvery);
+    EXPECT_GE(hatchOpenings, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, Stage1Guns,

@@ -2,6 +2,7 @@
 // brings new turrets only after all three are destroyed, and the falling ceiling's load and
 // landing, each by difficulty.
 #include <gtest/gtest.h>
+#include <functional>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -9,6 +10,7 @@
 #include <set>
 
 #include "playfield/enemy_update.h"
+#include "playfield/explosions.h"
 #include "playfield/hit_detection.h"
 #include "playfield/map_grids.h"
 #include "playfield/obstacle_collision.h"
@@ -21,12 +23,15 @@
 #include "tests/circle_probe.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
+#include "tests/spawn_match.h"
 
 namespace {
 
 constexpr int32_t CODE_S1_CRAWLER_HATCH = 64 + 29;
 constexpr int32_t CODE_S1_WALL_HATCH = 64 + 31;
 constexpr int32_t CODE_S1_CEILING = 208 + 26;
+constexpr int32_t CODE_S1_CRAWLER = 64 + 25;
+constexpr int32_t CODE_TURRET = 64 + 6;
 constexpr int32_t TYPE_CRAWLER = 25;
 constexpr int32_t TYPE_TURRET = 6;
 constexpr int32_t TYPE_LAUNCHER = 7;
@@ -50,6 +55,19 @@ protected:
     }
 
     static void Frame(Enemy* e) { UpdateEnemy(e, e->slotIndex); }
+
+    // Leaves the first slot of a child's band free below the spawner, as play does once the
+    // band's first occupant has gone: a child that skips it lands elsewhere in the update
+    // and drawing order. Returns that slot.
+    static uint16_t FreeFirstSlotOfBand(int32_t childCode, const std::function<void()>& spawn)
+    {
+        Enemy* holder = AllocEnemy(0, childCode);
+        EXPECT_NE(holder, nullptr);
+        spawn();
+        const uint16_t slot = holder->slotIndex;
+        InitEnemy(holder);
+        return slot;
+    }
 
     // The offsets from their parent that the children of a type keep, with their angles.
     static std::set<std::tuple<double, double, int>> ChildOffsets(int32_t type, const Enemy* parent)
@@ -113,7 +131,9 @@ TEST_F(Stage1MachineryTest, OnlyAShotOfAnotherWeaponBreaksTheHullAndPays200)
     EXPECT_EQ(hull->state, PART_DYING);
     EXPECT_EQ(gScore, 200);
     Frame(crawler);
-    Frame(crawler);
+    ASSERT_EQ(crawler->state, ENEMY_DYING);
+    spawn_match::ExpectSameSpawns([&] { Frame(crawler); },
+                                  [&] { SpawnMediumExplosion(1, 1, crawler->mapX, crawler->mapY); }, "the crawler's end");
     EXPECT_EQ(crawler->state, ENEMY_REMOVE);
 }
 
@@ -249,13 +269,16 @@ class Stage1CrawlerHatch : public Stage1MachineryTest, public testing::WithParam
 TEST_P(Stage1CrawlerHatch, ReleasesOneCrawlerEveryPeriodAndNoneWhileTheShipIsDead)
 {
     gDifficulty = GetParam().difficulty;
-    Enemy* hatch = Spawn(CODE_S1_CRAWLER_HATCH, GetParam().subType, 0.0, 0.0, GetParam().angle);
+    Enemy* hatch = nullptr;
+    const uint16_t firstSlot = FreeFirstSlotOfBand(
+        CODE_S1_CRAWLER, [&] { hatch = Spawn(CODE_S1_CRAWLER_HATCH, GetParam().subType, 0.0, 0.0, GetParam().angle); });
     std::vector<int> releases;
     for (int f = 1; f <= 3 * GetParam().period + 2; ++f) {
         const int before = Count(TYPE_CRAWLER);
         Frame(hatch);
         if (Count(TYPE_CRAWLER) > before) releases.push_back(f);
     }
+    EXPECT_EQ(gEnemies[firstSlot].typeId, TYPE_CRAWLER) << "the first crawler takes its band's first free slot";
     ASSERT_EQ(releases.size(), 3u);
     EXPECT_EQ(releases[0], GetParam().period + 1);   // the frame on which the clock reads the period
     EXPECT_EQ(releases[1] - releases[0], GetParam().period);
@@ -290,13 +313,17 @@ class Stage1WallHatch : public Stage1MachineryTest, public testing::WithParamInt
 TEST_P(Stage1WallHatch, OpensTheDifficultysWaitAfterTheThirdTurretDeathAndBringsThreeNewTurrets)
 {
     gDifficulty = GetParam().difficulty;
-    Enemy* hatch = Spawn(CODE_S1_WALL_HATCH, 0, 0.0, -160.0);
+    Enemy* hatch = nullptr;
+    const uint16_t firstSlot =
+        FreeFirstSlotOfBand(CODE_TURRET, [&] { hatch = Spawn(CODE_S1_WALL_HATCH, 0, 0.0, -160.0); });
     Frame(hatch);
     ASSERT_EQ(hatch->state, ENEMY_ACTIVE);
     EXPECT_EQ(hatch->radius, 64.0);   // its picture is drawn while its centre is within 64 of the screen
     EXPECT_EQ(Count(TYPE_TURRET, hatch), 3);
     using Offsets = std::set<std::tuple<double, double, int>>;
     EXPECT_EQ(ChildOffsets(TYPE_TURRET, hatch), (Offsets{{-64.0, 16.0, 256}, {-16.0, 16.0, 256}, {32.0, 16.0, 256}}));
+    EXPECT_EQ(gEnemies[firstSlot].typeId, TYPE_TURRET);
+    EXPECT_EQ(gEnemies[firstSlot].velX, -64.0) << "the first turret takes its band's first free slot";
     const double closedY = hatch->mapY;
     // It stands 48 right of where the map put it, a solid box 64 each way along and 16 each
     // way across: a probe leaving from half a pixel inside each edge meets it, one from half
@@ -364,8 +391,17 @@ class Stage1Ceiling : public Stage1MachineryTest, public testing::WithParamInter
 TEST_P(Stage1Ceiling, CarriesTheDifficultysTurretsWaitsForTheLeftEdgeAndLandsAt288)
 {
     gDifficulty = GetParam().difficulty;
-    Enemy* leader = Spawn(CODE_S1_CEILING, 0, 0.0, -180.0);
+    Enemy* leader = nullptr;
+    uint16_t firstBlockSlot = 0;
+    const uint16_t firstTurretSlot = FreeFirstSlotOfBand(CODE_TURRET, [&] {
+        firstBlockSlot = FreeFirstSlotOfBand(CODE_S1_CEILING, [&] { leader = Spawn(CODE_S1_CEILING, 0, 0.0, -180.0); });
+    });
     Frame(leader);
+    // Blocks and turrets each search their band from its first slot.
+    EXPECT_EQ(gEnemies[firstBlockSlot].parent, leader);
+    EXPECT_EQ(gEnemies[firstBlockSlot].velX, 0.0);
+    EXPECT_EQ(gEnemies[firstTurretSlot].typeId, TYPE_TURRET);
+    EXPECT_EQ(gEnemies[firstTurretSlot].velX, GetParam().turrets == 5 ? 128.0 : 384.0);
     ASSERT_EQ(leader->state, ENEMY_ACTIVE);
     EXPECT_EQ(leader->frame, -1);
     EXPECT_EQ(Count(26, leader), 12);

@@ -4,12 +4,14 @@
 #include <set>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <vector>
 
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/enemy_update.h"
+#include "playfield/explosions.h"
 #include "playfield/map_grids.h"
 #include "playfield/object_damage.h"
 #include "playfield/part_lists.h"
@@ -20,6 +22,7 @@
 #include "tests/circle_probe.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
+#include "tests/spawn_match.h"
 
 namespace {
 
@@ -75,12 +78,21 @@ TEST_P(Stage1WalkerBursts, BurstsComeAtTheDifficultysIntervalAndTheWalkerStandsW
     std::vector<std::vector<int>> firstBurst;
     int16_t previous = 0;
     double back = 0.0;        // its first turn back to rest after a burst
+    // A burst starts, and within it the barrels fire, at their own balanced times.
+    const int32_t burstAt = BalancedInterval(1, 20, 0);
+    int32_t shotAt = BalancedInterval(1, 1, 0);
+    if (shotAt == GetParam().shotEvery) shotAt = GetParam().shotEvery - 1;
     for (int f = 0; f < 3 * GetParam().every + 200 && starts.size() < 3; ++f) {
         const double relative = barrel->workF[1];
+        const int32_t mountClock = mount->fireClock, barrelClock = barrel->fireClock;
         UpdateEnemy(walker, walker->slotIndex);
         if (previous > 0 && mount->workPhase > 0 && sweep == 0.0) sweep = std::fabs(barrel->workF[1] - relative);
         if (mount->workPhase == 0 && back == 0.0) back = std::fabs(barrel->workF[1] - relative);
+        if (std::any_of(std::begin(gBullets), std::end(gBullets), [](const Bullet& b) { return b.typeId >= 0; })) {
+            EXPECT_EQ(barrelClock % GetParam().shotEvery, shotAt) << "a barrel's shot, frame " << f;
+        }
         if (previous == 0 && mount->workPhase > 0) {
+            EXPECT_EQ(mountClock % GetParam().every, burstAt) << "frame " << f;
             starts.push_back(f);
             // The ship moves on as the first burst starts: the walker holds its ground while
             // it fires and walks to its new stand point only after the burst.
@@ -306,8 +318,20 @@ TEST_F(Stage1Walker, OnlyTheLegTipsCollideAndAShotOnATipHurtsTheWalkerWhoseKillP
     EXPECT_EQ(walker->state, ENEMY_FINISHED);
     EXPECT_EQ(walker->mapY, settled);
     EXPECT_EQ(walker->drawOffsetY, 0);
-    InitAllEffects();
-    UpdateEnemy(walker, walker->slotIndex);
+    spawn_match::ExpectSameSpawns([&] { UpdateEnemy(walker, walker->slotIndex); },
+                                  [&] {
+                                      SpawnLargeExplosionB(1, 1, walker->mapX, settled);
+                                      for (const int i : {2, 5, 8, 11}) {
+                                          const Part* legTip = PartOfEntry(walker->partsB[i]);
+                                          for (const double along : {16.0, 48.0}) {
+                                              const int draw = rand_game() % 1024;
+                                              SpawnEffect(2, static_cast<uint16_t>(draw), 0, 0,
+                                                          RotateOffsetX(legTip->mapX, along, 0, legTip->drawAngle),
+                                                          RotateOffsetY(legTip->mapY, along, 0, legTip->drawAngle), 0.0, 1.0);
+                                          }
+                                      }
+                                  },
+                                  "the walker's end");
     EXPECT_EQ(walker->state, ENEMY_REMOVE);
     int flashes = 0;
     for (const Effect& e : gEffects)

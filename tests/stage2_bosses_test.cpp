@@ -17,12 +17,14 @@
 #include "core/trig_tables.h"
 #include "playfield/angles.h"
 #include "playfield/approach.h"
+#include "playfield/balance_access.h"
 #include "playfield/bullet_update.h"
 #include "playfield/enemy_update.h"
 #include "playfield/map_scroll.h"
 #include "playfield/object_damage.h"
 #include "playfield/obstacle_collision.h"
 #include "playfield/effect_pool.h"
+#include "playfield/explosions.h"
 #include "core/sound_effects.h"
 #include "playfield/scroll_state.h"
 #include "playfield/part_lists.h"
@@ -34,6 +36,8 @@
 #include "tests/circle_probe.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
+#include "playfield/part_update.h"
+#include "tests/spawn_match.h"
 #include "tests/pool_census.h"
 #include "tests/random_draws.h"
 
@@ -272,6 +276,18 @@ TEST_F(Stage2BossesTest, TheSecondMidBossesChargeBrakesEightyFramesLeansAndPause
         gBossSlot = -1;
         srand_game(seed);
         Enemy* mid = Spawn(CODE_S2_MIDBOSS2, 300.0);
+        Frame(mid);
+        {
+            // Each claw piece's wobble starts from one number drawn as it is set up, in list
+            // order, from -16 to 16, and has taken its first step of 1 in that frame.
+            const uint32_t kept = GameRandomSeed();
+            srand_game(seed);
+            for (int k = 0; k < 8; ++k) {
+                const int w = rand_game() % 33 - 16;
+                EXPECT_EQ(PartOfEntry(mid->partsA[k])->workF[0], w + 1.0) << "claw " << k;
+            }
+            srand_game(kept);
+        }
         ASSERT_GT(RunUntil(mid, [&] { return mid->phase == 1; }, 2000), 0);
         int braking = 0, standing = 0, lean = -1;
         double speed = mid->speed;
@@ -396,6 +412,41 @@ TEST_F(Stage2BossesTest, TheSecondMidBossLeavesWhenItsTimeRunsOut)
     EXPECT_FALSE(Unlocked(KILLBOSS_2_2));
 }
 
+// The charge ends only once the mid-boss is left of view x -192, the return only once it is
+// right of 192: landing on the line itself it goes on for a frame.
+TEST_F(Stage2BossesTest, TheSecondMidBossEndsItsChargeAndItsReturnOnlyPastTheirLines)
+{
+    struct Row { const char* what; int16_t phase; double heading, speed, line; int16_t next; };
+    const Row rows[] = {
+        {"charge", 2, 512.0, 8.0, -192.0, 3},
+        {"return", 4, 0.0, 4.0, 192.0, 5},
+    };
+    for (const Row& r : rows) {
+        const double ahead = r.heading == 0.0 ? 1.0 : -1.0;
+        for (const double past : {0.0, 0.5}) {
+            SCOPED_TRACE(testing::Message() << r.what << ", landing " << past << " past the line");
+            InitAllEnemies();
+            InitAllParts();
+            gBossSlot = -1;
+            Enemy* mid = Spawn(CODE_S2_MIDBOSS2, 300.0);
+            Frame(mid);
+            ASSERT_EQ(mid->state, ENEMY_ACTIVE);
+            mid->phase = r.phase;
+            mid->angleF = r.heading;
+            mid->speed = r.speed;
+            mid->viewX = r.line + ahead * (past - r.speed);
+            mid->mapX = ConvertX(COORD_VIEW_TO_MAP, mid->viewX);
+            Frame(mid);
+            ASSERT_EQ(mid->viewX, r.line + ahead * past);
+            EXPECT_EQ(mid->phase, past > 0.0 ? r.next : r.phase);
+            if (past == 0.0) {
+                Frame(mid);
+                EXPECT_EQ(mid->phase, r.next) << "the frame after";
+            }
+        }
+    }
+}
+
 class Stage2MidBoss2Kill : public Stage2BossesTest, public testing::WithParamInterface<uint16_t> {};
 
 TEST_P(Stage2MidBoss2Kill, TheCoreOpensAfterTheEntryAndItsDeathPaysFreesTheBossSlotAndResumesTheScroll)
@@ -497,8 +548,32 @@ TEST_F(Stage2BossesTest, EachPincerOfTheSecondMidBossBurstsInSixBlastsAlongIt)
             blasts.push_back({p->mapX + along * gCosTable[a], p->mapY + along * gSinTable[a]});
         }
     }
-    InitAllEffects();
-    Frame(mid);
+    // Blast for blast: the body's huge blast, then each claw piece ending this frame, in
+    // list order, in a small blast where it stands, each pincer then its six, each turned by
+    // a number drawn for it.
+    struct Ending { double x, y, angle; bool pincer; };
+    std::vector<Ending> endings;
+    for (int i = 0; i < 8; ++i) {
+        const Part* p = PartOfEntry(mid->partsA[i]);
+        if (p && p->state == PART_DYING) endings.push_back({p->mapX, p->mapY, p->drawAngle, i == 3 || i == 7});
+    }
+    EXPECT_EQ(endings.size(), 8u);
+    const double midX = mid->mapX, midY = mid->mapY;
+    spawn_match::ExpectSameSpawns([&] { Frame(mid); },
+                                  [&] {
+                                      SpawnHugeExplosion(1, 1, midX, midY);   // the body first
+                                      for (const Ending& e : endings) {
+                                          SpawnSmallExplosionB(0, 1, e.x, e.y);
+                                          if (!e.pincer) continue;
+                                          for (int k = 1; k <= 6; ++k) {
+                                              const double along = 40.0 + 20.0 * k;
+                                              const int draw = rand_game() % 1024;
+                                              SpawnEffect(2, static_cast<uint16_t>(draw), 0, 0, RotateOffsetX(e.x, along, 0, e.angle),
+                                                          RotateOffsetY(e.y, along, 0, e.angle), 0.0, 1.0);
+                                          }
+                                      }
+                                  },
+                                  "the claws' ends");
     for (const auto& [x, y] : blasts) {
         bool found = false;
         for (const Effect& e : gEffects)
@@ -584,8 +659,33 @@ TEST_F(Stage2MidBoss1, OnlyOtherWeaponsHurtItAndOnlyWhileOpenBeforeItsTimeRunsOu
                               RotateOffsetY(p.mapY, along, 0, p.drawAngle)});
     }
     EXPECT_EQ(blasts.size(), 8u);
-    InitAllEffects();
-    Frame(mid);
+    // Blast for blast: the slow arm's first three are small blasts of the third kind and its
+    // last of the second; the fast arm's first three tiny ones and its last of the third.
+    std::vector<const Part*> bursting;
+    for (const uint16_t* list : {mid->partsA, mid->partsB})
+        for (int i = 0; i < ENEMY_PART_LIST_SIZE; ++i)
+            if (const Part* p = PartOfEntry(list[i]); p && p->frame <= 1 && p->state == PART_DYING) bursting.push_back(p);
+    ASSERT_EQ(bursting.size(), 2u);
+    std::vector<std::tuple<bool, double, double, double>> arms0;
+    for (const Part* p : bursting) arms0.push_back({p->frame == 1, p->mapX, p->mapY, p->drawAngle});
+    spawn_match::ExpectSameSpawns([&] { Frame(mid); },
+                                  [&] {
+                                      for (const auto& [fast, px, py, a] : arms0) {
+                                          for (const double along : {20.0, 60.0, 100.0, 140.0}) {
+                                              const double x = RotateOffsetX(px, along, 0, a);
+                                              const double y = RotateOffsetY(py, along, 0, a);
+                                              if (along == 140.0) {
+                                                  if (fast) SpawnSmallExplosionC(1, 1, x, y);
+                                                  else SpawnSmallExplosionB(1, 1, x, y);
+                                              } else if (fast) {
+                                                  SpawnTinyExplosion(1, x, y);
+                                              } else {
+                                                  SpawnSmallExplosionC(1, 1, x, y);
+                                              }
+                                          }
+                                      }
+                                  },
+                                  "the arms' bursts");
     EXPECT_EQ(arms(), 0) << "the arms burst once and are gone";
     for (const auto& [kind, x, y] : blasts) EXPECT_TRUE(flashAt(kind, x, y)) << "a blast " << kind << " at " << x << ", " << y;
     EXPECT_TRUE(Unlocked(KILLBOSS_2_1));
@@ -1520,6 +1620,18 @@ TEST_F(Stage2Boss, EachJointCoverSitsHalfwayAlongItsJointWhereAShotMeetsIt)
         gPlayerShots.state[0] = SHOT_FREE;
     }
     EXPECT_GE(inView, 3);
+    // A cover that dies in view bursts in one huge blast 82 along it.
+    Part* cover = PartOfEntry(boss->partsA[21]);
+    ASSERT_LE(cover->viewX, 352.0);
+    ASSERT_NE(static_cast<int>(cover->drawAngle) % 512, 0) << "turned, so that the blast's place shows the turn";
+    cover->state = PART_DYING;
+    spawn_match::ExpectSameSpawns([&] { UpdatePart(cover); },
+                                  [&] {
+                                      SpawnHugeExplosion(0, 1, RotateOffsetX(cover->mapX, 82, 0, cover->drawAngle),
+                                                         RotateOffsetY(cover->mapY, 82, 0, cover->drawAngle));
+                                  },
+                                  "a joint cover's end");
+    EXPECT_EQ(cover->state, PART_REMOVE);
 }
 
 // Every piece of the serpent is met within its circles, turned with it: the body's 96 on
@@ -1625,6 +1737,8 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
     EXPECT_EQ(gDestroyCount, 1);
     EXPECT_EQ(gScore, 0);
     // The wreck drifts left as it falls, its speed easing by 0.05 toward -3.2.
+    const int blastDraws = DrawsMadeBy([] { SpawnTinyExplosion(1, 0.0, 0.0); });
+    InitAllEffects();
     int landed = -1;
     int jawBursts = 0;
     int tailFrames = 0;
@@ -1641,13 +1755,38 @@ TEST_P(Stage2BossKill, TheHeadKilledClearsTheStageTwoFramesLaterAndTheWreckPaysO
         }
         InitAllEffects();   // the falling wreck's smoke would fill the pool: keep one frame's
         const int32_t wreckAge = boss->age;
+        const uint32_t seed = 9000u + static_cast<uint32_t>(f);
+        srand_game(seed);
         Frame(boss);
         // On every fourth frame from its second (age 2, 6, ...) two tiny blasts go off
-        // within 100 either side of it, one 86 to 150 above it and one as far below.
+        // within 100 either side of it, one 86 to 150 above it and one as far below; on the
+        // frames between, a puff of smoke within 48 of a point 48 behind it. Each place
+        // comes from the numbers drawn for it, y first (a tiny blast draws its own between).
         if (boss->state == ENEMY_DESTROYED) {
+            srand_game(seed);
+            std::vector<std::pair<double, double>> blasts;
+            std::pair<double, double> puff{0.0, 0.0};
+            if (wreckAge % 4 == 2) {
+                for (const double band : {-150.0, 86.0}) {
+                    const int ry = rand_game() % 65, rx = rand_game() % 201;
+                    blasts.push_back({boss->mapX - 100 + rx, boss->mapY + band + ry});
+                    for (int i = 0; i < blastDraws; ++i) rand_game();
+                }
+            } else if (wreckAge % 4 == 0) {
+                const int r1 = rand_game() % 97, r2 = rand_game() % 97;
+                puff = {boss->mapX - 48 + r2, boss->mapY - 48 + r1};
+                bool found = false;
+                for (const Effect& e : gEffects)
+                    found = found || (e.state != EFFECT_FREE && e.kind == 0 && e.mapX == puff.first && e.mapY == puff.second);
+                EXPECT_TRUE(found) << "the puff at " << puff.first << ", " << puff.second << ", age " << wreckAge;
+            }
             int above = 0, below = 0, tiny = 0;
             for (const Effect& e : gEffects) {
                 if (e.state == EFFECT_FREE || e.variant != 0 || e.kind != 3) continue;
+                if (static_cast<size_t>(tiny) < blasts.size()) {
+                    EXPECT_EQ(e.mapX, blasts[tiny].first) << "blast " << tiny << ", age " << wreckAge;
+                    EXPECT_EQ(e.mapY, blasts[tiny].second) << "blast " << tiny << ", age " << wreckAge;
+                }
                 ++tiny;
                 EXPECT_LE(std::abs(e.mapX - boss->mapX), 100.0) << f;
                 const double dy = e.mapY - boss->mapY;
@@ -1779,8 +1918,20 @@ TEST_F(Stage2Boss, EachStepOfTheRoundRunsAtItsOwnSpeedAndTheChaseForItsDrawnLeng
     int modeTurns = 0;
     int wallTimes = 0;
     double topScroll = 0.0;
+    // With both jaws shut in the chase the mouth guns may fire, each a burst at its own
+    // balanced time, and the body calls a teeth volley at its own; all sixteen teeth fire
+    // (jerking 4 from the jaw) on the next frame.
+    const int32_t volleyPeriod = BalancedInterval(2, 32, 0), volleyAt = BalancedInterval(2, 16, 0);
+    const int32_t burstPeriod = BalancedInterval(2, 48, 0), burstAt = BalancedInterval(2, 24, 0);
+    Part* guns[2] = {PartOfEntry(boss->partsA[1]), PartOfEntry(boss->partsA[2])};
+    int volleys = 0, bursts = 0, bites = 0;
+    SoundRequests sounds;
     for (int f = 0; f < 4000 && chases < 2; ++f) {
         boss->timeLimit = 3000;
+        const int32_t clockBefore = boss->fireClock;
+        const int32_t gunClockBefore[2] = {guns[0]->fireClock, guns[1]->fireClock};
+        const int32_t burstBefore[2] = {guns[0]->workInts[0], guns[1]->workInts[0]};
+        SoundRequests::Clear();
         const int16_t phase = boss->phase;
         const double speed = boss->speed;
         const int jawBefore[2] = {jaws[0]->jointAngle, jaws[1]->jointAngle};
@@ -1836,6 +1987,26 @@ TEST_F(Stage2Boss, EachStepOfTheRoundRunsAtItsOwnSpeedAndTheChaseForItsDrawnLeng
             EXPECT_NEAR(t.part->drawAngle, drawn, 1e-9) << "tail segment " << k << ", frame " << f;
             turns += t.part->drawAngle != tailBefore[k];
         }
+        const bool shut = phase == 0 && jawBefore[0] == 256 && jawBefore[1] == 768;
+        EXPECT_EQ(boss->childrenDestroyed, shut ? 1 : 0) << "frame " << f;
+        const bool volley = shut && clockBefore % volleyPeriod == volleyAt;
+        EXPECT_EQ(boss->childrenEnded == 2, volley) << "fire clock " << clockBefore << ", frame " << f;
+        volleys += volley ? 1 : 0;
+        if (boss->childrenEnded == 1) {
+            for (int k = 3; k <= 19; ++k) {
+                if (k == 11) continue;
+                const Part* tooth = PartOfEntry(boss->partsA[k]);
+                ASSERT_NE(tooth, nullptr);
+                EXPECT_EQ(tooth->offsetY, k < 11 ? -4.0 : 4.0) << "tooth " << k << ", frame " << f;
+            }
+        }
+        for (int g = 0; g < 2; ++g) {
+            const bool burst = shut && gunClockBefore[g] % burstPeriod == burstAt;
+            EXPECT_EQ(burstBefore[g] == 0 && guns[g]->workInts[0] == 39, burst) << "gun " << g << ", frame " << f;
+            bursts += burst ? 1 : 0;
+        }
+        EXPECT_EQ(gSeRequest[53] != 0, phase == 10 && boss->phase == 11) << "the bite is heard as it starts, frame " << f;
+        bites += gSeRequest[53] != 0 ? 1 : 0;
         if (order.empty() || order.back() != boss->phase) order.push_back(boss->phase);
         double want = speed;
         switch (phase) {
@@ -1865,6 +2036,9 @@ TEST_F(Stage2Boss, EachStepOfTheRoundRunsAtItsOwnSpeedAndTheChaseForItsDrawnLeng
         }
     }
     ASSERT_EQ(chases, 2);
+    EXPECT_GT(volleys, 10);
+    EXPECT_GT(bursts, 10);
+    EXPECT_EQ(bites, 2);
     EXPECT_GE(jawSteps[0], 2 * 64) << "both jaws shut from open twice";
     EXPECT_GE(jawSteps[1], 2 * 32) << "and opened";
     EXPECT_GT(turns, 8 * 1000) << "the tail swung";
@@ -1876,6 +2050,54 @@ TEST_F(Stage2Boss, EachStepOfTheRoundRunsAtItsOwnSpeedAndTheChaseForItsDrawnLeng
     EXPECT_EQ(top[2], 8.0);
     EXPECT_LE(top[0], 4.0);
     EXPECT_GT(top[0], 2.4) << "it picks up speed as it heads round to its point";
+}
+
+// The first pass and the charge end only once the boss is left of view x -192 and -160, and
+// the jaws open only once it is left of view x 0: landing on a line itself it goes on as it
+// was. The bite charge keeps speeding up while it is at view x 96 or left of it.
+TEST_F(Stage2Boss, ItsPassesEndAndItsJawsOpenOnlyPastTheirLines)
+{
+    struct Row { const char* what; int16_t phase; double line; int16_t next; };
+    const Row rows[] = {
+        {"first pass", -1, -192.0, 10},
+        {"charge", 2, -160.0, 10},
+        {"jaws on the first pass", -1, 0.0, -1},
+        {"jaws in the charge", 2, 0.0, 2},
+    };
+    const auto ready = [&](int16_t phase, double heading, double speed, double viewX) {
+        InitAllEnemies();
+        InitAllParts();
+        gBossSlot = -1;
+        Enemy* boss = Spawn(CODE_S2_BOSS, 300.0);
+        EXPECT_GT(RunUntil(boss, [&] { return boss->state == ENEMY_ACTIVE; }, 400), 0);
+        boss->phase = phase;
+        boss->angleF = heading;
+        boss->speed = speed;
+        boss->timeLimit = 3000;
+        boss->viewX = viewX;
+        boss->mapX = ConvertX(COORD_VIEW_TO_MAP, viewX);
+        return boss;
+    };
+    for (const Row& r : rows) {
+        for (const double past : {0.0, 0.5}) {
+            SCOPED_TRACE(testing::Message() << r.what << ", landing " << past << " past the line");
+            Enemy* boss = ready(r.phase, 512.0, 8.0, r.line + 8.0 - past);
+            const Part* jaw = PartOfEntry(boss->partsA[11]);
+            ASSERT_NE(jaw, nullptr);
+            ASSERT_EQ(jaw->workPhase, 0);
+            Frame(boss);
+            ASSERT_EQ(boss->viewX, r.line - past);
+            EXPECT_EQ(boss->phase, past > 0.0 ? r.next : r.phase);
+            EXPECT_EQ(jaw->workPhase, r.line - past < 0.0 ? 1 : 0) << "the jaws open left of view x 0";
+        }
+    }
+    for (const double past : {0.0, 0.5}) {
+        SCOPED_TRACE(testing::Message() << "bite charge landing " << past << " past view x 96");
+        Enemy* boss = ready(11, 0.0, 2.0, 94.0 + past);
+        Frame(boss);
+        ASSERT_EQ(boss->viewX, 96.0 + past);
+        EXPECT_NEAR(boss->speed, past > 0.0 ? 1.9 : 2.1, 1e-12);
+    }
 }
 
 // The frame a bite charge coasts to a stand, the chase's heading comes from one draw (down

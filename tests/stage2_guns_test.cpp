@@ -18,6 +18,7 @@
 #include "playfield/scroll_state.h"
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
+#include "playfield/balance_access.h"
 #include "tests/objects_fixture.h"
 
 namespace {
@@ -185,6 +186,8 @@ TEST_P(Stage2Guns, TheFirstMidBossPodGunsFirePelletsAtTheDifficultysPeriod)
         Frame(mid);
         for (Enemy& e : gEnemies) {
             if (e.typeId != 26 || e.frame != 4 || e.state == ENEMY_REMOVE) continue;
+            const Part* before = PartOfEntry(e.partsA[0]);
+            const int32_t clock = before ? before->fireClock : -1;
             UpdateEnemy(&e, e.slotIndex);
             const Part* gun = PartOfEntry(e.partsA[0]);
             if (gun) {
@@ -200,6 +203,8 @@ TEST_P(Stage2Guns, TheFirstMidBossPodGunsFirePelletsAtTheDifficultysPeriod)
                 EXPECT_NEAR(b.mapX, gun->mapX + 22.0 * gCosTable[b.angle], 1e-9);
                 EXPECT_NEAR(b.mapY, gun->mapY + 22.0 * gSinTable[b.angle], 1e-9);
                 EXPECT_LE(std::abs(WrapAngleInt(b.angle - static_cast<int>(gun->angle) + 512) - 512), 8);
+                // At its own time within the period, counted from when its pod took station.
+                EXPECT_EQ(clock % GetParam().podGunEvery, BalancedInterval(2, 20, 0)) << "frame " << f;
                 shooters.push_back(&e);
             }
             Collect(f, &shots);
@@ -225,6 +230,9 @@ TEST_P(Stage2Guns, TheSecondMidBossGunsFireLongShotsAtTheDifficultysPeriod)
     Enemy* mid = Spawn(CODE_S2_MIDBOSS2_WITH_GUNS, 300.0);
     std::vector<Stage2Shot> shots;
     for (int f = 1; f <= 600; ++f) {
+        int32_t clocks[2] = {-1, -1};
+        for (int g = 0; g < 2; ++g)
+            if (const Part* gun = PartOfEntry(mid->partsA[8 + g])) clocks[g] = gun->fireClock;
         Frame(mid);
         int fired = 0;
         for (const Bullet& b : gBullets) {
@@ -233,6 +241,8 @@ TEST_P(Stage2Guns, TheSecondMidBossGunsFireLongShotsAtTheDifficultysPeriod)
             const Part* upper = PartOfEntry(mid->partsA[8]);
             const Part* lower = PartOfEntry(mid->partsA[9]);
             const Part* gun = b.mapY < mid->mapY ? upper : lower;
+            EXPECT_EQ(clocks[gun == upper ? 0 : 1] % GetParam().midBoss2Every, BalancedInterval(2, 5, 0))
+                << "at its own time within the period, frame " << f;
             EXPECT_NEAR(b.mapX, gun->mapX + 44.0 * gCosTable[b.angle], 1e-9);
             EXPECT_NEAR(b.mapY, gun->mapY + 44.0 * gSinTable[b.angle], 1e-9);
             EXPECT_LE(std::abs(WrapAngleInt(b.angle - static_cast<int>(gun->angle) + 512) - 512), 8);

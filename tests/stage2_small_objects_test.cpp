@@ -191,8 +191,16 @@ TEST_F(Stage2SmallObjects, TheCrawlerBrakesAndTakesItsHomingFormFromTheFramesIts
     // its arms opening toward 128, 384, 640 and 896.
     double speed = crawler->speed;
     int spin = static_cast<int>(crawler->childrenEnded);
+    // The arms swing out to their X by 32 a frame, the short way round.
+    const int spread[4] = {128, 384, 640, 896};
+    const auto stepped = [](int from, int goal) {
+        const int d = ((goal - from) % 1024 + 1024 + 512) % 1024 - 512;
+        return std::abs(d) <= 32 ? goal : (from + (d > 0 ? 32 : -32) + 1024) % 1024;
+    };
     for (int f = 1; f <= 40; ++f) {
         const int angle = crawler->angle;
+        int joints[4];
+        for (int i = 0; i < 4; ++i) joints[i] = OwnedPart(crawler, false, i)->jointAngle;
         UpdateEnemy(crawler, crawler->slotIndex);
         ASSERT_EQ(crawler->state, ENEMY_ACTIVE);
         speed = std::min(speed + 0.4, 4.8);
@@ -206,9 +214,9 @@ TEST_F(Stage2SmallObjects, TheCrawlerBrakesAndTakesItsHomingFormFromTheFramesIts
             ASSERT_NE(arm, nullptr);
             EXPECT_NEAR(std::fabs(arm->offsetX), std::max(5.0 - 0.8 * (f + 1), 0.0), 1e-9) << "arm " << i << " frame " << f;
             EXPECT_NEAR(arm->offsetY, std::min(-8.0 + 0.8 * (f + 1), 0.0), 1e-9) << "arm " << i << " frame " << f;
+            EXPECT_EQ(arm->jointAngle, stepped(joints[i], spread[i])) << "arm " << i << " frame " << f;
         }
     }
-    const int spread[4] = {128, 384, 640, 896};
     for (int i = 0; i < 4; ++i) {
         const Part* arm = OwnedPart(crawler, false, i);
         ASSERT_NE(arm, nullptr);

@@ -18,6 +18,7 @@
 #include "tests/circle_probe.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
+#include "tests/spawn_match.h"
 
 namespace {
 
@@ -179,7 +180,13 @@ TEST_F(Stage2WallTraps, OneBrokenLinkBurstsTheWholeChainWithinThreeFramesAndTheC
         for (const Effect& e : gEffects) n += (e.state != EFFECT_FREE && e.kind == 30) ? 1 : 0;
         return n;
     };
-    Frame(ceiling);
+    // The link bursts where it hangs, in a small blast turned by a number drawn for it.
+    spawn_match::ExpectSameSpawns([&] { Frame(ceiling); },
+                                  [&] {
+                                      const int draw = rand_game() % 1024;
+                                      SpawnEffect(30, static_cast<uint16_t>(draw), 0, 0, link->mapX, link->mapY, 0.0, 1.0);
+                                  },
+                                  "the shot link's burst");
     EXPECT_EQ(ceiling->phase, 99);
     EXPECT_EQ(blasts(), 1);
     Frame(ceiling);
