@@ -141,7 +141,8 @@ TEST_F(StatusOverlays, ShieldAndWarpBarsStayInsideTheirBoxes)
         else ExpectColour(pastShield, 0, 0, 0, what + " right of the shield box");
         if (c.warpEnd > 391) {
             const bool ready = c.value > 640;
-            ExpectColour(Pixel(c.warpEnd - 1, 418), ready ? 91 : 255, ready ? 163 : 0, ready ? 165 : 0, what + " warp");
+            ExpectColour(Pixel(c.warpEnd - 1, 418), ready ? 91 : 255, ready ? 163 : 0, ready ? 165 : 0, what + " warp",
+                         0);
         }
         if (c.warpEnd < 593) ExpectColour(Pixel(c.warpEnd, 418), 47, 47, 71, what + " warp box");
         else ExpectColour(Pixel(593, 418), 0, 0, 0, what + " right of the warp box");
@@ -281,7 +282,9 @@ TEST_F(StatusOverlays, WarpAimLineRingsAndCursorAndTheFade)
     DrawRectangle(0, 0, 768, 384, PackColor(200, 200, 200), 1);
     gFadeLevel = 128;
     DrawStatusAndOverlays();
-    ExpectColour(Pixel(100, 100), 200 * 127 / 255, 200 * 127 / 255, 200 * 127 / 255, "half faded");
+    for (const auto& [x, y] : {std::pair{100, 100}, std::pair{0, 0}, std::pair{767, 0}, std::pair{0, 383}, std::pair{767, 383}})
+        ExpectColour(Pixel(x, y), 200 * 127 / 255, 200 * 127 / 255, 200 * 127 / 255,
+                     "half faded at " + std::to_string(x) + ", " + std::to_string(y));
     gFadeLevel = 0;
 }
 
