@@ -288,11 +288,14 @@ TEST_F(GameOverScreen, TheCursorWrapsOverContinueAndQuit)
         const char* name;
         std::vector<int> upDowns;   // frames of UP (negative) and DOWN (positive) presses
         bool continued;
+        SDL_Scancode up = SDL_SCANCODE_UP, down = SDL_SCANCODE_DOWN;
     };
     const Case cases[] = {
         {"up from CONTINUE", {-17}, false},
         {"down, down", {17, 19}, true},
         {"down", {17}, false},
+        {"the bound up from CONTINUE", {-17}, false, SDL_SCANCODE_W, SDL_SCANCODE_S},
+        {"the bound down twice", {17, 19}, true, SDL_SCANCODE_W, SDL_SCANCODE_S},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,7 +303,7 @@ TEST_F(GameOverScreen, TheCursorWrapsOverContinueAndQuit)
         gPlayMode = PLAYMODE_RESUMED;
         clock_ = ScriptedClock(1000);
         KeyScript keys;
-        for (int f : c.upDowns) keys.Press(f < 0 ? -f : f, f < 0 ? SDL_SCANCODE_UP : SDL_SCANCODE_DOWN);
+        for (int f : c.upDowns) keys.Press(f < 0 ? -f : f, f < 0 ? c.up : c.down);
         EXPECT_TRUE(Run(false, std::move(keys.Press(22, CONFIRM))));
         EXPECT_EQ(gEndReason, c.continued ? END_RESTART : END_GAME_OVER);
         EXPECT_EQ(gStage, c.continued ? 3 : 0);
