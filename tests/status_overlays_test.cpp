@@ -135,16 +135,16 @@ TEST_F(StatusOverlays, ShieldAndWarpBarsStayInsideTheirBoxes)
         gWarpGauge = c.value;
         DrawStatusAndOverlays();
         const std::string what = "value " + std::to_string(c.value);
-        if (c.shieldEnd > 245) ExpectColour(Pixel(c.shieldEnd - 1, 418), 199, 82, 255, what + " shield");
+        if (c.shieldEnd > 245) ExpectColour(Pixel(c.shieldEnd - 1, 418), 199, 82, 255, what + " shield", 0);
         const Rgba pastShield = Pixel(c.shieldEnd, 418);
-        if (c.shieldEnd < 379) ExpectColour(pastShield, 47, 47, 71, what + " shield box");
+        if (c.shieldEnd < 379) ExpectColour(pastShield, 47, 47, 71, what + " shield box", 0);
         else ExpectColour(pastShield, 0, 0, 0, what + " right of the shield box");
         if (c.warpEnd > 391) {
             const bool ready = c.value > 640;
             ExpectColour(Pixel(c.warpEnd - 1, 418), ready ? 91 : 255, ready ? 163 : 0, ready ? 165 : 0, what + " warp",
                          0);
         }
-        if (c.warpEnd < 593) ExpectColour(Pixel(c.warpEnd, 418), 47, 47, 71, what + " warp box");
+        if (c.warpEnd < 593) ExpectColour(Pixel(c.warpEnd, 418), 47, 47, 71, what + " warp box", 0);
         else ExpectColour(Pixel(593, 418), 0, 0, 0, what + " right of the warp box");
     }
     // Just after a heart the shield bar shines white.
@@ -244,10 +244,10 @@ TEST_F(StatusOverlays, WarpAimLineRingsAndCursorAndTheFade)
     gWarpGauge = 3200;          // rings at half size
     DrawStatusAndOverlays();
     ExpectColour(Pixel(484, 192), 255, 255, 255, "cursor");
-    ExpectColour(Pixel(484 + 6, 192), 0, 0, 120, "the second ring on top");
-    ExpectColour(Pixel(484 + 12, 192), 0, 120, 0, "the first ring below it");
+    ExpectColour(Pixel(484 + 6, 192), 0, 0, 120, "the second ring on top", 0);
+    ExpectColour(Pixel(484 + 12, 192), 0, 120, 0, "the first ring below it", 0);
     EXPECT_EQ(Pixel(484 + 16, 192)[1], 0) << "rings shrink with the gauge";
-    ExpectColour(Pixel(300, 192), 91, 163, 165, "the line to the ship");
+    ExpectColour(Pixel(300, 192), 91, 163, 165, "the line to the ship", 0);
 
     // The rings turn 8 steps a frame, the first one way and the second the other: as
     // bars they stand at the angles their frame count gives, drawn alone for comparison.
