@@ -384,6 +384,23 @@ TEST_F(StatusOverlays, TheResultScreenReplacesTheStripAndWritesItsLines)
     EXPECT_EQ(gStageClearTimer, 9950) << "the ending's last frames keep counting";
 }
 
+// The ending's stage has no strip: black bands 48 pixels high above and below the play
+// picture, which shows whole between them.
+TEST_F(StatusOverlays, TheLastStageIsFramedByBlackBandsInsteadOfTheStrip)
+{
+    gStage = 8;
+    gShieldPoints = 3200;
+    DrawRectangle(0, 0, 768, 432, PackColor(200, 200, 200), 1);
+    DrawStatusAndOverlays();
+    const Rgba black{0, 0, 0, 255}, grey{200, 200, 200, 255};
+    const struct {
+        int x, y;
+        Rgba seen;
+    } spots[] = {{0, 0, black},    {767, 47, black}, {0, 48, grey},      {767, 48, grey},  {0, 383, grey},
+                 {767, 383, grey}, {0, 384, black},  {300, 418, black},  {767, 431, black}};
+    for (const auto& p : spots) EXPECT_EQ(Pixel(p.x, p.y), p.seen) << "(" << p.x << ", " << p.y << ")";
+}
+
 TEST_F(StatusOverlays, TheStaffRollRisesAPixelAFrameAndEndsWhenTheLastLineHasLeft)
 {
     ClearStaffRoll();
