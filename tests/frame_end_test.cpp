@@ -254,6 +254,10 @@ TEST_F(FrameEndTest, TheFrameReachesTheWindowAndTheGamePictureStartsTheNextOneBl
     ASSERT_GT(gGameScreen, 0);
     SelectDrawTarget(gGameScreen);
     DrawRectangle(0, 0, GAME_SCREEN_WIDTH, GAME_SCREEN_HEIGHT, PackColor(255, 255, 255), 1);
+    // A band of one-pixel black and white columns: shrunk 6 to 5, every window pixel of it
+    // falls between two columns, so a smoothed picture shows it grey where a blocky one
+    // shows pure black or white.
+    for (int x = 0; x < GAME_SCREEN_WIDTH; x += 2) DrawRectangle(x, 100, x + 1, 140, PackColor(0, 0, 0), 1);
     gFramePending = 1;
     gLastFrameMillis = 1000;
     ScriptedClock clock(1000);
@@ -266,6 +270,11 @@ TEST_F(FrameEndTest, TheFrameReachesTheWindowAndTheGamePictureStartsTheNextOneBl
     EXPECT_EQ(WindowPixel(637, 417), white) << "inside its bottom-right corner";
     EXPECT_EQ(WindowPixel(320, 30), black) << "the bar above";
     EXPECT_EQ(WindowPixel(320, 450), black) << "the bar below";
+    for (int x = 300; x < 306; ++x) {
+        const int red = WindowPixel(x, 160)[0];   // game row 120, in the striped band
+        EXPECT_GT(red, 20) << "window column " << x << " shows one column, not a blend";
+        EXPECT_LT(red, 235) << "window column " << x << " shows one column, not a blend";
+    }
 
     const auto gameSum = [](int x, int y) {
         uint8_t rgba[4] = {1, 1, 1, 1};

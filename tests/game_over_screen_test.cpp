@@ -8,6 +8,7 @@
 
 #include "core/achievements.h"
 #include "core/input.h"
+#include "core/music.h"
 #include "core/play_state.h"
 #include "core/replay_log.h"
 #include "core/run_state.h"
@@ -24,6 +25,7 @@
 #include "tests/key_script.h"
 #include "tests/store_stats.h"
 #include "tests/temp_folder.h"
+#include "tests/wav_fixture.h"
 
 namespace {
 
@@ -194,13 +196,27 @@ TEST_F(GameOverScreen, TheDemoEndsAtOnceWithoutAScreen)
     }
 }
 
+// The screen plays the game-over tune once, and Escape leaves at once.
 TEST_F(GameOverScreen, EscapeLeavesAtOnceForTheTitle)
 {
     gPlayMode = PLAYMODE_RESUMED;
+    WriteSilentWav("data/music/gameover.ogg", 500);
+    gMusicVolume = 100;
+    gMusicSet = MUSIC_SET_NONE;
+    for (int32_t& h : gMusicHandles) h = 0;
+    std::vector<std::pair<int, int>> started;
+    SetSoundStartWatcherForTesting([&started](int sound, int playType) { started.push_back({sound, playType}); });
     EXPECT_TRUE(Run(false, KeyScript{}.Press(18, SDL_SCANCODE_ESCAPE)));
+    SetSoundStartWatcherForTesting(nullptr);
     EXPECT_EQ(clock_.Sleeps(), 19);
     EXPECT_EQ(gStage, 0);
     EXPECT_EQ(gEndReason, END_GAME_OVER);
+    EXPECT_EQ(gMusicSet, 9);
+    ASSERT_GT(gMusicHandles[0], 0);
+    const std::pair<int, int> tune{gMusicHandles[0], KIT_PLAY_BACK};
+    EXPECT_NE(std::find(started.begin(), started.end(), tune), started.end()) << "the game-over tune was not started";
+    ReleaseAllAudio();
+    gMusicSet = MUSIC_SET_NONE;
 }
 
 TEST_F(GameOverScreen, ClosingTheWindowAnswersFalse)
@@ -272,11 +288,14 @@ TEST_F(GameOverScreen, TheCursorWrapsOverContinueAndQuit)
         const char* name;
         std::vector<int> upDowns;   // frames of UP (negative) and DOWN (positive) presses
         bool continued;
+        SDL_Scancode up = SDL_SCANCODE_UP, down = SDL_SCANCODE_DOWN;
     };
     const Case cases[] = {
         {"up from CONTINUE", {-17}, false},
         {"down, down", {17, 19}, true},
         {"down", {17}, false},
+        {"the bound up from CONTINUE", {-17}, false, SDL_SCANCODE_W, SDL_SCANCODE_S},
+        {"the bound down twice", {17, 19}, true, SDL_SCANCODE_W, SDL_SCANCODE_S},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,7 +303,7 @@ TEST_F(GameOverScreen, TheCursorWrapsOverContinueAndQuit)
         gPlayMode = PLAYMODE_RESUMED;
         clock_ = ScriptedClock(1000);
         KeyScript keys;
-        for (int f : c.upDowns) keys.Press(f < 0 ? -f : f, f < 0 ? SDL_SCANCODE_UP : SDL_SCANCODE_DOWN);
+        for (int f : c.upDowns) keys.Press(f < 0 ? -f : f, f < 0 ? c.up : c.down);
         EXPECT_TRUE(Run(false, std::move(keys.Press(22, CONFIRM))));
         EXPECT_EQ(gEndReason, c.continued ? END_RESTART : END_GAME_OVER);
         EXPECT_EQ(gStage, c.continued ? 3 : 0);

@@ -45,7 +45,9 @@ TEST_F(ReplayScreen, TheListIsSortedByNameAndTheChosenReplayLoads)
     Put("replay/b.rpy", ReplayFileBytes(DIFF_HARD, "\x01"));
     Put("replay/a.rpy", second);
     Put("replay/C.rpy", ReplayFileBytes(DIFF_NORMAL, ""));
-    script_.Tap(DOWN).Tap(OK);
+    // The list follows the bound movement keys as it does the arrows: S (down) twice and
+    // UP come to the second row.
+    script_.Tap(SDL_SCANCODE_S).Tap(SDL_SCANCODE_S).Tap(SDL_SCANCODE_UP).Tap(OK);
     script_.Install(clock_);
     bool cancelled = true;
     EXPECT_TRUE(RunReplayScreen(&cancelled));

@@ -297,6 +297,41 @@ TEST_F(SaveLoadScreens, UpFromTheAutosaveWrapsToSlotSixty)
     gSaveSlotLoadedInRun = 0;
 }
 
+// Both lists move their cursor by the bound movement keys as by the arrows: with down
+// bound to K, K moves the save list from slot 1 to 2 and the load list from the autosave
+// to slot 1; the default S moves nothing then.
+TEST_F(SaveLoadScreens, TheListsFollowTheBoundMovementKeys)
+{
+    PutSlot(0, SampleSlot(1));
+    for (const bool save : {false, true}) {
+        for (const SDL_Scancode key : {SDL_SCANCODE_S, SDL_SCANCODE_K}) {
+            SCOPED_TRACE(std::string(save ? "save" : "load") + (key == SDL_SCANCODE_K ? " list, K" : " list, S"));
+            gKeyDown = 37;   // K
+            for (uint16_t& c : gSeCooldown) c = 0;
+            SetRun();
+            if (save) {
+                for (int slot : {1, 2}) std::filesystem::remove(Path(SlotName(slot)));
+            } else {
+                PutSlot(1, SampleSlot(1111));
+            }
+            MenuScript script;
+            script.Tap(key).Tap(OK);   // an empty save slot is written at once
+            script.Install(clock_, 300);
+            bool cancelled = true;
+            ASSERT_TRUE(save ? RunSaveScreen() : RunLoadScreen(&cancelled));
+            const bool moved = key == SDL_SCANCODE_K;
+            if (save) {
+                EXPECT_EQ(SlotScore(1), moved ? -1 : 5000);
+                EXPECT_EQ(SlotScore(2), moved ? 5000 : -1);
+            } else {
+                EXPECT_FALSE(cancelled);
+                EXPECT_EQ(gScore, moved ? 1111 : 1);
+            }
+        }
+    }
+    gSaveSlotLoadedInRun = 0;
+}
+
 // A slot that would not load is listed as empty, and confirming it does nothing.
 TEST_F(SaveLoadScreens, DamagedSlotsAreShownEmptyAndNeverLoaded)
 {

@@ -108,6 +108,8 @@ TEST_F(SkillScreen, SpendingAndOffers)
         {"a skill at its maximum is refused", {8, 4, 1, 0, 0, 0, 0}, 0, 3,
          {{0, SHOT}, {2, SHOT}, {4, DOWN}, {6, SHOT}, {8, SHOT}, {10, DOWN}, {12, SHOT}, {14, SHOT}},
          {8, 5, 3, 0, 0, 0, 0}, 0, 14 + 31},
+        {"the bound S and W move the row as the arrows do", NEW_GAME_LEVELS, 0, 2,
+         {{0, SDL_SCANCODE_S}, {2, SHOT}, {4, SDL_SCANCODE_W}, {6, SHOT}}, {2, 2, 1, 0, 0, 0, 0}, 0, 6 + 31},
         {"points left from the last visit are spent too", NEW_GAME_LEVELS, 2, 0,
          {{0, SHOT}, {2, SHOT}}, {3, 1, 1, 0, 0, 0, 0}, 0, 2 + 31},
         {"decoy and shield stop at their maximum", {1, 1, 1, 0, 7, 4, 0}, 1, 3,

@@ -383,7 +383,34 @@ TEST_F(StageLoading, ARetryShowsNowLoadingAgainButLoadsNoAssets)
     gDecoyOut = 90;   // the ship died with a decoy out and the boss shaking the screen
     StartScreenShake(400);
     gShakeX = 3;
+    // The ship died past checkpoint 1: the retry takes the stage back to its start with
+    // the score, extend progress, lives and shield it began with.
+    gContinued = 0;
+    gCheckpointIndex = 1;
+    gDeaths = 2;
+    gStageStartScore = 5000;
+    gScore = 9000;
+    gStageStartExtend = 700;
+    gExtendProgress = 1900;
+    gStageStartLives = 3;
+    gLives = 1;
+    gLivesShown = 1;
+    gStageStartShield = 800;
+    gShieldPoints = 0;
+    gDeathTimer = 40;
+    gPlayerVelX = 1.5;
+    gPlayerVelY = -2.0;
     ASSERT_TRUE(LoadStage());
+    EXPECT_EQ(gCheckpointIndex, 0);
+    EXPECT_EQ(gDeaths, 0);
+    EXPECT_EQ(gScore, 5000);
+    EXPECT_EQ(gExtendProgress, 700);
+    EXPECT_EQ(gLives, 3);
+    EXPECT_EQ(gLivesShown, 3);
+    EXPECT_EQ(gShieldPoints, 800);
+    EXPECT_EQ(gDeathTimer, 0);
+    EXPECT_EQ(gPlayerVelX, 0.0);
+    EXPECT_EQ(gPlayerVelY, 0.0);
     EXPECT_EQ(gDecoyOut, 0);
     EXPECT_EQ(gShakeOn, 0);
     EXPECT_EQ(gShakeX, 0);

@@ -135,15 +135,16 @@ TEST_F(StatusOverlays, ShieldAndWarpBarsStayInsideTheirBoxes)
         gWarpGauge = c.value;
         DrawStatusAndOverlays();
         const std::string what = "value " + std::to_string(c.value);
-        if (c.shieldEnd > 245) ExpectColour(Pixel(c.shieldEnd - 1, 418), 199, 82, 255, what + " shield");
+        if (c.shieldEnd > 245) ExpectColour(Pixel(c.shieldEnd - 1, 418), 199, 82, 255, what + " shield", 0);
         const Rgba pastShield = Pixel(c.shieldEnd, 418);
-        if (c.shieldEnd < 379) ExpectColour(pastShield, 47, 47, 71, what + " shield box");
+        if (c.shieldEnd < 379) ExpectColour(pastShield, 47, 47, 71, what + " shield box", 0);
         else ExpectColour(pastShield, 0, 0, 0, what + " right of the shield box");
         if (c.warpEnd > 391) {
             const bool ready = c.value > 640;
-            ExpectColour(Pixel(c.warpEnd - 1, 418), ready ? 91 : 255, ready ? 163 : 0, ready ? 165 : 0, what + " warp");
+            ExpectColour(Pixel(c.warpEnd - 1, 418), ready ? 91 : 255, ready ? 163 : 0, ready ? 165 : 0, what + " warp",
+                         0);
         }
-        if (c.warpEnd < 593) ExpectColour(Pixel(c.warpEnd, 418), 47, 47, 71, what + " warp box");
+        if (c.warpEnd < 593) ExpectColour(Pixel(c.warpEnd, 418), 47, 47, 71, what + " warp box", 0);
         else ExpectColour(Pixel(593, 418), 0, 0, 0, what + " right of the warp box");
     }
     // Just after a heart the shield bar shines white.
@@ -243,10 +244,10 @@ TEST_F(StatusOverlays, WarpAimLineRingsAndCursorAndTheFade)
     gWarpGauge = 3200;          // rings at half size
     DrawStatusAndOverlays();
     ExpectColour(Pixel(484, 192), 255, 255, 255, "cursor");
-    ExpectColour(Pixel(484 + 6, 192), 0, 0, 120, "the second ring on top");
-    ExpectColour(Pixel(484 + 12, 192), 0, 120, 0, "the first ring below it");
+    ExpectColour(Pixel(484 + 6, 192), 0, 0, 120, "the second ring on top", 0);
+    ExpectColour(Pixel(484 + 12, 192), 0, 120, 0, "the first ring below it", 0);
     EXPECT_EQ(Pixel(484 + 16, 192)[1], 0) << "rings shrink with the gauge";
-    ExpectColour(Pixel(300, 192), 91, 163, 165, "the line to the ship");
+    ExpectColour(Pixel(300, 192), 91, 163, 165, "the line to the ship", 0);
 
     // The rings turn 8 steps a frame, the first one way and the second the other: as
     // bars they stand at the angles their frame count gives, drawn alone for comparison.
@@ -281,7 +282,9 @@ TEST_F(StatusOverlays, WarpAimLineRingsAndCursorAndTheFade)
     DrawRectangle(0, 0, 768, 384, PackColor(200, 200, 200), 1);
     gFadeLevel = 128;
     DrawStatusAndOverlays();
-    ExpectColour(Pixel(100, 100), 200 * 127 / 255, 200 * 127 / 255, 200 * 127 / 255, "half faded");
+    for (const auto& [x, y] : {std::pair{100, 100}, std::pair{0, 0}, std::pair{767, 0}, std::pair{0, 383}, std::pair{767, 383}})
+        ExpectColour(Pixel(x, y), 200 * 127 / 255, 200 * 127 / 255, 200 * 127 / 255,
+                     "half faded at " + std::to_string(x) + ", " + std::to_string(y));
     gFadeLevel = 0;
 }
 
@@ -379,6 +382,23 @@ TEST_F(StatusOverlays, TheResultScreenReplacesTheStripAndWritesItsLines)
     gStageClearTimer = 9950;
     DrawStatusAndOverlays();
     EXPECT_EQ(gStageClearTimer, 9950) << "the ending's last frames keep counting";
+}
+
+// The ending's stage has no strip: black bands 48 pixels high above and below the play
+// picture, which shows whole between them.
+TEST_F(StatusOverlays, TheLastStageIsFramedByBlackBandsInsteadOfTheStrip)
+{
+    gStage = 8;
+    gShieldPoints = 3200;
+    DrawRectangle(0, 0, 768, 432, PackColor(200, 200, 200), 1);
+    DrawStatusAndOverlays();
+    const Rgba black{0, 0, 0, 255}, grey{200, 200, 200, 255};
+    const struct {
+        int x, y;
+        Rgba seen;
+    } spots[] = {{0, 0, black},    {767, 47, black}, {0, 48, grey},      {767, 48, grey},  {0, 383, grey},
+                 {767, 383, grey}, {0, 384, black},  {300, 418, black},  {767, 431, black}};
+    for (const auto& p : spots) EXPECT_EQ(Pixel(p.x, p.y), p.seen) << "(" << p.x << ", " << p.y << ")";
 }
 
 TEST_F(StatusOverlays, TheStaffRollRisesAPixelAFrameAndEndsWhenTheLastLineHasLeft)

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 #include <tuple>
@@ -774,6 +775,39 @@ TEST_F(Title, ScreensBeyondTheMainOneLieUnderHalfTheDim)
         SendKey(ESCAPE, false);
         PumpMessages();
     }
+    ReleaseImage(gGameScreen);
+    gGameScreen = 0;
+}
+
+// The main screen's rows stand at x 96, their bars 54 to the left of it, also once a
+// config screen (whose rows stand at x 32) has been left; there, unlike on the key
+// config screen, the bound keys move the cursor.
+TEST_F(Title, TheMainRowsStandAtNinetySixAndFollowTheBoundKeysAfterTheConfigScreens)
+{
+    const Rgba white{255, 255, 255, 255}, bar{0, 255, 0, 255}, selectedBar{255, 0, 0, 255};
+    ASSERT_TRUE(WriteSolidPng("data/titleback.png", 768, 432, white));
+    ASSERT_TRUE(WriteSolidPng("data/menu_bg.png", 80, 8, bar));
+    ASSERT_TRUE(WriteSolidPng("data/menu_bg_.png", 80, 8, selectedBar));
+    gGameScreen = CreateOffscreenImage(768, 432, 0);
+    SelectDrawTarget(gGameScreen);
+    // Row 0 (NEW GAME, selected at first and again on coming back) has its bar from y 237;
+    // S, the bound down, then selects the row below.
+    std::vector<std::array<Rgba, 4>> seen;
+    auto look = [&] {
+        seen.push_back({ReadPixel(gGameScreen, 41, 240), ReadPixel(gGameScreen, 42, 240),
+                        ReadPixel(gGameScreen, 121, 240), ReadPixel(gGameScreen, 122, 240)});
+    };
+    script_.Wait(4).Do(look)
+        .Taps(DOWN, 3).Tap(OK)     // CONFIG
+        .Tap(UP).Tap(OK)           // its RETURN
+        .Tap(SDL_SCANCODE_S).Wait(4).Do(look).Press(ESCAPE, 0);
+    script_.Install(clock_);
+    gFadeLevel = 0;
+    EXPECT_FALSE(RunTitleMenu());
+    EXPECT_TRUE(script_.Done());
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], (std::array<Rgba, 4>{white, selectedBar, selectedBar, white})) << "before the config screen";
+    EXPECT_EQ(seen[1], (std::array<Rgba, 4>{white, bar, bar, white})) << "after the config screen";
     ReleaseImage(gGameScreen);
     gGameScreen = 0;
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "shell/write_whole_file.h"
 #include "tests/file_fixtures.h"
 #include "tests/temp_folder.h"
@@ -52,6 +55,31 @@ TEST(WriteFileWhole, AFileWhereAFolderShouldBeFailsCleanly)
     PutFile("Option", "not a folder");
     EXPECT_FALSE(WriteFileWhole("Option/volumese.dat", "5\r\n"));
     EXPECT_EQ(FileBytes("Option"), "not a folder");
+}
+
+// Every write closes the file it made, whether it succeeds or fails: a descriptor kept
+// open per write would run the program out of them after about a thousand saves.
+TEST(WriteFileWhole, EveryWriteGivesBackItsDescriptor)
+{
+    TempFolder folder(true);
+    PutFile("replay/EASY-000000000pts.rpy/keep.txt", "keep");
+    // The lowest free descriptor is what the next open gets: one left open by a write
+    // takes it.
+    const auto nextFree = [] {
+        const int fd = ::open("/dev/null", O_RDONLY);
+        ::close(fd);
+        return fd;
+    };
+    const int before = nextFree();
+    ASSERT_GE(before, 0);
+    EXPECT_TRUE(WriteFileWhole("Option/score1.dat", "7\r\n"));
+    EXPECT_EQ(nextFree(), before) << "after a write";
+    SetWriteFileWholeFailAfterForTesting(1);
+    EXPECT_FALSE(WriteFileWhole("Option/score1.dat", "8\r\n"));
+    SetWriteFileWholeFailAfterForTesting(-1);
+    EXPECT_EQ(nextFree(), before) << "after a write that failed midway";
+    EXPECT_FALSE(WriteFileWhole("replay/EASY-000000000pts.rpy", "x"));
+    EXPECT_EQ(nextFree(), before) << "after a failed rename";
 }
 
 }  // namespace
