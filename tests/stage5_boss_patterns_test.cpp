@@ -81,6 +81,26 @@ protected:
         return seen;
     }
 
+    // The debris pieces an explosion with extra debris throws (kinds 5-7, 13-15 on the
+    // second set, in their variant form) now in the effect pool.
+    static int ShowerPieces()
+    {
+        int n = 0;
+        for (const Effect& fx : gEffects)
+            n += fx.state != EFFECT_FREE && fx.variant == 1 && fx.kind < 16 && fx.kind % 8 >= 5;
+        return n;
+    }
+
+    // Still flashes of a kind at a map position.
+    static int FlashesAt(int16_t kind, double x, double y)
+    {
+        int n = 0;
+        for (const Effect& fx : gEffects)
+            n += fx.state != EFFECT_FREE && fx.kind == kind && fx.speed == 0.0 && std::fabs(fx.mapX - x) < 1e-9 &&
+                 std::fabs(fx.mapY - y) < 1e-9;
+        return n;
+    }
+
     // The boss's age on the frame of the first shot of a type at or after an age; -1 none.
     static int32_t FirstShot(const std::vector<Frame_>& seen, int32_t type, int32_t fromAge)
     {
@@ -189,6 +209,7 @@ TEST_F(Stage5BossPatternsTest, ArmourQuartersAndSideGunsHangWhereTheBodyPutsThem
 // Each armour quarter, dying, bursts once at its large circle, (+-20, +-20) turned with it.
 TEST_F(Stage5BossPatternsTest, ArmourQuartersBurstAtTheirLargeCircles)
 {
+    SoundRequests sounds;
     gPlayerY = -180.0;
     Enemy* boss = Spawn(64 + 24, 0.0);
     for (int f = 0; f < 40; ++f) Frame(boss);   // spun away from its starting angle
@@ -197,6 +218,8 @@ TEST_F(Stage5BossPatternsTest, ArmourQuartersBurstAtTheirLargeCircles)
         Part* p = PieceB(boss, index);
         ASSERT_NE(p, nullptr);
         InitAllBullets();
+        InitAllEffects();
+        SoundRequests::Clear();
         const double dx = p->frame % 2 == 0 ? 20.0 : -20.0, dy = p->frame < 2 ? 20.0 : -20.0;
         const double x = RotateOffsetX(p->mapX, dx, dy, p->drawAngle), y = RotateOffsetY(p->mapY, dx, dy, p->drawAngle);
         ASSERT_NE(std::fmod(p->drawAngle, 256.0), 0.0) << "a turned quarter tells the offset's signs apart";
@@ -211,7 +234,40 @@ TEST_F(Stage5BossPatternsTest, ArmourQuartersBurstAtTheirLargeCircles)
             EXPECT_NEAR(b.mapY, y, 1e-9) << "cell " << p->frame;
         }
         EXPECT_EQ(debris, 4) << "cell " << p->frame;
+        // The plain large explosion in the second set's look (flash 16), no shower of
+        // debris pieces, and its sound.
+        EXPECT_EQ(FlashesAt(16, x, y), 1) << "cell " << p->frame;
+        EXPECT_EQ(ShowerPieces(), 0) << "cell " << p->frame;
+        const std::vector<int> heard = SoundRequests::Requested();
+        EXPECT_NE(std::find(heard.begin(), heard.end(), 19 + 16), heard.end()) << "cell " << p->frame;
     }
+}
+
+// The quota boss is built whole or waits for room: every chain piece, pod, plate, turret
+// and body piece of its difficulty's layout (41 on NORMAL, 57 on HARD), no fewer.
+TEST_F(Stage5BossPatternsTest, WaitsForRoomForItsWholeLayout)
+{
+    struct Case { uint16_t difficulty; int pieces; };
+    for (const Case c : {Case{DIFF_NORMAL, 41}, Case{DIFF_HARD, 57}}) {
+        for (const int room : {c.pieces - 1, c.pieces}) {
+            SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << ", " << room << " part slots free");
+            InitAllEnemies();
+            InitAllParts();
+            gDifficulty = c.difficulty;
+            for (int i = room; i < PART_POOL_SIZE; ++i) gParts[i].typeId = 99;
+            gBossPresent = 0;
+            Enemy* boss = Spawn(64 + 24, 0.0);
+            Frame(boss);
+            int built = 0;
+            for (int i = 0; i < room; ++i) built += gParts[i].typeId >= 0;
+            const bool whole = room == c.pieces;
+            EXPECT_EQ(boss->state, whole ? ENEMY_ACTIVE : ENEMY_NEW);
+            EXPECT_EQ(built, whole ? c.pieces : 0);
+            EXPECT_EQ(gBossPresent, whole ? 1 : 0);
+            for (Part& p : gParts) p.typeId = -1;
+        }
+    }
+    gBossPresent = 0;
 }
 
 // Each chain is a head 146 px to its side of the body and links 40 px on from the one
@@ -420,8 +476,13 @@ TEST_F(Stage5BossPatternsTest, WreckDriftsToTheScrollBurstingAndGoesOnceSettledA
         InitAllParts();
         boss->partCountA = boss->partCountB = 0;
         boss->state = ENEMY_DYING;
+        InitAllEffects();
         Frame(boss);
         ASSERT_EQ(boss->state, ENEMY_DESTROYED);
+        // The death's own burst: the large explosion of the other look (flash 17 on the
+        // second set), 32 px right of the body, throwing its eight pieces.
+        EXPECT_EQ(FlashesAt(17, boss->mapX + 32.0, boss->mapY), 1);
+        EXPECT_EQ(ShowerPieces(), 8);
         gScore = 0;
         int end = -1;
         for (int f = 1; f <= 100 && end < 0; ++f) {
@@ -446,6 +507,7 @@ TEST_F(Stage5BossPatternsTest, WreckDriftsToTheScrollBurstingAndGoesOnceSettledA
                     hugeFlashes += fx.state != EFFECT_FREE && fx.kind == 16 && fx.speed == 0.0 && fx.mapX == boss->mapX &&
                                    fx.mapY == boss->mapY;
                 EXPECT_EQ(hugeFlashes, 1);
+                EXPECT_EQ(ShowerPieces(), 10) << "the huge explosion's debris";
                 EXPECT_EQ(gShakeDuration, 60);
                 EXPECT_EQ(gScore, 100000);
                 const std::vector<int> sounds = SoundRequests::Requested();
@@ -465,6 +527,7 @@ TEST_F(Stage5BossPatternsTest, WreckDriftsToTheScrollBurstingAndGoesOnceSettledA
                 EXPECT_TRUE(small.empty());
                 EXPECT_NEAR(medium[0].second, draws[0] % 121 - 60, 1e-6) << "y drawn first";
                 EXPECT_NEAR(medium[0].first, draws[1] % 121 - 60, 1e-6);
+                EXPECT_EQ(ShowerPieces(), 7) << "frame " << f;
             } else if (age % 8 == 4) {
                 EXPECT_TRUE(medium.empty());
                 ASSERT_EQ(small.size(), 2u) << "frame " << f;
@@ -473,6 +536,7 @@ TEST_F(Stage5BossPatternsTest, WreckDriftsToTheScrollBurstingAndGoesOnceSettledA
                            std::abs(at.second - (draws[0] % 181 - 90)) < 1e-6;
                 };
                 EXPECT_TRUE(isFirst(small[0]) || isFirst(small[1])) << "frame " << f;
+                EXPECT_EQ(ShowerPieces(), 8) << "frame " << f;
                 for (const auto& [dx, dy] : small) {
                     EXPECT_LE(std::abs(dx), 90.0);
                     EXPECT_LE(std::abs(dy), 90.0);
