@@ -16,6 +16,7 @@
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5.h"
+#include "tests/explosion_shape.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
 
@@ -300,8 +301,13 @@ TEST_F(Stage5ArmTrapTest, ShotDownWhileOpenItPaysAndEachArmBreaksAtItsThreeCircl
     EXPECT_EQ(t->state, ENEMY_DYING);
     EXPECT_EQ(gScore, 3000);
     const double x = t->mapX, y = t->mapY;
+    InitAllEffects();
     UpdateEnemy(t, t->slotIndex);
     EXPECT_EQ(t->state, ENEMY_DESTROYED);
+    // A small explosion of the other look (flash 27 on the second set) with its shower of
+    // four debris pieces.
+    EXPECT_EQ(FlashesAt(27, x, y), 1);
+    EXPECT_EQ(ShowerPieces(), 4);
     EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{20 + 16}) << "the second set's enemy_death2";
     for (int i = 0; i < 2; ++i) EXPECT_EQ(arms[i]->state, PART_DYING) << "arm " << i;
     UpdateEnemy(t, t->slotIndex);

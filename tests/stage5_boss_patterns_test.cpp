@@ -22,6 +22,7 @@
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5_boss_layout.h"
+#include "tests/explosion_shape.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
 #include "tests/stage5_fixture.h"
@@ -79,26 +80,6 @@ protected:
             phase = boss->phase;
         }
         return seen;
-    }
-
-    // The debris pieces an explosion with extra debris throws (kinds 5-7, 13-15 on the
-    // second set, in their variant form) now in the effect pool.
-    static int ShowerPieces()
-    {
-        int n = 0;
-        for (const Effect& fx : gEffects)
-            n += fx.state != EFFECT_FREE && fx.variant == 1 && fx.kind < 16 && fx.kind % 8 >= 5;
-        return n;
-    }
-
-    // Still flashes of a kind at a map position.
-    static int FlashesAt(int16_t kind, double x, double y)
-    {
-        int n = 0;
-        for (const Effect& fx : gEffects)
-            n += fx.state != EFFECT_FREE && fx.kind == kind && fx.speed == 0.0 && std::fabs(fx.mapX - x) < 1e-9 &&
-                 std::fabs(fx.mapY - y) < 1e-9;
-        return n;
     }
 
     // The boss's age on the frame of the first shot of a type at or after an age; -1 none.

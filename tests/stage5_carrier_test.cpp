@@ -23,6 +23,7 @@
 #include "stages/stage5-8/stage5_carrier.h"
 #include "tests/circle_probe.h"
 #include "tests/map_fixture.h"
+#include "tests/explosion_shape.h"
 #include "tests/objects_fixture.h"
 
 namespace {
@@ -175,6 +176,9 @@ TEST_F(Stage5CarrierTest, CarrierHoldsTheSlotUntilItDiesOrLeaves)
     EXPECT_EQ(c->state, ENEMY_REMOVE);
     EXPECT_EQ(gBossSlot, -1);
     EXPECT_EQ(gScore, 0) << "the carrier gives no points";
+    // The huge explosion (flash 16 on the second set) throws its ten debris pieces.
+    EXPECT_EQ(FlashesAt(16, c->mapX, c->mapY), 1);
+    EXPECT_EQ(ShowerPieces(), 10);
     // Beside the huge explosion, two medium flashes 110 px out and two small ones 130 px
     // out on its level, left before right, standing still in the back layer.
     struct Side { int32_t kind; double dx; };

@@ -18,6 +18,7 @@
 #include "stages/stage5-8/stage5.h"
 #include "stages/stage5-8/stage5_gravity.h"
 #include "tests/circle_probe.h"
+#include "tests/explosion_shape.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
 
@@ -539,6 +540,7 @@ TEST_F(Stage5MidBossTest, CoreKillPaysAndUnlocksOnceOutsideReplays)
         int braking = 0, falling = 0;
         for (int i = 0; i < 200 && boss->state != ENEMY_REMOVE; ++i) {
             SoundRequests::Clear();
+            InitAllEffects();
             const uint32_t state = boss->state;
             const bool down = static_cast<int>(boss->angleF) == 256;
             const double speed = boss->speed;
@@ -546,6 +548,12 @@ TEST_F(Stage5MidBossTest, CoreKillPaysAndUnlocksOnceOutsideReplays)
             const double x = boss->viewX;
             if (down && state == ENEMY_FINISHED) gScrollX -= 1.0;
             Step(boss);
+            // It bursts as it starts to fall and again as it ends: each time the huge
+            // explosion (flash 16 on the second set) with its ten debris pieces.
+            if (state == ENEMY_DYING || state == ENEMY_DESTROYED) {
+                EXPECT_EQ(FlashesAt(16, boss->mapX, boss->mapY), 1) << "frame " << i;
+                EXPECT_EQ(ShowerPieces(), 10) << "frame " << i;
+            }
             if (down && state == ENEMY_FINISHED) {
                 EXPECT_NEAR(boss->viewX, x, 1e-9) << "frame " << i;
             }

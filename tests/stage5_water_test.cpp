@@ -22,6 +22,7 @@
 #include "stages/stage5-8/stage5.h"
 #include "stages/stage5-8/stage5_gravity.h"
 #include "tests/draw_fixture.h"
+#include "tests/explosion_shape.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
 #include "tests/stage_run_fixture.h"
@@ -488,6 +489,14 @@ TEST_F(Stage5WaterTest, SwimmerKilledByAWallStillStepsItsSpeedAndCellThatFrame)
             cellTurnedAsItDied = cellTurnedAsItDied || age % 6 == 0;
         }
         EXPECT_EQ(s->state, ENEMY_DYING) << "start age " << startAge;
+        // It bursts where it died: a small explosion of the third look (flash 27 on the
+        // second set) throwing three debris pieces.
+        InitAllEffects();
+        const double x = s->mapX, y = s->mapY;
+        UpdateEnemy(s, s->slotIndex);
+        EXPECT_EQ(s->state, ENEMY_REMOVE);
+        EXPECT_EQ(FlashesAt(27, x, y), 1);
+        EXPECT_EQ(ShowerPieces(), 3);
     }
     EXPECT_TRUE(cellTurnedAsItDied);
 }
