@@ -620,6 +620,14 @@ TEST_F(Stage5CarrierTest, OpenPodSinksSwayingByHalfItsSpeedTowardItsSpeedOfTheWa
             rising += pod->speed > speed;
         }
         EXPECT_EQ(rising, static_cast<int>(std::lround(c.top / 0.1))) << "from rest in steps of 0.1";
+        // Right on the line it counts as above it: it eases toward 1.6 from either speed.
+        for (int f = 0; f < 3; ++f) {
+            const double speed = pod->speed;
+            gWaterLevel = MapToViewY(pod->mapY + speed);
+            UpdateEnemy(pod, pod->slotIndex);
+            ASSERT_EQ(pod->viewY, gWaterLevel) << "frame " << f;
+            EXPECT_NEAR(pod->speed, speed > 1.6 ? speed - 0.1 : 1.6, 1e-9) << "on the line, frame " << f;
+        }
         gScrollX = scrollX;
     }
     gWaterLevel = waterLevel;
