@@ -81,12 +81,18 @@ TEST_F(Stage5ArmTrapTest, CountsAndSpringsByFacingAndGravity)
         Enemy* t = Trap(c.angle);
         ASSERT_EQ(t->state, ENEMY_ACTIVE);
         bool sprung = false;
+        int springFrame = -1;
         for (int i = 0; i < 100; ++i) {
             ShipAt(t, 20.0, c.shipDy);
             Step(t);
+            if (!sprung && t->phase > 0) springFrame = i + 1;
             sprung = sprung || t->phase > 0;
         }
         EXPECT_EQ(sprung, c.springs) << c.angle << " " << c.gravity << " " << c.shipDy;
+        // The ship in range all along: it springs on its 60th armed frame, not sooner.
+        if (c.springs) {
+            EXPECT_EQ(springFrame, 60) << c.angle << " " << c.gravity;
+        }
         if (c.angle != 256 && c.gravity >= 0.0) {
             EXPECT_EQ(t->childrenEnded, 0u) << "no count while gravity is not up";
         }

@@ -263,6 +263,24 @@ TEST_F(Stage5CarrierTest, CoreOpensOnceTheCarrierIsInAndItsDeathEndsTheCarrier)
 // It comes in leftward at 3.2, counts as in from the frame it is left of view x 96, runs on
 // past view x -304, then brakes by 0.1 a frame and, the frame it stands, turns right and
 // heads back at up to 1.6, each frame moving by the speed the frame before left it.
+// It counts as in, and wakes its core and turrets, only once strictly left of view x 96.
+TEST_F(Stage5CarrierTest, ComesInStrictlyPastViewX96)
+{
+    for (const double x : {96.0, 95.5}) {
+        SCOPED_TRACE(testing::Message() << "at view x " << x);
+        InitAllEnemies();
+        InitAllParts();
+        Enemy* c = Carrier(300.0);
+        ASSERT_EQ(c->state, ENEMY_ACTIVE);
+        c->speed = 0.0;
+        c->viewX = x;
+        MapFromView(c);
+        UpdateEnemy(c, c->slotIndex);
+        ASSERT_EQ(c->viewX, x);
+        EXPECT_EQ(c->phase, x < 96.0 ? 1 : 0);
+    }
+}
+
 TEST_F(Stage5CarrierTest, BelowHardItFlies32PixelsAboveItsPlacement)
 {
     struct Case { uint16_t difficulty; double viewY; };

@@ -64,6 +64,7 @@ TEST_F(Stage5GravityTest, SwitchFlipsGravityThroughExactlyZero)
         {-g, 100.0, {-g, 0.0, g}},
         {g, -100.0, {g, 0.0, -g}},
         {g, 100.0, {g}},   // already down: it fades in and out and leaves gravity alone
+        {-g, 0.0, {-g, 0.0, g}},   // on the middle line it counts as the lower half
     };
     for (const Case& c : cases) {
         InitAllEnemies();

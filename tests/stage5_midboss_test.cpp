@@ -519,6 +519,13 @@ TEST_F(Stage5MidBossTest, LauncherThrowsAtTheWaitsEightySecondFrameAndClosesAsTh
     }
     EXPECT_EQ(thrownAt, 82);
     EXPECT_EQ(closedAt, 87);
+    // It shuts a cell a beat down to its closed cell 4, and rests there.
+    std::vector<int32_t> cells{launcher->frame};
+    for (int i = 0; i < 15; ++i) {
+        UpdateEnemy(boss, boss->slotIndex);
+        if (launcher->frame != cells.back()) cells.push_back(launcher->frame);
+    }
+    EXPECT_EQ(cells, (std::vector<int32_t>{6, 5, 4}));
 }
 
 TEST_F(Stage5MidBossTest, CoreKillPaysAndUnlocksOnceOutsideReplays)

@@ -326,6 +326,44 @@ TEST_F(Stage5VolleysTest, TurretPodGunFiresOnlyOnceNineFramesFullyOpen)
     }
 }
 
+// The opened core holds its ring back through its first 48 frames at cell 7: a beat of
+// its timing on its 48th frame is let go, one on its 49th rings.
+TEST_F(Stage5VolleysTest, CoreRingsOnlyAfter48FramesOpen)
+{
+    const int32_t beat = BalancedInterval(2, 16, 0);
+    for (const int openFrames : {48, 49}) {
+        SCOPED_TRACE(testing::Message() << "beat on its frame " << openFrames << " open");
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        Enemy* boss = Spawn(64 + 24, 0.0);
+        Frame(boss);
+        for (int f = 0; f < 1000 && boss->phase != 0; ++f) Frame(boss);
+        ASSERT_EQ(boss->phase, 0);
+        for (int k = 0; k < 2 * S5BossChainPods(); ++k) PieceA(boss, S5BossPod(k))->state = PART_DYING;
+        Part* core = PieceB(boss, 0);
+        ASSERT_NE(core, nullptr);
+        for (int f = 0; f < 40 && core->frame != 7; ++f) Frame(boss);
+        ASSERT_EQ(core->frame, 7);
+        InitAllBullets();
+        int open = 1;
+        bool rang = false;
+        while (open < openFrames) {
+            core->fireClock = open + 1 == openFrames ? beat : beat + 1;
+            core->fireCooldown = 0;
+            Frame(boss);
+            ASSERT_LT(boss->phase, 100);
+            ++open;
+            rang = !NewShots(boss, 16, 0.0).empty();
+            if (open < openFrames) {
+                ASSERT_FALSE(rang) << "open frame " << open;
+            }
+            InitAllBullets();
+        }
+        EXPECT_EQ(rang, openFrames > 48);
+    }
+}
+
 TEST_F(Stage5VolleysTest, MidBossGunsFireTwelveHomingShotsAlongTheirMounts)
 {
     Enemy* boss = Spawn(64 + 28, -128.0);   // it enters 128 px further right
