@@ -185,6 +185,19 @@ TEST_F(Stage5BossPatternsTest, ArmourQuartersAndSideGunsHangWhereTheBodyPutsThem
         EXPECT_EQ(o.p->collisionMode, 0) << "cell " << o.p->frame;
         EXPECT_EQ(o.p->hitPoints, -1) << "cell " << o.p->frame;
     }
+    // Once every pod is gone the quarters slide apart by 1 px a frame, 8 px out to 88.
+    for (int k = 0; k < 2 * S5BossChainPods(); ++k) PieceA(boss, S5BossPod(k))->state = PART_DYING;
+    std::vector<double> slid;
+    for (int f = 0; f < 12; ++f) {
+        Frame(boss);
+        slid.push_back(PieceB(boss, 3)->offsetX);
+    }
+    EXPECT_EQ(slid, (std::vector<double>{-81, -82, -83, -84, -85, -86, -87, -88, -88, -88, -88, -88}));
+    for (const int index : {3, 6, 9, 12}) {
+        const Part* p = PieceB(boss, index);
+        EXPECT_EQ(p->offsetX, p->frame % 2 == 0 ? -88.0 : 88.0) << "cell " << p->frame;
+        EXPECT_EQ(p->offsetY, p->frame < 2 ? -88.0 : 88.0) << "cell " << p->frame;
+    }
 }
 
 // Each armour quarter, dying, bursts once at its large circle, (+-20, +-20) turned with it.

@@ -21,6 +21,7 @@
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5.h"
 #include "stages/stage5-8/stage5_carrier.h"
+#include "tests/cell_runs.h"
 #include "tests/circle_probe.h"
 #include "tests/map_fixture.h"
 #include "tests/explosion_shape.h"
@@ -94,9 +95,13 @@ TEST_F(Stage5CarrierTest, HullRidesTheCarrierAndStopsShotsAtBothEnds)
             EXPECT_EQ(hull->mapX, c->mapX) << "frame " << f;
             EXPECT_EQ(hull->mapY, c->mapY - 41.0) << "frame " << f;
         }
-        if (cells.empty() || cells.back() != hull->frame) cells.push_back(hull->frame);
+        cells.push_back(hull->frame);
     }
-    EXPECT_EQ(cells, (std::vector<int32_t>{0, 1, 2, 3, 0}));
+    // A cell every ten frames, round the four and back to the first.
+    const auto runs = SplitIntoRuns(cells);
+    EXPECT_EQ(runs.order, (std::vector<int32_t>{0, 1, 2, 3, 0}));
+    ASSERT_EQ(runs.lengths.size(), 5u);
+    EXPECT_EQ(std::vector<int>(runs.lengths.begin() + 1, runs.lengths.end() - 1), (std::vector<int>{10, 10, 10}));
     EXPECT_EQ(hull->collisionMode, 2);
     EXPECT_EQ(hull->hitRadius[0], 27);
     EXPECT_EQ(hull->hitOffsetX[0], -114);

@@ -501,6 +501,26 @@ TEST_F(Stage5WaterTest, SwimmerKilledByAWallStillStepsItsSpeedAndCellThatFrame)
     EXPECT_TRUE(cellTurnedAsItDied);
 }
 
+// Held where it is while it swims, it gives up on its ninth frame without moving.
+TEST_F(Stage5WaterTest, SwimmerHeldStillForNineFramesDies)
+{
+    gWaterSide = -1;
+    gWaterLevel = 100.0;
+    Enemy* s = Spawn(30, 0, 0.0, 0.0);
+    UpdateEnemy(s, s->slotIndex);
+    ASSERT_EQ(s->state, ENEMY_ACTIVE);
+    s->phase = 1;
+    int frames = 0;
+    while (s->state == ENEMY_ACTIVE && frames < 20) {
+        s->speed = 0.0;
+        UpdateEnemy(s, s->slotIndex);
+        ++frames;
+        ASSERT_EQ(s->viewX, 0.0);
+    }
+    EXPECT_EQ(s->state, ENEMY_DYING);
+    EXPECT_EQ(frames, 9);
+}
+
 TEST_F(Stage5WaterTest, SwimmerBouncesOffAWallWhileSwimmingAndOffTheLineWhileLeaving)
 {
     // A wall 16 px right of it (map column 25, the view's left edge at map x 400). Phase,
