@@ -15,6 +15,7 @@
 #include "playfield/balance_access.h"
 #include "playfield/bullet_update.h"
 #include "playfield/effect_pool.h"
+#include "playfield/hit_detection.h"
 #include "playfield/map_scroll.h"
 #include "playfield/part_lists.h"
 #include "playfield/rotated_offsets.h"
@@ -22,6 +23,7 @@
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5_boss_layout.h"
+#include "tests/circle_probe.h"
 #include "tests/explosion_shape.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
@@ -316,6 +318,39 @@ TEST_F(Stage5BossPatternsTest, ChainsCarryTheirPodsAndPlatesOnAlternateLinks)
             EXPECT_EQ(p->mapY, link->mapY) << "A" << r.index;
             EXPECT_EQ(p->drawAngle, link->drawAngle) << "A" << r.index;
         }
+        // Links, tips, plates and pods stop shots within 28 of their middles; a pod's holder
+        // is bare while its pod hangs on it, and takes the same circle once the pod is gone.
+        // (The body is held at the view's middle until it has spun the holder looked at
+        // into the view: off the view nothing is met.)
+        Part* holder = PieceA(boss, 2);
+        const auto wellInView = [](const Part* p) {
+            return std::fabs(MapToViewX(p->mapX)) < 300.0 && std::fabs(MapToViewY(p->mapY)) < 120.0;
+        };
+        for (int f = 0; f < 128 && (f == 0 || !wellInView(holder)); ++f) {
+            boss->viewX = 0.0;
+            MapFromView(boss);
+            Frame(boss);
+        }
+        const auto metWithin28 = [](Part* p) {
+            ASSERT_FALSE(IsOutsideView(p->mapX, p->mapY, 28.0, -1.0));
+            ExpectMetExactlyWithinCircles(p->mapX, p->mapY, p->drawAngle, false, {{0, 0, 28}}, [p](double px, double py) {
+                return HitTestPartCircles(p, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr) != NO_HIT;
+            });
+        };
+        for (const Row& r : rows) {
+            Part* p = PieceA(boss, r.index);
+            if (r.type == 24 || r.cell == 0 || IsOutsideView(p->mapX, p->mapY, 28.0, -1.0)) continue;
+            SCOPED_TRACE(testing::Message() << "A" << r.index);
+            metWithin28(p);
+        }
+        EXPECT_EQ(HitTestPartCircles(holder, CIRCLE_PROBE_RADIUS, holder->mapX, holder->mapY, nullptr, nullptr, nullptr), NO_HIT);
+        ASSERT_TRUE(wellInView(holder));
+        PieceA(boss, pods + 1)->state = PART_DYING;
+        boss->viewX = 0.0;
+        MapFromView(boss);
+        Frame(boss);
+        SCOPED_TRACE("the holder of a pod shot down");
+        metWithin28(holder);
     }
     gDifficulty = DIFF_NORMAL;
 }

@@ -352,9 +352,9 @@ TEST_F(Stage5GravityTest, FallingBlocksOfBothSizesAreSolidToTheirEdgesAndKeptToT
             EXPECT_EQ(b->mapX, 200.0 + c.shiftX);
             EXPECT_EQ(b->mapY, 150.0 + 16.0);
             const double x = b->mapX, y = b->mapY;
-            // A short drop onto its top, just inside and just outside each end.
+            // A short drop onto its top, half a pixel inside and outside each end.
             for (const double side : {-1.0, 1.0}) {
-                const double in = x + side * (c.halfWidth - 2.0), out = x + side * (c.halfWidth + 2.0);
+                const double in = x + side * (c.halfWidth - 0.5), out = x + side * (c.halfWidth + 0.5);
                 EXPECT_GE(CollideSegmentWithObstacles(0, in, y - 20.0, in, y), 0) << side;
                 EXPECT_LT(CollideSegmentWithObstacles(0, out, y - 20.0, out, y), 0) << side;
             }
