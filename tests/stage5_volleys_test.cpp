@@ -210,8 +210,11 @@ TEST_F(Stage5VolleysTest, SideGunTimingsTakeOverOnTheBosssFrames801And1601And320
     ASSERT_EQ(boss->state, ENEMY_ACTIVE);
     // The boss's age in the frame, the pieces (side guns, cell 9, or beam turrets, cell 8)
     // -> the period and phase of the timing their clocks are put on, whether they fire.
-    struct Case { int32_t age; int16_t cell; int32_t period, phase; bool fires; };
+    // The chain tips (type 25, cell 2) fire on their own phase of 2 in 4 all fight long,
+    // and not a frame off it (on frames where one of them is in the view).
+    struct Case { int32_t age; int16_t cell; int32_t period, phase; bool fires; int32_t offBeat = 0; };
     const Case cases[] = {
+        {390, 2, 4, 2, true}, {391, 2, 4, 2, false, 1},
         {400, 8, 280, 70, false}, {401, 8, 280, 70, true},
         {800, 9, 64, 32, false}, {801, 9, 64, 32, true},
         {1599, 9, 64, 32, true}, {1600, 9, 32, 16, false}, {1601, 9, 32, 16, true}, {1602, 9, 64, 32, false},
@@ -229,15 +232,18 @@ TEST_F(Stage5VolleysTest, SideGunTimingsTakeOverOnTheBosssFrames801And1601And320
         ASSERT_EQ(boss->turnFrame % 3, 0);
         int guns = 0;
         for (Part& p : gParts) {
-            if (p.typeId != 24 || p.owner != boss || p.frame != c.cell) continue;
+            if (p.typeId != (c.cell == 2 ? 25 : 24) || p.owner != boss || p.frame != c.cell) continue;
             ++guns;
-            p.fireClock = BalancedInterval(2, c.phase, 0);
+            p.fireClock = BalancedInterval(2, c.phase, 0) + c.offBeat;
             p.fireCooldown = 0;
         }
         ASSERT_GT(guns, 0);
         Frame(boss);
         // A turret's first sign is its charge glow (type 4), standing on it.
-        EXPECT_EQ(!(c.cell == 9 ? NewShots(boss, 17, 16.0) : NewShots(boss, 4, 0.0)).empty(), c.fires);
+        const std::vector<Fired> shots = c.cell == 9 ? NewShots(boss, 17, 16.0)
+                                         : c.cell == 2 ? NewShots(boss, 18, 36.0)
+                                                       : NewShots(boss, 4, 0.0);
+        EXPECT_EQ(!shots.empty(), c.fires);
         InitAllBullets();
     }
 }
