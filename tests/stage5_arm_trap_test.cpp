@@ -16,6 +16,7 @@
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5.h"
+#include "tests/explosion_shape.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
 
@@ -80,12 +81,18 @@ TEST_F(Stage5ArmTrapTest, CountsAndSpringsByFacingAndGravity)
         Enemy* t = Trap(c.angle);
         ASSERT_EQ(t->state, ENEMY_ACTIVE);
         bool sprung = false;
+        int springFrame = -1;
         for (int i = 0; i < 100; ++i) {
             ShipAt(t, 20.0, c.shipDy);
             Step(t);
+            if (!sprung && t->phase > 0) springFrame = i + 1;
             sprung = sprung || t->phase > 0;
         }
         EXPECT_EQ(sprung, c.springs) << c.angle << " " << c.gravity << " " << c.shipDy;
+        // The ship in range all along: it springs on its 60th armed frame, not sooner.
+        if (c.springs) {
+            EXPECT_EQ(springFrame, 60) << c.angle << " " << c.gravity;
+        }
         if (c.angle != 256 && c.gravity >= 0.0) {
             EXPECT_EQ(t->childrenEnded, 0u) << "no count while gravity is not up";
         }
@@ -300,8 +307,13 @@ TEST_F(Stage5ArmTrapTest, ShotDownWhileOpenItPaysAndEachArmBreaksAtItsThreeCircl
     EXPECT_EQ(t->state, ENEMY_DYING);
     EXPECT_EQ(gScore, 3000);
     const double x = t->mapX, y = t->mapY;
+    InitAllEffects();
     UpdateEnemy(t, t->slotIndex);
     EXPECT_EQ(t->state, ENEMY_DESTROYED);
+    // A small explosion of the other look (flash 27 on the second set) with its shower of
+    // four debris pieces.
+    EXPECT_EQ(FlashesAt(27, x, y), 1);
+    EXPECT_EQ(ShowerPieces(), 4);
     EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{20 + 16}) << "the second set's enemy_death2";
     for (int i = 0; i < 2; ++i) EXPECT_EQ(arms[i]->state, PART_DYING) << "arm " << i;
     UpdateEnemy(t, t->slotIndex);

@@ -15,6 +15,7 @@
 #include "playfield/balance_access.h"
 #include "playfield/bullet_update.h"
 #include "playfield/effect_pool.h"
+#include "playfield/hit_detection.h"
 #include "playfield/map_scroll.h"
 #include "playfield/part_lists.h"
 #include "playfield/rotated_offsets.h"
@@ -22,6 +23,8 @@
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5_boss_layout.h"
+#include "tests/circle_probe.h"
+#include "tests/explosion_shape.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
 #include "tests/stage5_fixture.h"
@@ -184,11 +187,25 @@ TEST_F(Stage5BossPatternsTest, ArmourQuartersAndSideGunsHangWhereTheBodyPutsThem
         EXPECT_EQ(o.p->collisionMode, 0) << "cell " << o.p->frame;
         EXPECT_EQ(o.p->hitPoints, -1) << "cell " << o.p->frame;
     }
+    // Once every pod is gone the quarters slide apart by 1 px a frame, 8 px out to 88.
+    for (int k = 0; k < 2 * S5BossChainPods(); ++k) PieceA(boss, S5BossPod(k))->state = PART_DYING;
+    std::vector<double> slid;
+    for (int f = 0; f < 12; ++f) {
+        Frame(boss);
+        slid.push_back(PieceB(boss, 3)->offsetX);
+    }
+    EXPECT_EQ(slid, (std::vector<double>{-81, -82, -83, -84, -85, -86, -87, -88, -88, -88, -88, -88}));
+    for (const int index : {3, 6, 9, 12}) {
+        const Part* p = PieceB(boss, index);
+        EXPECT_EQ(p->offsetX, p->frame % 2 == 0 ? -88.0 : 88.0) << "cell " << p->frame;
+        EXPECT_EQ(p->offsetY, p->frame < 2 ? -88.0 : 88.0) << "cell " << p->frame;
+    }
 }
 
 // Each armour quarter, dying, bursts once at its large circle, (+-20, +-20) turned with it.
 TEST_F(Stage5BossPatternsTest, ArmourQuartersBurstAtTheirLargeCircles)
 {
+    SoundRequests sounds;
     gPlayerY = -180.0;
     Enemy* boss = Spawn(64 + 24, 0.0);
     for (int f = 0; f < 40; ++f) Frame(boss);   // spun away from its starting angle
@@ -197,6 +214,8 @@ TEST_F(Stage5BossPatternsTest, ArmourQuartersBurstAtTheirLargeCircles)
         Part* p = PieceB(boss, index);
         ASSERT_NE(p, nullptr);
         InitAllBullets();
+        InitAllEffects();
+        SoundRequests::Clear();
         const double dx = p->frame % 2 == 0 ? 20.0 : -20.0, dy = p->frame < 2 ? 20.0 : -20.0;
         const double x = RotateOffsetX(p->mapX, dx, dy, p->drawAngle), y = RotateOffsetY(p->mapY, dx, dy, p->drawAngle);
         ASSERT_NE(std::fmod(p->drawAngle, 256.0), 0.0) << "a turned quarter tells the offset's signs apart";
@@ -211,7 +230,40 @@ TEST_F(Stage5BossPatternsTest, ArmourQuartersBurstAtTheirLargeCircles)
             EXPECT_NEAR(b.mapY, y, 1e-9) << "cell " << p->frame;
         }
         EXPECT_EQ(debris, 4) << "cell " << p->frame;
+        // The plain large explosion in the second set's look (flash 16), no shower of
+        // debris pieces, and its sound.
+        EXPECT_EQ(FlashesAt(16, x, y), 1) << "cell " << p->frame;
+        EXPECT_EQ(ShowerPieces(), 0) << "cell " << p->frame;
+        const std::vector<int> heard = SoundRequests::Requested();
+        EXPECT_NE(std::find(heard.begin(), heard.end(), 19 + 16), heard.end()) << "cell " << p->frame;
     }
+}
+
+// The quota boss is built whole or waits for room: every chain piece, pod, plate, turret
+// and body piece of its difficulty's layout (41 on NORMAL, 57 on HARD), no fewer.
+TEST_F(Stage5BossPatternsTest, WaitsForRoomForItsWholeLayout)
+{
+    struct Case { uint16_t difficulty; int pieces; };
+    for (const Case c : {Case{DIFF_NORMAL, 41}, Case{DIFF_HARD, 57}}) {
+        for (const int room : {c.pieces - 1, c.pieces}) {
+            SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << ", " << room << " part slots free");
+            InitAllEnemies();
+            InitAllParts();
+            gDifficulty = c.difficulty;
+            for (int i = room; i < PART_POOL_SIZE; ++i) gParts[i].typeId = 99;
+            gBossPresent = 0;
+            Enemy* boss = Spawn(64 + 24, 0.0);
+            Frame(boss);
+            int built = 0;
+            for (int i = 0; i < room; ++i) built += gParts[i].typeId >= 0;
+            const bool whole = room == c.pieces;
+            EXPECT_EQ(boss->state, whole ? ENEMY_ACTIVE : ENEMY_NEW);
+            EXPECT_EQ(built, whole ? c.pieces : 0);
+            EXPECT_EQ(gBossPresent, whole ? 1 : 0);
+            for (Part& p : gParts) p.typeId = -1;
+        }
+    }
+    gBossPresent = 0;
 }
 
 // Each chain is a head 146 px to its side of the body and links 40 px on from the one
@@ -266,6 +318,39 @@ TEST_F(Stage5BossPatternsTest, ChainsCarryTheirPodsAndPlatesOnAlternateLinks)
             EXPECT_EQ(p->mapY, link->mapY) << "A" << r.index;
             EXPECT_EQ(p->drawAngle, link->drawAngle) << "A" << r.index;
         }
+        // Links, tips, plates and pods stop shots within 28 of their middles; a pod's holder
+        // is bare while its pod hangs on it, and takes the same circle once the pod is gone.
+        // (The body is held at the view's middle until it has spun the holder looked at
+        // into the view: off the view nothing is met.)
+        Part* holder = PieceA(boss, 2);
+        const auto wellInView = [](const Part* p) {
+            return std::fabs(MapToViewX(p->mapX)) < 300.0 && std::fabs(MapToViewY(p->mapY)) < 120.0;
+        };
+        for (int f = 0; f < 128 && (f == 0 || !wellInView(holder)); ++f) {
+            boss->viewX = 0.0;
+            MapFromView(boss);
+            Frame(boss);
+        }
+        const auto metWithin28 = [](Part* p) {
+            ASSERT_FALSE(IsOutsideView(p->mapX, p->mapY, 28.0, -1.0));
+            ExpectMetExactlyWithinCircles(p->mapX, p->mapY, p->drawAngle, false, {{0, 0, 28}}, [p](double px, double py) {
+                return HitTestPartCircles(p, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr) != NO_HIT;
+            });
+        };
+        for (const Row& r : rows) {
+            Part* p = PieceA(boss, r.index);
+            if (r.type == 24 || r.cell == 0 || IsOutsideView(p->mapX, p->mapY, 28.0, -1.0)) continue;
+            SCOPED_TRACE(testing::Message() << "A" << r.index);
+            metWithin28(p);
+        }
+        EXPECT_EQ(HitTestPartCircles(holder, CIRCLE_PROBE_RADIUS, holder->mapX, holder->mapY, nullptr, nullptr, nullptr), NO_HIT);
+        ASSERT_TRUE(wellInView(holder));
+        PieceA(boss, pods + 1)->state = PART_DYING;
+        boss->viewX = 0.0;
+        MapFromView(boss);
+        Frame(boss);
+        SCOPED_TRACE("the holder of a pod shot down");
+        metWithin28(holder);
     }
     gDifficulty = DIFF_NORMAL;
 }
@@ -420,8 +505,13 @@ TEST_F(Stage5BossPatternsTest, WreckDriftsToTheScrollBurstingAndGoesOnceSettledA
         InitAllParts();
         boss->partCountA = boss->partCountB = 0;
         boss->state = ENEMY_DYING;
+        InitAllEffects();
         Frame(boss);
         ASSERT_EQ(boss->state, ENEMY_DESTROYED);
+        // The death's own burst: the large explosion of the other look (flash 17 on the
+        // second set), 32 px right of the body, throwing its eight pieces.
+        EXPECT_EQ(FlashesAt(17, boss->mapX + 32.0, boss->mapY), 1);
+        EXPECT_EQ(ShowerPieces(), 8);
         gScore = 0;
         int end = -1;
         for (int f = 1; f <= 100 && end < 0; ++f) {
@@ -446,6 +536,7 @@ TEST_F(Stage5BossPatternsTest, WreckDriftsToTheScrollBurstingAndGoesOnceSettledA
                     hugeFlashes += fx.state != EFFECT_FREE && fx.kind == 16 && fx.speed == 0.0 && fx.mapX == boss->mapX &&
                                    fx.mapY == boss->mapY;
                 EXPECT_EQ(hugeFlashes, 1);
+                EXPECT_EQ(ShowerPieces(), 10) << "the huge explosion's debris";
                 EXPECT_EQ(gShakeDuration, 60);
                 EXPECT_EQ(gScore, 100000);
                 const std::vector<int> sounds = SoundRequests::Requested();
@@ -465,6 +556,7 @@ TEST_F(Stage5BossPatternsTest, WreckDriftsToTheScrollBurstingAndGoesOnceSettledA
                 EXPECT_TRUE(small.empty());
                 EXPECT_NEAR(medium[0].second, draws[0] % 121 - 60, 1e-6) << "y drawn first";
                 EXPECT_NEAR(medium[0].first, draws[1] % 121 - 60, 1e-6);
+                EXPECT_EQ(ShowerPieces(), 7) << "frame " << f;
             } else if (age % 8 == 4) {
                 EXPECT_TRUE(medium.empty());
                 ASSERT_EQ(small.size(), 2u) << "frame " << f;
@@ -473,6 +565,7 @@ TEST_F(Stage5BossPatternsTest, WreckDriftsToTheScrollBurstingAndGoesOnceSettledA
                            std::abs(at.second - (draws[0] % 181 - 90)) < 1e-6;
                 };
                 EXPECT_TRUE(isFirst(small[0]) || isFirst(small[1])) << "frame " << f;
+                EXPECT_EQ(ShowerPieces(), 8) << "frame " << f;
                 for (const auto& [dx, dy] : small) {
                     EXPECT_LE(std::abs(dx), 90.0);
                     EXPECT_LE(std::abs(dy), 90.0);

@@ -21,8 +21,10 @@
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage5.h"
 #include "stages/stage5-8/stage5_carrier.h"
+#include "tests/cell_runs.h"
 #include "tests/circle_probe.h"
 #include "tests/map_fixture.h"
+#include "tests/explosion_shape.h"
 #include "tests/objects_fixture.h"
 
 namespace {
@@ -93,9 +95,13 @@ TEST_F(Stage5CarrierTest, HullRidesTheCarrierAndStopsShotsAtBothEnds)
             EXPECT_EQ(hull->mapX, c->mapX) << "frame " << f;
             EXPECT_EQ(hull->mapY, c->mapY - 41.0) << "frame " << f;
         }
-        if (cells.empty() || cells.back() != hull->frame) cells.push_back(hull->frame);
+        cells.push_back(hull->frame);
     }
-    EXPECT_EQ(cells, (std::vector<int32_t>{0, 1, 2, 3, 0}));
+    // A cell every ten frames, round the four and back to the first.
+    const auto runs = SplitIntoRuns(cells);
+    EXPECT_EQ(runs.order, (std::vector<int32_t>{0, 1, 2, 3, 0}));
+    ASSERT_EQ(runs.lengths.size(), 5u);
+    EXPECT_EQ(std::vector<int>(runs.lengths.begin() + 1, runs.lengths.end() - 1), (std::vector<int>{10, 10, 10}));
     EXPECT_EQ(hull->collisionMode, 2);
     EXPECT_EQ(hull->hitRadius[0], 27);
     EXPECT_EQ(hull->hitOffsetX[0], -114);
@@ -175,6 +181,9 @@ TEST_F(Stage5CarrierTest, CarrierHoldsTheSlotUntilItDiesOrLeaves)
     EXPECT_EQ(c->state, ENEMY_REMOVE);
     EXPECT_EQ(gBossSlot, -1);
     EXPECT_EQ(gScore, 0) << "the carrier gives no points";
+    // The huge explosion (flash 16 on the second set) throws its ten debris pieces.
+    EXPECT_EQ(FlashesAt(16, c->mapX, c->mapY), 1);
+    EXPECT_EQ(ShowerPieces(), 10);
     // Beside the huge explosion, two medium flashes 110 px out and two small ones 130 px
     // out on its level, left before right, standing still in the back layer.
     struct Side { int32_t kind; double dx; };
@@ -259,6 +268,24 @@ TEST_F(Stage5CarrierTest, CoreOpensOnceTheCarrierIsInAndItsDeathEndsTheCarrier)
 // It comes in leftward at 3.2, counts as in from the frame it is left of view x 96, runs on
 // past view x -304, then brakes by 0.1 a frame and, the frame it stands, turns right and
 // heads back at up to 1.6, each frame moving by the speed the frame before left it.
+// It counts as in, and wakes its core and turrets, only once strictly left of view x 96.
+TEST_F(Stage5CarrierTest, ComesInStrictlyPastViewX96)
+{
+    for (const double x : {96.0, 95.5}) {
+        SCOPED_TRACE(testing::Message() << "at view x " << x);
+        InitAllEnemies();
+        InitAllParts();
+        Enemy* c = Carrier(300.0);
+        ASSERT_EQ(c->state, ENEMY_ACTIVE);
+        c->speed = 0.0;
+        c->viewX = x;
+        MapFromView(c);
+        UpdateEnemy(c, c->slotIndex);
+        ASSERT_EQ(c->viewX, x);
+        EXPECT_EQ(c->phase, x < 96.0 ? 1 : 0);
+    }
+}
+
 TEST_F(Stage5CarrierTest, BelowHardItFlies32PixelsAboveItsPlacement)
 {
     struct Case { uint16_t difficulty; double viewY; };
@@ -616,6 +643,14 @@ TEST_F(Stage5CarrierTest, OpenPodSinksSwayingByHalfItsSpeedTowardItsSpeedOfTheWa
             rising += pod->speed > speed;
         }
         EXPECT_EQ(rising, static_cast<int>(std::lround(c.top / 0.1))) << "from rest in steps of 0.1";
+        // Right on the line it counts as above it: it eases toward 1.6 from either speed.
+        for (int f = 0; f < 3; ++f) {
+            const double speed = pod->speed;
+            gWaterLevel = MapToViewY(pod->mapY + speed);
+            UpdateEnemy(pod, pod->slotIndex);
+            ASSERT_EQ(pod->viewY, gWaterLevel) << "frame " << f;
+            EXPECT_NEAR(pod->speed, speed > 1.6 ? speed - 0.1 : 1.6, 1e-9) << "on the line, frame " << f;
+        }
         gScrollX = scrollX;
     }
     gWaterLevel = waterLevel;

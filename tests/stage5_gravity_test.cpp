@@ -64,6 +64,7 @@ TEST_F(Stage5GravityTest, SwitchFlipsGravityThroughExactlyZero)
         {-g, 100.0, {-g, 0.0, g}},
         {g, -100.0, {g, 0.0, -g}},
         {g, 100.0, {g}},   // already down: it fades in and out and leaves gravity alone
+        {-g, 0.0, {-g, 0.0, g}},   // on the middle line it counts as the lower half
     };
     for (const Case& c : cases) {
         InitAllEnemies();
@@ -300,21 +301,27 @@ TEST_F(Stage5GravityTest, FallingBlockAtAViewEdgeStaysWhileGravityPressesOrIsZer
 
 TEST_F(Stage5GravityTest, FixedFormsSitOnTheirParentAndOnlyTheBlocksAreSolid)
 {
-    // Sub-type -> the shift from the maze cell's corner to its centre, its radius, whether
-    // a probe through its centre meets it.
-    struct Case { int sub; double shift; double radius; bool solid; };
-    const Case cases[] = {{7, 32.0, 32.0, true}, {3, 32.0, 32.0, true}, {8, 128.0, 160.0, false}};
+    // Sub-type, angle -> the shift from the maze cell's corner to its centre, its radius,
+    // whether a probe through its centre meets it. The bar lies along x, or stands upright
+    // when turned a quarter either way.
+    struct Case { int sub; int angle; double shiftX, shiftY; double radius; bool solid; };
+    const Case cases[] = {
+        {7, 0, 32.0, 32.0, 32.0, true},     {3, 0, 32.0, 32.0, 32.0, true},   {8, 0, 128.0, 128.0, 160.0, false},
+        {1, 0, 128.0, 32.0, 128.0, true},   {5, 512, 128.0, 32.0, 128.0, true},
+        {1, 256, 32.0, 128.0, 128.0, true}, {5, 768, 32.0, 128.0, 128.0, true},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sub-type " << c.sub << ", angle " << c.angle);
         InitAllEnemies();
         FreeAllObstacles();
         Enemy* parent = MakeEnemy(300, 600.0, 180.0);
-        Enemy* b = SpawnEnemyOfType(64, 25, static_cast<int16_t>(c.sub), parent, 0, 0, 0, 0, 16.0, -8.0);
+        Enemy* b = SpawnEnemyOfType(64, 25, static_cast<int16_t>(c.sub), parent, c.angle, 0, 0, 0, 16.0, -8.0);
         ASSERT_NE(b, nullptr);
         UpdateEnemy(b, b->slotIndex);
         ASSERT_EQ(b->state, ENEMY_ACTIVE) << c.sub;
         EXPECT_EQ(b->radius, c.radius) << c.sub;
-        EXPECT_EQ(b->mapX, 600.0 + 16.0 + c.shift) << c.sub;
-        EXPECT_EQ(b->mapY, 180.0 - 8.0 + c.shift) << c.sub;
+        EXPECT_EQ(b->mapX, 600.0 + 16.0 + c.shiftX) << c.sub;
+        EXPECT_EQ(b->mapY, 180.0 - 8.0 + c.shiftY) << c.sub;
         const double x = b->mapX, y = b->mapY;
         EXPECT_EQ(CollideSegmentWithObstacles(4, x, y, x - 100.0, y) >= 0, c.solid) << c.sub;
         parent->mapX += 10.0;   // it rides along with its parent
@@ -345,9 +352,9 @@ TEST_F(Stage5GravityTest, FallingBlocksOfBothSizesAreSolidToTheirEdgesAndKeptToT
             EXPECT_EQ(b->mapX, 200.0 + c.shiftX);
             EXPECT_EQ(b->mapY, 150.0 + 16.0);
             const double x = b->mapX, y = b->mapY;
-            // A short drop onto its top, just inside and just outside each end.
+            // A short drop onto its top, half a pixel inside and outside each end.
             for (const double side : {-1.0, 1.0}) {
-                const double in = x + side * (c.halfWidth - 2.0), out = x + side * (c.halfWidth + 2.0);
+                const double in = x + side * (c.halfWidth - 0.5), out = x + side * (c.halfWidth + 0.5);
                 EXPECT_GE(CollideSegmentWithObstacles(0, in, y - 20.0, in, y), 0) << side;
                 EXPECT_LT(CollideSegmentWithObstacles(0, out, y - 20.0, out, y), 0) << side;
             }

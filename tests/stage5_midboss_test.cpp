@@ -18,6 +18,7 @@
 #include "stages/stage5-8/stage5.h"
 #include "stages/stage5-8/stage5_gravity.h"
 #include "tests/circle_probe.h"
+#include "tests/explosion_shape.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
 
@@ -370,9 +371,26 @@ TEST_F(Stage5MidBossTest, AfterItsTimeUpRamItStaysOnTheMapAndLeavesWithTheScroll
 {
     gGravity = GRAVITY_DEFAULT;
     Enemy* boss = SpawnAtView(28, 200.0, 0.0);
-    UpdateEnemy(boss, boss->slotIndex);
-    boss->phase = 100;
-    boss->timeLimit = 0;
+    for (int i = 0; i < 3; ++i) UpdateEnemy(boss, boss->slotIndex);
+    ASSERT_EQ(boss->phase, -2);
+    ASSERT_EQ(boss->speed, 8.0);
+    // Its time runs out mid-arrival: it goes on at 8 that frame, brakes by 1.6 a frame to a
+    // stop, and turns its heading down in the frame it stops.
+    boss->timeLimit = 1;
+    std::vector<double> moved;
+    for (int i = 0; i < 20 && boss->phase != 101; ++i) {
+        const double x = boss->viewX;
+        UpdateEnemy(boss, boss->slotIndex);
+        EXPECT_GE(boss->phase, 100);
+        moved.push_back(x - boss->viewX);
+    }
+    // (Five steps of 1.6 leave a crumb of rounding above 0: one more frame to stop.)
+    std::vector<double> speeds;
+    for (double v = 8.0; v > 0.0; v = std::max(0.0, v - 1.6)) speeds.push_back(v);
+    ASSERT_EQ(moved.size(), speeds.size());
+    for (size_t i = 0; i < moved.size(); ++i) EXPECT_NEAR(moved[i], speeds[i], 1e-9) << i;
+    EXPECT_EQ(boss->phase, 101);
+    EXPECT_EQ(boss->angleF, 256.0);
     for (int i = 0; i < 200 && boss->phase != 102; ++i) UpdateEnemy(boss, boss->slotIndex);
     ASSERT_EQ(boss->phase, 102);
     const double mapX = boss->mapX, mapY = boss->mapY;
@@ -398,6 +416,33 @@ TEST_F(Stage5MidBossTest, AfterItsTimeUpRamItStaysOnTheMapAndLeavesWithTheScroll
     EXPECT_GE(boss->viewX + 8.0, -384.0 - 128.0);
     EXPECT_EQ(gScore, 0);
     EXPECT_FALSE(Unlocked(KILLBOSS_5_1));
+}
+
+// Without room for all fifteen pieces it waits, touching nothing, rather than appear with
+// some missing; with exactly fifteen slots free it is built whole.
+TEST_F(Stage5MidBossTest, WaitsForRoomForAllItsPieces)
+{
+    for (const int room : {14, 15}) {
+        SCOPED_TRACE(testing::Message() << room << " part slots free");
+        InitAllEnemies();
+        InitAllParts();
+        for (int i = room; i < PART_POOL_SIZE; ++i) gParts[i].typeId = 99;
+        gScrollSpeed = 1.0;
+        Enemy* boss = SpawnAtView(28, 200.0, 0.0);
+        UpdateEnemy(boss, boss->slotIndex);
+        int pieces = 0;
+        for (int i = 0; i < room; ++i) pieces += gParts[i].typeId == 27;
+        if (room < 15) {
+            EXPECT_EQ(boss->state, ENEMY_NEW);
+            EXPECT_EQ(pieces, 0);
+            EXPECT_EQ(gScrollSpeed, 1.0);
+        } else {
+            EXPECT_EQ(boss->state, ENEMY_ACTIVE);
+            EXPECT_EQ(pieces, 15);
+            EXPECT_EQ(gScrollSpeed, 0.0);
+        }
+        for (Part& p : gParts) p.typeId = -1;
+    }
 }
 
 TEST_F(Stage5MidBossTest, TimeUpRamPlacesTheFloorSwitchOnlyWhileGravityIsUp)
@@ -474,6 +519,13 @@ TEST_F(Stage5MidBossTest, LauncherThrowsAtTheWaitsEightySecondFrameAndClosesAsTh
     }
     EXPECT_EQ(thrownAt, 82);
     EXPECT_EQ(closedAt, 87);
+    // It shuts a cell a beat down to its closed cell 4, and rests there.
+    std::vector<int32_t> cells{launcher->frame};
+    for (int i = 0; i < 15; ++i) {
+        UpdateEnemy(boss, boss->slotIndex);
+        if (launcher->frame != cells.back()) cells.push_back(launcher->frame);
+    }
+    EXPECT_EQ(cells, (std::vector<int32_t>{6, 5, 4}));
 }
 
 TEST_F(Stage5MidBossTest, CoreKillPaysAndUnlocksOnceOutsideReplays)
@@ -495,6 +547,7 @@ TEST_F(Stage5MidBossTest, CoreKillPaysAndUnlocksOnceOutsideReplays)
         int braking = 0, falling = 0;
         for (int i = 0; i < 200 && boss->state != ENEMY_REMOVE; ++i) {
             SoundRequests::Clear();
+            InitAllEffects();
             const uint32_t state = boss->state;
             const bool down = static_cast<int>(boss->angleF) == 256;
             const double speed = boss->speed;
@@ -502,6 +555,12 @@ TEST_F(Stage5MidBossTest, CoreKillPaysAndUnlocksOnceOutsideReplays)
             const double x = boss->viewX;
             if (down && state == ENEMY_FINISHED) gScrollX -= 1.0;
             Step(boss);
+            // It bursts as it starts to fall and again as it ends: each time the huge
+            // explosion (flash 16 on the second set) with its ten debris pieces.
+            if (state == ENEMY_DYING || state == ENEMY_DESTROYED) {
+                EXPECT_EQ(FlashesAt(16, boss->mapX, boss->mapY), 1) << "frame " << i;
+                EXPECT_EQ(ShowerPieces(), 10) << "frame " << i;
+            }
             if (down && state == ENEMY_FINISHED) {
                 EXPECT_NEAR(boss->viewX, x, 1e-9) << "frame " << i;
             }

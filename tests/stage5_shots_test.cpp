@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/balance_table.h"
+#include "playfield/balance_access.h"
 #include "playfield/aim_point.h"
 #include "playfield/bullet_update.h"
 #include "playfield/hit_detection.h"
@@ -235,6 +236,43 @@ TEST_F(Stage5ShotsTest, HomingShotSlowsFromThreeTimesItsSpeedAndTurnsTowardTheSh
     // Its head of 8 and its tail of 6 at 14 along its heading.
     ExpectMetExactlyWithinCircles(b->mapX, b->mapY, b->drawAngle, false, {{0, 0, 8}, {14, 0, 6}},
                                   [b](double px, double py) { return HitTestBulletCircles(b, CIRCLE_PROBE_RADIUS, px, py); });
+}
+
+// Chasing a ship that keeps ahead of its turn, the homing shot turns at its full rate of
+// 12.8 (scaled by the balance) through its first 33 frames, and from then on 0.04 less
+// each frame (summed over a long chase, where a frame's shift would show).
+TEST_F(Stage5ShotsTest, HomingShotsTurnFadesFromItsThirtyFourthFrame)
+{
+    Bullet* b = Shot(19, 2.0, 0);
+    std::vector<int> angles;   // its angle after each frame, by its age in that frame
+    for (int f = 0; f < 300; ++f) {
+        // Held at the view's middle (its circling widens as its turn fades), the ship always
+        // 400 ahead of where it heads: the shortest turn is the full step.
+        b->viewX = b->viewY = 0.0;
+        b->mapX = X;
+        b->mapY = Y;
+        const double toward = (b->angle + 400) * 2.0 * M_PI / 1024.0;
+        gPlayerMapX = b->mapX + 300.0 * std::cos(toward);
+        gPlayerMapY = b->mapY + 300.0 * std::sin(toward);
+        Frame();
+        ASSERT_EQ(b->state, BULLET_ACTIVE) << "frame " << f;
+        angles.push_back(b->angle);
+    }
+    // The angle shown after the frame of age a is the heading that frame started from.
+    const auto turned = [&angles](int from, int to) {
+        int sum = 0;
+        for (int a = from; a < to; ++a) sum += (angles[a + 1] - angles[a] + 1024) % 1024;
+        return sum;
+    };
+    const auto expected = [](int from, int to) {
+        double sum = 0.0;
+        for (int a = from; a < to; ++a) sum += BalancedRate(2, 12.8 - 0.04 * std::max(0, a - 33), 0);
+        return sum;
+    };
+    for (const auto& [from, to] : {std::pair{2, 33}, std::pair{33, 299}}) {
+        SCOPED_TRACE(testing::Message() << "ages " << from << " to " << to);
+        EXPECT_NEAR(turned(from, to), expected(from, to), 1.0);
+    }
 }
 
 TEST_F(Stage5ShotsTest, ShotsEndingOnTheShipPlayTheirDyingCells)

@@ -200,22 +200,28 @@ TEST_F(Stage5VolleysTest, BossSideGunsFireFasterFromTheBosssFrame1601)
     EXPECT_EQ(shortest, BalancedInterval(2, 4, 0));
 }
 
-// Each of the side guns' timings takes over on the boss's frame after 800, 1600 and 3200:
-// a gun whose fire clock stands on a timing's own phase fires on that frame, not before.
+// Each of the side guns' timings takes over on the boss's frame after 800, 1600 and 3200,
+// and the beam turrets' on the frame after 400: a piece whose fire clock stands on a
+// timing's own phase fires on that frame, not before.
 TEST_F(Stage5VolleysTest, SideGunTimingsTakeOverOnTheBosssFrames801And1601And3201)
 {
     Enemy* boss = Spawn(64 + 24, 0.0);
     Frame(boss);
     ASSERT_EQ(boss->state, ENEMY_ACTIVE);
-    // The boss's age in the frame -> the period of the timing the clock is put on, fires.
-    struct Case { int32_t age; int32_t period; bool fires; };
+    // The boss's age in the frame, the pieces (side guns, cell 9, or beam turrets, cell 8)
+    // -> the period and phase of the timing their clocks are put on, whether they fire.
+    // The chain tips (type 25, cell 2) fire on their own phase of 2 in 4 all fight long,
+    // and not a frame off it (on frames where one of them is in the view).
+    struct Case { int32_t age; int16_t cell; int32_t period, phase; bool fires; int32_t offBeat = 0; };
     const Case cases[] = {
-        {800, 64, false}, {801, 64, true},
-        {1599, 64, true}, {1600, 32, false}, {1601, 32, true}, {1602, 64, false},
-        {3200, 16, false}, {3201, 16, true},
+        {390, 2, 4, 2, true}, {391, 2, 4, 2, false, 1},
+        {400, 8, 280, 70, false}, {401, 8, 280, 70, true},
+        {800, 9, 64, 32, false}, {801, 9, 64, 32, true},
+        {1599, 9, 64, 32, true}, {1600, 9, 32, 16, false}, {1601, 9, 32, 16, true}, {1602, 9, 64, 32, false},
+        {3200, 9, 16, 8, false}, {3201, 9, 16, 8, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "boss frame " << c.age << ", period " << c.period);
+        SCOPED_TRACE(testing::Message() << "boss frame " << c.age << ", cell " << c.cell << ", period " << c.period);
         while (boss->age < c.age && boss->state == ENEMY_ACTIVE) {
             Frame(boss);
             InitAllBullets();
@@ -226,14 +232,18 @@ TEST_F(Stage5VolleysTest, SideGunTimingsTakeOverOnTheBosssFrames801And1601And320
         ASSERT_EQ(boss->turnFrame % 3, 0);
         int guns = 0;
         for (Part& p : gParts) {
-            if (p.typeId != 24 || p.owner != boss || p.frame != 9) continue;
+            if (p.typeId != (c.cell == 2 ? 25 : 24) || p.owner != boss || p.frame != c.cell) continue;
             ++guns;
-            p.fireClock = BalancedInterval(2, c.period / 2, 0);
+            p.fireClock = BalancedInterval(2, c.phase, 0) + c.offBeat;
             p.fireCooldown = 0;
         }
         ASSERT_GT(guns, 0);
         Frame(boss);
-        EXPECT_EQ(!NewShots(boss, 17, 16.0).empty(), c.fires);
+        // A turret's first sign is its charge glow (type 4), standing on it.
+        const std::vector<Fired> shots = c.cell == 9 ? NewShots(boss, 17, 16.0)
+                                         : c.cell == 2 ? NewShots(boss, 18, 36.0)
+                                                       : NewShots(boss, 4, 0.0);
+        EXPECT_EQ(!shots.empty(), c.fires);
         InitAllBullets();
     }
 }
@@ -272,6 +282,92 @@ TEST_F(Stage5VolleysTest, BossCoreRingAndBeamTurretPeriods)
     EXPECT_EQ(shortest(rings), BalancedInterval(2, 32, 0));
     ASSERT_EQ(glows.size(), 2u) << "both turrets";
     EXPECT_EQ(shortest(glows), BalancedInterval(2, 280, 0));
+}
+
+// A landed pod's gun waits until it has stood fully open for nine frames: a beat of its
+// timing in the frame it gets there fires, a beat one frame sooner is let go.
+TEST_F(Stage5VolleysTest, TurretPodGunFiresOnlyOnceNineFramesFullyOpen)
+{
+    gGravity = GRAVITY_DEFAULT;
+    gDeathTimer = 0;
+    const int32_t period = BalancedInterval(2, 20, 0);
+    const int32_t beat = std::min(BalancedInterval(2, 10, 0), period - 1);
+    for (const int openFrames : {8, 9}) {
+        SCOPED_TRACE(testing::Message() << "beat on its frame " << openFrames << " fully open");
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        gPlayerMapX = ViewToMapX(-600.0);
+        gPlayerMapY = ViewToMapY(-300.0);
+        Enemy* pod = SpawnEnemyOfType(64, 29, 0, nullptr, 256, 0, 0, 0, ViewToMapX(0.0), ViewToMapY(120.0));
+        pod->angleF = 256.0;
+        Frame(pod);
+        Part* gun = nullptr;
+        for (int f = 0; f < 100 && gun == nullptr; ++f) {
+            Frame(pod);
+            gun = PieceB(pod, 0);
+        }
+        ASSERT_NE(gun, nullptr) << "landed";
+        // Counted from its first frame at cell 3; the beat put on the frame looked at.
+        int fullyOpen = 0;
+        bool fired = false;
+        for (int f = 0; f < 40 && fullyOpen < openFrames; ++f) {
+            const bool open = gun->frame == 3;
+            if (open && fullyOpen + 1 == openFrames) {
+                gun->fireClock = beat;
+                gun->fireCooldown = 0;
+            } else {
+                gun->fireClock = beat + 1;   // no beat on any other frame
+            }
+            Frame(pod);
+            fullyOpen += gun->frame == 3;
+            fired = !NewShots(pod, 10, 21.0).empty();
+            if (fullyOpen < openFrames) {
+                EXPECT_FALSE(fired) << "frame " << f;
+            }
+            InitAllBullets();
+        }
+        ASSERT_EQ(fullyOpen, openFrames);
+        EXPECT_EQ(fired, openFrames >= 9);
+    }
+}
+
+// The opened core holds its ring back through its first 48 frames at cell 7: a beat of
+// its timing on its 48th frame is let go, one on its 49th rings.
+TEST_F(Stage5VolleysTest, CoreRingsOnlyAfter48FramesOpen)
+{
+    const int32_t beat = BalancedInterval(2, 16, 0);
+    for (const int openFrames : {48, 49}) {
+        SCOPED_TRACE(testing::Message() << "beat on its frame " << openFrames << " open");
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        Enemy* boss = Spawn(64 + 24, 0.0);
+        Frame(boss);
+        for (int f = 0; f < 1000 && boss->phase != 0; ++f) Frame(boss);
+        ASSERT_EQ(boss->phase, 0);
+        for (int k = 0; k < 2 * S5BossChainPods(); ++k) PieceA(boss, S5BossPod(k))->state = PART_DYING;
+        Part* core = PieceB(boss, 0);
+        ASSERT_NE(core, nullptr);
+        for (int f = 0; f < 40 && core->frame != 7; ++f) Frame(boss);
+        ASSERT_EQ(core->frame, 7);
+        InitAllBullets();
+        int open = 1;
+        bool rang = false;
+        while (open < openFrames) {
+            core->fireClock = open + 1 == openFrames ? beat : beat + 1;
+            core->fireCooldown = 0;
+            Frame(boss);
+            ASSERT_LT(boss->phase, 100);
+            ++open;
+            rang = !NewShots(boss, 16, 0.0).empty();
+            if (open < openFrames) {
+                ASSERT_FALSE(rang) << "open frame " << open;
+            }
+            InitAllBullets();
+        }
+        EXPECT_EQ(rang, openFrames > 48);
+    }
 }
 
 TEST_F(Stage5VolleysTest, MidBossGunsFireTwelveHomingShotsAlongTheirMounts)

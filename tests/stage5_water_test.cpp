@@ -22,6 +22,7 @@
 #include "stages/stage5-8/stage5.h"
 #include "stages/stage5-8/stage5_gravity.h"
 #include "tests/draw_fixture.h"
+#include "tests/explosion_shape.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
 #include "tests/stage_run_fixture.h"
@@ -269,7 +270,13 @@ TEST_F(Stage5WaterTest, WaterfallStartsWithEightPiecesAndReleasesFromItsOwnColum
         std::vector<double> first;
         for (int k = 7; k >= 0; --k) first.push_back(c.firstY - 51.0 * k);
         EXPECT_EQ(fresh(27), first);
-        int pieces = 0, swimmers = 0;
+        // Swimmers come on the beats of 20 frames from the tenth with gravity down or off,
+        // of 50 from the 25th with it up (both stretched by the difficulty's balance).
+        const bool up = c.gravity < 0.0;
+        const int32_t period = BalancedInterval(2, up ? 50 : 20, 0);
+        const int32_t beat = std::min(BalancedInterval(2, up ? 25 : 10, 0), period - 1);
+        std::vector<int> swimmerFrames, expectedFrames;
+        int pieces = 0;
         for (int f = 1; f <= 104; ++f) {
             UpdateEnemy(fall, fall->slotIndex);
             const std::vector<double> made = fresh(27);
@@ -277,11 +284,13 @@ TEST_F(Stage5WaterTest, WaterfallStartsWithEightPiecesAndReleasesFromItsOwnColum
             pieces += static_cast<int>(made.size());
             for (double y : fresh(30)) {
                 EXPECT_EQ(y, c.firstY);
-                ++swimmers;
+                swimmerFrames.push_back(f);
             }
+            if (f % period == beat) expectedFrames.push_back(f);
         }
         EXPECT_EQ(pieces, 13);
-        EXPECT_GT(swimmers, 0);
+        ASSERT_FALSE(expectedFrames.empty());
+        EXPECT_EQ(swimmerFrames, expectedFrames);
     }
 }
 
@@ -313,6 +322,33 @@ TEST_F(Stage5WaterTest, FallingPieceWithoutWaterEnds96PastTheView)
             EXPECT_GE(lastY, c.edge);
             EXPECT_LT(lastY - 6.4, c.edge);
         }
+    }
+}
+
+// A falling piece ends in the frame it reaches the line, exactly on it included, and not
+// a frame before: water above the line ends rising pieces, water below it falling ones.
+TEST_F(Stage5WaterTest, FallingPieceEndsOnTheFrameItReachesTheLine)
+{
+    // Side, heading, where the line stands past the piece's next position -> removed then.
+    struct Case { int16_t side; int angle; double beyond; bool removed; };
+    const Case cases[] = {
+        {-1, 768, 0.0, true}, {-1, 768, -0.01, false}, {-1, 768, 0.01, true},
+        {1, 256, 0.0, true},  {1, 256, 0.01, false},   {1, 256, -0.01, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "side " << c.side << ", line " << c.beyond << " past");
+        InitAllEnemies();
+        gWaterSide = c.side;
+        gWaterLevel = c.side < 0 ? -300.0 : 300.0;
+        Enemy* piece = Spawn(27, 2, 0.0, c.side < 0 ? 100.0 : -100.0, c.angle);
+        ASSERT_NE(piece, nullptr);
+        UpdateEnemy(piece, piece->slotIndex);
+        UpdateEnemy(piece, piece->slotIndex);
+        ASSERT_EQ(piece->state, ENEMY_ACTIVE);
+        EXPECT_EQ(piece->velY, c.side < 0 ? -6.4 : 6.4);
+        gWaterLevel = MapToViewY(piece->mapY + piece->velY) + c.beyond;
+        UpdateEnemy(piece, piece->slotIndex);
+        EXPECT_EQ(piece->state == ENEMY_REMOVE, c.removed);
     }
 }
 
@@ -453,8 +489,36 @@ TEST_F(Stage5WaterTest, SwimmerKilledByAWallStillStepsItsSpeedAndCellThatFrame)
             cellTurnedAsItDied = cellTurnedAsItDied || age % 6 == 0;
         }
         EXPECT_EQ(s->state, ENEMY_DYING) << "start age " << startAge;
+        // It bursts where it died: a small explosion of the third look (flash 27 on the
+        // second set) throwing three debris pieces.
+        InitAllEffects();
+        const double x = s->mapX, y = s->mapY;
+        UpdateEnemy(s, s->slotIndex);
+        EXPECT_EQ(s->state, ENEMY_REMOVE);
+        EXPECT_EQ(FlashesAt(27, x, y), 1);
+        EXPECT_EQ(ShowerPieces(), 3);
     }
     EXPECT_TRUE(cellTurnedAsItDied);
+}
+
+// Held where it is while it swims, it gives up on its ninth frame without moving.
+TEST_F(Stage5WaterTest, SwimmerHeldStillForNineFramesDies)
+{
+    gWaterSide = -1;
+    gWaterLevel = 100.0;
+    Enemy* s = Spawn(30, 0, 0.0, 0.0);
+    UpdateEnemy(s, s->slotIndex);
+    ASSERT_EQ(s->state, ENEMY_ACTIVE);
+    s->phase = 1;
+    int frames = 0;
+    while (s->state == ENEMY_ACTIVE && frames < 20) {
+        s->speed = 0.0;
+        UpdateEnemy(s, s->slotIndex);
+        ++frames;
+        ASSERT_EQ(s->viewX, 0.0);
+    }
+    EXPECT_EQ(s->state, ENEMY_DYING);
+    EXPECT_EQ(frames, 9);
 }
 
 TEST_F(Stage5WaterTest, SwimmerBouncesOffAWallWhileSwimmingAndOffTheLineWhileLeaving)
@@ -570,6 +634,11 @@ TEST_F(Stage5WaterTest, SwimmerBandsBeginStrictlyPast80And40AboveTheLine)
         {20.5, 200.0, 2000.0, 128.0, 122.0},   // level, toward the ship's side
         {60.0, -200.0, 60.0, 540.0, 534.0},    // toward the ship, level
         {60.5, -200.0, 60.5, 540.0, 546.0},    // up and away
+        // Heading straight left or right is not heading down: the ship up and away is
+        // sought as it is, not turned into the far end of the up-and-away arc, which would
+        // leave it a slower swim.
+        {70.0, 200.0, -300.0, 512.0, 518.0},
+        {70.0, -200.0, -300.0, 0.0, 1018.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "at " << c.swimY);
@@ -589,6 +658,9 @@ TEST_F(Stage5WaterTest, SwimmerBandsBeginStrictlyPast80And40AboveTheLine)
         UpdateEnemy(s, s->slotIndex);
         ASSERT_EQ(s->viewY, c.swimY);
         EXPECT_EQ(s->angleF, c.headingAfter);
+        // Every aim here lies within 410 of the new heading, so from rest it gathers the
+        // full 0.8 toward 4 less what it still has to turn; the far end of the arc would not.
+        EXPECT_NEAR(s->speed, 0.8, 1e-9);
     }
 }
 
