@@ -313,6 +313,15 @@ TEST_F(Stage7DrillCarTest, DrillingItShakesAndFlaresKnockedUpItsDrillWindsDown)
         EXPECT_NEAR(flare->viewY, car->viewY + 356.0 * gSinTable[a] + 16.0 * gCosTable[a], 1e-9) << when;
     };
     expectPlaces("drilling");
+    // The drill head spins 32 a frame through 0..255, a cell every 64, and once the car is
+    // knocked up it winds down by 1 a frame, spinning on as it slows.
+    int spin = head->workInts[0], rate = 32;
+    const auto expectSpin = [&](bool windingDown, int f) {
+        spin += rate;
+        if (spin > 255) spin -= 255;
+        if (windingDown) rate = std::max(0, rate - 1);
+        EXPECT_EQ(head->frame, spin / 64) << "frame " << f << ", rate " << rate;
+    };
     std::vector<int> cells, rearJet, lowerJet;
     uint16_t alpha = flare->alpha;
     for (int f = 0; f < 40; ++f) {
@@ -320,6 +329,7 @@ TEST_F(Stage7DrillCarTest, DrillingItShakesAndFlaresKnockedUpItsDrillWindsDown)
         gShakeDuration = 0;
         UpdateEnemy(car, car->slotIndex);
         ASSERT_EQ(car->phase, 2);
+        expectSpin(false, f);
         EXPECT_EQ(gShakeOn, 1) << "frame " << f;
         EXPECT_EQ(gShakeDuration, 4) << "frame " << f;
         EXPECT_EQ(flare->alpha, std::min(alpha + 16, 255)) << "frame " << f;
@@ -356,6 +366,7 @@ TEST_F(Stage7DrillCarTest, DrillingItShakesAndFlaresKnockedUpItsDrillWindsDown)
     srand_game(99);
     UpdateEnemy(car, car->slotIndex);
     ASSERT_EQ(car->phase, 3) << "knocked up";
+    expectSpin(true, -1);
     // The knock throws a small explosion with its debris, in the first set's look, at the claw.
     const std::vector<Effect> thrown(gEffects, gEffects + EFFECT_POOL_SIZE);
     const uint32_t after = GameRandomSeed();
@@ -381,6 +392,7 @@ TEST_F(Stage7DrillCarTest, DrillingItShakesAndFlaresKnockedUpItsDrillWindsDown)
         const double velY = car->velY;
         const int16_t angle = car->angle;
         UpdateEnemy(car, car->slotIndex);
+        expectSpin(true, f);
         if (f < 20) {
             // Pulled back by a quarter of the gravity, turning by 1, the boss's slot let go.
             EXPECT_NEAR(car->velY, velY + gGravity * 0.25, 1e-9) << "frame " << f;

@@ -340,6 +340,8 @@ TEST_F(Stage7FirstBossTurretsTest, TurretsHoldTheirFireUnlessTheBossIsAtRest)
         gPlayerMapY = boss->mapY - 40.0;
         std::map<int, int> bursts;   // by small turret: fans started
         bool turnedAway = false, bigWaitKept = false, rhythmOff = false;
+        // Off duty, a small turret turned away comes back to 512 by 8 a frame from either side.
+        std::map<int, double> comingBack;
         for (int f = 0; f < 240; ++f) {
             boss->phase = c.phase;
             gScrollSpeed = c.scroll;
@@ -351,7 +353,16 @@ TEST_F(Stage7FirstBossTurretsTest, TurretsHoldTheirFireUnlessTheBossIsAtRest)
                 const Part* p = PieceB(boss, k);
                 ASSERT_NE(p, nullptr);
                 if (before[k] == 0 && p->workPhase > 0) ++bursts[k];
-                if (p->drawAngle != 512) turnedAway = true;
+                if (c.smallFire) {
+                    if (p->drawAngle != 512) turnedAway = true;
+                } else if (f == 0) {
+                    comingBack[k] = 512 + (k % 2 ? 60 : -60);
+                    const_cast<Part*>(p)->drawAngle = comingBack[k];
+                } else {
+                    double& want = comingBack[k];
+                    want = want > 512 ? std::max(512.0, want - 8) : std::min(512.0, want + 8);
+                    EXPECT_EQ(p->drawAngle, want) << "small turret B" << k << ", frame " << f;
+                }
             }
             for (int k : {S7B1_UPPER_BIG_TURRET, S7B1_LOWER_BIG_TURRET}) {
                 const Part* p = PieceB(boss, k);
@@ -366,7 +377,7 @@ TEST_F(Stage7FirstBossTurretsTest, TurretsHoldTheirFireUnlessTheBossIsAtRest)
             else
                 EXPECT_EQ(bursts[k], 0) << "small turret B" << k;
         }
-        EXPECT_EQ(turnedAway, c.smallFire) << "an idle small turret off duty keeps to 512";
+        EXPECT_EQ(turnedAway, c.smallFire) << "an idle small turret on duty turns to the ship";
         EXPECT_EQ(bigWaitKept, c.phase == 0 && c.scroll == 0.0) << "the big turrets' wait runs only in the opening at rest";
         EXPECT_FALSE(rhythmOff) << "a big turret's fire rhythm starts over with its wait";
     }

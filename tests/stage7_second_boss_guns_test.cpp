@@ -183,8 +183,14 @@ TEST_F(Stage7SecondBossGunsTest, TheHardFormsSatellitesCarryTheirGunsWhichOpenAf
     ASSERT_NE(boss, nullptr);
     std::map<int, std::vector<int>> opening;   // by satellite: the ages at which its gun's cell rose
     std::map<int, int> lastCell;
+    // By satellite: the ages at which its core gun fired and the gap each shot left, seen
+    // whether or not its muzzle was in the view.
+    std::map<int, std::vector<std::pair<int, int>>> fired;
     int placedChecks = 0;
-    for (int f = 0; f < 1000 && boss->typeId == S7_SECOND_BOSS_HARD; ++f) {
+    const auto enoughShots = [&fired] {
+        return fired.size() == 3 && std::all_of(fired.begin(), fired.end(), [](const auto& g) { return g.second.size() >= 4; });
+    };
+    for (int f = 0; f < 1400 && boss->typeId == S7_SECOND_BOSS_HARD && !enoughShots(); ++f) {
         gShieldGrace = 2;
         Step();
         for (int k = 0; k < 3; ++k) {
@@ -202,6 +208,8 @@ TEST_F(Stage7SecondBossGunsTest, TheHardFormsSatellitesCarryTheirGunsWhichOpenAf
             const Part* gun = PieceA(boss, 5 * k + 4);
             if (lastCell.count(k) && gun->frame != lastCell[k]) opening[k].push_back(gun->age - 1);
             lastCell[k] = gun->frame;
+            const int gap = gun->workInts[0];
+            if (fired[k].empty() ? gap != 32 : gap != fired[k].back().second) fired[k].emplace_back(gun->age - 1, gap);
         }
     }
     EXPECT_GT(placedChecks, 300);
@@ -210,6 +218,17 @@ TEST_F(Stage7SecondBossGunsTest, TheHardFormsSatellitesCarryTheirGunsWhichOpenAf
         SCOPED_TRACE(testing::Message() << "satellite " << k);
         EXPECT_EQ(ages, (std::vector<int>{804, 808, 812})) << "its age rises after its step";
         EXPECT_EQ(lastCell[k], 5);
+        // Its clock held at 0 until the frame before the last cell, it fires a balanced gap
+        // of 32 from there, then each gap one shorter.
+        const std::vector<std::pair<int, int>>& shots = fired[k];
+        ASSERT_GE(shots.size(), 4u);
+        EXPECT_EQ(shots[0].first, 811 + BalancedInterval(2, 32, 0));
+        for (size_t n = 0; n < shots.size(); ++n) {
+            EXPECT_EQ(shots[n].second, 31 - static_cast<int>(n)) << "shot " << n;
+            if (n > 0) {
+                EXPECT_EQ(shots[n].first - shots[n - 1].first, BalancedInterval(2, 32 - static_cast<int>(n), 0)) << "shot " << n;
+            }
+        }
     }
 }
 
@@ -740,8 +759,17 @@ TEST_F(Stage7SecondBossGunsTest, TheHardFormsSatellitesCircleAgainstTheCoresTurn
     ASSERT_NE(spoke, nullptr);
     double offset = satellite->offsetX;
     int closing = 0, against = 0, steady = 0;
+    // Every piece is drawn and meets shots (placed) from docking on, not before.
+    std::map<bool, int> placedSeen;
     for (int f = 0; f < 900; ++f) {
+        const int16_t phaseBefore = boss->phase;
         Step();
+        for (const Part& p : gParts) {
+            if (p.owner != boss || p.typeId != 33 || p.state != PART_ACTIVE || phaseBefore != boss->phase) continue;
+            const bool docked = boss->phase >= S7B2_DOCKING;
+            EXPECT_EQ(p.placed, docked ? 1 : 0) << "cell " << p.frame << ", frame " << f << ", phase " << boss->phase;
+            ++placedSeen[docked];
+        }
         if (boss->phase < 0) continue;
         if (offset > 214.0) {
             EXPECT_EQ(satellite->offsetX, std::max(214.0, offset - 4.0)) << "frame " << f;
@@ -760,6 +788,8 @@ TEST_F(Stage7SecondBossGunsTest, TheHardFormsSatellitesCircleAgainstTheCoresTurn
     EXPECT_GE(closing, 60);
     EXPECT_GT(against, 100);
     EXPECT_GT(steady, 50) << "satellite and spoke at their paces, -1.5 to 1.2";
+    EXPECT_GT(placedSeen[false], 0) << "pieces seen before docking";
+    EXPECT_GT(placedSeen[true], 0) << "and after";
 }
 
 // Killed, each of the HARD form's satellites bursts into one huge explosion of the first
