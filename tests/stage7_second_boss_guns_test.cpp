@@ -497,7 +497,9 @@ TEST_F(Stage7SecondBossGunsTest, TheUltraFormSetsOffTowardTheViewsCentreLineAtX1
     gDifficulty = DIFF_ULTRA;
     struct Case { double x, y, velX, velY; };
     for (const Case c : {Case{100.0, -50.0, 4.8, 3.2}, Case{192.0, 0.0, 0.0, 0.0}, Case{300.0, 60.0, -4.8, -3.2},
-                         Case{192.0, -50.0, 0.0, 3.2}, Case{250.0, 0.0, -4.8, 0.0}}) {
+                         Case{192.0, -50.0, 0.0, 3.2}, Case{250.0, 0.0, -4.8, 0.0},
+                         // Half a pixel either side of the column and of the centre line.
+                         Case{192.5, 0.5, -4.8, -3.2}, Case{191.5, -0.5, 4.8, 3.2}}) {
         SCOPED_TRACE(testing::Message() << "at (" << c.x << ", " << c.y << ")");
         InitAllEnemies();
         InitAllParts();
