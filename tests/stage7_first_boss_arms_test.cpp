@@ -11,6 +11,8 @@
 
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
+#include "playfield/effect_pool.h"
+#include "playfield/object_damage.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/truncation.h"
 #include "stages/stage1-4/stage34_pieces.h"
@@ -300,6 +302,46 @@ TEST_F(Stage7FirstBossArmsTest, TheGunEndsFireBigShotsOnlyFromTheMainPhase)
             atThePeriod = atThePeriod || gap == BalancedInterval(2, 5, 0);
         }
         EXPECT_TRUE(atThePeriod);
+    }
+
+    // Killed then, each arm piece bursts small of the second selector where it hangs: one
+    // flash on it (the gun end and its claw halves share a place, and three flashes) and no
+    // shower of wreckage around it.
+    ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+    Part* core = PieceB(boss, S7B1_CORE);
+    ASSERT_NE(core, nullptr);
+    DamagePart(core, core->hitPoints);
+    const int16_t flashKind = gStandardSet == STDSET_1 ? 27 : 2;
+    std::map<int, int> flashes, showers, burst, sharing;
+    for (int f = 0; f < 6; ++f) {
+        std::map<int, std::pair<double, double>> dying;   // by list index: where it stood
+        for (int index = 0; index < 16; ++index)
+            if (const Part* p = PieceA(boss, index); p != nullptr && p->state == PART_DYING) dying[index] = {p->mapX, p->mapY};
+        std::vector<uint32_t> held(EFFECT_POOL_SIZE);
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) held[i] = gEffects[i].state;
+        const double bossX = boss->mapX, bossY = boss->mapY;
+        Step();
+        for (const auto& [index, at] : dying) {
+            ++burst[index];
+            for (const auto& [other, there] : dying) sharing[index] += there == at ? 1 : 0;
+            for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+                const Effect& fx = gEffects[i];
+                if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE) continue;
+                if (fx.variant == 0 && fx.kind == flashKind && fx.mapX == at.first && fx.mapY == at.second) ++flashes[index];
+                // A shower piece lands within 21 across and 20 up or down of its burst; the
+                // boss's own huge burst throws its shower up to 60 across.
+                const bool nearPiece = std::fabs(fx.mapX - at.first) <= 21 && std::fabs(fx.mapY - at.second) <= 20;
+                const bool nearBoss = std::fabs(fx.mapX - bossX) <= 61 && std::fabs(fx.mapY - bossY) <= 21;
+                if (fx.variant == 1 && fx.kind < 16 && fx.kind % 8 >= 6 && nearPiece && !nearBoss) ++showers[index];
+            }
+        }
+    }
+    for (int index = 0; index < 16; ++index) {
+        SCOPED_TRACE(testing::Message() << "arm piece A" << index);
+        EXPECT_EQ(burst[index], 1) << "dying for one frame";
+        EXPECT_EQ(flashes[index], sharing[index]);
+        EXPECT_EQ(sharing[index], index % 8 >= 5 ? 3 : 1);
+        EXPECT_EQ(showers[index], 0);
     }
 }
 
