@@ -140,8 +140,22 @@ TEST_F(Stage7FirstBossTurretsTest, EachBigTurretBurstLaunchesFourDronesOneAnInte
         std::map<int, int> byTurret;                     // by the turret's cell: drones launched
         std::map<int, std::string> kinds;                // by the turret's cell: s small, L large
         std::map<int, double> thrown;                    // by slot: a fresh drone's speed once set up
+        // A big turret turns by 16 a frame: to its launch angle through a burst, back to 0
+        // between bursts.
+        std::map<int, std::pair<double, int16_t>> turretBefore;   // by cell: angle, burst
+        int turnsChecked = 0;
         for (int f = 0; f < 1400; ++f) {
             Frame();
+            for (const Part& p : gParts) {
+                if (p.typeId != 28 || p.owner != boss || p.frame > 1 || p.age < 2) continue;
+                const auto was = turretBefore.find(p.frame);
+                if (was != turretBefore.end() && was->second.second == p.workPhase) {
+                    const double target = p.workPhase > 0 ? (p.frame == 0 ? 640 : 384) : 0;
+                    EXPECT_EQ(p.drawAngle, TurnAngleToward(target, was->second.first, 16)) << "big turret " << p.frame << ", frame " << f;
+                    turnsChecked += p.drawAngle != was->second.first ? 1 : 0;
+                }
+                turretBefore[p.frame] = {p.drawAngle, p.workPhase};
+            }
             for (int slot = 0; slot < ENEMY_POOL_SIZE; ++slot) {
                 const Enemy& e = gEnemies[slot];
                 const bool drone = e.typeId == RING_DRONE || e.typeId == RING_DRONE_LARGE;
@@ -171,6 +185,7 @@ TEST_F(Stage7FirstBossTurretsTest, EachBigTurretBurstLaunchesFourDronesOneAnInte
                 }
             }
         }
+        EXPECT_GT(turnsChecked, 40) << "turns seen both ways";
         EXPECT_LE(thrown.size(), 2u) << "every drone but the last ones was set up";
         EXPECT_EQ(launches.size(), 2u) << "both big turrets launch";
         EXPECT_GE(byTurret[0], 8);
