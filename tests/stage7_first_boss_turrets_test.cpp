@@ -231,6 +231,9 @@ TEST_F(Stage7FirstBossTurretsTest, TheOpeningCuesTheTurretsAndArmsAtTheirAges)
                         {"upper big turret", false, 2, 100, 2280},
                         {"upper arm", true, 0, 1, 2320}};
     int32_t seen[4] = {-1, -1, -1, -1};
+    // Turned away, a big turret turns to its launch angle (upper 640, lower 384) by 8 a frame.
+    std::map<int, double> awayBefore;   // by cue: the angle as the frame began
+    int awayTurns[4] = {};
     Frame();   // the set-up
     for (int f = 0; f < 2400 && boss->state == ENEMY_ACTIVE; ++f) {
         const int32_t age = boss->age;
@@ -239,9 +242,17 @@ TEST_F(Stage7FirstBossTurretsTest, TheOpeningCuesTheTurretsAndArmsAtTheirAges)
             const Part* p = cues[i].listA ? PieceA(boss, cues[i].index) : PieceB(boss, cues[i].index);
             ASSERT_NE(p, nullptr) << cues[i].name;
             if (seen[i] < 0 && p->workPhase >= cues[i].value) seen[i] = age;
+            if (cues[i].listA || p->workPhase != 100) continue;
+            if (awayBefore.count(i)) {
+                EXPECT_EQ(p->drawAngle, TurnAngleToward(p->frame == 0 ? 640 : 384, awayBefore[i], 8)) << cues[i].name << ", frame " << f;
+                awayTurns[i] += p->drawAngle != awayBefore[i] ? 1 : 0;
+            }
+            awayBefore[i] = p->drawAngle;
         }
     }
     for (int i = 0; i < 4; ++i) EXPECT_EQ(seen[i], cues[i].age) << cues[i].name;
+    EXPECT_GT(awayTurns[0], 10) << "the lower big turret was seen turning away";
+    EXPECT_GT(awayTurns[2], 10) << "and the upper one";
 }
 
 // The small turrets' fans, shot by shot in the order they leave: the five-way fan of long
