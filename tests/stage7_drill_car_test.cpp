@@ -388,11 +388,19 @@ TEST_F(Stage7DrillCarTest, DrillingItShakesAndFlaresKnockedUpItsDrillWindsDown)
     lower->viewX = lower->viewY = 5000.0;
     gBossSlot = car->slotIndex;
     int stillFrames = 0, lastCell = head->frame;
+    // Knocked away, the flare and the four jets fade out by 8 a frame.
+    int fading = 0;
     for (int f = 0; f < 200 && car->state == ENEMY_ACTIVE; ++f) {
         const double velY = car->velY;
         const int16_t angle = car->angle;
+        int alphas[5];
+        for (int k = 1; k <= 5; ++k) alphas[k - 1] = PieceA(car, k)->alpha;
         UpdateEnemy(car, car->slotIndex);
         expectSpin(true, f);
+        for (int k = 1; k <= 5 && car->state == ENEMY_ACTIVE; ++k) {
+            EXPECT_EQ(PieceA(car, k)->alpha, std::max(0, alphas[k - 1] - 8)) << "piece " << k << ", frame " << f;
+            fading += alphas[k - 1] > 0 ? 1 : 0;
+        }
         if (f < 20) {
             // Pulled back by a quarter of the gravity, turning by 1, the boss's slot let go.
             EXPECT_NEAR(car->velY, velY + gGravity * 0.25, 1e-9) << "frame " << f;
@@ -404,6 +412,7 @@ TEST_F(Stage7DrillCarTest, DrillingItShakesAndFlaresKnockedUpItsDrillWindsDown)
         if (f == 40) expectPlaces("knocked up and turning");
     }
     EXPECT_GE(stillFrames, 60) << "the drill has stopped";
+    EXPECT_GT(fading, 5 * 20) << "the flare and jets were seen fading";
 }
 
 // Drilling, it stands until its 140th frame of drilling and from that frame pushes forward,
