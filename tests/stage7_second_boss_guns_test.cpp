@@ -763,9 +763,35 @@ TEST_F(Stage7SecondBossGunsTest, TheHardFormsSatellitesCircleAgainstTheCoresTurn
     int closing = 0, against = 0, steady = 0;
     // Every piece is drawn and meets shots (placed) from docking on, not before.
     std::map<bool, int> placedSeen;
+    // Orbiting, a spoke fires when its balanced gap has run, then moves the gap by 4 toward
+    // 64 while the core's clock is below 160, else toward 4.
+    struct Fire { int frame, gap; };
+    std::map<const Part*, Fire> lastFire;
+    int spokeGaps = 0;
+    std::map<int, int> gapWay;   // by the way the gap moved: fires seen
     for (int f = 0; f < 900; ++f) {
+        gShieldGrace = 2;   // the ship lives, so the guns' clocks run
         const int16_t phaseBefore = boss->phase;
         Step();
+        for (const Part& p : gParts) {
+            if (p.owner != boss || p.typeId != 33 || p.frame != 1 || p.state != PART_ACTIVE) continue;
+            if (phaseBefore != S7B2_ORBITING || boss->phase != S7B2_ORBITING) {
+                lastFire.erase(&p);
+                continue;
+            }
+            if (p.fireClock != 1) continue;
+            const int gap = p.workInts[0];
+            if (const auto last = lastFire.find(&p); last != lastFire.end()) {
+                SCOPED_TRACE(testing::Message() << "spoke A" << p.listIndex << ", frame " << f);
+                EXPECT_EQ(f - last->second.frame, BalancedInterval(2, last->second.gap, 0));
+                const int goal = boss->fireClock < 160 ? 64 : 4;
+                const int was = last->second.gap;
+                EXPECT_EQ(gap, was < goal ? std::min(was + 4, goal) : std::max(was - 4, goal)) << "core clock " << boss->fireClock;
+                ++gapWay[gap - was];
+                ++spokeGaps;
+            }
+            lastFire[&p] = {f, gap};
+        }
         for (const Part& p : gParts) {
             if (p.owner != boss || p.typeId != 33 || p.state != PART_ACTIVE || phaseBefore != boss->phase) continue;
             const bool docked = boss->phase >= S7B2_DOCKING;
@@ -790,6 +816,8 @@ TEST_F(Stage7SecondBossGunsTest, TheHardFormsSatellitesCircleAgainstTheCoresTurn
     EXPECT_GE(closing, 60);
     EXPECT_GT(against, 100);
     EXPECT_GT(steady, 50) << "satellite and spoke at their paces, -1.5 to 1.2";
+    EXPECT_GT(spokeGaps, 20);
+    EXPECT_GT(gapWay[-4], 0) << "gaps seen shortening";
     EXPECT_GT(placedSeen[false], 0) << "pieces seen before docking";
     EXPECT_GT(placedSeen[true], 0) << "and after";
 }
