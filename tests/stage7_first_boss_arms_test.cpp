@@ -343,6 +343,42 @@ TEST_F(Stage7FirstBossArmsTest, TheGunEndsFireBigShotsOnlyFromTheMainPhase)
         EXPECT_EQ(sharing[index], index % 8 >= 5 ? 3 : 1);
         EXPECT_EQ(showers[index], 0);
     }
+
+    // Then each wing half flies off, the upper up and the lower down at 3.2 a frame, its view x
+    // kept, and goes once 272 from the centre line, telling the boss it has.
+    struct Wing { Part* p; double way; bool gone; int moves; };
+    Wing wings[] = {{PieceB(boss, S7B1_UPPER_WING), -3.2, false, 0}, {PieceB(boss, S7B1_LOWER_WING), 3.2, false, 0}};
+    for (int f = 0; f < 120; ++f) {
+        double x[2], y[2];
+        int32_t state[2];
+        for (int w = 0; w < 2; ++w) {
+            ASSERT_NE(wings[w].p, nullptr);
+            x[w] = wings[w].p->viewX;
+            y[w] = wings[w].p->viewY;
+            state[w] = wings[w].p->state;
+        }
+        Step();
+        for (int w = 0; w < 2; ++w) {
+            Wing& wing = wings[w];
+            if (wing.gone || state[w] != PART_DESTROYED) continue;
+            SCOPED_TRACE(testing::Message() << "wing " << w << ", frame " << f);
+            EXPECT_EQ(wing.p->radius, 80.0);
+            if (std::fabs(y[w] + wing.way) >= 272.0) {
+                EXPECT_EQ(wing.p->state, PART_REMOVE);
+                EXPECT_EQ(boss->childCount, 1000);
+                wing.gone = true;
+                continue;
+            }
+            EXPECT_EQ(wing.p->state, PART_DESTROYED);
+            EXPECT_NEAR(wing.p->viewY, y[w] + wing.way, 1e-9);
+            EXPECT_EQ(wing.p->viewX, x[w]);
+            ++wing.moves;
+        }
+    }
+    for (const Wing& wing : wings) {
+        EXPECT_TRUE(wing.gone);
+        EXPECT_GT(wing.moves, 40);
+    }
 }
 
 }  // namespace
