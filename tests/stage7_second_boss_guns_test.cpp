@@ -752,7 +752,8 @@ TEST_F(Stage7SecondBossGunsTest, ALaserEmitterChargesWithItsSoundThenFiresTheBea
 TEST_F(Stage7SecondBossGunsTest, TheHardFormsSatellitesCircleAgainstTheCoresTurn)
 {
     gDifficulty = DIFF_HARD;
-    Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_HARD, 0, 0, nullptr, 0, 0, 0, ViewToMapX(192.0), ViewToMapY(0.0));
+    // Docked at view x 194.1, its dash's 47th step ends at -63.5, just short of its braking line.
+    Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_HARD, 0, 0, nullptr, 0, 0, 0, ViewToMapX(194.1), ViewToMapY(0.0));
     ASSERT_NE(boss, nullptr);
     for (int f = 0; f < 600 && (PieceA(boss, 0) == nullptr || PieceA(boss, 0)->age < 2); ++f) Step();
     const Part* satellite = PieceA(boss, 0);
@@ -769,10 +770,29 @@ TEST_F(Stage7SecondBossGunsTest, TheHardFormsSatellitesCircleAgainstTheCoresTurn
     std::map<const Part*, Fire> lastFire;
     int spokeGaps = 0;
     std::map<int, int> gapWay;   // by the way the gap moved: fires seen
+    // Docked, the core dashes left at 5.6, brakes by 0.4 a frame once at or left of view x
+    // -64, and once stopped starts its orbit of radius 144 at the circle's leftmost point,
+    // the centre's x a whole pixel.
+    int dashFrames = 0, brakeFrames = 0, orbitStarts = 0;
+    double orbitFrom = 0.0;
     for (int f = 0; f < 900; ++f) {
         gShieldGrace = 2;   // the ship lives, so the guns' clocks run
         const int16_t phaseBefore = boss->phase;
+        const double xBefore = boss->viewX, velBefore = boss->velX;
         Step();
+        if (phaseBefore == 0) {
+            EXPECT_EQ(boss->velX, xBefore > -64 ? -5.6 : 0.0) << "frame " << f;
+            ++dashFrames;
+        } else if (phaseBefore == 1) {
+            const double x = xBefore + velBefore;
+            EXPECT_NEAR(boss->viewX, x, 1e-9) << "frame " << f;
+            EXPECT_NEAR(boss->velX, x <= -64 ? std::min(velBefore + 0.4, 0.0) : velBefore, 1e-9) << "frame " << f;
+            brakeFrames += x <= -64 ? 1 : 0;
+            orbitFrom = x;
+        } else if (phaseBefore == S7B2_ORBITING && orbitStarts++ == 0) {
+            EXPECT_NEAR(boss->viewX, TruncToInt32(std::fabs(orbitFrom + 144.0)) - 144.0, 1e-9);
+            EXPECT_NEAR(boss->viewY, 0.0, 1e-9);
+        }
         for (const Part& p : gParts) {
             if (p.owner != boss || p.typeId != 33 || p.frame != 1 || p.state != PART_ACTIVE) continue;
             if (phaseBefore != S7B2_ORBITING || boss->phase != S7B2_ORBITING) {
@@ -816,6 +836,9 @@ TEST_F(Stage7SecondBossGunsTest, TheHardFormsSatellitesCircleAgainstTheCoresTurn
     EXPECT_GE(closing, 60);
     EXPECT_GT(against, 100);
     EXPECT_GT(steady, 50) << "satellite and spoke at their paces, -1.5 to 1.2";
+    EXPECT_EQ(dashFrames, 1);
+    EXPECT_EQ(brakeFrames, 14) << "from 5.6 to 0 by 0.4";
+    EXPECT_GT(orbitStarts, 0);
     EXPECT_GT(spokeGaps, 20);
     EXPECT_GT(gapWay[-4], 0) << "gaps seen shortening";
     EXPECT_GT(placedSeen[false], 0) << "pieces seen before docking";
