@@ -425,11 +425,20 @@ TEST_F(Stage7DrillCarTest, DrillingItCreepsForwardFromItsHundredAndFortiethFrame
     for (int f = 0; f < 400 && car->phase < 2; ++f) UpdateEnemy(car, car->slotIndex);
     ASSERT_EQ(car->phase, 2) << "it drills";
     ASSERT_EQ(car->speed, 0.0);
+    // Its flare brightens by 16 a frame while it drills its first 128 frames, then fades by 8.
+    const Part* flare = PieceA(car, 5);
+    ASSERT_NE(flare, nullptr);
+    int fadingFrames = 0;
     for (int k = 1; k <= 160; ++k) {
+        const int alpha = flare->alpha;
         UpdateEnemy(car, car->slotIndex);
         ASSERT_EQ(car->phase, 2);
         EXPECT_NEAR(car->speed, 0.04 * std::max(0, k - 139), 1e-9) << "drilling frame " << k;
+        const bool drilling = car->childCount < 128;
+        EXPECT_EQ(flare->alpha, drilling ? std::min(alpha + 16, 255) : std::max(alpha - 8, 0)) << "drilling frame " << k;
+        fadingFrames += drilling ? 0 : 1;
     }
+    EXPECT_GT(fadingFrames, 20);
 }
 
 // Knocked up, it trails a medium explosion (kind 1) where it is on every frame of an even
