@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "playfield/aim_point.h"
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/rotated_offsets.h"
@@ -367,7 +368,8 @@ TEST_F(Stage7FirstBossTurretsTest, TurretsHoldTheirFireUnlessTheBossIsAtRest)
         std::map<int, int> bursts;   // by small turret: fans started
         bool turnedAway = false, bigWaitKept = false, rhythmOff = false;
         // Off duty, a small turret turned away comes back to 512 by 8 a frame from either side.
-        std::map<int, double> comingBack;
+        std::map<int, double> comingBack, aimBefore;
+        int aimTurns = 0;
         for (int f = 0; f < 240; ++f) {
             boss->phase = c.phase;
             gScrollSpeed = c.scroll;
@@ -381,6 +383,12 @@ TEST_F(Stage7FirstBossTurretsTest, TurretsHoldTheirFireUnlessTheBossIsAtRest)
                 if (before[k] == 0 && p->workPhase > 0) ++bursts[k];
                 if (c.smallFire) {
                     if (p->drawAngle != 512) turnedAway = true;
+                    // On duty and idle, it turns toward the ship by 8 a frame.
+                    if (f > 0 && before[k] == 0 && p->workPhase == 0 && aimBefore.count(k)) {
+                        EXPECT_EQ(p->drawAngle, TurnAngleToward(AimAngleFromObject(p), aimBefore[k], 8)) << "small turret B" << k << ", frame " << f;
+                        aimTurns += p->drawAngle != aimBefore[k] ? 1 : 0;
+                    }
+                    aimBefore[k] = p->drawAngle;
                 } else if (f == 0) {
                     comingBack[k] = 512 + (k % 2 ? 60 : -60);
                     const_cast<Part*>(p)->drawAngle = comingBack[k];
@@ -404,6 +412,9 @@ TEST_F(Stage7FirstBossTurretsTest, TurretsHoldTheirFireUnlessTheBossIsAtRest)
                 EXPECT_EQ(bursts[k], 0) << "small turret B" << k;
         }
         EXPECT_EQ(turnedAway, c.smallFire) << "an idle small turret on duty turns to the ship";
+        if (c.smallFire) {
+            EXPECT_GT(aimTurns, 4);
+        }
         EXPECT_EQ(bigWaitKept, c.phase == 0 && c.scroll == 0.0) << "the big turrets' wait runs only in the opening at rest";
         EXPECT_FALSE(rhythmOff) << "a big turret's fire rhythm starts over with its wait";
     }
