@@ -1,7 +1,7 @@
 // The stage 7 first boss on a quiet field, its own timeline left to run: the drill car it
 // calls in breaks the armour plate and nothing else; the arms unfold step by step to the
 // angles of their table, each segment at its own, swing by their steps, and only once the
-// main phase has begun do their gun ends fire big shots.
+// main phase has begun do their gun ends fire big shots; killed, the boss comes apart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -248,8 +248,9 @@ TEST_F(Stage7FirstBossArmsTest, TheArmsUnfoldAndSwingToTheirStepsAngles)
 
 // The gun ends hold their fire while the arms unfold; from the main phase on each fires big
 // shots along its segment's angle from 34 px ahead at 2.4, the first once its clock, which
-// starts with the main phase, has passed 32.
-TEST_F(Stage7FirstBossArmsTest, TheGunEndsFireBigShotsOnlyFromTheMainPhase)
+// starts with the main phase, has passed 32. Then, the core destroyed, the boss bursts, its
+// arm pieces burst where they hang and its wing halves fly off.
+TEST_F(Stage7FirstBossArmsTest, TheGunEndsFireBigShotsOnlyFromTheMainPhaseUntilTheBossIsKilled)
 {
     Enemy* boss = Boss();
     ASSERT_NE(boss, nullptr);
@@ -313,6 +314,7 @@ TEST_F(Stage7FirstBossArmsTest, TheGunEndsFireBigShotsOnlyFromTheMainPhase)
     DamagePart(core, core->hitPoints);
     const int16_t flashKind = gStandardSet == STDSET_1 ? 27 : 2;
     std::map<int, int> flashes, showers, burst, sharing;
+    int bossFlashes = 0, bossShower = 0;
     for (int f = 0; f < 6; ++f) {
         std::map<int, std::pair<double, double>> dying;   // by list index: where it stood
         for (int index = 0; index < 16; ++index)
@@ -321,6 +323,14 @@ TEST_F(Stage7FirstBossArmsTest, TheGunEndsFireBigShotsOnlyFromTheMainPhase)
         for (int i = 0; i < EFFECT_POOL_SIZE; ++i) held[i] = gEffects[i].state;
         const double bossX = boss->mapX, bossY = boss->mapY;
         Step();
+        // The boss itself bursts huge of the first selector where it stands, with its shower.
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+            const Effect& fx = gEffects[i];
+            if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE) continue;
+            if (fx.variant == 0 && fx.kind == (gStandardSet == STDSET_2 ? 16 : 0) && fx.mapX == bossX && fx.mapY == bossY) ++bossFlashes;
+            if (fx.variant == 1 && fx.kind < 16 && fx.kind % 8 >= 5 && std::fabs(fx.mapX - bossX) <= 60 && std::fabs(fx.mapY - bossY) <= 20)
+                ++bossShower;
+        }
         for (const auto& [index, at] : dying) {
             ++burst[index];
             for (const auto& [other, there] : dying) sharing[index] += there == at ? 1 : 0;
@@ -343,6 +353,9 @@ TEST_F(Stage7FirstBossArmsTest, TheGunEndsFireBigShotsOnlyFromTheMainPhase)
         EXPECT_EQ(sharing[index], index % 8 >= 5 ? 3 : 1);
         EXPECT_EQ(showers[index], 0);
     }
+
+    EXPECT_EQ(bossFlashes, 1);
+    EXPECT_EQ(bossShower, 10);
 
     // Then each wing half flies off, the upper up and the lower down at 3.2 a frame, its view x
     // kept, and goes once 272 from the centre line, telling the boss it has.
