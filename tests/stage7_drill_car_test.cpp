@@ -313,6 +313,15 @@ TEST_F(Stage7DrillCarTest, DrillingItShakesAndFlaresKnockedUpItsDrillWindsDown)
         EXPECT_NEAR(flare->viewY, car->viewY + 356.0 * gSinTable[a] + 16.0 * gCosTable[a], 1e-9) << when;
     };
     expectPlaces("drilling");
+    // The drill head spins 32 a frame through 0..255, a cell every 64, and once the car is
+    // knocked up it winds down by 1 a frame, spinning on as it slows.
+    int spin = head->workInts[0], rate = 32;
+    const auto expectSpin = [&](bool windingDown, int f) {
+        spin += rate;
+        if (spin > 255) spin -= 255;
+        if (windingDown) rate = std::max(0, rate - 1);
+        EXPECT_EQ(head->frame, spin / 64) << "frame " << f << ", rate " << rate;
+    };
     std::vector<int> cells, rearJet, lowerJet;
     uint16_t alpha = flare->alpha;
     for (int f = 0; f < 40; ++f) {
@@ -320,6 +329,7 @@ TEST_F(Stage7DrillCarTest, DrillingItShakesAndFlaresKnockedUpItsDrillWindsDown)
         gShakeDuration = 0;
         UpdateEnemy(car, car->slotIndex);
         ASSERT_EQ(car->phase, 2);
+        expectSpin(false, f);
         EXPECT_EQ(gShakeOn, 1) << "frame " << f;
         EXPECT_EQ(gShakeDuration, 4) << "frame " << f;
         EXPECT_EQ(flare->alpha, std::min(alpha + 16, 255)) << "frame " << f;
@@ -356,6 +366,7 @@ TEST_F(Stage7DrillCarTest, DrillingItShakesAndFlaresKnockedUpItsDrillWindsDown)
     srand_game(99);
     UpdateEnemy(car, car->slotIndex);
     ASSERT_EQ(car->phase, 3) << "knocked up";
+    expectSpin(true, -1);
     // The knock throws a small explosion with its debris, in the first set's look, at the claw.
     const std::vector<Effect> thrown(gEffects, gEffects + EFFECT_POOL_SIZE);
     const uint32_t after = GameRandomSeed();
@@ -377,10 +388,19 @@ TEST_F(Stage7DrillCarTest, DrillingItShakesAndFlaresKnockedUpItsDrillWindsDown)
     lower->viewX = lower->viewY = 5000.0;
     gBossSlot = car->slotIndex;
     int stillFrames = 0, lastCell = head->frame;
+    // Knocked away, the flare and the four jets fade out by 8 a frame.
+    int fading = 0;
     for (int f = 0; f < 200 && car->state == ENEMY_ACTIVE; ++f) {
         const double velY = car->velY;
         const int16_t angle = car->angle;
+        int alphas[5];
+        for (int k = 1; k <= 5; ++k) alphas[k - 1] = PieceA(car, k)->alpha;
         UpdateEnemy(car, car->slotIndex);
+        expectSpin(true, f);
+        for (int k = 1; k <= 5 && car->state == ENEMY_ACTIVE; ++k) {
+            EXPECT_EQ(PieceA(car, k)->alpha, std::max(0, alphas[k - 1] - 8)) << "piece " << k << ", frame " << f;
+            fading += alphas[k - 1] > 0 ? 1 : 0;
+        }
         if (f < 20) {
             // Pulled back by a quarter of the gravity, turning by 1, the boss's slot let go.
             EXPECT_NEAR(car->velY, velY + gGravity * 0.25, 1e-9) << "frame " << f;
@@ -392,6 +412,7 @@ TEST_F(Stage7DrillCarTest, DrillingItShakesAndFlaresKnockedUpItsDrillWindsDown)
         if (f == 40) expectPlaces("knocked up and turning");
     }
     EXPECT_GE(stillFrames, 60) << "the drill has stopped";
+    EXPECT_GT(fading, 5 * 20) << "the flare and jets were seen fading";
 }
 
 // Drilling, it stands until its 140th frame of drilling and from that frame pushes forward,
@@ -404,11 +425,20 @@ TEST_F(Stage7DrillCarTest, DrillingItCreepsForwardFromItsHundredAndFortiethFrame
     for (int f = 0; f < 400 && car->phase < 2; ++f) UpdateEnemy(car, car->slotIndex);
     ASSERT_EQ(car->phase, 2) << "it drills";
     ASSERT_EQ(car->speed, 0.0);
+    // Its flare brightens by 16 a frame while it drills its first 128 frames, then fades by 8.
+    const Part* flare = PieceA(car, 5);
+    ASSERT_NE(flare, nullptr);
+    int fadingFrames = 0;
     for (int k = 1; k <= 160; ++k) {
+        const int alpha = flare->alpha;
         UpdateEnemy(car, car->slotIndex);
         ASSERT_EQ(car->phase, 2);
         EXPECT_NEAR(car->speed, 0.04 * std::max(0, k - 139), 1e-9) << "drilling frame " << k;
+        const bool drilling = car->childCount < 128;
+        EXPECT_EQ(flare->alpha, drilling ? std::min(alpha + 16, 255) : std::max(alpha - 8, 0)) << "drilling frame " << k;
+        fadingFrames += drilling ? 0 : 1;
     }
+    EXPECT_GT(fadingFrames, 20);
 }
 
 // Knocked up, it trails a medium explosion (kind 1) where it is on every frame of an even

@@ -1,7 +1,7 @@
 // The stage 7 first boss on a quiet field, its own timeline left to run: the drill car it
 // calls in breaks the armour plate and nothing else; the arms unfold step by step to the
 // angles of their table, each segment at its own, swing by their steps, and only once the
-// main phase has begun do their gun ends fire big shots.
+// main phase has begun do their gun ends fire big shots; killed, the boss comes apart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,8 @@
 
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
+#include "playfield/effect_pool.h"
+#include "playfield/object_damage.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/truncation.h"
 #include "stages/stage1-4/stage34_pieces.h"
@@ -246,8 +248,9 @@ TEST_F(Stage7FirstBossArmsTest, TheArmsUnfoldAndSwingToTheirStepsAngles)
 
 // The gun ends hold their fire while the arms unfold; from the main phase on each fires big
 // shots along its segment's angle from 34 px ahead at 2.4, the first once its clock, which
-// starts with the main phase, has passed 32.
-TEST_F(Stage7FirstBossArmsTest, TheGunEndsFireBigShotsOnlyFromTheMainPhase)
+// starts with the main phase, has passed 32. Then, the core destroyed, the boss bursts, its
+// arm pieces burst where they hang and its wing halves fly off.
+TEST_F(Stage7FirstBossArmsTest, TheGunEndsFireBigShotsOnlyFromTheMainPhaseUntilTheBossIsKilled)
 {
     Enemy* boss = Boss();
     ASSERT_NE(boss, nullptr);
@@ -300,6 +303,94 @@ TEST_F(Stage7FirstBossArmsTest, TheGunEndsFireBigShotsOnlyFromTheMainPhase)
             atThePeriod = atThePeriod || gap == BalancedInterval(2, 5, 0);
         }
         EXPECT_TRUE(atThePeriod);
+    }
+
+    // Killed then, each arm piece bursts small of the second selector where it hangs: one
+    // flash on it (the gun end and its claw halves share a place, and three flashes) and no
+    // shower of wreckage around it.
+    ASSERT_EQ(boss->state, ENEMY_ACTIVE);
+    Part* core = PieceB(boss, S7B1_CORE);
+    ASSERT_NE(core, nullptr);
+    DamagePart(core, core->hitPoints);
+    const int16_t flashKind = gStandardSet == STDSET_1 ? 27 : 2;
+    std::map<int, int> flashes, showers, burst, sharing;
+    int bossFlashes = 0, bossShower = 0;
+    for (int f = 0; f < 6; ++f) {
+        std::map<int, std::pair<double, double>> dying;   // by list index: where it stood
+        for (int index = 0; index < 16; ++index)
+            if (const Part* p = PieceA(boss, index); p != nullptr && p->state == PART_DYING) dying[index] = {p->mapX, p->mapY};
+        std::vector<uint32_t> held(EFFECT_POOL_SIZE);
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) held[i] = gEffects[i].state;
+        const double bossX = boss->mapX, bossY = boss->mapY;
+        Step();
+        // The boss itself bursts huge of the first selector where it stands, with its shower.
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+            const Effect& fx = gEffects[i];
+            if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE) continue;
+            if (fx.variant == 0 && fx.kind == (gStandardSet == STDSET_2 ? 16 : 0) && fx.mapX == bossX && fx.mapY == bossY) ++bossFlashes;
+            if (fx.variant == 1 && fx.kind < 16 && fx.kind % 8 >= 5 && std::fabs(fx.mapX - bossX) <= 60 && std::fabs(fx.mapY - bossY) <= 20)
+                ++bossShower;
+        }
+        for (const auto& [index, at] : dying) {
+            ++burst[index];
+            for (const auto& [other, there] : dying) sharing[index] += there == at ? 1 : 0;
+            for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+                const Effect& fx = gEffects[i];
+                if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE) continue;
+                if (fx.variant == 0 && fx.kind == flashKind && fx.mapX == at.first && fx.mapY == at.second) ++flashes[index];
+                // A shower piece lands within 21 across and 20 up or down of its burst; the
+                // boss's own huge burst throws its shower up to 60 across.
+                const bool nearPiece = std::fabs(fx.mapX - at.first) <= 21 && std::fabs(fx.mapY - at.second) <= 20;
+                const bool nearBoss = std::fabs(fx.mapX - bossX) <= 61 && std::fabs(fx.mapY - bossY) <= 21;
+                if (fx.variant == 1 && fx.kind < 16 && fx.kind % 8 >= 6 && nearPiece && !nearBoss) ++showers[index];
+            }
+        }
+    }
+    for (int index = 0; index < 16; ++index) {
+        SCOPED_TRACE(testing::Message() << "arm piece A" << index);
+        EXPECT_EQ(burst[index], 1) << "dying for one frame";
+        EXPECT_EQ(flashes[index], sharing[index]);
+        EXPECT_EQ(sharing[index], index % 8 >= 5 ? 3 : 1);
+        EXPECT_EQ(showers[index], 0);
+    }
+
+    EXPECT_EQ(bossFlashes, 1);
+    EXPECT_EQ(bossShower, 10);
+
+    // Then each wing half flies off, the upper up and the lower down at 3.2 a frame, its view x
+    // kept, and goes once 272 from the centre line, telling the boss it has.
+    struct Wing { Part* p; double way; bool gone; int moves; };
+    Wing wings[] = {{PieceB(boss, S7B1_UPPER_WING), -3.2, false, 0}, {PieceB(boss, S7B1_LOWER_WING), 3.2, false, 0}};
+    for (int f = 0; f < 120; ++f) {
+        double x[2], y[2];
+        int32_t state[2];
+        for (int w = 0; w < 2; ++w) {
+            ASSERT_NE(wings[w].p, nullptr);
+            x[w] = wings[w].p->viewX;
+            y[w] = wings[w].p->viewY;
+            state[w] = wings[w].p->state;
+        }
+        Step();
+        for (int w = 0; w < 2; ++w) {
+            Wing& wing = wings[w];
+            if (wing.gone || state[w] != PART_DESTROYED) continue;
+            SCOPED_TRACE(testing::Message() << "wing " << w << ", frame " << f);
+            EXPECT_EQ(wing.p->radius, 80.0);
+            if (std::fabs(y[w] + wing.way) >= 272.0) {
+                EXPECT_EQ(wing.p->state, PART_REMOVE);
+                EXPECT_EQ(boss->childCount, 1000);
+                wing.gone = true;
+                continue;
+            }
+            EXPECT_EQ(wing.p->state, PART_DESTROYED);
+            EXPECT_NEAR(wing.p->viewY, y[w] + wing.way, 1e-9);
+            EXPECT_EQ(wing.p->viewX, x[w]);
+            ++wing.moves;
+        }
+    }
+    for (const Wing& wing : wings) {
+        EXPECT_TRUE(wing.gone);
+        EXPECT_GT(wing.moves, 40);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "playfield/aim_point.h"
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/rotated_offsets.h"
@@ -140,8 +141,22 @@ TEST_F(Stage7FirstBossTurretsTest, EachBigTurretBurstLaunchesFourDronesOneAnInte
         std::map<int, int> byTurret;                     // by the turret's cell: drones launched
         std::map<int, std::string> kinds;                // by the turret's cell: s small, L large
         std::map<int, double> thrown;                    // by slot: a fresh drone's speed once set up
+        // A big turret turns by 16 a frame: to its launch angle through a burst, back to 0
+        // between bursts.
+        std::map<int, std::pair<double, int16_t>> turretBefore;   // by cell: angle, burst
+        int turnsChecked = 0;
         for (int f = 0; f < 1400; ++f) {
             Frame();
+            for (const Part& p : gParts) {
+                if (p.typeId != 28 || p.owner != boss || p.frame > 1 || p.age < 2) continue;
+                const auto was = turretBefore.find(p.frame);
+                if (was != turretBefore.end() && was->second.second == p.workPhase) {
+                    const double target = p.workPhase > 0 ? (p.frame == 0 ? 640 : 384) : 0;
+                    EXPECT_EQ(p.drawAngle, TurnAngleToward(target, was->second.first, 16)) << "big turret " << p.frame << ", frame " << f;
+                    turnsChecked += p.drawAngle != was->second.first ? 1 : 0;
+                }
+                turretBefore[p.frame] = {p.drawAngle, p.workPhase};
+            }
             for (int slot = 0; slot < ENEMY_POOL_SIZE; ++slot) {
                 const Enemy& e = gEnemies[slot];
                 const bool drone = e.typeId == RING_DRONE || e.typeId == RING_DRONE_LARGE;
@@ -171,6 +186,7 @@ TEST_F(Stage7FirstBossTurretsTest, EachBigTurretBurstLaunchesFourDronesOneAnInte
                 }
             }
         }
+        EXPECT_GT(turnsChecked, 40) << "turns seen both ways";
         EXPECT_LE(thrown.size(), 2u) << "every drone but the last ones was set up";
         EXPECT_EQ(launches.size(), 2u) << "both big turrets launch";
         EXPECT_GE(byTurret[0], 8);
@@ -216,6 +232,9 @@ TEST_F(Stage7FirstBossTurretsTest, TheOpeningCuesTheTurretsAndArmsAtTheirAges)
                         {"upper big turret", false, 2, 100, 2280},
                         {"upper arm", true, 0, 1, 2320}};
     int32_t seen[4] = {-1, -1, -1, -1};
+    // Turned away, a big turret turns to its launch angle (upper 640, lower 384) by 8 a frame.
+    std::map<int, double> awayBefore;   // by cue: the angle as the frame began
+    int awayTurns[4] = {};
     Frame();   // the set-up
     for (int f = 0; f < 2400 && boss->state == ENEMY_ACTIVE; ++f) {
         const int32_t age = boss->age;
@@ -224,9 +243,17 @@ TEST_F(Stage7FirstBossTurretsTest, TheOpeningCuesTheTurretsAndArmsAtTheirAges)
             const Part* p = cues[i].listA ? PieceA(boss, cues[i].index) : PieceB(boss, cues[i].index);
             ASSERT_NE(p, nullptr) << cues[i].name;
             if (seen[i] < 0 && p->workPhase >= cues[i].value) seen[i] = age;
+            if (cues[i].listA || p->workPhase != 100) continue;
+            if (awayBefore.count(i)) {
+                EXPECT_EQ(p->drawAngle, TurnAngleToward(p->frame == 0 ? 640 : 384, awayBefore[i], 8)) << cues[i].name << ", frame " << f;
+                awayTurns[i] += p->drawAngle != awayBefore[i] ? 1 : 0;
+            }
+            awayBefore[i] = p->drawAngle;
         }
     }
     for (int i = 0; i < 4; ++i) EXPECT_EQ(seen[i], cues[i].age) << cues[i].name;
+    EXPECT_GT(awayTurns[0], 10) << "the lower big turret was seen turning away";
+    EXPECT_GT(awayTurns[2], 10) << "and the upper one";
 }
 
 // The small turrets' fans, shot by shot in the order they leave: the five-way fan of long
@@ -340,6 +367,9 @@ TEST_F(Stage7FirstBossTurretsTest, TurretsHoldTheirFireUnlessTheBossIsAtRest)
         gPlayerMapY = boss->mapY - 40.0;
         std::map<int, int> bursts;   // by small turret: fans started
         bool turnedAway = false, bigWaitKept = false, rhythmOff = false;
+        // Off duty, a small turret turned away comes back to 512 by 8 a frame from either side.
+        std::map<int, double> comingBack, aimBefore;
+        int aimTurns = 0;
         for (int f = 0; f < 240; ++f) {
             boss->phase = c.phase;
             gScrollSpeed = c.scroll;
@@ -351,7 +381,22 @@ TEST_F(Stage7FirstBossTurretsTest, TurretsHoldTheirFireUnlessTheBossIsAtRest)
                 const Part* p = PieceB(boss, k);
                 ASSERT_NE(p, nullptr);
                 if (before[k] == 0 && p->workPhase > 0) ++bursts[k];
-                if (p->drawAngle != 512) turnedAway = true;
+                if (c.smallFire) {
+                    if (p->drawAngle != 512) turnedAway = true;
+                    // On duty and idle, it turns toward the ship by 8 a frame.
+                    if (f > 0 && before[k] == 0 && p->workPhase == 0 && aimBefore.count(k)) {
+                        EXPECT_EQ(p->drawAngle, TurnAngleToward(AimAngleFromObject(p), aimBefore[k], 8)) << "small turret B" << k << ", frame " << f;
+                        aimTurns += p->drawAngle != aimBefore[k] ? 1 : 0;
+                    }
+                    aimBefore[k] = p->drawAngle;
+                } else if (f == 0) {
+                    comingBack[k] = 512 + (k % 2 ? 60 : -60);
+                    const_cast<Part*>(p)->drawAngle = comingBack[k];
+                } else {
+                    double& want = comingBack[k];
+                    want = want > 512 ? std::max(512.0, want - 8) : std::min(512.0, want + 8);
+                    EXPECT_EQ(p->drawAngle, want) << "small turret B" << k << ", frame " << f;
+                }
             }
             for (int k : {S7B1_UPPER_BIG_TURRET, S7B1_LOWER_BIG_TURRET}) {
                 const Part* p = PieceB(boss, k);
@@ -366,7 +411,10 @@ TEST_F(Stage7FirstBossTurretsTest, TurretsHoldTheirFireUnlessTheBossIsAtRest)
             else
                 EXPECT_EQ(bursts[k], 0) << "small turret B" << k;
         }
-        EXPECT_EQ(turnedAway, c.smallFire) << "an idle small turret off duty keeps to 512";
+        EXPECT_EQ(turnedAway, c.smallFire) << "an idle small turret on duty turns to the ship";
+        if (c.smallFire) {
+            EXPECT_GT(aimTurns, 4);
+        }
         EXPECT_EQ(bigWaitKept, c.phase == 0 && c.scroll == 0.0) << "the big turrets' wait runs only in the opening at rest";
         EXPECT_FALSE(rhythmOff) << "a big turret's fire rhythm starts over with its wait";
     }

@@ -183,8 +183,14 @@ TEST_F(Stage7SecondBossGunsTest, TheHardFormsSatellitesCarryTheirGunsWhichOpenAf
     ASSERT_NE(boss, nullptr);
     std::map<int, std::vector<int>> opening;   // by satellite: the ages at which its gun's cell rose
     std::map<int, int> lastCell;
+    // By satellite: the ages at which its core gun fired and the gap each shot left, seen
+    // whether or not its muzzle was in the view.
+    std::map<int, std::vector<std::pair<int, int>>> fired;
     int placedChecks = 0;
-    for (int f = 0; f < 1000 && boss->typeId == S7_SECOND_BOSS_HARD; ++f) {
+    const auto enoughShots = [&fired] {
+        return fired.size() == 3 && std::all_of(fired.begin(), fired.end(), [](const auto& g) { return g.second.size() >= 4; });
+    };
+    for (int f = 0; f < 1400 && boss->typeId == S7_SECOND_BOSS_HARD && !enoughShots(); ++f) {
         gShieldGrace = 2;
         Step();
         for (int k = 0; k < 3; ++k) {
@@ -202,6 +208,8 @@ TEST_F(Stage7SecondBossGunsTest, TheHardFormsSatellitesCarryTheirGunsWhichOpenAf
             const Part* gun = PieceA(boss, 5 * k + 4);
             if (lastCell.count(k) && gun->frame != lastCell[k]) opening[k].push_back(gun->age - 1);
             lastCell[k] = gun->frame;
+            const int gap = gun->workInts[0];
+            if (fired[k].empty() ? gap != 32 : gap != fired[k].back().second) fired[k].emplace_back(gun->age - 1, gap);
         }
     }
     EXPECT_GT(placedChecks, 300);
@@ -210,6 +218,17 @@ TEST_F(Stage7SecondBossGunsTest, TheHardFormsSatellitesCarryTheirGunsWhichOpenAf
         SCOPED_TRACE(testing::Message() << "satellite " << k);
         EXPECT_EQ(ages, (std::vector<int>{804, 808, 812})) << "its age rises after its step";
         EXPECT_EQ(lastCell[k], 5);
+        // Its clock held at 0 until the frame before the last cell, it fires a balanced gap
+        // of 32 from there, then each gap one shorter.
+        const std::vector<std::pair<int, int>>& shots = fired[k];
+        ASSERT_GE(shots.size(), 4u);
+        EXPECT_EQ(shots[0].first, 811 + BalancedInterval(2, 32, 0));
+        for (size_t n = 0; n < shots.size(); ++n) {
+            EXPECT_EQ(shots[n].second, 31 - static_cast<int>(n)) << "shot " << n;
+            if (n > 0) {
+                EXPECT_EQ(shots[n].first - shots[n - 1].first, BalancedInterval(2, 32 - static_cast<int>(n), 0)) << "shot " << n;
+            }
+        }
     }
 }
 
@@ -478,7 +497,9 @@ TEST_F(Stage7SecondBossGunsTest, TheUltraFormSetsOffTowardTheViewsCentreLineAtX1
     gDifficulty = DIFF_ULTRA;
     struct Case { double x, y, velX, velY; };
     for (const Case c : {Case{100.0, -50.0, 4.8, 3.2}, Case{192.0, 0.0, 0.0, 0.0}, Case{300.0, 60.0, -4.8, -3.2},
-                         Case{192.0, -50.0, 0.0, 3.2}, Case{250.0, 0.0, -4.8, 0.0}}) {
+                         Case{192.0, -50.0, 0.0, 3.2}, Case{250.0, 0.0, -4.8, 0.0},
+                         // Half a pixel either side of the column and of the centre line.
+                         Case{192.5, 0.5, -4.8, -3.2}, Case{191.5, -0.5, 4.8, 3.2}}) {
         SCOPED_TRACE(testing::Message() << "at (" << c.x << ", " << c.y << ")");
         InitAllEnemies();
         InitAllParts();
@@ -731,7 +752,8 @@ TEST_F(Stage7SecondBossGunsTest, ALaserEmitterChargesWithItsSoundThenFiresTheBea
 TEST_F(Stage7SecondBossGunsTest, TheHardFormsSatellitesCircleAgainstTheCoresTurn)
 {
     gDifficulty = DIFF_HARD;
-    Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_HARD, 0, 0, nullptr, 0, 0, 0, ViewToMapX(192.0), ViewToMapY(0.0));
+    // Docked at view x 194.1, its dash's 47th step ends at -63.5, just short of its braking line.
+    Enemy* boss = SpawnEnemy(112 + S7_SECOND_BOSS_HARD, 0, 0, nullptr, 0, 0, 0, ViewToMapX(194.1), ViewToMapY(0.0));
     ASSERT_NE(boss, nullptr);
     for (int f = 0; f < 600 && (PieceA(boss, 0) == nullptr || PieceA(boss, 0)->age < 2); ++f) Step();
     const Part* satellite = PieceA(boss, 0);
@@ -740,8 +762,62 @@ TEST_F(Stage7SecondBossGunsTest, TheHardFormsSatellitesCircleAgainstTheCoresTurn
     ASSERT_NE(spoke, nullptr);
     double offset = satellite->offsetX;
     int closing = 0, against = 0, steady = 0;
+    // Every piece is drawn and meets shots (placed) from docking on, not before.
+    std::map<bool, int> placedSeen;
+    // Orbiting, a spoke fires when its balanced gap has run, then moves the gap by 4 toward
+    // 64 while the core's clock is below 160, else toward 4.
+    struct Fire { int frame, gap; };
+    std::map<const Part*, Fire> lastFire;
+    int spokeGaps = 0;
+    std::map<int, int> gapWay;   // by the way the gap moved: fires seen
+    // Docked, the core dashes left at 5.6, brakes by 0.4 a frame once at or left of view x
+    // -64, and once stopped starts its orbit of radius 144 at the circle's leftmost point,
+    // the centre's x a whole pixel.
+    int dashFrames = 0, brakeFrames = 0, orbitStarts = 0;
+    double orbitFrom = 0.0;
     for (int f = 0; f < 900; ++f) {
+        gShieldGrace = 2;   // the ship lives, so the guns' clocks run
+        const int16_t phaseBefore = boss->phase;
+        const double xBefore = boss->viewX, velBefore = boss->velX;
         Step();
+        if (phaseBefore == 0) {
+            EXPECT_EQ(boss->velX, xBefore > -64 ? -5.6 : 0.0) << "frame " << f;
+            ++dashFrames;
+        } else if (phaseBefore == 1) {
+            const double x = xBefore + velBefore;
+            EXPECT_NEAR(boss->viewX, x, 1e-9) << "frame " << f;
+            EXPECT_NEAR(boss->velX, x <= -64 ? std::min(velBefore + 0.4, 0.0) : velBefore, 1e-9) << "frame " << f;
+            brakeFrames += x <= -64 ? 1 : 0;
+            orbitFrom = x;
+        } else if (phaseBefore == S7B2_ORBITING && orbitStarts++ == 0) {
+            EXPECT_NEAR(boss->viewX, TruncToInt32(std::fabs(orbitFrom + 144.0)) - 144.0, 1e-9);
+            EXPECT_NEAR(boss->viewY, 0.0, 1e-9);
+        }
+        for (const Part& p : gParts) {
+            if (p.owner != boss || p.typeId != 33 || p.frame != 1 || p.state != PART_ACTIVE) continue;
+            if (phaseBefore != S7B2_ORBITING || boss->phase != S7B2_ORBITING) {
+                lastFire.erase(&p);
+                continue;
+            }
+            if (p.fireClock != 1) continue;
+            const int gap = p.workInts[0];
+            if (const auto last = lastFire.find(&p); last != lastFire.end()) {
+                SCOPED_TRACE(testing::Message() << "spoke A" << p.listIndex << ", frame " << f);
+                EXPECT_EQ(f - last->second.frame, BalancedInterval(2, last->second.gap, 0));
+                const int goal = boss->fireClock < 160 ? 64 : 4;
+                const int was = last->second.gap;
+                EXPECT_EQ(gap, was < goal ? std::min(was + 4, goal) : std::max(was - 4, goal)) << "core clock " << boss->fireClock;
+                ++gapWay[gap - was];
+                ++spokeGaps;
+            }
+            lastFire[&p] = {f, gap};
+        }
+        for (const Part& p : gParts) {
+            if (p.owner != boss || p.typeId != 33 || p.state != PART_ACTIVE || phaseBefore != boss->phase) continue;
+            const bool docked = boss->phase >= S7B2_DOCKING;
+            EXPECT_EQ(p.placed, docked ? 1 : 0) << "cell " << p.frame << ", frame " << f << ", phase " << boss->phase;
+            ++placedSeen[docked];
+        }
         if (boss->phase < 0) continue;
         if (offset > 214.0) {
             EXPECT_EQ(satellite->offsetX, std::max(214.0, offset - 4.0)) << "frame " << f;
@@ -760,6 +836,13 @@ TEST_F(Stage7SecondBossGunsTest, TheHardFormsSatellitesCircleAgainstTheCoresTurn
     EXPECT_GE(closing, 60);
     EXPECT_GT(against, 100);
     EXPECT_GT(steady, 50) << "satellite and spoke at their paces, -1.5 to 1.2";
+    EXPECT_EQ(dashFrames, 1);
+    EXPECT_EQ(brakeFrames, 14) << "from 5.6 to 0 by 0.4";
+    EXPECT_GT(orbitStarts, 0);
+    EXPECT_GT(spokeGaps, 20);
+    EXPECT_GT(gapWay[-4], 0) << "gaps seen shortening";
+    EXPECT_GT(placedSeen[false], 0) << "pieces seen before docking";
+    EXPECT_GT(placedSeen[true], 0) << "and after";
 }
 
 // Killed, each of the HARD form's satellites bursts into one huge explosion of the first
