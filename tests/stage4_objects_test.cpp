@@ -1924,11 +1924,28 @@ TEST_F(Stage4ObjectsTest, BossKilledMidChargeLeavesItsShotToShrinkAwayWhereItHan
     Step();
     b->timeLimit = 1000000;
     for (int i = 0; i < 3000 && b->childrenEnded == 0; ++i) Step();
-    for (int i = 0; i < 40; ++i) Step();
+    Step();
     Bullet* shot = nullptr;
     for (Bullet& x : gBullets)
         if (x.typeId == 19) shot = &x;
     ASSERT_NE(shot, nullptr);
+    // While it charges to 90 it is met over two fifths of its size, spins by 32 a frame and
+    // turns a cell every third frame, 0..3 round.
+    std::vector<int> turns;
+    for (int i = 0; i < 60 && shot->scalePercent < 90.0; ++i) {
+        const int spin = shot->drawAngle, cell = shot->animFrame;
+        Step();
+        SCOPED_TRACE(testing::Message() << "size " << shot->scalePercent);
+        EXPECT_EQ(shot->hitRadius[0], static_cast<int>(shot->scalePercent) * 2 / 5);
+        EXPECT_EQ(shot->drawAngle, (spin + 32) % 1024);
+        if (shot->animFrame != cell) {
+            EXPECT_EQ(shot->animFrame, cell >= 3 ? 0 : cell + 1);
+            turns.push_back(i);
+        }
+    }
+    ASSERT_EQ(shot->scalePercent, 90.0);
+    ASSERT_GE(turns.size(), 10u);
+    for (size_t k = 1; k < turns.size(); ++k) EXPECT_EQ(turns[k] - turns[k - 1], 3);
     ASSERT_EQ(shot->mode, 0) << "still charging";
     ASSERT_GT(b->hitPoints, 0) << "open";
     DamageEnemy(b, b->hitPoints);   // the player's last hit, at the end of a frame
@@ -1942,8 +1959,8 @@ TEST_F(Stage4ObjectsTest, BossKilledMidChargeLeavesItsShotToShrinkAwayWhereItHan
         EXPECT_DOUBLE_EQ(shot->mapY, y);
         sizes.push_back(shot->scalePercent);
     }
-    // The frame the core is found dying still charges by 2 first: from 50, 42, 32, 22, 12,
-    // 2, then 0 and gone.
+    // The frame the core is found dying still charges by 2 first: from 90, 82, 72, ..., 12,
+    // 2 (not yet below 2), then 0 and gone.
     std::vector<double> expected;
     for (double s = size + 2.0 - 10.0; s > -10.0; s -= 10.0) expected.push_back(std::max(s, 0.0));
     while (expected.size() > 1 && expected[expected.size() - 2] < 2.0) expected.pop_back();
@@ -1998,8 +2015,7 @@ TEST_F(Stage4ObjectsTest, BossCoreSitsOnItsCentreAndTheWreckKeepsItsHeightAndEas
         EXPECT_NEAR(b->viewX, x + b->velX, 1e-9) << "frame " << frames;
         EXPECT_NEAR(b->velX, vx > -1.0 ? std::max(vx - 0.1, -1.0) : std::min(vx + 0.1, -1.0), 1e-9) << "frame " << frames;
     }
-    EXPECT_GE(frames, 64);
-    EXPECT_LE(frames, 66);
+    EXPECT_EQ(frames, 65) << "bursts once its age passes 64";
     EXPECT_TRUE(coreGone);
     EXPECT_EQ(coreShown, 9);
     // Its last burst flashes on its centre, unturned, and shakes the screen for 60.
