@@ -1640,8 +1640,24 @@ TEST_F(Stage4ObjectsTest, BossFirstHoverEndsInADashNeverThreeHoversAndDashSpeedF
         b->timeLimit = 0;
         std::vector<int16_t> patterns;
         int16_t last = -3;
+        int braked = 0;
         for (int frame = 0; frame < 12000; ++frame) {
+            const int16_t phaseBefore = b->phase;
+            const double speedBefore = b->speed;
+            const auto clockBefore = b->fireClock;
             Step();
+            if (b->state == ENEMY_ACTIVE && phaseBefore >= 10 && phaseBefore <= 12) {
+                // Braking before a dash and dashing, its fire time stands still.
+                EXPECT_EQ(b->fireClock, clockBefore) << "phase " << phaseBefore;
+            }
+            if (b->state == ENEMY_ACTIVE && phaseBefore == 10) {
+                // From the hover's top speed: 0.7, then stopped and dashing.
+                EXPECT_DOUBLE_EQ(b->speed, b->phase == 10 ? speedBefore - 0.8 : 4.0 + 0.75 * difficulty);
+                EXPECT_EQ(b->phase == 10, speedBefore == 1.5) << "brakes by 0.8 before a dash";
+                braked += b->phase == 10;
+            }
+            if (b->state == ENEMY_ACTIVE && phaseBefore != 10 && b->phase == 10) b->speed = 1.5;
+            if (HasFailure()) break;
             if (b->state == ENEMY_ACTIVE && b->phase != last) {
                 last = b->phase;
                 if (last == 0 || last == 1 || last == 10) patterns.push_back(last);
@@ -1652,6 +1668,7 @@ TEST_F(Stage4ObjectsTest, BossFirstHoverEndsInADashNeverThreeHoversAndDashSpeedF
             if (frame == 1) b->timeLimit = 1000000;
         }
         ASSERT_GE(patterns.size(), 6u);
+        EXPECT_GT(braked, 0) << "a braking frame that did not stop it";
         EXPECT_EQ(patterns[0], 0);
         EXPECT_EQ(patterns[1], 10) << "a dash always follows the first hover";
         int run = 0;
