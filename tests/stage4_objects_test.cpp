@@ -2011,9 +2011,15 @@ TEST_F(Stage4ObjectsTest, BossCoreSitsOnItsCentreAndTheWreckKeepsItsHeightAndEas
         coreGone = core->state == PART_REMOVE;
     };
     b->state = ENEMY_DYING;   // as the core's death leaves it
+    InitAllEffects();
     Step();
     watchCore();
     ASSERT_EQ(b->state, ENEMY_DESTROYED);
+    // Its first blast flashes 32 ahead of its centre.
+    int firstFlash = 0;
+    for (const Effect& fx : gEffects)
+        firstFlash += fx.state != EFFECT_FREE && fx.mapX == b->mapX + 32.0 && fx.mapY == b->mapY ? 1 : 0;
+    EXPECT_EQ(firstFlash, 1);
     const double height = b->viewY;
     int frames = 0;
     double lastX = 0.0, lastY = 0.0;
