@@ -77,6 +77,9 @@ std::vector<SoundCase> Cases()
          },
          21},
         // The stage 3 mid-boss's sounds are standard ones, played from the first set there.
+        // Both ring twins' shots ask for the standard shot sound as they are made.
+        {"RingShotAFlies", 3, 64 + 30, 0, [](Enemy*) { return AnyBullet(18); }, 24},
+        {"RingShotBFlies", 3, 64 + 31, 0, [](Enemy*) { return AnyBullet(19); }, 24},
         {"MidBossDestroyed", 3, 64 + 27, 512,
          [](Enemy* e) {
              Part* core = OwnedPart(e, false, 0);

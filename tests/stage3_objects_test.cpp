@@ -175,8 +175,18 @@ TEST_F(Stage3ObjectsTest, WheelCirclesOnAnOrbitWideningTo128ThenSpinsIntoTheCent
     // From -344 at 6.4 a frame it first stands at 1.6 below the centre, then brakes over
     // 6.0 + 5.6 + ... + 0.4.
     EXPECT_NEAR(r, 1.6 + 48.0, 1e-9) << "the orbit starts where the brakes left it";
-    int widest = 0, fastest = 0;
+    int widest = 0, fastest = 0, hubStood = 0;
+    // The hub turns back by 1 a frame while the wheel circles; out of time by 4, until it
+    // stands within 5 past a quarter's 128, where it stays.
+    double hubAngle = PieceA(w, 0)->drawAngle;
     const auto follow = [&](double rStep, double rGoal, double turnStep, double turnGoal, int frame) {
+        const double hubNow = PieceA(w, 0)->drawAngle;
+        bool lined = false;
+        for (const double start : {128.0, 384.0, 640.0, 896.0}) lined |= hubAngle >= start && hubAngle <= start + 5.0;
+        const double hubWant = w->phase < 100 ? WrapAngle(hubAngle - 1.0) : lined ? hubAngle : WrapAngle(hubAngle - 4.0);
+        EXPECT_DOUBLE_EQ(hubNow, hubWant) << "hub, frame " << frame;
+        hubStood += w->phase >= 100 && lined;
+        hubAngle = hubNow;
         // At r from the centre, at angle a, through the tables.
         EXPECT_NEAR(w->viewX, RotateOffsetX(0.0, r, 0.0, a), 1e-9) << "frame " << frame;
         EXPECT_NEAR(w->viewY, RotateOffsetY(0.0, r, 0.0, a), 1e-9) << "frame " << frame;
@@ -222,6 +232,7 @@ TEST_F(Stage3ObjectsTest, WheelCirclesOnAnOrbitWideningTo128ThenSpinsIntoTheCent
         }
     }
     EXPECT_EQ(w->phase, 101);
+    EXPECT_GT(hubStood, 0) << "the hub lined up and stood";
     EXPECT_GE(closing, 64) << "128 by 2.0";
     Step();
     EXPECT_EQ(w->viewX, 0.0);

@@ -71,12 +71,13 @@ TEST_F(Stage4ObjectsTest, MidBossEntersSweepsAndLeavesAfterItsTimeLimitReleasing
     auto toward = [](double v, double step, double target) {
         return std::fabs(target - v) <= step ? target : v + (target > v ? step : -step);
     };
-    int opened = 0, closed = 0;
+    int opened = 0, closed = 0, bobbed = 0;
     for (int frame = 0; frame < 3600 + 400 && m->typeId == 29; ++frame) {
         const int16_t phaseBefore = m->phase;
         const double speedBefore = m->speed, headingBefore = m->angleF, yBefore = m->viewY;
         const int32_t cellBefore[2] = {PieceB(m, 3)->frame, PieceB(m, 4)->frame};
         const int16_t gait = PieceA(m, 0)->jointAngle;   // the first arm's, as the controller reads it
+        const int16_t headBefore = PieceB(m, 2)->drawOffsetY;
         Step();
         if (m->typeId == 29 && m->state == ENEMY_ACTIVE) {
             SCOPED_TRACE(testing::Message() << "frame " << frame << " phase " << phaseBefore << " -> " << m->phase);
@@ -115,6 +116,20 @@ TEST_F(Stage4ObjectsTest, MidBossEntersSweepsAndLeavesAfterItsTimeLimitReleasing
                 EXPECT_EQ(w->frame, cell) << "weak point " << k;
                 EXPECT_EQ(w->hitPoints, m->phase < 100 && cell == 3 ? 2200 : -1) << "weak point " << k;
                 EXPECT_EQ(w->drawOffsetY, 4 * m->drawOffsetY / 3) << "weak point " << k;
+                if (k == 0) {
+                    // The hull bobs with the controller, the head by half again, the jaws
+                    // with the head (stepped before it, so as it stood the frame before),
+                    // and the pods, turrets and mouth with the hull.
+                    const struct {
+                        int index, offset;
+                    } bobs[] = {{5, m->drawOffsetY}, {2, 3 * m->drawOffsetY / 2}, {0, headBefore}, {1, headBefore},
+                                {6, m->drawOffsetY},
+                                {7, m->drawOffsetY}, {8, m->drawOffsetY}, {9, m->drawOffsetY}, {10, m->drawOffsetY},
+                                {11, m->drawOffsetY}, {12, m->drawOffsetY}, {13, m->drawOffsetY}, {14, m->drawOffsetY}};
+                    for (const auto& piece : bobs)
+                        EXPECT_EQ(PieceB(m, piece.index)->drawOffsetY, piece.offset) << "body piece " << piece.index;
+                    bobbed = std::max(bobbed, static_cast<int>(m->drawOffsetY));
+                }
                 opened += cell == 3 && cellBefore[k] == 2 ? 1 : 0;
                 closed += m->phase >= 100 && cell < cellBefore[k] ? 1 : 0;
             }
@@ -159,6 +174,7 @@ TEST_F(Stage4ObjectsTest, MidBossEntersSweepsAndLeavesAfterItsTimeLimitReleasing
     EXPECT_EQ(gScore, 0);
     EXPECT_EQ(opened, 2) << "both weak points opened once";
     EXPECT_GT(closed, 0) << "and closed again as it left";
+    EXPECT_GE(bobbed, 15) << "the bob was seen near its height, where the head's half again shows";
 }
 
 TEST_F(Stage4ObjectsTest, MidBossGaugeCountsAClosedWeakPointAsMinusOne)
@@ -285,6 +301,11 @@ TEST_F(Stage4ObjectsTest, MidBossArmChainsStandAtTheirPlacesOnEveryDifficulty)
                 EXPECT_EQ(p->offsetX, k == 0 ? chains[c].dx : 136.0);
                 EXPECT_EQ(p->offsetY, k == 0 ? chains[c].dy : 0.0);
                 EXPECT_EQ(p->frame, chains[c].cells[k] % 6) << "both sides draw cells 0..5";
+                // The root's gait starts at the chain's angle; the first chain's gait is
+                // the one the whole body bobs by.
+                if (k == 0) {
+                    EXPECT_EQ(p->jointAngle, chains[c].angle);
+                }
                 parent = p;
             }
         }
@@ -1619,8 +1640,24 @@ TEST_F(Stage4ObjectsTest, BossFirstHoverEndsInADashNeverThreeHoversAndDashSpeedF
         b->timeLimit = 0;
         std::vector<int16_t> patterns;
         int16_t last = -3;
+        int braked = 0;
         for (int frame = 0; frame < 12000; ++frame) {
+            const int16_t phaseBefore = b->phase;
+            const double speedBefore = b->speed;
+            const auto clockBefore = b->fireClock;
             Step();
+            if (b->state == ENEMY_ACTIVE && phaseBefore >= 10 && phaseBefore <= 12) {
+                // Braking before a dash and dashing, its fire time stands still.
+                EXPECT_EQ(b->fireClock, clockBefore) << "phase " << phaseBefore;
+            }
+            if (b->state == ENEMY_ACTIVE && phaseBefore == 10) {
+                // From the hover's top speed: 0.7, then stopped and dashing.
+                EXPECT_DOUBLE_EQ(b->speed, b->phase == 10 ? speedBefore - 0.8 : 4.0 + 0.75 * difficulty);
+                EXPECT_EQ(b->phase == 10, speedBefore == 1.5) << "brakes by 0.8 before a dash";
+                braked += b->phase == 10;
+            }
+            if (b->state == ENEMY_ACTIVE && phaseBefore != 10 && b->phase == 10) b->speed = 1.5;
+            if (HasFailure()) break;
             if (b->state == ENEMY_ACTIVE && b->phase != last) {
                 last = b->phase;
                 if (last == 0 || last == 1 || last == 10) patterns.push_back(last);
@@ -1631,6 +1668,7 @@ TEST_F(Stage4ObjectsTest, BossFirstHoverEndsInADashNeverThreeHoversAndDashSpeedF
             if (frame == 1) b->timeLimit = 1000000;
         }
         ASSERT_GE(patterns.size(), 6u);
+        EXPECT_GT(braked, 0) << "a braking frame that did not stop it";
         EXPECT_EQ(patterns[0], 0);
         EXPECT_EQ(patterns[1], 10) << "a dash always follows the first hover";
         int run = 0;
@@ -1903,11 +1941,28 @@ TEST_F(Stage4ObjectsTest, BossKilledMidChargeLeavesItsShotToShrinkAwayWhereItHan
     Step();
     b->timeLimit = 1000000;
     for (int i = 0; i < 3000 && b->childrenEnded == 0; ++i) Step();
-    for (int i = 0; i < 40; ++i) Step();
+    Step();
     Bullet* shot = nullptr;
     for (Bullet& x : gBullets)
         if (x.typeId == 19) shot = &x;
     ASSERT_NE(shot, nullptr);
+    // While it charges to 90 it is met over two fifths of its size, spins by 32 a frame and
+    // turns a cell every third frame, 0..3 round.
+    std::vector<int> turns;
+    for (int i = 0; i < 60 && shot->scalePercent < 90.0; ++i) {
+        const int spin = shot->drawAngle, cell = shot->animFrame;
+        Step();
+        SCOPED_TRACE(testing::Message() << "size " << shot->scalePercent);
+        EXPECT_EQ(shot->hitRadius[0], static_cast<int>(shot->scalePercent) * 2 / 5);
+        EXPECT_EQ(shot->drawAngle, (spin + 32) % 1024);
+        if (shot->animFrame != cell) {
+            EXPECT_EQ(shot->animFrame, cell >= 3 ? 0 : cell + 1);
+            turns.push_back(i);
+        }
+    }
+    ASSERT_EQ(shot->scalePercent, 90.0);
+    ASSERT_GE(turns.size(), 10u);
+    for (size_t k = 1; k < turns.size(); ++k) EXPECT_EQ(turns[k] - turns[k - 1], 3);
     ASSERT_EQ(shot->mode, 0) << "still charging";
     ASSERT_GT(b->hitPoints, 0) << "open";
     DamageEnemy(b, b->hitPoints);   // the player's last hit, at the end of a frame
@@ -1921,8 +1976,8 @@ TEST_F(Stage4ObjectsTest, BossKilledMidChargeLeavesItsShotToShrinkAwayWhereItHan
         EXPECT_DOUBLE_EQ(shot->mapY, y);
         sizes.push_back(shot->scalePercent);
     }
-    // The frame the core is found dying still charges by 2 first: from 50, 42, 32, 22, 12,
-    // 2, then 0 and gone.
+    // The frame the core is found dying still charges by 2 first: from 90, 82, 72, ..., 12,
+    // 2 (not yet below 2), then 0 and gone.
     std::vector<double> expected;
     for (double s = size + 2.0 - 10.0; s > -10.0; s -= 10.0) expected.push_back(std::max(s, 0.0));
     while (expected.size() > 1 && expected[expected.size() - 2] < 2.0) expected.pop_back();
@@ -1956,9 +2011,15 @@ TEST_F(Stage4ObjectsTest, BossCoreSitsOnItsCentreAndTheWreckKeepsItsHeightAndEas
         coreGone = core->state == PART_REMOVE;
     };
     b->state = ENEMY_DYING;   // as the core's death leaves it
+    InitAllEffects();
     Step();
     watchCore();
     ASSERT_EQ(b->state, ENEMY_DESTROYED);
+    // Its first blast flashes 32 ahead of its centre.
+    int firstFlash = 0;
+    for (const Effect& fx : gEffects)
+        firstFlash += fx.state != EFFECT_FREE && fx.mapX == b->mapX + 32.0 && fx.mapY == b->mapY ? 1 : 0;
+    EXPECT_EQ(firstFlash, 1);
     const double height = b->viewY;
     int frames = 0;
     double lastX = 0.0, lastY = 0.0;
@@ -1977,8 +2038,7 @@ TEST_F(Stage4ObjectsTest, BossCoreSitsOnItsCentreAndTheWreckKeepsItsHeightAndEas
         EXPECT_NEAR(b->viewX, x + b->velX, 1e-9) << "frame " << frames;
         EXPECT_NEAR(b->velX, vx > -1.0 ? std::max(vx - 0.1, -1.0) : std::min(vx + 0.1, -1.0), 1e-9) << "frame " << frames;
     }
-    EXPECT_GE(frames, 64);
-    EXPECT_LE(frames, 66);
+    EXPECT_EQ(frames, 65) << "bursts once its age passes 64";
     EXPECT_TRUE(coreGone);
     EXPECT_EQ(coreShown, 9);
     // Its last burst flashes on its centre, unturned, and shakes the screen for 60.
@@ -2015,6 +2075,90 @@ TEST_F(Stage4ObjectsTest, BossArmLinksTurnByTheirJointsFromTheLinkBefore)
         }
     }
     EXPECT_GT(checked, 0);
+}
+
+// Every one of the boss's 50 pieces hangs on its parent at its offset, on its cell, and on
+// its first placed frame is drawn at the sum of the spawn angles down its chain from the
+// body's (256 while it enters). A small gun is stepped before the piece it hangs on, so it
+// is first placed a frame later, on where that piece stood the frame before.
+TEST_F(Stage4ObjectsTest, BossPiecesHangOnTheirParentsAtTheirOffsetsAndSpawnAngles)
+{
+    struct Piece {
+        bool listA;
+        int index, type, cell;
+        int parent;   // list A index; -1 the body; -2 the core, list B 1
+        double dx, dy;
+        int angle;
+    };
+    std::vector<Piece> layout = {{true, 2, 30, 1, -1, 6, -61, 704}};
+    for (int i : {5, 8, 11, 14, 17}) layout.push_back({true, i, 30, 1, i - 3, 93, 0, 8});
+    layout.push_back({true, 18, 30, 3, 17, 93, 0, 8});
+    for (int k = 0; k < 6; ++k) {
+        layout.push_back({true, 3 * k, 30, 0, 3 * k + 2, 73, 18, 256});
+        layout.push_back({true, 3 * k + 1, 30, 0, 3 * k + 2, 25, 18, 256});
+    }
+    layout.push_back({true, 21, 30, 2, -1, 6, 61, 320});
+    for (int i : {24, 27, 30, 33, 36}) layout.push_back({true, i, 30, 2, i - 3, 93, 0, 1016});
+    layout.push_back({true, 37, 30, 4, 36, 93, 0, 1016});
+    for (int k = 0; k < 6; ++k) {
+        layout.push_back({true, 19 + 3 * k, 30, 0, 21 + 3 * k, 25, -18, 768});
+        layout.push_back({true, 20 + 3 * k, 30, 0, 21 + 3 * k, 73, -18, 768});
+    }
+    layout.push_back({true, 38, 31, 0, -1, 76, -51, 832});
+    for (int i : {39, 40, 41}) layout.push_back({true, i, 31, 0, i - 1, 50, 0, 984});
+    layout.push_back({true, 42, 31, 2, 41, 50, 0, 984});
+    layout.push_back({true, 43, 31, 1, -1, 76, 51, 192});
+    for (int i : {44, 45, 46}) layout.push_back({true, i, 31, 1, i - 1, 50, 0, 40});
+    layout.push_back({true, 47, 31, 2, 46, 50, 0, 40});
+    layout.push_back({false, 1, 30, 5, -1, 0, 0, 0});
+    layout.push_back({false, 0, 30, 0, -2, 36, 0, 0});
+    ASSERT_EQ(layout.size(), 50u);
+
+    Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
+    Step();
+    ASSERT_EQ(b->state, ENEMY_ACTIVE);
+    const auto piece = [b](bool listA, int index) { return OwnedPart(b, listA, index); };
+    const auto parentOf = [&](const Piece& q) -> const Part* {
+        return q.parent == -1 ? nullptr : q.parent == -2 ? piece(false, 1) : piece(true, q.parent);
+    };
+    // The drawn angle each piece should have, summed down its chain.
+    std::map<std::pair<bool, int>, int> drawn;
+    for (const Piece& q : layout) {   // parents come before their pieces in the table
+        const int base = q.parent == -1 ? 256 : drawn.at({q.parent != -2, q.parent == -2 ? 1 : q.parent});
+        drawn[{q.listA, q.index}] = WrapAngleInt(base + q.angle);
+    }
+    std::map<std::pair<bool, int>, int> activeFrames;
+    std::map<const Part*, std::pair<double, double>> before;
+    int checked = 0;
+    for (int frame = 0; frame < 3 && checked < 50; ++frame) {
+        before.clear();
+        for (const Piece& q : layout)
+            if (const Part* p = piece(q.listA, q.index)) before[p] = {p->viewX, p->viewY};
+        std::map<std::pair<bool, int>, bool> wasActive;
+        for (const Piece& q : layout) wasActive[{q.listA, q.index}] = piece(q.listA, q.index)->state == PART_ACTIVE;
+        Step();
+        ASSERT_EQ(b->phase, -2) << "still entering";
+        for (const Piece& q : layout) {
+            if (!wasActive[{q.listA, q.index}]) continue;
+            const bool gun = q.type == 30 && q.cell == 0;
+            if (++activeFrames[{q.listA, q.index}] != (gun ? 2 : 1)) continue;
+            SCOPED_TRACE(testing::Message() << (q.listA ? "A " : "B ") << q.index);
+            const Part* p = piece(q.listA, q.index);
+            const Part* parent = parentOf(q);
+            EXPECT_EQ(p->typeId, q.type);
+            EXPECT_EQ(p->frame, q.cell);
+            EXPECT_EQ(p->parentPart, parent);
+            EXPECT_EQ(p->drawAngle, drawn.at({q.listA, q.index}));
+            const double baseAngle = q.parent == -1 ? 256.0 : drawn.at({q.parent != -2, q.parent == -2 ? 1 : q.parent});
+            const std::pair<double, double> at =
+                q.parent == -1 ? std::make_pair(b->viewX, b->viewY)
+                               : gun ? before.at(parent) : std::make_pair(parent->viewX, parent->viewY);
+            EXPECT_NEAR(p->viewX, RotateOffsetX(at.first, q.dx, q.dy, baseAngle), 1e-9);
+            EXPECT_NEAR(p->viewY, RotateOffsetY(at.second, q.dx, q.dy, baseAngle), 1e-9);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 50);
 }
 
 // With every bullet slot taken when a charge begins, no shot is made and the counter is
