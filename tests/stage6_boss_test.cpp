@@ -145,6 +145,8 @@ TEST_F(Stage6BossTest, ArmEndsBreakAfterTheWideSwingAndBurstAfterTwoHundredFrame
 {
     Enemy* boss = PlayUntilPhase(10);
     ASSERT_NE(boss, nullptr);
+    // The late hover begins on its first frame older than 1800; its age counts on after.
+    EXPECT_EQ(boss->age, 1802);
     std::vector<Part*> ends;
     for (Part& p : gParts)
         if (p.typeId == 33 && p.owner == boss && (p.frame == 6 || p.frame == 7)) ends.push_back(&p);

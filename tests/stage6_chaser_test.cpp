@@ -390,6 +390,14 @@ TEST_F(Stage6ChaserHuntTest, ASecondBounceRightAfterTheStartOfARunTurnsItBackThe
         // Facing its new heading it waits sixteen frames, however many bounces it counts.
         const std::vector<std::pair<int, int16_t>> wait = {{16, 10}};
         EXPECT_EQ(PhaseChanges(e, 16), wait);
+        if (c.heading == 257) {
+            // Turned back onto the wall, it meets it again on its first run frame and waits
+            // once more: 34 frames in one place on the map, short of the 49 that burst it.
+            const std::vector<std::pair<int, int16_t>> again = {{1, 11}, {17, 10}};
+            EXPECT_EQ(PhaseChanges(e, 17), again);
+            EXPECT_EQ(e->mapY, 143.6);
+            EXPECT_EQ(e->state, ENEMY_ACTIVE);
+        }
     }
 }
 

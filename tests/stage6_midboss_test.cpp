@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/game_random.h"
+#include "core/sound_effects.h"
 #include "playfield/effect_pool.h"
 #include "playfield/enemy_update.h"
 #include "playfield/explosions.h"
@@ -22,6 +24,7 @@
 #include "stages/stage5-8/stage6_snake.h"
 #include "tests/circle_probe.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -159,8 +162,41 @@ TEST_F(Stage6MidBossTest, KilledWhenOpenItPaysOnceAndFreesTheSlot)
     e->hitPoints = 7000;
     DamageEnemy(e, 7000);
     ASSERT_EQ(e->state, ENEMY_DYING);
+    const auto made = [] {
+        std::vector<std::pair<int32_t, uint8_t>> standing;
+        for (const Effect& fx : gEffects)
+            if (fx.state != EFFECT_FREE) standing.emplace_back(fx.kind, fx.variant);
+        return standing;
+    };
     for (int i = 0; i < 3; ++i) {
-        EnemyS6_MidBoss(e);
+        // Dying it bursts in a huge explosion of the second set's colours with debris; the
+        // frame after, once more with the boss flash, the boss death sound and a shake.
+        const bool last = e->state == ENEMY_DESTROYED;
+        const bool bursting = e->state == ENEMY_DYING || last;
+        const uint32_t seed = GameRandomSeed();
+        InitAllEffects();
+        std::vector<int> heard;
+        {
+            SoundRequests sounds;
+            EnemyS6_MidBoss(e);
+            heard = SoundRequests::Requested();
+        }
+        if (bursting) {
+            const auto burst = made();
+            const uint32_t after = GameRandomSeed();
+            InitAllEffects();
+            srand_game(seed);
+            SoundRequests sounds;
+            SpawnHugeExplosion(1, 1, e->mapX, e->mapY);
+            if (last) {
+                SpawnEffect(4, 0, 0, 0, e->mapX, e->mapY, 1.0, 1.0);
+                RequestSoundEffect(1, 21);
+            }
+            EXPECT_EQ(burst, made()) << "frame " << i;
+            EXPECT_EQ(heard, SoundRequests::Requested()) << "frame " << i;
+            EXPECT_EQ(GameRandomSeed(), after) << "frame " << i;
+            srand_game(after);
+        }
         for (int k = 0; k < e->partCountA; ++k)
             if (Part* p = &gParts[e->partsA[k]]; e->partsA[k] != NO_SLOT) {
                 if (p->state < PART_DYING) p->state = PART_DYING;   // as the dispatcher does

@@ -148,6 +148,18 @@ TEST_F(Stage6PipeGunshipTest, AfterTheViewJumpsAtALoopEndItStillStopsAWalkerAtIt
         expectWalkerStoppedAtItsSide("set up");
         UpdateEnemy(pipe, pipe->slotIndex);
         ASSERT_EQ(pipe->state, ENEMY_ACTIVE);
+        // The view scrolls on both axes first: the pipe holds its map place and its place on
+        // the screen follows the scroll every frame.
+        const double placedX = pipe->mapX, placedY = pipe->mapY;
+        for (int f = 1; f <= 2; ++f) {
+            gScrollX -= 3.0;
+            gScrollY -= 5.0;
+            UpdateEnemy(pipe, pipe->slotIndex);
+            EXPECT_EQ(pipe->mapX, placedX) << "scroll frame " << f;
+            EXPECT_EQ(pipe->mapY, placedY) << "scroll frame " << f;
+            EXPECT_EQ(pipe->viewX, MapToViewX(placedX)) << "scroll frame " << f;
+            EXPECT_EQ(pipe->viewY, MapToViewY(placedY)) << "scroll frame " << f;
+        }
         const double viewX = pipe->viewX, viewY = pipe->viewY, mapX = pipe->mapX, mapY = pipe->mapY;
         // The jump as the scroll makes it: the view moves back by whole tiles, and in that
         // frame every object takes its map place from where it stands on the screen.

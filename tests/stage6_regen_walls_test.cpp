@@ -68,6 +68,12 @@ TEST_F(Stage6WallsTest, SpawnerVariantsHangTheirBlocksAndBricks)
         Enemy* spawner = Wall(c.variant);
         EXPECT_EQ(spawner->state, ENEMY_ACTIVE);
         EXPECT_EQ(spawner->radius, c.variant >= 1 && c.variant <= 6 ? 96.0 : 160.0);
+        // The spawner itself is never drawn, never met and never shot down.
+        EXPECT_EQ(spawner->frame, -1) << c.variant;
+        EXPECT_EQ(spawner->angle, 0) << c.variant;
+        EXPECT_EQ(spawner->collisionMode, 0) << c.variant;
+        EXPECT_EQ(spawner->hitPoints, -1) << c.variant;
+        EXPECT_EQ(spawner->maxHitPoints, -1) << c.variant;
         EXPECT_EQ(Bricks().size(), c.bricks) << c.variant;
         // Placed at (200, 150), it stands 32 right and 32 down of that, and hangs its blocks
         // 16 right and down of where it stands (variant 0 a second one 64 further right).

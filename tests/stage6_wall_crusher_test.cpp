@@ -394,15 +394,21 @@ TEST_F(Stage6CrusherTest, TheTurretChargesAtItsDifficultysAgeAndBeamsTwentyFrame
         Enemy* e = Crusher(1, -300.0, -150.0, 128);
         ASSERT_EQ(e->state, ENEMY_ACTIVE);
         int charge = -1, beam = -1, charges = 0;
+        const Bullet* glow = nullptr;
         for (int f = 0; f < 150 && e->state == ENEMY_ACTIVE; ++f) {
             Frame(e);
             // The age it acted on, raised after each update.
             const int age = PieceA(e, 0)->age - 1;
-            if (NewBullet(4)) {
+            if (const Bullet* made = NewBullet(4)) {
                 ++charges;
                 charge = age;
+                glow = made;
             }
             if (NewBullet(9)) beam = age;
+            // Full until the beam comes on, the glow then fades by 16 a frame.
+            if (glow && beam >= 0 && age <= beam + 3) {
+                EXPECT_EQ(glow->alpha, 255 - 16 * (age - beam)) << "age " << age;
+            }
         }
         EXPECT_EQ(charges, 1);
         EXPECT_EQ(charge, c.charge);
