@@ -170,10 +170,35 @@ TEST_F(Stage6BossTest, ArmEndsBreakAfterTheWideSwingAndBurstAfterTwoHundredFrame
     std::vector<double> bend(8, 0.0);
     std::vector<int> broke(2, -1), hidden(2, -1);
     int handedBack = -1;
+    // Flashes of a medium explosion (kind 1 of the first set's colours, 17 of the second's)
+    // made this frame on a spot (the view has scrolled on since, a pixel or so).
+    std::vector<bool> had(EFFECT_POOL_SIZE);
+    const auto flashesAt = [&](int kind, double x, double y) {
+        int n = 0;
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+            const Effect& fx = gEffects[i];
+            n += !had[i] && fx.state != EFFECT_FREE && fx.variant == 0 && fx.kind == kind && std::hypot(fx.mapX - x, fx.mapY - y) <= 2.0;
+        }
+        return n;
+    };
     for (int f = 1; f <= 400; ++f) {
         std::vector<double> parentBefore(8);
         for (size_t i = 0; i < arm.size(); ++i) parentBefore[i] = arm[i]->parentPart->drawAngle;
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) had[i] = gEffects[i].state != EFFECT_FREE;
+        const double endAngle[2] = {ends[0]->drawAngle, ends[1]->drawAngle};
         Step();
+        for (int k = 0; k < 2; ++k) {
+            const Part* end = ends[k];
+            // Breaking, the left end bursts in the first set's colours 30 out and 15 aside
+            // along the angle it had; bursting at last, each end in the second set's, on itself.
+            if (f == 161 && end->frame == 8) {
+                EXPECT_EQ(flashesAt(1, RotateOffsetX(end->mapX, 30.0, -15.0, endAngle[k]),
+                                    RotateOffsetY(end->mapY, 30.0, -15.0, endAngle[k])), 1) << "the left end breaking";
+            }
+            if (f == 161 + 81 + 120) {
+                EXPECT_EQ(flashesAt(17, end->mapX, end->mapY), 1) << "end " << k << " bursting";
+            }
+        }
         for (int k = 0; k < 2; ++k) {
             if (broke[k] < 0 && ends[k]->frame >= 8) broke[k] = f;
             if (hidden[k] < 0 && ends[k]->frame == -1) hidden[k] = f;

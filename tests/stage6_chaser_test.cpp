@@ -20,6 +20,7 @@
 #include "tests/objects_fixture.h"
 #include "tests/cell_runs.h"
 #include "tests/circle_probe.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -440,11 +441,17 @@ TEST_F(Stage6ChaserHuntTest, ABurstWithItsCoreStillGlowingExplodesOnce)
         return n;
     };
     std::vector<int> counts;
+    std::vector<std::vector<int>> heard;
+    SoundRequests sounds;
     for (int f = 0; f < 12; ++f) {
+        SoundRequests::Clear();
         UpdateEnemy(e, e->slotIndex);
         counts.push_back(effects());
+        if (!SoundRequests::Requested().empty()) heard.push_back(SoundRequests::Requested());
     }
     EXPECT_LT(e->typeId, 0) << "freed";
+    // The enemy death sound of the second set, in its one frame.
+    EXPECT_EQ(heard, (std::vector<std::vector<int>>{{36}}));
     EXPECT_LT(core->typeId, 0);
     ASSERT_GT(counts.back(), 0);
     // The explosion's effects come in one frame and never again.

@@ -12,6 +12,7 @@
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 #include "tests/cell_runs.h"
 
 namespace {
@@ -201,10 +202,14 @@ TEST_F(Stage6WallsTest, BrokenBrickWaitsByDifficultyAndGrowsBack)
         ASSERT_EQ(brick->state, PART_DYING);
         EXPECT_EQ(gScore, 0) << "a brick is worth nothing";
         int frames = 0, solidFrames = 0;
+        SoundRequests sounds;
         do {
+            SoundRequests::Clear();
             Step(brick);
             ++frames;
             solidFrames += brick->collisionMode == 2 ? 1 : 0;
+            EXPECT_EQ(SoundRequests::Requested(), frames == 1 ? std::vector<int>{53} : std::vector<int>{})
+                << "the crumbling sound on breaking only, frame " << frames;
         } while (!(brick->state == PART_ACTIVE && brick->frame < 4) && frames < 1000);
         EXPECT_EQ(frames, 6 + (8 - d) * 32 + 1 + 20) << d;
         EXPECT_EQ(solidFrames, 0) << "not solid until it stands";
@@ -224,7 +229,11 @@ TEST_F(Stage6WallsTest, BreakDuringTheWaitStartsItAgain)
     while (brick->state != PART_FINISHED) Step(brick);
     for (int i = 0; i < 100; ++i) Step(brick);
     brick->state = PART_DYING;
-    Step(brick);
+    {
+        SoundRequests sounds;
+        Step(brick);
+        EXPECT_TRUE(SoundRequests::Requested().empty()) << "already crumbled: no sound";
+    }
     EXPECT_EQ(brick->state, PART_FINISHED);
     int frames = 0;
     while (brick->state == PART_FINISHED && frames < 1000) {

@@ -21,6 +21,7 @@
 #include "tests/circle_probe.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -395,7 +396,9 @@ TEST_F(Stage6CrusherTest, TheTurretChargesAtItsDifficultysAgeAndBeamsTwentyFrame
         ASSERT_EQ(e->state, ENEMY_ACTIVE);
         int charge = -1, beam = -1, charges = 0;
         const Bullet* glow = nullptr;
+        SoundRequests sounds;
         for (int f = 0; f < 150 && e->state == ENEMY_ACTIVE; ++f) {
+            SoundRequests::Clear();
             Frame(e);
             // The age it acted on, raised after each update.
             const int age = PieceA(e, 0)->age - 1;
@@ -403,8 +406,12 @@ TEST_F(Stage6CrusherTest, TheTurretChargesAtItsDifficultysAgeAndBeamsTwentyFrame
                 ++charges;
                 charge = age;
                 glow = made;
+                EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{27 + 16}) << "the second set's charge sound";
             }
-            if (NewBullet(9)) beam = age;
+            if (NewBullet(9)) {
+                beam = age;
+                EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{30 + 16}) << "the second set's beam sound";
+            }
             // Full until the beam comes on, the glow then fades by 16 a frame.
             if (glow && beam >= 0 && age <= beam + 3) {
                 EXPECT_EQ(glow->alpha, 255 - 16 * (age - beam)) << "age " << age;
