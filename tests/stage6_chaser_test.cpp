@@ -12,6 +12,7 @@
 #include "playfield/effect_pool.h"
 #include "playfield/enemy_update.h"
 #include "playfield/hit_detection.h"
+#include "playfield/object_damage.h"
 #include "playfield/spawn_interface.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6.h"
@@ -115,6 +116,14 @@ TEST_F(Stage6ChaserTest, DirectionChipTurnsItAtTheTileCentreAndOpenSpaceStartsTh
     }
     EXPECT_EQ(core->state, PART_REMOVE) << "the core goes once its alpha would reach 16 or less";
     EXPECT_EQ(core->alpha, 0);
+    // Hunting it is let go 48 outside the view, and shot down it is worth 5200.
+    EXPECT_EQ(e->cullMargin, 48.0);
+    DamageEnemy(e, 719);
+    EXPECT_EQ(e->state, ENEMY_ACTIVE);
+    EXPECT_EQ(gScore, 0);
+    DamageEnemy(e, 1);
+    EXPECT_EQ(e->state, ENEMY_DYING);
+    EXPECT_EQ(gScore, 5200);
 }
 
 // Open tiles inside a solid enemy's box are wall too: the chaser runs through the whole box

@@ -348,8 +348,10 @@ TEST_F(Stage6MidBossTest, EachQuarterTurnEndsOnItsGridPointFacingItsRun)
 TEST_F(Stage6MidBossTest, OutOfTimeItClosesRunsOutOfTheViewAndGivesTheScrollBack)
 {
     Enemy* e = Snake();
-    for (int f = 0; f < 300 && e->hitPoints < 0; ++f) UpdateEnemy(e, e->slotIndex);
+    int lived = 0;
+    for (; lived < 300 && e->hitPoints < 0; ++lived) UpdateEnemy(e, e->slotIndex);
     ASSERT_EQ(e->hitPoints, 7000);
+    EXPECT_EQ(e->timeLimit, 3600 - lived) << "its 3600 frames count down from its first active frame";
     e->timeLimit = 1;
     std::vector<int16_t> mouth;
     std::vector<int64_t> closedOnAge;   // the age each closing step acted on

@@ -275,6 +275,9 @@ TEST_F(Stage6PipeGunshipTest, SetUpMovesThePipeFromItsFirstSectionToItsCentre)
             EXPECT_DOUBLE_EQ(pipe->mapX - placedX, c.dx) << "frame " << frame;
             EXPECT_DOUBLE_EQ(pipe->mapY - placedY, c.dy) << "frame " << frame;
         }
+        // Drawn half see-through.
+        EXPECT_EQ(pipe->blendMode, DRAWBLEND_ALPHA);
+        EXPECT_EQ(pipe->alpha, 128);
     }
     gScrollX = gScrollY = 0.0;
 }
