@@ -167,7 +167,7 @@ TEST_F(Stage6BossTest, ArmEndsBreakAfterTheWideSwingAndBurstAfterTwoHundredFrame
     const auto toward = [](double from, double step, double goal) {
         return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
     };
-    std::vector<double> bend(8, 0.0);
+    std::vector<double> bend(8, 0.0), fullest(8, 0.0);
     std::vector<int> broke(2, -1), hidden(2, -1);
     int handedBack = -1;
     // Flashes of a medium explosion (kind 1 of the first set's colours, 17 of the second's)
@@ -186,7 +186,14 @@ TEST_F(Stage6BossTest, ArmEndsBreakAfterTheWideSwingAndBurstAfterTwoHundredFrame
         for (size_t i = 0; i < arm.size(); ++i) parentBefore[i] = arm[i]->parentPart->drawAngle;
         for (int i = 0; i < EFFECT_POOL_SIZE; ++i) had[i] = gEffects[i].state != EFFECT_FREE;
         const double endAngle[2] = {ends[0]->drawAngle, ends[1]->drawAngle};
+        const int16_t tilt = boss->angle;
         Step();
+        // Through the late hover it makes for (0, -312) and levels its tilt by 1 every frame.
+        if (boss->phase == 10) {
+            EXPECT_EQ(boss->scratch5, 0.0) << "frame " << f;
+            EXPECT_EQ(boss->scratch6, -312.0) << "frame " << f;
+            EXPECT_EQ(boss->angle, tilt == 0 ? 0 : tilt < 512 ? tilt - 1 : (tilt + 1) % 1024) << "frame " << f;
+        }
         for (int k = 0; k < 2; ++k) {
             const Part* end = ends[k];
             // Breaking, the left end bursts in the first set's colours 30 out and 15 aside
@@ -204,11 +211,19 @@ TEST_F(Stage6BossTest, ArmEndsBreakAfterTheWideSwingAndBurstAfterTwoHundredFrame
             if (hidden[k] < 0 && ends[k]->frame == -1) hidden[k] = f;
         }
         if (handedBack < 0 && boss->phase != 10) handedBack = f;
-        for (size_t i = 0; i < arm.size() && f <= 242; ++i) {
+        for (size_t i = 0; i < arm.size(); ++i) {
             const Part* p = arm[i];
             const Part* parent = p->parentPart;
             const double parentAngle = parent->listIndex > p->listIndex ? parentBefore[i] : parent->drawAngle;
             const double now = std::remainder(p->drawAngle - p->jointAngle - parentAngle, 1024.0);
+            if (f > 242) {
+                // Handed back, each eases toward its wave again by at most 4.8 a frame.
+                const double step = std::abs(now - bend[i]);
+                EXPECT_LE(step, 4.8 + 1e-6) << "cell " << cells[i] << ", frame " << f;
+                fullest[i] = std::max(fullest[i], step);
+                bend[i] = now;
+                continue;
+            }
             const int c = cells[i];
             const bool left = c % 2 == 0;
             double goal, rate = 3.0;
@@ -229,6 +244,7 @@ TEST_F(Stage6BossTest, ArmEndsBreakAfterTheWideSwingAndBurstAfterTwoHundredFrame
         EXPECT_EQ(hidden[k], 161 + 81 + 120) << "end " << k;
     }
     EXPECT_EQ(handedBack, 161 + 81) << "the arms hand the boss back its hover after their 81 frames of smoke";
+    for (size_t i = 0; i < arm.size(); ++i) EXPECT_NEAR(fullest[i], 4.8, 1e-6) << "cell " << cells[i];
     EXPECT_EQ(boss->phase, 1);
 }
 

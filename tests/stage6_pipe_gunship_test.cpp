@@ -327,6 +327,8 @@ TEST_F(Stage6PipeGunshipTest, GunshipIsAbsentOnEasyAndHittableOnlyWithItsGunOut)
     EnemyS6_Gunship(e);
     Part* gun = PieceA(e, 0);
     ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->offsetX, -32.0) << "the gun starts drawn in, 32 behind the body's centre";
+    EXPECT_EQ(gun->offsetY, 0.0);
     int frames = 0;
     while (e->collisionMode == 0 && frames < 100) {
         EnemyS6_Gunship(e);

@@ -63,6 +63,19 @@ protected:
         UpdateEnemy(e, e->slotIndex);
     }
 
+    // The glow and the beam hang 32 ahead of the turret's centre along its angle, mode 16,
+    // moving out at their own speed.
+    static void ExpectTiedToTheTurret(const Bullet* b, const Part* turret, double speed)
+    {
+        EXPECT_EQ(b->parentPart, turret);
+        EXPECT_EQ(b->offsetX, 32.0);
+        EXPECT_EQ(b->offsetY, 0.0);
+        EXPECT_EQ(b->mode, 16);
+        EXPECT_EQ(b->speed, speed);
+        EXPECT_EQ(b->baseSpeed, speed);
+        EXPECT_EQ(b->angle, WrapAngleInt(static_cast<int32_t>(turret->angle)));
+    }
+
     static const Bullet* NewBullet(int32_t type)
     {
         for (const Bullet& b : gBullets)
@@ -407,9 +420,11 @@ TEST_F(Stage6CrusherTest, TheTurretChargesAtItsDifficultysAgeAndBeamsTwentyFrame
                 charge = age;
                 glow = made;
                 EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{27 + 16}) << "the second set's charge sound";
+                ExpectTiedToTheTurret(made, PieceA(e, 0), 40.0);
             }
-            if (NewBullet(9)) {
+            if (const Bullet* made = NewBullet(9)) {
                 beam = age;
+                ExpectTiedToTheTurret(made, PieceA(e, 0), 15.0);
                 EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{30 + 16}) << "the second set's beam sound";
             }
             // Full until the beam comes on, the glow then fades by 16 a frame.
