@@ -191,6 +191,35 @@ TEST_F(Stage6ChaserTest, FullBlockChipRemovesItSilently)
     EXPECT_GE(e->mapX, 4 * 32.0);
 }
 
+// The hatch stays where the map put it, unseen and unmet, and lets out a chaser there on
+// every frame its age is 32 past a multiple of 96, heading as the hatch was placed.
+TEST_F(Stage6ChaserTest, TheHatchLetsOutAChaserWhereItStandsEvery96Frames)
+{
+    Enemy* hatch = SpawnEnemyOfType(64, 33, 0, nullptr, 256, 0, 0, 0, 10 * 32 + 16, 2 * 32 + 16);
+    ASSERT_NE(hatch, nullptr);
+    std::vector<int> ages;
+    std::vector<bool> seen(ENEMY_POOL_SIZE, false);
+    for (int f = 0; f < 240; ++f) {
+        const int age = hatch->age;
+        gScrollX -= 1.0;
+        UpdateEnemy(hatch, hatch->slotIndex);
+        ASSERT_EQ(hatch->state, ENEMY_ACTIVE);
+        EXPECT_EQ(hatch->mapX, 10 * 32 + 16.0);
+        EXPECT_EQ(hatch->frame, -1);
+        EXPECT_EQ(hatch->collisionMode, 0);
+        for (const Enemy& c : gEnemies) {
+            if (c.typeId != 31 || seen[c.slotIndex]) continue;
+            seen[c.slotIndex] = true;
+            ages.push_back(age);
+            EXPECT_EQ(c.mapX, hatch->mapX) << "age " << age;
+            EXPECT_EQ(c.mapY, hatch->mapY) << "age " << age;
+            EXPECT_EQ(c.angle, 256) << "age " << age;
+        }
+    }
+    EXPECT_EQ(ages, (std::vector<int>{32, 128, 224}));
+    gScrollX = 0.0;
+}
+
 TEST_F(Stage6ChaserTest, StandingStillOnAStillScreenBurstsOnTheFifthFrame)
 {
     Enemy* e = ChaserAt(10 * 32 + 16, 2 * 32 + 16, 0);
