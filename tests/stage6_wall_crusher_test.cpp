@@ -2,6 +2,7 @@
 // cannot move breaks up on its fourth still frame, and its turret or centre takes it along.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -115,6 +116,47 @@ TEST_F(Stage6CrusherTest, BreaksEveryBrickWithinReachWhateverItsState)
         EXPECT_EQ(b->state == PART_DYING, inReach) << b->listIndex;
     }
     EXPECT_EQ(bricks[0]->state, PART_DYING);
+}
+
+// Driven through its own update, a crusher breaks the bricks within 32 of its edge: its
+// reach is 24 for the large form, 16 for the small one. Held still here, half a pixel
+// inside or outside that reach of the block's first brick.
+TEST_F(Stage6CrusherTest, ItsOwnReachBreaksBricksBySize)
+{
+    struct Case { int form; double reach; double off; };
+    const Case cases[] = {{1, 24.0, -0.5}, {1, 24.0, 0.5}, {0, 16.0, -0.5}, {0, 16.0, 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "form " << c.form << ", " << c.off << " from the reach");
+        InitAllEnemies();
+        InitAllParts();
+        FreeAllObstacles();
+        Enemy* spawner = SpawnEnemy(33, 0, 0, nullptr, 0, 0, 1, ViewToMapX(0.0), ViewToMapY(0.0));
+        EnemyS6_RegenWallSpawner(spawner);
+        for (Enemy& e : gEnemies)
+            if (e.typeId == 26 && e.parent == spawner) EnemyS6_RegenWallBlock(&e);
+        std::vector<Part*> bricks;
+        for (Part& p : gParts)
+            if (p.typeId == 26) {
+                PartS6_RegenWallPiece(&p);
+                PartS6_RegenWallPiece(&p);
+                bricks.push_back(&p);
+            }
+        ASSERT_EQ(bricks.size(), 4u);
+        double left = bricks[0]->viewX;
+        for (const Part* b : bricks) left = std::min(left, b->viewX);
+        const Part* first = bricks[0];
+        for (const Part* b : bricks)
+            if (b->viewX == left) first = b;
+        Enemy* e = Crusher(c.form, first->viewX - (32.0 + c.reach) - c.off, first->viewY, 512);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        e->speed = -0.1;   // brought to a stand by this frame's speed-up
+        Frame(e);
+        for (const Part* b : bricks) {
+            const double dx = b->viewX - e->viewX, dy = b->viewY - e->viewY;
+            EXPECT_EQ(b->state == PART_DYING, dx * dx + dy * dy < (32.0 + c.reach) * (32.0 + c.reach)) << b->listIndex;
+        }
+        EXPECT_EQ(first->state == PART_DYING, c.off < 0.0);
+    }
 }
 
 // In the open the crusher speeds up by 0.1 a frame from its starting speed to its top speed
