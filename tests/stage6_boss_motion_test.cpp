@@ -569,7 +569,16 @@ TEST_F(Stage6BossMotionTest, HoveringItTiltsByOneEverySecondFrameUpTo64TowardThe
         int moved = 0, held = 0;
         bool movedLast = false;
         for (int f = 0; f < 400 && boss->phase == 0; ++f) {
+            // It steers for the hover point it had set itself, as seen from where it has
+            // just moved: the heading by 8 at most, the speed by 0.8 toward 1.5 scaled down
+            // by how far off that heading is.
+            const double heading = boss->angleF, speed = boss->speed, goalX = boss->scratch5, goalY = boss->scratch6;
             Frame(boss);
+            const double toGoal = AngleBetween(boss->viewX, boss->viewY, goalX, goalY);
+            const double turned = TurnAngleToward(toGoal, heading, 8.0);
+            EXPECT_EQ(boss->angleF, turned) << "frame " << f;
+            EXPECT_NEAR(boss->speed, Toward(speed, 0.8, (512.0 - std::fabs(AngleDiff(turned, toGoal))) * 1.5 / 512.0), 1e-9)
+                << "frame " << f;
             const int d = ((boss->angle - prev) % 1024 + 1024 + 512) % 1024 - 512;
             if (prev == c.tilt) {
                 EXPECT_EQ(boss->angle, c.tilt) << "it stays at its limit, frame " << f;

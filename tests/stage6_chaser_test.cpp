@@ -401,6 +401,9 @@ TEST_F(Stage6ChaserHuntTest, WallContactBouncesItBackForSixteenFrames)
     EXPECT_GT(e->angleF, 512.0) << "reflected off the wall, heading up";
     EXPECT_EQ(e->speed, 0.8);
     EXPECT_EQ(e->state, ENEMY_ACTIVE);
+    // Off again it runs 48 from 0.8, as any run does, and stops to re-aim after 26 frames.
+    const std::vector<std::pair<int, int16_t>> run = {{26, 12}};
+    EXPECT_EQ(PhaseChanges(e, 26), run);
 }
 
 // The heading a wall contact sends it to: reflected off the surface (the wall's top turns a
