@@ -518,9 +518,10 @@ TEST_F(Stage6BossTest, FansAlternateByDifficulty)
         Enemy* boss = PlayUntilPhase(0, PLAYMODE_NORMAL, c.difficulty);
         ASSERT_NE(boss, nullptr);
         std::vector<std::vector<int>> fans;
-        int before = 0;
+        int before = 0, opened = -1, firstFan = -1;
         for (int i = 0; i < 3000 && fans.size() < 2; ++i) {
             Step();
+            if (opened < 0 && boss->childrenEnded == 2) opened = i;
             std::vector<int> fan;   // the shots in their first frame of charge
             for (const Bullet& b : gBullets) {
                 if (b.typeId != 21 || b.scalePercent != 4.0) continue;
@@ -532,10 +533,15 @@ TEST_F(Stage6BossTest, FansAlternateByDifficulty)
             if (now > 0 && now != before) {
                 std::sort(fan.begin(), fan.end());
                 fans.push_back(fan);
+                if (firstFan < 0) firstFan = i;
             }
             before = now;
         }
         ASSERT_EQ(fans.size(), 2u);
+        // The window opens the frame after the left blade stands straight (the cannon is
+        // updated before the blade); it counts toward a fan from its 12th frame.
+        ASSERT_GE(opened, 0);
+        EXPECT_EQ(firstFan - opened, 11 + BalancedInterval(2, 7, 0));
         for (size_t k = 0; k < 2; ++k) {
             std::vector<int> expected;
             for (int rel : k == 0 ? c.first : c.second) expected.push_back((rel + 1024) % 1024);
