@@ -554,13 +554,15 @@ TEST_F(Stage6BossMotionTest, ItsCannonTakesHitsOnlyOnceOpenAndKeepsTheirDamage)
 // no further than 64 off straight down either way.
 TEST_F(Stage6BossMotionTest, HoveringItTiltsByOneEverySecondFrameUpTo64TowardTheShipsSide)
 {
-    struct Case { double shipX; int16_t tilt; };
-    const Case cases[] = {{-300.0, 64}, {300.0, 960}};
+    // Ship's place -> the tilt it ends on; where it hovers: a third of the ship's x on the
+    // other side, 440 above the ship, but no higher than -270.
+    struct Case { double shipX, shipY; int16_t tilt; double hoverY; };
+    const Case cases[] = {{-300.0, 169.5, 64, -270.0}, {300.0, 170.5, 960, -269.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shipX);
         InitAllEnemies();
         InitAllParts();
-        PutShip(c.shipX, 150.0);
+        PutShip(c.shipX, c.shipY);
         Enemy* boss = Spawn(CODE_BOSS, 0.0);
         ASSERT_GT(RunUntil(boss, [&] { return boss->phase == 0; }, 1000), 0);
         int16_t prev = boss->angle;
@@ -577,6 +579,8 @@ TEST_F(Stage6BossMotionTest, HoveringItTiltsByOneEverySecondFrameUpTo64TowardThe
             const double toGoal = AngleBetween(boss->viewX, boss->viewY, goalX, goalY);
             const double turned = TurnAngleToward(toGoal, heading, 8.0);
             EXPECT_EQ(boss->angleF, turned) << "frame " << f;
+            EXPECT_EQ(boss->scratch5, -c.shipX / 3.0) << "frame " << f;
+            EXPECT_EQ(boss->scratch6, c.hoverY) << "frame " << f;
             EXPECT_NEAR(boss->speed, Toward(speed, 0.8, (512.0 - std::fabs(AngleDiff(turned, toGoal))) * 1.5 / 512.0), 1e-9)
                 << "frame " << f;
             const int d = ((boss->angle - prev) % 1024 + 1024 + 512) % 1024 - 512;

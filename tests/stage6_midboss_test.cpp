@@ -145,8 +145,21 @@ TEST_F(Stage6MidBossTest, KilledWhenOpenItPaysOnceAndFreesTheSlot)
     EXPECT_EQ(e->mapX, ViewToMapX(-288.0));
     EXPECT_EQ(e->mapY, ViewToMapY(240.0));
     EXPECT_EQ(gBossSlot, e->slotIndex);
-    for (int i = 0; i < 200 && e->hitPoints < 0; ++i) EnemyS6_MidBoss(e), ++e->age;
+    // On the grid its mouth opens a cell on every third frame of its age, hurtable once open.
+    std::vector<int64_t> openedOnAge;
+    for (int i = 0; i < 200 && e->hitPoints < 0; ++i) {
+        const auto age = e->age;
+        const auto cell = e->frame;
+        EnemyS6_MidBoss(e), ++e->age;
+        if (e->frame != cell) {
+            openedOnAge.push_back(age);
+            EXPECT_EQ(e->frame, cell + 1) << "age " << age;
+        }
+    }
     ASSERT_EQ(e->hitPoints, 7000) << "the mouth opens once it is on the grid";
+    ASSERT_EQ(openedOnAge.size(), 3u);
+    for (const auto age : openedOnAge) EXPECT_EQ(age % 3, 0) << age;
+    EXPECT_EQ(openedOnAge[2] - openedOnAge[0], 6);
     ExpectMetOnOneCircle(e->mapX, e->mapY, 30, [&](double px, double py) {
         return HitTestEnemyCircles(e, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr);
     });
