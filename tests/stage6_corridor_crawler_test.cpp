@@ -20,6 +20,7 @@
 #include "playfield/hit_detection.h"
 #include "playfield/object_damage.h"
 #include "tests/circle_probe.h"
+#include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
 
@@ -340,6 +341,27 @@ TEST_F(Stage6CrawlerTest, HeadAndSegmentsAreMetWithinTheirCirclesAndTheHeadFalls
     EXPECT_GT(effects, effectsBefore) << "a burst where it died";
     EnemyS6_CorridorCrawler(e);
     EXPECT_EQ(e->state, ENEMY_REMOVE);
+}
+
+// Buried in wall both 40 ahead of its head and 40 behind, the head cannot be met. Row 37,
+// the head at x 1384 (tile 43) heading right.
+TEST_F(Stage6CrawlerTest, BuriedBothWaysAlongItsHeadingItCannotBeMet)
+{
+    struct Case { std::vector<int> fullTiles; bool buried; };
+    const Case cases[] = {{{42, 43, 44}, true}, {{43, 44}, false}, {{42, 43}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tiles from " << c.fullTiles.front() << " to " << c.fullTiles.back());
+        InitAllEnemies();
+        InitAllParts();
+        std::vector<std::vector<int>> rows(60, std::vector<int>(80, 0));
+        for (const int column : c.fullTiles) rows[37][column] = 1;
+        UseCollisionGrid(rows);
+        Enemy* e = Crawler(0, 0);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        UpdateEnemy(e, e->slotIndex);
+        EXPECT_EQ(e->collisionMode, c.buried ? 0 : 2);
+    }
+    ResetStageMapGrids();
 }
 
 // Its head shot down, the body segments die with it: in the head's next frame each bursts
