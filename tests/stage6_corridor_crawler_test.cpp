@@ -160,11 +160,17 @@ TEST_F(Stage6CrawlerTest, PauseAndNapalmByDifficulty)
         gDifficulty = c.difficulty;
         gPlayerMapX = gPlayerMapY = 0.0;
         Enemy* e = Crawler(0, 0);
-        int stopped = 0, napalms = 0;
+        int stopped = 0, napalms = 0, spat = -1;
         for (int i = 0; i < 200; ++i) {
             EnemyS6_CorridorCrawler(e);
             stopped += e->phase == 0 && e->speed == 0.0 ? 1 : 0;
+            if (spat < 0)
+                for (const Bullet& b : gBullets)
+                    if (b.typeId == 18) spat = stopped;
         }
+        // Its fire count starts on the stopped frame a third of the pause in and rises that
+        // frame too; the mouth takes a cell at counts 3, 6 and 9 and spits at 12, ten frames on.
+        EXPECT_EQ(spat, c.pause / 3 + 10) << c.difficulty;
         for (const Bullet& b : gBullets) {
             if (b.typeId != 18) continue;
             ++napalms;
