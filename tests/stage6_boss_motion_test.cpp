@@ -565,6 +565,8 @@ TEST_F(Stage6BossMotionTest, HoveringItTiltsByOneEverySecondFrameUpTo64TowardThe
         PutShip(c.shipX, c.shipY);
         Enemy* boss = Spawn(CODE_BOSS, 0.0);
         ASSERT_GT(RunUntil(boss, [&] { return boss->phase == 0; }, 1000), 0);
+        // Its 3600 frames count down from the frame after its set-up.
+        EXPECT_EQ(boss->timeLimit, 3600 - (boss->age - 1));
         int16_t prev = boss->angle;
         EXPECT_EQ(prev, 0);
         const int sign = c.tilt == 64 ? 1 : -1;
