@@ -22,6 +22,7 @@
 #include "tests/objects_fixture.h"
 #include "tests/cell_runs.h"
 #include "tests/circle_probe.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -116,6 +117,26 @@ protected:
             EXPECT_EQ(wreck->hitPoints, -1);
             EXPECT_EQ(wreck->maxHitPoints, -1);
         }
+    }
+
+    // What huge explosions of the second set's colours left right on (x, y) since the pools
+    // were emptied: their unturned flashes (kind 16) and their debris shots (type 15, kept
+    // to 1001 outside the view); and the debris shower pieces made anywhere.
+    struct HugeBurst {
+        int flashes, debris, shower;
+        bool operator==(const HugeBurst&) const = default;
+    };
+    static HugeBurst HugeBurstAt(double x, double y)
+    {
+        HugeBurst seen{0, 0, 0};
+        for (const Effect& fx : gEffects) {
+            if (fx.state == EFFECT_FREE) continue;
+            if (fx.variant == 1 && ((fx.kind >= 5 && fx.kind <= 7) || (fx.kind >= 13 && fx.kind <= 15))) ++seen.shower;
+            if (fx.variant == 0 && fx.kind == 16 && fx.drawAngle == 0 && fx.mapX == x && fx.mapY == y) ++seen.flashes;
+        }
+        for (const Bullet& b : gBullets)
+            if (b.typeId == 15 && b.state == BULLET_NEW && b.cullMargin == 1001.0 && b.mapX == x && b.mapY == y) ++seen.debris;
+        return seen;
     }
 
     static void PutShip(double viewX, double viewY)
@@ -533,22 +554,37 @@ TEST_F(Stage6BossMotionTest, ItsCannonTakesHitsOnlyOnceOpenAndKeepsTheirDamage)
 // no further than 64 off straight down either way.
 TEST_F(Stage6BossMotionTest, HoveringItTiltsByOneEverySecondFrameUpTo64TowardTheShipsSide)
 {
-    struct Case { double shipX; int16_t tilt; };
-    const Case cases[] = {{-300.0, 64}, {300.0, 960}};
+    // Ship's place -> the tilt it ends on; where it hovers: a third of the ship's x on the
+    // other side, 440 above the ship, but no higher than -270.
+    struct Case { double shipX, shipY; int16_t tilt; double hoverY; };
+    const Case cases[] = {{-300.0, 169.5, 64, -270.0}, {300.0, 170.5, 960, -269.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shipX);
         InitAllEnemies();
         InitAllParts();
-        PutShip(c.shipX, 150.0);
+        PutShip(c.shipX, c.shipY);
         Enemy* boss = Spawn(CODE_BOSS, 0.0);
         ASSERT_GT(RunUntil(boss, [&] { return boss->phase == 0; }, 1000), 0);
+        // Its 3600 frames count down from the frame after its set-up.
+        EXPECT_EQ(boss->timeLimit, 3600 - (boss->age - 1));
         int16_t prev = boss->angle;
         EXPECT_EQ(prev, 0);
         const int sign = c.tilt == 64 ? 1 : -1;
         int moved = 0, held = 0;
         bool movedLast = false;
         for (int f = 0; f < 400 && boss->phase == 0; ++f) {
+            // It steers for the hover point it had set itself, as seen from where it has
+            // just moved: the heading by 8 at most, the speed by 0.8 toward 1.5 scaled down
+            // by how far off that heading is.
+            const double heading = boss->angleF, speed = boss->speed, goalX = boss->scratch5, goalY = boss->scratch6;
             Frame(boss);
+            const double toGoal = AngleBetween(boss->viewX, boss->viewY, goalX, goalY);
+            const double turned = TurnAngleToward(toGoal, heading, 8.0);
+            EXPECT_EQ(boss->angleF, turned) << "frame " << f;
+            EXPECT_EQ(boss->scratch5, -c.shipX / 3.0) << "frame " << f;
+            EXPECT_EQ(boss->scratch6, c.hoverY) << "frame " << f;
+            EXPECT_NEAR(boss->speed, Toward(speed, 0.8, (512.0 - std::fabs(AngleDiff(turned, toGoal))) * 1.5 / 512.0), 1e-9)
+                << "frame " << f;
             const int d = ((boss->angle - prev) % 1024 + 1024 + 512) % 1024 - 512;
             if (prev == c.tilt) {
                 EXPECT_EQ(boss->angle, c.tilt) << "it stays at its limit, frame " << f;
@@ -586,11 +622,24 @@ TEST_F(Stage6BossMotionTest, TheWreckBrakesGlidesAt3Point2ToTheTopCentreAndStand
         ASSERT_GT(RunUntil(boss, [&] { return boss->viewX > 60.0; }, 600), 0);
         boss->angle = c.tilt;
         boss->speed = c.speed;
-        PieceA(boss, S6B_CANNON)->state = PART_DYING;
+        Part* cannon = PieceA(boss, S6B_CANNON);
+        cannon->state = PART_DYING;
+        const double cannonX = cannon->mapX, cannonY = cannon->mapY;
+        InitAllEffects();
+        InitAllBullets();
         Frame(boss);
         ASSERT_EQ(boss->state, ENEMY_DYING);
+        // The cannon bursts huge where it hangs, without the debris shower; the frame after,
+        // the body bursts huge 32 to its right, with it.
+        EXPECT_EQ(HugeBurstAt(cannonX, cannonY), (HugeBurst{1, 5, 0})) << "the cannon's burst";
+        InitAllEffects();
+        InitAllBullets();
         Frame(boss);
         ASSERT_EQ(boss->state, ENEMY_FINISHED);
+        const HugeBurst body = HugeBurstAt(boss->mapX + 32.0, boss->mapY);
+        EXPECT_EQ(body.flashes, 1) << "the body's burst";
+        EXPECT_EQ(body.debris, 5) << "the body's burst";
+        EXPECT_GE(body.shower, 10) << "the body's burst";
         int16_t tilt = boss->angle;
         double speed = boss->speed;
         const auto tiltStep = [&](int16_t from) {
@@ -617,8 +666,12 @@ TEST_F(Stage6BossMotionTest, TheWreckBrakesGlidesAt3Point2ToTheTopCentreAndStand
         double gone = 0.0;
         speed = 3.2;
         int gliding = 0;
+        SoundRequests sounds;
         while (boss->state == ENEMY_DESTROYED && gliding < 300) {
             const double x = boss->viewX, y = boss->viewY;
+            InitAllEffects();
+            InitAllBullets();
+            SoundRequests::Clear();
             Frame(boss);
             ++gliding;
             if (boss->state != ENEMY_DESTROYED) break;
@@ -630,6 +683,10 @@ TEST_F(Stage6BossMotionTest, TheWreckBrakesGlidesAt3Point2ToTheTopCentreAndStand
             tilt = boss->angle;
         }
         EXPECT_EQ(boss->state, ENEMY_REMOVE) << "it bursts where it stands";
+        // Its last blast: huge, 40 below its centre, with the debris shower, and the boss
+        // death sound beside the explosion's own (both the second set's).
+        EXPECT_EQ(HugeBurstAt(boss->mapX, boss->mapY + 40.0), (HugeBurst{1, 5, 10}));
+        EXPECT_EQ(SoundRequests::Requested(), (std::vector<int>{18 + 16, 21 + 16}));
         EXPECT_EQ(tilt, 0);
         const double travelled = std::hypot(boss->viewX - x0, boss->viewY - y0);
         EXPECT_EQ(AngleBetween(x0, y0, boss->viewX, boss->viewY), AngleBetween(x0, y0, 0.0, -256.0))

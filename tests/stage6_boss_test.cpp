@@ -145,6 +145,8 @@ TEST_F(Stage6BossTest, ArmEndsBreakAfterTheWideSwingAndBurstAfterTwoHundredFrame
 {
     Enemy* boss = PlayUntilPhase(10);
     ASSERT_NE(boss, nullptr);
+    // The late hover begins on its first frame older than 1800; its age counts on after.
+    EXPECT_EQ(boss->age, 1802);
     std::vector<Part*> ends;
     for (Part& p : gParts)
         if (p.typeId == 33 && p.owner == boss && (p.frame == 6 || p.frame == 7)) ends.push_back(&p);
@@ -165,23 +167,63 @@ TEST_F(Stage6BossTest, ArmEndsBreakAfterTheWideSwingAndBurstAfterTwoHundredFrame
     const auto toward = [](double from, double step, double goal) {
         return std::abs(goal - from) <= step ? goal : from + (goal > from ? step : -step);
     };
-    std::vector<double> bend(8, 0.0);
+    std::vector<double> bend(8, 0.0), fullest(8, 0.0);
     std::vector<int> broke(2, -1), hidden(2, -1);
     int handedBack = -1;
+    // Flashes of a medium explosion (kind 1 of the first set's colours, 17 of the second's)
+    // made this frame on a spot (the view has scrolled on since, a pixel or so).
+    std::vector<bool> had(EFFECT_POOL_SIZE);
+    const auto flashesAt = [&](int kind, double x, double y) {
+        int n = 0;
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) {
+            const Effect& fx = gEffects[i];
+            n += !had[i] && fx.state != EFFECT_FREE && fx.variant == 0 && fx.kind == kind && std::hypot(fx.mapX - x, fx.mapY - y) <= 2.0;
+        }
+        return n;
+    };
     for (int f = 1; f <= 400; ++f) {
         std::vector<double> parentBefore(8);
         for (size_t i = 0; i < arm.size(); ++i) parentBefore[i] = arm[i]->parentPart->drawAngle;
+        for (int i = 0; i < EFFECT_POOL_SIZE; ++i) had[i] = gEffects[i].state != EFFECT_FREE;
+        const double endAngle[2] = {ends[0]->drawAngle, ends[1]->drawAngle};
+        const int16_t tilt = boss->angle;
         Step();
+        // Through the late hover it makes for (0, -312) and levels its tilt by 1 every frame.
+        if (boss->phase == 10) {
+            EXPECT_EQ(boss->scratch5, 0.0) << "frame " << f;
+            EXPECT_EQ(boss->scratch6, -312.0) << "frame " << f;
+            EXPECT_EQ(boss->angle, tilt == 0 ? 0 : tilt < 512 ? tilt - 1 : (tilt + 1) % 1024) << "frame " << f;
+        }
+        for (int k = 0; k < 2; ++k) {
+            const Part* end = ends[k];
+            // Breaking, the left end bursts in the first set's colours 30 out and 15 aside
+            // along the angle it had; bursting at last, each end in the second set's, on itself.
+            if (f == 161 && end->frame == 8) {
+                EXPECT_EQ(flashesAt(1, RotateOffsetX(end->mapX, 30.0, -15.0, endAngle[k]),
+                                    RotateOffsetY(end->mapY, 30.0, -15.0, endAngle[k])), 1) << "the left end breaking";
+            }
+            if (f == 161 + 81 + 120) {
+                EXPECT_EQ(flashesAt(17, end->mapX, end->mapY), 1) << "end " << k << " bursting";
+            }
+        }
         for (int k = 0; k < 2; ++k) {
             if (broke[k] < 0 && ends[k]->frame >= 8) broke[k] = f;
             if (hidden[k] < 0 && ends[k]->frame == -1) hidden[k] = f;
         }
         if (handedBack < 0 && boss->phase != 10) handedBack = f;
-        for (size_t i = 0; i < arm.size() && f <= 242; ++i) {
+        for (size_t i = 0; i < arm.size(); ++i) {
             const Part* p = arm[i];
             const Part* parent = p->parentPart;
             const double parentAngle = parent->listIndex > p->listIndex ? parentBefore[i] : parent->drawAngle;
             const double now = std::remainder(p->drawAngle - p->jointAngle - parentAngle, 1024.0);
+            if (f > 242) {
+                // Handed back, each eases toward its wave again by at most 4.8 a frame.
+                const double step = std::abs(now - bend[i]);
+                EXPECT_LE(step, 4.8 + 1e-6) << "cell " << cells[i] << ", frame " << f;
+                fullest[i] = std::max(fullest[i], step);
+                bend[i] = now;
+                continue;
+            }
             const int c = cells[i];
             const bool left = c % 2 == 0;
             double goal, rate = 3.0;
@@ -202,6 +244,7 @@ TEST_F(Stage6BossTest, ArmEndsBreakAfterTheWideSwingAndBurstAfterTwoHundredFrame
         EXPECT_EQ(hidden[k], 161 + 81 + 120) << "end " << k;
     }
     EXPECT_EQ(handedBack, 161 + 81) << "the arms hand the boss back its hover after their 81 frames of smoke";
+    for (size_t i = 0; i < arm.size(); ++i) EXPECT_NEAR(fullest[i], 4.8, 1e-6) << "cell " << cells[i];
     EXPECT_EQ(boss->phase, 1);
 }
 
@@ -475,9 +518,10 @@ TEST_F(Stage6BossTest, FansAlternateByDifficulty)
         Enemy* boss = PlayUntilPhase(0, PLAYMODE_NORMAL, c.difficulty);
         ASSERT_NE(boss, nullptr);
         std::vector<std::vector<int>> fans;
-        int before = 0;
+        int before = 0, opened = -1, firstFan = -1;
         for (int i = 0; i < 3000 && fans.size() < 2; ++i) {
             Step();
+            if (opened < 0 && boss->childrenEnded == 2) opened = i;
             std::vector<int> fan;   // the shots in their first frame of charge
             for (const Bullet& b : gBullets) {
                 if (b.typeId != 21 || b.scalePercent != 4.0) continue;
@@ -489,10 +533,15 @@ TEST_F(Stage6BossTest, FansAlternateByDifficulty)
             if (now > 0 && now != before) {
                 std::sort(fan.begin(), fan.end());
                 fans.push_back(fan);
+                if (firstFan < 0) firstFan = i;
             }
             before = now;
         }
         ASSERT_EQ(fans.size(), 2u);
+        // The window opens the frame after the left blade stands straight (the cannon is
+        // updated before the blade); it counts toward a fan from its 12th frame.
+        ASSERT_GE(opened, 0);
+        EXPECT_EQ(firstFan - opened, 11 + BalancedInterval(2, 7, 0));
         for (size_t k = 0; k < 2; ++k) {
             std::vector<int> expected;
             for (int rel : k == 0 ? c.first : c.second) expected.push_back((rel + 1024) % 1024);

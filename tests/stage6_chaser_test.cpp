@@ -12,6 +12,7 @@
 #include "playfield/effect_pool.h"
 #include "playfield/enemy_update.h"
 #include "playfield/hit_detection.h"
+#include "playfield/object_damage.h"
 #include "playfield/spawn_interface.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6.h"
@@ -20,6 +21,7 @@
 #include "tests/objects_fixture.h"
 #include "tests/cell_runs.h"
 #include "tests/circle_probe.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -114,6 +116,14 @@ TEST_F(Stage6ChaserTest, DirectionChipTurnsItAtTheTileCentreAndOpenSpaceStartsTh
     }
     EXPECT_EQ(core->state, PART_REMOVE) << "the core goes once its alpha would reach 16 or less";
     EXPECT_EQ(core->alpha, 0);
+    // Hunting it is let go 48 outside the view, and shot down it is worth 5200.
+    EXPECT_EQ(e->cullMargin, 48.0);
+    DamageEnemy(e, 719);
+    EXPECT_EQ(e->state, ENEMY_ACTIVE);
+    EXPECT_EQ(gScore, 0);
+    DamageEnemy(e, 1);
+    EXPECT_EQ(e->state, ENEMY_DYING);
+    EXPECT_EQ(gScore, 5200);
 }
 
 // Open tiles inside a solid enemy's box are wall too: the chaser runs through the whole box
@@ -179,6 +189,35 @@ TEST_F(Stage6ChaserTest, FullBlockChipRemovesItSilently)
     while (e->state == ENEMY_ACTIVE && frames++ < 40) EnemyS6_Chaser(e);
     EXPECT_EQ(e->state, ENEMY_REMOVE);
     EXPECT_GE(e->mapX, 4 * 32.0);
+}
+
+// The hatch stays where the map put it, unseen and unmet, and lets out a chaser there on
+// every frame its age is 32 past a multiple of 96, heading as the hatch was placed.
+TEST_F(Stage6ChaserTest, TheHatchLetsOutAChaserWhereItStandsEvery96Frames)
+{
+    Enemy* hatch = SpawnEnemyOfType(64, 33, 0, nullptr, 256, 0, 0, 0, 10 * 32 + 16, 2 * 32 + 16);
+    ASSERT_NE(hatch, nullptr);
+    std::vector<int> ages;
+    std::vector<bool> seen(ENEMY_POOL_SIZE, false);
+    for (int f = 0; f < 240; ++f) {
+        const int age = hatch->age;
+        gScrollX -= 1.0;
+        UpdateEnemy(hatch, hatch->slotIndex);
+        ASSERT_EQ(hatch->state, ENEMY_ACTIVE);
+        EXPECT_EQ(hatch->mapX, 10 * 32 + 16.0);
+        EXPECT_EQ(hatch->frame, -1);
+        EXPECT_EQ(hatch->collisionMode, 0);
+        for (const Enemy& c : gEnemies) {
+            if (c.typeId != 31 || seen[c.slotIndex]) continue;
+            seen[c.slotIndex] = true;
+            ages.push_back(age);
+            EXPECT_EQ(c.mapX, hatch->mapX) << "age " << age;
+            EXPECT_EQ(c.mapY, hatch->mapY) << "age " << age;
+            EXPECT_EQ(c.angle, 256) << "age " << age;
+        }
+    }
+    EXPECT_EQ(ages, (std::vector<int>{32, 128, 224}));
+    gScrollX = 0.0;
 }
 
 TEST_F(Stage6ChaserTest, StandingStillOnAStillScreenBurstsOnTheFifthFrame)
@@ -362,6 +401,9 @@ TEST_F(Stage6ChaserHuntTest, WallContactBouncesItBackForSixteenFrames)
     EXPECT_GT(e->angleF, 512.0) << "reflected off the wall, heading up";
     EXPECT_EQ(e->speed, 0.8);
     EXPECT_EQ(e->state, ENEMY_ACTIVE);
+    // Off again it runs 48 from 0.8, as any run does, and stops to re-aim after 26 frames.
+    const std::vector<std::pair<int, int16_t>> run = {{26, 12}};
+    EXPECT_EQ(PhaseChanges(e, 26), run);
 }
 
 // The heading a wall contact sends it to: reflected off the surface (the wall's top turns a
@@ -390,6 +432,14 @@ TEST_F(Stage6ChaserHuntTest, ASecondBounceRightAfterTheStartOfARunTurnsItBackThe
         // Facing its new heading it waits sixteen frames, however many bounces it counts.
         const std::vector<std::pair<int, int16_t>> wait = {{16, 10}};
         EXPECT_EQ(PhaseChanges(e, 16), wait);
+        if (c.heading == 257) {
+            // Turned back onto the wall, it meets it again on its first run frame and waits
+            // once more: 34 frames in one place on the map, short of the 49 that burst it.
+            const std::vector<std::pair<int, int16_t>> again = {{1, 11}, {17, 10}};
+            EXPECT_EQ(PhaseChanges(e, 17), again);
+            EXPECT_EQ(e->mapY, 143.6);
+            EXPECT_EQ(e->state, ENEMY_ACTIVE);
+        }
     }
 }
 
@@ -432,11 +482,17 @@ TEST_F(Stage6ChaserHuntTest, ABurstWithItsCoreStillGlowingExplodesOnce)
         return n;
     };
     std::vector<int> counts;
+    std::vector<std::vector<int>> heard;
+    SoundRequests sounds;
     for (int f = 0; f < 12; ++f) {
+        SoundRequests::Clear();
         UpdateEnemy(e, e->slotIndex);
         counts.push_back(effects());
+        if (!SoundRequests::Requested().empty()) heard.push_back(SoundRequests::Requested());
     }
     EXPECT_LT(e->typeId, 0) << "freed";
+    // The enemy death sound of the second set, in its one frame.
+    EXPECT_EQ(heard, (std::vector<std::vector<int>>{{36}}));
     EXPECT_LT(core->typeId, 0);
     ASSERT_GT(counts.back(), 0);
     // The explosion's effects come in one frame and never again.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/game_random.h"
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/bullet_update.h"
@@ -15,9 +16,11 @@
 #include "playfield/spawn_interface.h"
 #include "playfield/view_coordinates.h"
 #include "stages/stage5-8/stage6.h"
+#include "playfield/explosions.h"
 #include "playfield/hit_detection.h"
 #include "playfield/object_damage.h"
 #include "tests/circle_probe.h"
+#include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
 
@@ -157,11 +160,17 @@ TEST_F(Stage6CrawlerTest, PauseAndNapalmByDifficulty)
         gDifficulty = c.difficulty;
         gPlayerMapX = gPlayerMapY = 0.0;
         Enemy* e = Crawler(0, 0);
-        int stopped = 0, napalms = 0;
+        int stopped = 0, napalms = 0, spat = -1;
         for (int i = 0; i < 200; ++i) {
             EnemyS6_CorridorCrawler(e);
             stopped += e->phase == 0 && e->speed == 0.0 ? 1 : 0;
+            if (spat < 0)
+                for (const Bullet& b : gBullets)
+                    if (b.typeId == 18) spat = stopped;
         }
+        // Its fire count starts on the stopped frame a third of the pause in and rises that
+        // frame too; the mouth takes a cell at counts 3, 6 and 9 and spits at 12, ten frames on.
+        EXPECT_EQ(spat, c.pause / 3 + 10) << c.difficulty;
         for (const Bullet& b : gBullets) {
             if (b.typeId != 18) continue;
             ++napalms;
@@ -338,6 +347,67 @@ TEST_F(Stage6CrawlerTest, HeadAndSegmentsAreMetWithinTheirCirclesAndTheHeadFalls
     EXPECT_GT(effects, effectsBefore) << "a burst where it died";
     EnemyS6_CorridorCrawler(e);
     EXPECT_EQ(e->state, ENEMY_REMOVE);
+}
+
+// Buried in wall both 40 ahead of its head and 40 behind, the head cannot be met. Row 37,
+// the head at x 1384 (tile 43) heading right.
+TEST_F(Stage6CrawlerTest, BuriedBothWaysAlongItsHeadingItCannotBeMet)
+{
+    struct Case { std::vector<int> fullTiles; bool buried; };
+    const Case cases[] = {{{42, 43, 44}, true}, {{43, 44}, false}, {{42, 43}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tiles from " << c.fullTiles.front() << " to " << c.fullTiles.back());
+        InitAllEnemies();
+        InitAllParts();
+        std::vector<std::vector<int>> rows(60, std::vector<int>(80, 0));
+        for (const int column : c.fullTiles) rows[37][column] = 1;
+        UseCollisionGrid(rows);
+        Enemy* e = Crawler(0, 0);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        UpdateEnemy(e, e->slotIndex);
+        EXPECT_EQ(e->collisionMode, c.buried ? 0 : 2);
+    }
+    ResetStageMapGrids();
+}
+
+// Its head shot down, the body segments die with it: in the head's next frame each bursts
+// once where it lies, in a tiny explosion of the second set's colours, and all go at once.
+TEST_F(Stage6CrawlerTest, ItsSegmentsBurstWhereTheyLieTheFrameAfterTheHeadAndGoWithIt)
+{
+    Enemy* e = Crawler(0, 0);
+    for (int f = 0; f < 3; ++f) UpdateEnemy(e, e->slotIndex);
+    std::vector<Part*> segments;
+    for (int i = 0; i < 13; ++i) {
+        Part* p = OwnedPart(e, true, i);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->state, PART_ACTIVE);
+        segments.push_back(p);
+    }
+    struct Made { int32_t kind; uint8_t variant; double x, y; bool operator==(const Made&) const = default; };
+    const auto made = [] {
+        std::vector<Made> all;
+        for (const Effect& fx : gEffects)
+            if (fx.state != EFFECT_FREE) all.push_back({fx.kind, fx.variant, fx.mapX, fx.mapY});
+        return all;
+    };
+    DamageEnemy(e, 800);
+    ASSERT_EQ(e->state, ENEMY_DYING);
+    UpdateEnemy(e, e->slotIndex);
+    for (const Part* p : segments) EXPECT_EQ(p->state, PART_DYING) << "segment " << p->listIndex;
+    std::vector<std::pair<double, double>> places;
+    for (const Part* p : segments) places.emplace_back(p->mapX, p->mapY);
+    const uint32_t seed = GameRandomSeed();
+    InitAllEffects();
+    UpdateEnemy(e, e->slotIndex);
+    EXPECT_EQ(e->state, ENEMY_REMOVE);
+    for (const Part* p : segments) EXPECT_EQ(p->state, PART_REMOVE) << "segment " << p->listIndex;
+    const std::vector<Made> bursts = made();
+    const uint32_t after = GameRandomSeed();
+    InitAllEffects();
+    srand_game(seed);
+    for (const auto& [x, y] : places) SpawnTinyExplosion(1, x, y);
+    EXPECT_EQ(bursts, made());
+    srand_game(after);
 }
 
 // After its second turn the head goes straight on; once it has travelled more than 416 it

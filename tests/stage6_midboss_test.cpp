@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/game_random.h"
+#include "core/sound_effects.h"
 #include "playfield/effect_pool.h"
 #include "playfield/enemy_update.h"
 #include "playfield/explosions.h"
@@ -22,6 +24,7 @@
 #include "stages/stage5-8/stage6_snake.h"
 #include "tests/circle_probe.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -142,8 +145,21 @@ TEST_F(Stage6MidBossTest, KilledWhenOpenItPaysOnceAndFreesTheSlot)
     EXPECT_EQ(e->mapX, ViewToMapX(-288.0));
     EXPECT_EQ(e->mapY, ViewToMapY(240.0));
     EXPECT_EQ(gBossSlot, e->slotIndex);
-    for (int i = 0; i < 200 && e->hitPoints < 0; ++i) EnemyS6_MidBoss(e), ++e->age;
+    // On the grid its mouth opens a cell on every third frame of its age, hurtable once open.
+    std::vector<int64_t> openedOnAge;
+    for (int i = 0; i < 200 && e->hitPoints < 0; ++i) {
+        const auto age = e->age;
+        const auto cell = e->frame;
+        EnemyS6_MidBoss(e), ++e->age;
+        if (e->frame != cell) {
+            openedOnAge.push_back(age);
+            EXPECT_EQ(e->frame, cell + 1) << "age " << age;
+        }
+    }
     ASSERT_EQ(e->hitPoints, 7000) << "the mouth opens once it is on the grid";
+    ASSERT_EQ(openedOnAge.size(), 3u);
+    for (const auto age : openedOnAge) EXPECT_EQ(age % 3, 0) << age;
+    EXPECT_EQ(openedOnAge[2] - openedOnAge[0], 6);
     ExpectMetOnOneCircle(e->mapX, e->mapY, 30, [&](double px, double py) {
         return HitTestEnemyCircles(e, CIRCLE_PROBE_RADIUS, px, py, nullptr, nullptr, nullptr);
     });
@@ -159,8 +175,41 @@ TEST_F(Stage6MidBossTest, KilledWhenOpenItPaysOnceAndFreesTheSlot)
     e->hitPoints = 7000;
     DamageEnemy(e, 7000);
     ASSERT_EQ(e->state, ENEMY_DYING);
+    const auto made = [] {
+        std::vector<std::pair<int32_t, uint8_t>> standing;
+        for (const Effect& fx : gEffects)
+            if (fx.state != EFFECT_FREE) standing.emplace_back(fx.kind, fx.variant);
+        return standing;
+    };
     for (int i = 0; i < 3; ++i) {
-        EnemyS6_MidBoss(e);
+        // Dying it bursts in a huge explosion of the second set's colours with debris; the
+        // frame after, once more with the boss flash, the boss death sound and a shake.
+        const bool last = e->state == ENEMY_DESTROYED;
+        const bool bursting = e->state == ENEMY_DYING || last;
+        const uint32_t seed = GameRandomSeed();
+        InitAllEffects();
+        std::vector<int> heard;
+        {
+            SoundRequests sounds;
+            EnemyS6_MidBoss(e);
+            heard = SoundRequests::Requested();
+        }
+        if (bursting) {
+            const auto burst = made();
+            const uint32_t after = GameRandomSeed();
+            InitAllEffects();
+            srand_game(seed);
+            SoundRequests sounds;
+            SpawnHugeExplosion(1, 1, e->mapX, e->mapY);
+            if (last) {
+                SpawnEffect(4, 0, 0, 0, e->mapX, e->mapY, 1.0, 1.0);
+                RequestSoundEffect(1, 21);
+            }
+            EXPECT_EQ(burst, made()) << "frame " << i;
+            EXPECT_EQ(heard, SoundRequests::Requested()) << "frame " << i;
+            EXPECT_EQ(GameRandomSeed(), after) << "frame " << i;
+            srand_game(after);
+        }
         for (int k = 0; k < e->partCountA; ++k)
             if (Part* p = &gParts[e->partsA[k]]; e->partsA[k] != NO_SLOT) {
                 if (p->state < PART_DYING) p->state = PART_DYING;   // as the dispatcher does
@@ -312,8 +361,10 @@ TEST_F(Stage6MidBossTest, EachQuarterTurnEndsOnItsGridPointFacingItsRun)
 TEST_F(Stage6MidBossTest, OutOfTimeItClosesRunsOutOfTheViewAndGivesTheScrollBack)
 {
     Enemy* e = Snake();
-    for (int f = 0; f < 300 && e->hitPoints < 0; ++f) UpdateEnemy(e, e->slotIndex);
+    int lived = 0;
+    for (; lived < 300 && e->hitPoints < 0; ++lived) UpdateEnemy(e, e->slotIndex);
     ASSERT_EQ(e->hitPoints, 7000);
+    EXPECT_EQ(e->timeLimit, 3600 - lived) << "its 3600 frames count down from its first active frame";
     e->timeLimit = 1;
     std::vector<int16_t> mouth;
     std::vector<int64_t> closedOnAge;   // the age each closing step acted on

@@ -148,6 +148,18 @@ TEST_F(Stage6PipeGunshipTest, AfterTheViewJumpsAtALoopEndItStillStopsAWalkerAtIt
         expectWalkerStoppedAtItsSide("set up");
         UpdateEnemy(pipe, pipe->slotIndex);
         ASSERT_EQ(pipe->state, ENEMY_ACTIVE);
+        // The view scrolls on both axes first: the pipe holds its map place and its place on
+        // the screen follows the scroll every frame.
+        const double placedX = pipe->mapX, placedY = pipe->mapY;
+        for (int f = 1; f <= 2; ++f) {
+            gScrollX -= 3.0;
+            gScrollY -= 5.0;
+            UpdateEnemy(pipe, pipe->slotIndex);
+            EXPECT_EQ(pipe->mapX, placedX) << "scroll frame " << f;
+            EXPECT_EQ(pipe->mapY, placedY) << "scroll frame " << f;
+            EXPECT_EQ(pipe->viewX, MapToViewX(placedX)) << "scroll frame " << f;
+            EXPECT_EQ(pipe->viewY, MapToViewY(placedY)) << "scroll frame " << f;
+        }
         const double viewX = pipe->viewX, viewY = pipe->viewY, mapX = pipe->mapX, mapY = pipe->mapY;
         // The jump as the scroll makes it: the view moves back by whole tiles, and in that
         // frame every object takes its map place from where it stands on the screen.
@@ -263,6 +275,9 @@ TEST_F(Stage6PipeGunshipTest, SetUpMovesThePipeFromItsFirstSectionToItsCentre)
             EXPECT_DOUBLE_EQ(pipe->mapX - placedX, c.dx) << "frame " << frame;
             EXPECT_DOUBLE_EQ(pipe->mapY - placedY, c.dy) << "frame " << frame;
         }
+        // Drawn half see-through.
+        EXPECT_EQ(pipe->blendMode, DRAWBLEND_ALPHA);
+        EXPECT_EQ(pipe->alpha, 128);
     }
     gScrollX = gScrollY = 0.0;
 }
@@ -312,6 +327,8 @@ TEST_F(Stage6PipeGunshipTest, GunshipIsAbsentOnEasyAndHittableOnlyWithItsGunOut)
     EnemyS6_Gunship(e);
     Part* gun = PieceA(e, 0);
     ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->offsetX, -32.0) << "the gun starts drawn in, 32 behind the body's centre";
+    EXPECT_EQ(gun->offsetY, 0.0);
     int frames = 0;
     while (e->collisionMode == 0 && frames < 100) {
         EnemyS6_Gunship(e);

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "playfield/balance_access.h"
+#include "playfield/angles.h"
 #include "playfield/bullet_update.h"
+#include "playfield/rotated_offsets.h"
 #include "stages/stage1-4/stage34_pieces.h"
+#include "stages/stage5-8/stage6_boss_layout.h"
 #include "tests/objects_fixture.h"
 
 namespace {
@@ -31,8 +34,22 @@ TEST_F(Stage6RailFireTest, BurstsOfTwelveLongShotsFourFramesApartEachAfterTwenty
     for (int f = 0; f < 1300 && boss->state == ENEMY_ACTIVE; ++f) {
         const int32_t age = boss->age;
         Frame(boss);
-        for (const Bullet& b : gBullets)
-            if (b.typeId == 22 && b.state == BULLET_NEW) shots.push_back(age);
+        for (const Bullet& b : gBullets) {
+            if (b.typeId != 22 || b.state != BULLET_NEW) continue;
+            shots.push_back(age);
+            // From 160 out along a rail end's angle, on that angle, at twice the balanced 5.6.
+            EXPECT_EQ(b.baseSpeed, 5.6);
+            EXPECT_EQ(b.speed, 2 * BalancedBulletSpeed(0, 5.6));
+            int from = 0;
+            for (const int index : {S6B_LEFT_RAIL_END, S6B_RIGHT_RAIL_END}) {
+                const Part* end = PieceA(boss, index);
+                if (b.mapX == RotateOffsetX(end->mapX, 160.0, 0.0, end->drawAngle) &&
+                    b.mapY == RotateOffsetY(end->mapY, 160.0, 0.0, end->drawAngle) &&
+                    b.angle == WrapAngleInt(static_cast<int32_t>(end->drawAngle)))
+                    ++from;
+            }
+            EXPECT_EQ(from, 1) << "shot at age " << age;
+        }
         for (int k = 0; k < 2; ++k) {
             const bool now = sights[k]->frame != 10;
             if (now && !blinking[k]) warnings[k].push_back(0);

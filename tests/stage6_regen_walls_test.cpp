@@ -12,6 +12,7 @@
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 #include "tests/cell_runs.h"
 
 namespace {
@@ -68,6 +69,12 @@ TEST_F(Stage6WallsTest, SpawnerVariantsHangTheirBlocksAndBricks)
         Enemy* spawner = Wall(c.variant);
         EXPECT_EQ(spawner->state, ENEMY_ACTIVE);
         EXPECT_EQ(spawner->radius, c.variant >= 1 && c.variant <= 6 ? 96.0 : 160.0);
+        // The spawner itself is never drawn, never met and never shot down.
+        EXPECT_EQ(spawner->frame, -1) << c.variant;
+        EXPECT_EQ(spawner->angle, 0) << c.variant;
+        EXPECT_EQ(spawner->collisionMode, 0) << c.variant;
+        EXPECT_EQ(spawner->hitPoints, -1) << c.variant;
+        EXPECT_EQ(spawner->maxHitPoints, -1) << c.variant;
         EXPECT_EQ(Bricks().size(), c.bricks) << c.variant;
         // Placed at (200, 150), it stands 32 right and 32 down of that, and hangs its blocks
         // 16 right and down of where it stands (variant 0 a second one 64 further right).
@@ -195,10 +202,14 @@ TEST_F(Stage6WallsTest, BrokenBrickWaitsByDifficultyAndGrowsBack)
         ASSERT_EQ(brick->state, PART_DYING);
         EXPECT_EQ(gScore, 0) << "a brick is worth nothing";
         int frames = 0, solidFrames = 0;
+        SoundRequests sounds;
         do {
+            SoundRequests::Clear();
             Step(brick);
             ++frames;
             solidFrames += brick->collisionMode == 2 ? 1 : 0;
+            EXPECT_EQ(SoundRequests::Requested(), frames == 1 ? std::vector<int>{53} : std::vector<int>{})
+                << "the crumbling sound on breaking only, frame " << frames;
         } while (!(brick->state == PART_ACTIVE && brick->frame < 4) && frames < 1000);
         EXPECT_EQ(frames, 6 + (8 - d) * 32 + 1 + 20) << d;
         EXPECT_EQ(solidFrames, 0) << "not solid until it stands";
@@ -218,7 +229,11 @@ TEST_F(Stage6WallsTest, BreakDuringTheWaitStartsItAgain)
     while (brick->state != PART_FINISHED) Step(brick);
     for (int i = 0; i < 100; ++i) Step(brick);
     brick->state = PART_DYING;
-    Step(brick);
+    {
+        SoundRequests sounds;
+        Step(brick);
+        EXPECT_TRUE(SoundRequests::Requested().empty()) << "already crumbled: no sound";
+    }
     EXPECT_EQ(brick->state, PART_FINISHED);
     int frames = 0;
     while (brick->state == PART_FINISHED && frames < 1000) {

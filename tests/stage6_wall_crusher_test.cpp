@@ -2,6 +2,7 @@
 // cannot move breaks up on its fourth still frame, and its turret or centre takes it along.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "tests/circle_probe.h"
 #include "tests/map_fixture.h"
 #include "tests/objects_fixture.h"
+#include "tests/sound_requests.h"
 
 namespace {
 
@@ -62,6 +64,19 @@ protected:
         UpdateEnemy(e, e->slotIndex);
     }
 
+    // The glow and the beam hang 32 ahead of the turret's centre along its angle, mode 16,
+    // moving out at their own speed.
+    static void ExpectTiedToTheTurret(const Bullet* b, const Part* turret, double speed)
+    {
+        EXPECT_EQ(b->parentPart, turret);
+        EXPECT_EQ(b->offsetX, 32.0);
+        EXPECT_EQ(b->offsetY, 0.0);
+        EXPECT_EQ(b->mode, 16);
+        EXPECT_EQ(b->speed, speed);
+        EXPECT_EQ(b->baseSpeed, speed);
+        EXPECT_EQ(b->angle, WrapAngleInt(static_cast<int32_t>(turret->angle)));
+    }
+
     static const Bullet* NewBullet(int32_t type)
     {
         for (const Bullet& b : gBullets)
@@ -101,6 +116,47 @@ TEST_F(Stage6CrusherTest, BreaksEveryBrickWithinReachWhateverItsState)
         EXPECT_EQ(b->state == PART_DYING, inReach) << b->listIndex;
     }
     EXPECT_EQ(bricks[0]->state, PART_DYING);
+}
+
+// Driven through its own update, a crusher breaks the bricks within 32 of its edge: its
+// reach is 24 for the large form, 16 for the small one. Held still here, half a pixel
+// inside or outside that reach of the block's first brick.
+TEST_F(Stage6CrusherTest, ItsOwnReachBreaksBricksBySize)
+{
+    struct Case { int form; double reach; double off; };
+    const Case cases[] = {{1, 24.0, -0.5}, {1, 24.0, 0.5}, {0, 16.0, -0.5}, {0, 16.0, 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "form " << c.form << ", " << c.off << " from the reach");
+        InitAllEnemies();
+        InitAllParts();
+        FreeAllObstacles();
+        Enemy* spawner = SpawnEnemy(33, 0, 0, nullptr, 0, 0, 1, ViewToMapX(0.0), ViewToMapY(0.0));
+        EnemyS6_RegenWallSpawner(spawner);
+        for (Enemy& e : gEnemies)
+            if (e.typeId == 26 && e.parent == spawner) EnemyS6_RegenWallBlock(&e);
+        std::vector<Part*> bricks;
+        for (Part& p : gParts)
+            if (p.typeId == 26) {
+                PartS6_RegenWallPiece(&p);
+                PartS6_RegenWallPiece(&p);
+                bricks.push_back(&p);
+            }
+        ASSERT_EQ(bricks.size(), 4u);
+        double left = bricks[0]->viewX;
+        for (const Part* b : bricks) left = std::min(left, b->viewX);
+        const Part* first = bricks[0];
+        for (const Part* b : bricks)
+            if (b->viewX == left) first = b;
+        Enemy* e = Crusher(c.form, first->viewX - (32.0 + c.reach) - c.off, first->viewY, 512);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        e->speed = -0.1;   // brought to a stand by this frame's speed-up
+        Frame(e);
+        for (const Part* b : bricks) {
+            const double dx = b->viewX - e->viewX, dy = b->viewY - e->viewY;
+            EXPECT_EQ(b->state == PART_DYING, dx * dx + dy * dy < (32.0 + c.reach) * (32.0 + c.reach)) << b->listIndex;
+        }
+        EXPECT_EQ(first->state == PART_DYING, c.off < 0.0);
+    }
 }
 
 // In the open the crusher speeds up by 0.1 a frame from its starting speed to its top speed
@@ -394,15 +450,29 @@ TEST_F(Stage6CrusherTest, TheTurretChargesAtItsDifficultysAgeAndBeamsTwentyFrame
         Enemy* e = Crusher(1, -300.0, -150.0, 128);
         ASSERT_EQ(e->state, ENEMY_ACTIVE);
         int charge = -1, beam = -1, charges = 0;
+        const Bullet* glow = nullptr;
+        SoundRequests sounds;
         for (int f = 0; f < 150 && e->state == ENEMY_ACTIVE; ++f) {
+            SoundRequests::Clear();
             Frame(e);
             // The age it acted on, raised after each update.
             const int age = PieceA(e, 0)->age - 1;
-            if (NewBullet(4)) {
+            if (const Bullet* made = NewBullet(4)) {
                 ++charges;
                 charge = age;
+                glow = made;
+                EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{27 + 16}) << "the second set's charge sound";
+                ExpectTiedToTheTurret(made, PieceA(e, 0), 40.0);
             }
-            if (NewBullet(9)) beam = age;
+            if (const Bullet* made = NewBullet(9)) {
+                beam = age;
+                ExpectTiedToTheTurret(made, PieceA(e, 0), 15.0);
+                EXPECT_EQ(SoundRequests::Requested(), std::vector<int>{30 + 16}) << "the second set's beam sound";
+            }
+            // Full until the beam comes on, the glow then fades by 16 a frame.
+            if (glow && beam >= 0 && age <= beam + 3) {
+                EXPECT_EQ(glow->alpha, 255 - 16 * (age - beam)) << "age " << age;
+            }
         }
         EXPECT_EQ(charges, 1);
         EXPECT_EQ(charge, c.charge);
