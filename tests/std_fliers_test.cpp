@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "core/game_random.h"
@@ -1075,6 +1076,41 @@ TEST_F(StdFliersTest, Set2GunPodTravelsOnItsWaveAndCarriesItsGun)
         EXPECT_NE(frames[11], frames[5]);
     }
     gStandardSet = STDSET_1;
+}
+
+// Mid-turn the bouncer shows its turning cells whatever its lean: 6 while its turn frame
+// is 2, 5 while it is 1, turning either way.
+TEST_F(StdFliersTest, BouncerShowsItsTurningCellsWhileItTurns)
+{
+    StartCaseAt(DIFF_EASY);   // no shots to dodge
+    const auto shipAt = [](double x) {
+        gPlayerMapX = x;
+        gPlayerMapY = 360.0;
+        gPlayerX = gPlayerMapX - 384.0;
+        gPlayerY = gPlayerMapY - 192.0;
+    };
+    shipAt(556.0);
+    Enemy* bouncer = Spawn(TYPE_BOUNCER, 0, 300.0, 40.0, 512);
+    RunFrames(1);
+    ASSERT_EQ(bouncer->state, ENEMY_ACTIVE);
+    gScrollSpeed = 0.0;
+    RunFrames(70);
+    ASSERT_EQ(bouncer->turnFrame, 3);
+    for (const int16_t toward : {0, 3}) {
+        SCOPED_TRACE(testing::Message() << "turning to " << toward);
+        shipAt(bouncer->mapX + (toward == 0 ? -300.0 : 300.0));
+        std::set<int16_t> midTurn;
+        for (int f = 0; f < 60 && bouncer->turnFrame != toward; ++f) {
+            RunFrames(1);
+            ASSERT_EQ(bouncer->state, ENEMY_ACTIVE);
+            if (bouncer->turnFrame == 1 || bouncer->turnFrame == 2) {
+                midTurn.insert(bouncer->turnFrame);
+                EXPECT_EQ(bouncer->frame, bouncer->turnFrame == 1 ? 5 : 6) << "frame " << f;
+            }
+        }
+        ASSERT_EQ(bouncer->turnFrame, toward);
+        EXPECT_EQ(midTurn, (std::set<int16_t>{1, 2}));
+    }
 }
 
 // The bouncer's picture leans toward its travel, a step every fourth frame: facing right
