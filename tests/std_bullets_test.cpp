@@ -224,6 +224,49 @@ TEST_F(StdBulletsTest, LaserIsCutBackByTheShieldInStepsOf16)
     gPlayerShots.state[SHIELD_SHOT_SLOT] = SHOT_FREE;
 }
 
+// A firing beam meets the ship within a fifth of its width (whole pixels) plus the ship's
+// own radius of its line, and ends where it meets it; its muzzle steps through its four
+// cells on every even frame.
+TEST_F(StdBulletsTest, AFiringBeamMeetsTheShipWithinAFifthOfItsWidthAndCyclesItsMuzzle)
+{
+    const struct {
+        int16_t width;
+        double shipOff;   // the ship's centre from the beam's line
+        bool met;
+    } cases[] = {
+        {30, 6 + 8 - 0.5, true}, {30, 6 + 8 + 0.5, false},
+        {48, 9 + 8 - 0.5, true}, {48, 9 + 8 + 0.5, false},
+    };
+    gShieldGrace = 60000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width << ", ship " << c.shipOff << " off the line");
+        InitAllBullets();
+        gPlayerHitRadius = 8;
+        gPlayerHitOffsetX = gPlayerHitOffsetY = 0;
+        gPlayerMapX = 200.0;
+        gPlayerMapY = 192.0 + c.shipOff;
+        Part* gun = LaserGunAt(0, 100.0, 192.0);   // firing along +x
+        Bullet* head = Raw(9, 15.0, 0);
+        AttachBulletToPart(head, gun, c.width, 0.0, 0.0);
+        std::vector<int> cells;
+        for (int frame = 0; frame < 20; ++frame) {
+            head->age = frame;
+            BulletStd_LaserHead(head);
+            if (frame < 10) cells.push_back(head->framesAlive);
+        }
+        ASSERT_EQ(head->state, BULLET_ACTIVE);
+        if (c.met) {
+            EXPECT_LE(head->targetMapX, 200.0) << "the beam ends on the ship";
+            EXPECT_NEAR(head->length, head->targetMapX - 100.0, 1e-9);
+        } else {
+            EXPECT_GT(head->targetMapX, 250.0) << "the beam passes the ship";
+            EXPECT_DOUBLE_EQ(head->length, 20 * 32.0);
+        }
+        EXPECT_EQ(cells, (std::vector<int>{1, 1, 2, 2, 3, 3, 0, 0, 1, 1}));
+    }
+    gShieldGrace = 0;
+}
+
 // A beam grows by its step each frame until its tip would pass the view by more than its
 // width plus 256, on every side: 32 a frame for the first set's head, 8 below HARD and 10
 // from HARD on for the second set's. Each muzzle is placed so that the last step lands
@@ -310,7 +353,9 @@ TEST_F(StdBulletsTest, AFadingBeamGrowsOnlyUntilItsTipPassesTheViewByItsWidthPlu
         c.behaviour(head);
         ASSERT_EQ(head->state, BULLET_DYING);
         c.behaviour(head);
+        EXPECT_EQ(head->state, BULLET_DYING) << "faded out, yet held for its dying count";
         c.behaviour(head);
+        EXPECT_EQ(head->state, BULLET_REMOVE) << "the count reached 3";
         EXPECT_DOUBLE_EQ(head->length, c.length);
     }
 
