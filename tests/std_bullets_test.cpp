@@ -709,16 +709,33 @@ TEST_F(StdBulletsTest, BeamMuzzleStartsFadingInTheFrameItsGunFires)
     Part* gun = LaserGun();
     Bullet* glow = Raw(4, 0.0, 0);
     AttachBulletToPart(glow, gun, 24, 0.0, 0.0);
-    for (int f = 0; f < 6; ++f) UpdateBulletRange(0, BULLET_POOL_SIZE);
+    // Its cell steps once every fourth frame of its age, through 0..3 and round again.
+    int cellSteps = 0, wraps = 0;
+    const auto step = [&] {
+        const int32_t cell = glow->animFrame;
+        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        if (glow->state != BULLET_ACTIVE) return;
+        const int32_t next = glow->age % 4 == 1 ? (cell + 1) % 4 : cell;
+        EXPECT_EQ(glow->animFrame, next) << "age " << glow->age;
+        cellSteps += glow->animFrame != cell;
+        wraps += cell == 3 && glow->animFrame == 0;
+    };
+    // The charge grows it by a fifth of its full 99/24 of the width a frame.
+    for (int f = 1; f <= 6; ++f) {
+        step();
+        EXPECT_NEAR(glow->scalePercent, std::min(f, 5) * 24.0 * 99.0 / 24.0 / 5.0, 1e-9) << "charge frame " << f;
+    }
     ASSERT_EQ(glow->state, BULLET_ACTIVE);
     ASSERT_EQ(glow->alpha, 255);
     ASSERT_DOUBLE_EQ(glow->scalePercent, 24.0 * 99.0 / 24.0) << "full size after its charge";
     gun->workInts[3] = 1;
     std::vector<int> alphas;
     while (glow->state == BULLET_ACTIVE && alphas.size() < 40) {
-        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        step();
         alphas.push_back(glow->alpha);
     }
+    EXPECT_GE(cellSteps, 4);
+    EXPECT_GE(wraps, 1);
     ASSERT_GE(alphas.size(), 2u);
     EXPECT_EQ(alphas[0], 239);
     EXPECT_EQ(alphas[1], 223);
