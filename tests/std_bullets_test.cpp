@@ -393,8 +393,18 @@ TEST_F(StdBulletsTest, ASegmentRidesTheBeam32AFrameUntilWithin32OfItsEnd)
     Bullet* head = Raw(9, 15.0, 0);
     AttachBulletToPart(head, gun, 48, 0.0, 0.0);
     // While the beam still grows, its segments never get ahead of its end; one spawned
-    // after it has stopped rides its whole length.
-    for (int frame = 0; frame < 40; ++frame) UpdateBulletRange(0, BULLET_POOL_SIZE);
+    // after it has stopped rides its whole length. Each starts on a random one of its
+    // four cells.
+    std::set<int32_t> firstCells;
+    for (int frame = 0; frame < 40; ++frame) {
+        std::vector<int> fresh;
+        for (int i = 0; i < BULLET_POOL_SIZE; ++i)
+            if (gBullets[i].typeId == 8 && gBullets[i].state == BULLET_NEW) fresh.push_back(i);
+        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        for (const int i : fresh)
+            if (gBullets[i].state == BULLET_ACTIVE) firstCells.insert(gBullets[i].animFrame);
+    }
+    EXPECT_EQ(firstCells, (std::set<int32_t>{0, 1, 2, 3}));
     ASSERT_DOUBLE_EQ(head->length, 960.0);
     Bullet* seg = nullptr;
     for (Bullet& b : gBullets)
