@@ -110,7 +110,9 @@ TEST_F(StdFliersTest, JetFliesEachStepAtItsRateAndLeavesLeftAtUpToFivePointTwo)
         StartCaseAt(DIFF_NORMAL);
         gPlayerMapY = shipY;
         gPlayerY = shipY - 192.0;
-        Enemy* jet = Spawn(TYPE_JET, 0, 300.0, 192.0, 512);
+        // From x 300 no frame ends within a pixel of view x -120; from 298.7 one ends half a
+        // pixel past it.
+        Enemy* jet = Spawn(TYPE_JET, 0, shipY < 0 ? 300.0 : 298.7, 192.0, 512);
         RunFrames(1);
         ASSERT_EQ(jet->state, ENEMY_ACTIVE);
         int steps[5] = {};
@@ -299,17 +301,27 @@ TEST_F(StdFliersTest, BouncerPausesWhenItsChasePointLiesPastTheRightEdge)
     gShieldGrace = 0;
 }
 
-// The shooting fliers keep quiet on EASY and for players with less than 9 skill levels.
+// The shooting fliers, and the second set's jet, keep quiet on EASY and for players with
+// less than 9 skill levels.
 TEST_F(StdFliersTest, ShootingFliersFireOnlyAboveEasyAndFromSkillNine)
 {
     const struct {
-        uint16_t set, difficulty;
+        uint16_t set;
+        int32_t type, shotKind;
+        uint16_t difficulty;
         int32_t skill;
         bool fires;
     } cases[] = {
-        {STDSET_1, DIFF_EASY, 20, false},  {STDSET_1, DIFF_NORMAL, 8, false}, {STDSET_1, DIFF_NORMAL, 9, true},
-        {STDSET_1, DIFF_INSANE, 9, true},  {STDSET_2, DIFF_EASY, 20, false},  {STDSET_2, DIFF_HARD, 8, false},
-        {STDSET_2, DIFF_NORMAL, 9, true},
+        {STDSET_1, TYPE_SHOOTING_FLIER, 5, DIFF_EASY, 20, false},
+        {STDSET_1, TYPE_SHOOTING_FLIER, 5, DIFF_NORMAL, 8, false},
+        {STDSET_1, TYPE_SHOOTING_FLIER, 5, DIFF_NORMAL, 9, true},
+        {STDSET_1, TYPE_SHOOTING_FLIER, 5, DIFF_INSANE, 9, true},
+        {STDSET_2, TYPE_SHOOTING_FLIER, 5, DIFF_EASY, 20, false},
+        {STDSET_2, TYPE_SHOOTING_FLIER, 5, DIFF_HARD, 8, false},
+        {STDSET_2, TYPE_SHOOTING_FLIER, 5, DIFF_NORMAL, 9, true},
+        {STDSET_2, TYPE_JET, 0, DIFF_EASY, 20, false},
+        {STDSET_2, TYPE_JET, 0, DIFF_NORMAL, 8, false},
+        {STDSET_2, TYPE_JET, 0, DIFF_NORMAL, 9, true},
     };
     for (const auto& c : cases) {
         InitAllEnemies();
@@ -320,10 +332,10 @@ TEST_F(StdFliersTest, ShootingFliersFireOnlyAboveEasyAndFromSkillNine)
         gPlayerMapX = 100.0;
         gPlayerMapY = 200.0;
         gShieldGrace = 60000;
-        Spawn(TYPE_SHOOTING_FLIER, 0, 760.0, 200.0, 512, nullptr, 0);
+        Spawn(c.type, 0, 760.0, 200.0, 512, nullptr, 0);
         RunFrames(300);
-        EXPECT_EQ(LiveBullets(5) > 0, c.fires)
-            << "set " << c.set + 1 << " difficulty " << c.difficulty << " skill " << c.skill;
+        EXPECT_EQ(LiveBullets(c.shotKind) > 0, c.fires)
+            << "type " << c.type << " set " << c.set + 1 << " difficulty " << c.difficulty << " skill " << c.skill;
     }
     gShieldGrace = 0;
 }
@@ -476,7 +488,7 @@ TEST_F(StdFliersTest, BouncerShootsFromTheGunItCarries)
 }
 
 // A second-set jet crossing the middle of the view loops once, bending toward the middle.
-TEST_F(StdFliersTest, Set2JetHeadingLeftLoopsAtNineAFrameAndHeading640NeverLoops)
+TEST_F(StdFliersTest, Set2JetLoopsAtNineAFrameHeadingLeftFiveHeadingDownAndNeverAt640)
 {
     gStandardSet = STDSET_2;
     Enemy* jet = Spawn(TYPE_JET, 0, 384.0 + 150.0, 192.0 + 100.0, 512);
@@ -492,6 +504,20 @@ TEST_F(StdFliersTest, Set2JetHeadingLeftLoopsAtNineAFrameAndHeading640NeverLoops
     EXPECT_EQ(heading[loopStart + 72], 136.0);
     EXPECT_EQ(heading.back(), 512.0) << "a full circle";
     EXPECT_EQ(jet->phase, 2);
+
+    // Heading down it loops at 5 a frame, bending first toward the middle (+ right of it).
+    InitAllEnemies();
+    Enemy* down = Spawn(TYPE_JET, 0, 384.0 + 100.0, 192.0 - 150.0, 256);
+    loopStart = -1;
+    heading.clear();
+    RunFrames(80, [&](int f) {
+        heading.push_back(down->angleF);
+        if (loopStart < 0 && down->phase == 1) loopStart = f;
+    });
+    ASSERT_GT(loopStart, 0);
+    ASSERT_LT(loopStart + 2, static_cast<int>(heading.size()));
+    EXPECT_EQ(heading[loopStart + 1], 261.0);
+    EXPECT_EQ(heading[loopStart + 2], 266.0);
 
     InitAllEnemies();
     Enemy* diagonal = Spawn(TYPE_JET, 0, 384.0 + 100.0, 192.0 - 100.0, 640);
