@@ -12,6 +12,7 @@
 #include "core/play_state.h"
 #include "core/run_state.h"
 #include "playfield/aim_point.h"
+#include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/part_update.h"
 #include "playfield/rotated_offsets.h"
@@ -456,6 +457,24 @@ TEST_F(StdPartsTest, SprayGunFansFourPairsKFramesApart)
         ASSERT_EQ(pairs.size(), 4u);
         EXPECT_EQ(pairs, (std::vector<std::vector<double>>{{576, 448}, {704, 320}, {832, 192}, {960, 64}}));
         for (size_t i = 1; i < pairFrames.size(); ++i) EXPECT_EQ(pairFrames[i] - pairFrames[i - 1], c.k);
+    }
+}
+
+// The pod gun takes the aim at once in its first frame, then follows the ship by at most 8
+// a frame.
+TEST_F(StdPartsTest, PodGunSnapsToItsAimThenTurnsByEightAFrame)
+{
+    gPlayerMapX = 84.0;
+    gPlayerMapY = 192.0;
+    Part* p = GunOn(0, 0);
+    UpdatePart(p);
+    EXPECT_NEAR(std::fabs(AngleDiff(p->angle, 512.0)), 0.0, 2.0) << "aimed at the ship on its left";
+    gPlayerMapX = 684.0;
+    gPlayerMapY = 392.0;   // now below and to its right, about 108 round
+    for (int frame = 0; frame < 10; ++frame) {
+        const double before = p->angle;
+        UpdatePart(p);
+        EXPECT_DOUBLE_EQ(AngleDiff(before, p->angle), 8.0) << "frame " << frame;
     }
 }
 
