@@ -55,7 +55,7 @@ TEST_F(ObjectPools, DecodeSpawnCodeFoldsBandFiveIntoBaseOneSixty)
     struct Case { int32_t code; uint16_t base; uint16_t type; };
     const Case cases[] = {
         {0, 0, 24}, {31, 0, 55}, {32, 32, 24}, {63, 32, 55}, {64, 64, 0}, {111, 64, 47},
-        {112, 112, 0}, {160, 160, 0}, {207, 160, 47}, {210, 160, 50}, {255, 160, 95},
+        {112, 112, 0}, {135, 112, 23}, {159, 112, 47}, {160, 160, 0}, {207, 160, 47}, {210, 160, 50}, {255, 160, 95},
     };
     for (const Case& c : cases) {
         uint16_t base = 0xAAAA, type = 0xAAAA;

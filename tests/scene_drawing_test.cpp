@@ -444,22 +444,40 @@ TEST_F(SceneDrawing, TilesReachThePartlyShownLastColumnAndShakeWithTheField)
     gMapRows = gMapColumns = 0;
 }
 
+// Each bar covers exactly the strip the shake uncovers, from edge to edge of the play
+// field and no further: its four corners turn black, the pixels just past its inner edge
+// and under the play field stay.
 TEST_F(SceneDrawing, ShakeBarsCoverTheStripTheShakeUncovers)
 {
     const struct {
         int shakeX, shakeY;
-        int blackX, blackY;     // a pixel that turns black
-        int keptX, keptY;       // one next to it that stays
-    } cases[] = {{-4, 0, 764, 100, 763, 100}, {4, 0, 3, 100, 4, 100}, {0, 3, 100, 2, 100, 3}, {0, -3, 100, 381, 100, 380}};
+        int left, top, right, bottom;   // the bar, right and bottom exclusive
+    } cases[] = {{-4, 0, 764, 0, 768, 384},
+                 {4, 0, 0, 0, 4, 384},
+                 {0, 3, 0, 0, 768, 3},
+                 {0, -3, 0, 381, 768, 384}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shake " << c.shakeX << "," << c.shakeY);
         DrawRectangle(0, 0, 768, 432, PackColor(255, 255, 255), 1);
         gShakeX = c.shakeX;
         gShakeY = c.shakeY;
         DrawShakeBars();
-        EXPECT_EQ(Pixel(c.blackX, c.blackY)[0], 0) << c.shakeX << "," << c.shakeY;
-        EXPECT_EQ(Pixel(c.keptX, c.keptY)[0], 255) << c.shakeX << "," << c.shakeY;
-        EXPECT_EQ(Pixel(100, 400)[0], 255) << "the status strip is left alone";
+        for (const int x : {c.left, c.right - 1}) {
+            for (const int y : {c.top, c.bottom - 1}) EXPECT_EQ(Pixel(x, y)[0], 0) << x << "," << y;
+        }
+        if (c.shakeX != 0) {
+            const int keptX = c.shakeX > 0 ? c.right : c.left - 1;
+            EXPECT_EQ(Pixel(keptX, 0)[0], 255);
+            EXPECT_EQ(Pixel(keptX, 383)[0], 255);
+        } else {
+            const int keptY = c.shakeY > 0 ? c.bottom : c.top - 1;
+            EXPECT_EQ(Pixel(0, keptY)[0], 255);
+            EXPECT_EQ(Pixel(767, keptY)[0], 255);
+        }
+        EXPECT_EQ(Pixel(c.left, 384)[0], 255) << "the status strip is left alone";
+        EXPECT_EQ(Pixel(c.right - 1, 384)[0], 255) << "the status strip is left alone";
     }
+    gShakeX = gShakeY = 0;
 }
 
 namespace {

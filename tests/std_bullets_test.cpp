@@ -224,6 +224,49 @@ TEST_F(StdBulletsTest, LaserIsCutBackByTheShieldInStepsOf16)
     gPlayerShots.state[SHIELD_SHOT_SLOT] = SHOT_FREE;
 }
 
+// A firing beam meets the ship within a fifth of its width (whole pixels) plus the ship's
+// own radius of its line, and ends where it meets it; its muzzle steps through its four
+// cells on every even frame.
+TEST_F(StdBulletsTest, AFiringBeamMeetsTheShipWithinAFifthOfItsWidthAndCyclesItsMuzzle)
+{
+    const struct {
+        int16_t width;
+        double shipOff;   // the ship's centre from the beam's line
+        bool met;
+    } cases[] = {
+        {30, 6 + 8 - 0.5, true}, {30, 6 + 8 + 0.5, false},
+        {48, 9 + 8 - 0.5, true}, {48, 9 + 8 + 0.5, false},
+    };
+    gShieldGrace = 60000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width << ", ship " << c.shipOff << " off the line");
+        InitAllBullets();
+        gPlayerHitRadius = 8;
+        gPlayerHitOffsetX = gPlayerHitOffsetY = 0;
+        gPlayerMapX = 200.0;
+        gPlayerMapY = 192.0 + c.shipOff;
+        Part* gun = LaserGunAt(0, 100.0, 192.0);   // firing along +x
+        Bullet* head = Raw(9, 15.0, 0);
+        AttachBulletToPart(head, gun, c.width, 0.0, 0.0);
+        std::vector<int> cells;
+        for (int frame = 0; frame < 20; ++frame) {
+            head->age = frame;
+            BulletStd_LaserHead(head);
+            if (frame < 10) cells.push_back(head->framesAlive);
+        }
+        ASSERT_EQ(head->state, BULLET_ACTIVE);
+        if (c.met) {
+            EXPECT_LE(head->targetMapX, 200.0) << "the beam ends on the ship";
+            EXPECT_NEAR(head->length, head->targetMapX - 100.0, 1e-9);
+        } else {
+            EXPECT_GT(head->targetMapX, 250.0) << "the beam passes the ship";
+            EXPECT_DOUBLE_EQ(head->length, 20 * 32.0);
+        }
+        EXPECT_EQ(cells, (std::vector<int>{1, 1, 2, 2, 3, 3, 0, 0, 1, 1}));
+    }
+    gShieldGrace = 0;
+}
+
 // A beam grows by its step each frame until its tip would pass the view by more than its
 // width plus 256, on every side: 32 a frame for the first set's head, 8 below HARD and 10
 // from HARD on for the second set's. Each muzzle is placed so that the last step lands
@@ -310,7 +353,9 @@ TEST_F(StdBulletsTest, AFadingBeamGrowsOnlyUntilItsTipPassesTheViewByItsWidthPlu
         c.behaviour(head);
         ASSERT_EQ(head->state, BULLET_DYING);
         c.behaviour(head);
+        EXPECT_EQ(head->state, BULLET_DYING) << "faded out, yet held for its dying count";
         c.behaviour(head);
+        EXPECT_EQ(head->state, BULLET_REMOVE) << "the count reached 3";
         EXPECT_DOUBLE_EQ(head->length, c.length);
     }
 
@@ -348,8 +393,18 @@ TEST_F(StdBulletsTest, ASegmentRidesTheBeam32AFrameUntilWithin32OfItsEnd)
     Bullet* head = Raw(9, 15.0, 0);
     AttachBulletToPart(head, gun, 48, 0.0, 0.0);
     // While the beam still grows, its segments never get ahead of its end; one spawned
-    // after it has stopped rides its whole length.
-    for (int frame = 0; frame < 40; ++frame) UpdateBulletRange(0, BULLET_POOL_SIZE);
+    // after it has stopped rides its whole length. Each starts on a random one of its
+    // four cells.
+    std::set<int32_t> firstCells;
+    for (int frame = 0; frame < 40; ++frame) {
+        std::vector<int> fresh;
+        for (int i = 0; i < BULLET_POOL_SIZE; ++i)
+            if (gBullets[i].typeId == 8 && gBullets[i].state == BULLET_NEW) fresh.push_back(i);
+        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        for (const int i : fresh)
+            if (gBullets[i].state == BULLET_ACTIVE) firstCells.insert(gBullets[i].animFrame);
+    }
+    EXPECT_EQ(firstCells, (std::set<int32_t>{0, 1, 2, 3}));
     ASSERT_DOUBLE_EQ(head->length, 960.0);
     Bullet* seg = nullptr;
     for (Bullet& b : gBullets)
@@ -664,16 +719,33 @@ TEST_F(StdBulletsTest, BeamMuzzleStartsFadingInTheFrameItsGunFires)
     Part* gun = LaserGun();
     Bullet* glow = Raw(4, 0.0, 0);
     AttachBulletToPart(glow, gun, 24, 0.0, 0.0);
-    for (int f = 0; f < 6; ++f) UpdateBulletRange(0, BULLET_POOL_SIZE);
+    // Its cell steps once every fourth frame of its age, through 0..3 and round again.
+    int cellSteps = 0, wraps = 0;
+    const auto step = [&] {
+        const int32_t cell = glow->animFrame;
+        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        if (glow->state != BULLET_ACTIVE) return;
+        const int32_t next = glow->age % 4 == 1 ? (cell + 1) % 4 : cell;
+        EXPECT_EQ(glow->animFrame, next) << "age " << glow->age;
+        cellSteps += glow->animFrame != cell;
+        wraps += cell == 3 && glow->animFrame == 0;
+    };
+    // The charge grows it by a fifth of its full 99/24 of the width a frame.
+    for (int f = 1; f <= 6; ++f) {
+        step();
+        EXPECT_NEAR(glow->scalePercent, std::min(f, 5) * 24.0 * 99.0 / 24.0 / 5.0, 1e-9) << "charge frame " << f;
+    }
     ASSERT_EQ(glow->state, BULLET_ACTIVE);
     ASSERT_EQ(glow->alpha, 255);
     ASSERT_DOUBLE_EQ(glow->scalePercent, 24.0 * 99.0 / 24.0) << "full size after its charge";
     gun->workInts[3] = 1;
     std::vector<int> alphas;
     while (glow->state == BULLET_ACTIVE && alphas.size() < 40) {
-        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        step();
         alphas.push_back(glow->alpha);
     }
+    EXPECT_GE(cellSteps, 4);
+    EXPECT_GE(wraps, 1);
     ASSERT_GE(alphas.size(), 2u);
     EXPECT_EQ(alphas[0], 239);
     EXPECT_EQ(alphas[1], 223);

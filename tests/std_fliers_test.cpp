@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "core/game_random.h"
@@ -109,7 +110,9 @@ TEST_F(StdFliersTest, JetFliesEachStepAtItsRateAndLeavesLeftAtUpToFivePointTwo)
         StartCaseAt(DIFF_NORMAL);
         gPlayerMapY = shipY;
         gPlayerY = shipY - 192.0;
-        Enemy* jet = Spawn(TYPE_JET, 0, 300.0, 192.0, 512);
+        // From x 300 no frame ends within a pixel of view x -120; from 298.7 one ends half a
+        // pixel past it.
+        Enemy* jet = Spawn(TYPE_JET, 0, shipY < 0 ? 300.0 : 298.7, 192.0, 512);
         RunFrames(1);
         ASSERT_EQ(jet->state, ENEMY_ACTIVE);
         int steps[5] = {};
@@ -298,17 +301,27 @@ TEST_F(StdFliersTest, BouncerPausesWhenItsChasePointLiesPastTheRightEdge)
     gShieldGrace = 0;
 }
 
-// The shooting fliers keep quiet on EASY and for players with less than 9 skill levels.
+// The shooting fliers, and the second set's jet, keep quiet on EASY and for players with
+// less than 9 skill levels.
 TEST_F(StdFliersTest, ShootingFliersFireOnlyAboveEasyAndFromSkillNine)
 {
     const struct {
-        uint16_t set, difficulty;
+        uint16_t set;
+        int32_t type, shotKind;
+        uint16_t difficulty;
         int32_t skill;
         bool fires;
     } cases[] = {
-        {STDSET_1, DIFF_EASY, 20, false},  {STDSET_1, DIFF_NORMAL, 8, false}, {STDSET_1, DIFF_NORMAL, 9, true},
-        {STDSET_1, DIFF_INSANE, 9, true},  {STDSET_2, DIFF_EASY, 20, false},  {STDSET_2, DIFF_HARD, 8, false},
-        {STDSET_2, DIFF_NORMAL, 9, true},
+        {STDSET_1, TYPE_SHOOTING_FLIER, 5, DIFF_EASY, 20, false},
+        {STDSET_1, TYPE_SHOOTING_FLIER, 5, DIFF_NORMAL, 8, false},
+        {STDSET_1, TYPE_SHOOTING_FLIER, 5, DIFF_NORMAL, 9, true},
+        {STDSET_1, TYPE_SHOOTING_FLIER, 5, DIFF_INSANE, 9, true},
+        {STDSET_2, TYPE_SHOOTING_FLIER, 5, DIFF_EASY, 20, false},
+        {STDSET_2, TYPE_SHOOTING_FLIER, 5, DIFF_HARD, 8, false},
+        {STDSET_2, TYPE_SHOOTING_FLIER, 5, DIFF_NORMAL, 9, true},
+        {STDSET_2, TYPE_JET, 0, DIFF_EASY, 20, false},
+        {STDSET_2, TYPE_JET, 0, DIFF_NORMAL, 8, false},
+        {STDSET_2, TYPE_JET, 0, DIFF_NORMAL, 9, true},
     };
     for (const auto& c : cases) {
         InitAllEnemies();
@@ -319,10 +332,10 @@ TEST_F(StdFliersTest, ShootingFliersFireOnlyAboveEasyAndFromSkillNine)
         gPlayerMapX = 100.0;
         gPlayerMapY = 200.0;
         gShieldGrace = 60000;
-        Spawn(TYPE_SHOOTING_FLIER, 0, 760.0, 200.0, 512, nullptr, 0);
+        Spawn(c.type, 0, 760.0, 200.0, 512, nullptr, 0);
         RunFrames(300);
-        EXPECT_EQ(LiveBullets(5) > 0, c.fires)
-            << "set " << c.set + 1 << " difficulty " << c.difficulty << " skill " << c.skill;
+        EXPECT_EQ(LiveBullets(c.shotKind) > 0, c.fires)
+            << "type " << c.type << " set " << c.set + 1 << " difficulty " << c.difficulty << " skill " << c.skill;
     }
     gShieldGrace = 0;
 }
@@ -475,7 +488,7 @@ TEST_F(StdFliersTest, BouncerShootsFromTheGunItCarries)
 }
 
 // A second-set jet crossing the middle of the view loops once, bending toward the middle.
-TEST_F(StdFliersTest, Set2JetHeadingLeftLoopsAtNineAFrameAndHeading640NeverLoops)
+TEST_F(StdFliersTest, Set2JetLoopsAtNineAFrameHeadingLeftFiveHeadingDownAndNeverAt640)
 {
     gStandardSet = STDSET_2;
     Enemy* jet = Spawn(TYPE_JET, 0, 384.0 + 150.0, 192.0 + 100.0, 512);
@@ -491,6 +504,20 @@ TEST_F(StdFliersTest, Set2JetHeadingLeftLoopsAtNineAFrameAndHeading640NeverLoops
     EXPECT_EQ(heading[loopStart + 72], 136.0);
     EXPECT_EQ(heading.back(), 512.0) << "a full circle";
     EXPECT_EQ(jet->phase, 2);
+
+    // Heading down it loops at 5 a frame, bending first toward the middle (+ right of it).
+    InitAllEnemies();
+    Enemy* down = Spawn(TYPE_JET, 0, 384.0 + 100.0, 192.0 - 150.0, 256);
+    loopStart = -1;
+    heading.clear();
+    RunFrames(80, [&](int f) {
+        heading.push_back(down->angleF);
+        if (loopStart < 0 && down->phase == 1) loopStart = f;
+    });
+    ASSERT_GT(loopStart, 0);
+    ASSERT_LT(loopStart + 2, static_cast<int>(heading.size()));
+    EXPECT_EQ(heading[loopStart + 1], 261.0);
+    EXPECT_EQ(heading[loopStart + 2], 266.0);
 
     InitAllEnemies();
     Enemy* diagonal = Spawn(TYPE_JET, 0, 384.0 + 100.0, 192.0 - 100.0, 640);
@@ -1075,6 +1102,41 @@ TEST_F(StdFliersTest, Set2GunPodTravelsOnItsWaveAndCarriesItsGun)
         EXPECT_NE(frames[11], frames[5]);
     }
     gStandardSet = STDSET_1;
+}
+
+// Mid-turn the bouncer shows its turning cells whatever its lean: 6 while its turn frame
+// is 2, 5 while it is 1, turning either way.
+TEST_F(StdFliersTest, BouncerShowsItsTurningCellsWhileItTurns)
+{
+    StartCaseAt(DIFF_EASY);   // no shots to dodge
+    const auto shipAt = [](double x) {
+        gPlayerMapX = x;
+        gPlayerMapY = 360.0;
+        gPlayerX = gPlayerMapX - 384.0;
+        gPlayerY = gPlayerMapY - 192.0;
+    };
+    shipAt(556.0);
+    Enemy* bouncer = Spawn(TYPE_BOUNCER, 0, 300.0, 40.0, 512);
+    RunFrames(1);
+    ASSERT_EQ(bouncer->state, ENEMY_ACTIVE);
+    gScrollSpeed = 0.0;
+    RunFrames(70);
+    ASSERT_EQ(bouncer->turnFrame, 3);
+    for (const int16_t toward : {0, 3}) {
+        SCOPED_TRACE(testing::Message() << "turning to " << toward);
+        shipAt(bouncer->mapX + (toward == 0 ? -300.0 : 300.0));
+        std::set<int16_t> midTurn;
+        for (int f = 0; f < 60 && bouncer->turnFrame != toward; ++f) {
+            RunFrames(1);
+            ASSERT_EQ(bouncer->state, ENEMY_ACTIVE);
+            if (bouncer->turnFrame == 1 || bouncer->turnFrame == 2) {
+                midTurn.insert(bouncer->turnFrame);
+                EXPECT_EQ(bouncer->frame, bouncer->turnFrame == 1 ? 5 : 6) << "frame " << f;
+            }
+        }
+        ASSERT_EQ(bouncer->turnFrame, toward);
+        EXPECT_EQ(midTurn, (std::set<int16_t>{1, 2}));
+    }
 }
 
 // The bouncer's picture leans toward its travel, a step every fourth frame: facing right

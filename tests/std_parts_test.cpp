@@ -12,6 +12,7 @@
 #include "core/play_state.h"
 #include "core/run_state.h"
 #include "playfield/aim_point.h"
+#include "playfield/angles.h"
 #include "playfield/balance_access.h"
 #include "playfield/part_update.h"
 #include "playfield/rotated_offsets.h"
@@ -459,21 +460,45 @@ TEST_F(StdPartsTest, SprayGunFansFourPairsKFramesApart)
     }
 }
 
+// The pod gun takes the aim at once in its first frame, then follows the ship by at most 8
+// a frame.
+TEST_F(StdPartsTest, PodGunSnapsToItsAimThenTurnsByEightAFrame)
+{
+    gPlayerMapX = 84.0;
+    gPlayerMapY = 192.0;
+    Part* p = GunOn(0, 0);
+    UpdatePart(p);
+    EXPECT_NEAR(std::fabs(AngleDiff(p->angle, 512.0)), 0.0, 2.0) << "aimed at the ship on its left";
+    gPlayerMapX = 684.0;
+    gPlayerMapY = 392.0;   // now below and to its right, about 108 round
+    for (int frame = 0; frame < 10; ++frame) {
+        const double before = p->angle;
+        UpdatePart(p);
+        EXPECT_DOUBLE_EQ(AngleDiff(before, p->angle), 8.0) << "frame " << frame;
+    }
+}
+
 TEST_F(StdPartsTest, CannonBurstIsEightShotsFourFramesApartFromCountSixteen)
 {
     Part* p = GunOn(11, 8);
     std::vector<int> shotFrames;
+    std::vector<int16_t> cells;   // on every fourth count the barrel steps a cell, 8..11
     int opened = -1;
+    const auto step = [&] {
+        UpdatePart(p);
+        if (p->workPhase > 0 && p->workPhase % 4 == 0) cells.push_back(p->frame);
+    };
     for (int frame = 0; frame < 400 && shotFrames.size() < 8; ++frame) {
         const int before = CountBullets();
-        UpdatePart(p);
+        step();
         if (opened < 0 && p->workPhase > 0) opened = frame;
         if (CountBullets() > before) shotFrames.push_back(frame - opened);
     }
     ASSERT_GE(opened, 0);
     // The sequence value is 1 in the frame it opens and counts up from there.
     EXPECT_EQ(shotFrames, (std::vector<int>{15, 19, 23, 27, 31, 35, 39, 43}));
-    for (int frame = 0; frame < 8; ++frame) UpdatePart(p);
+    for (int frame = 0; frame < 8; ++frame) step();
+    EXPECT_EQ(cells, (std::vector<int16_t>{9, 10, 11, 8, 9, 10, 11, 8, 9, 10, 11}));
     EXPECT_EQ(p->workPhase, 0);
     EXPECT_EQ(CountBullets(13), 8);
 }

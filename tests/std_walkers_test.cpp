@@ -636,7 +636,9 @@ TEST_F(StdWalkersTest, StriderBrakesThroughEachFootfallPauseAndStampsWithItsSoun
     }
 }
 
-// Broken off, a root sinks toward the ground by 2 a frame and a foot stays where it was.
+// Found dying, each leg takes one last step: the falling body is airborne, so each root's
+// joint turns 8 toward its side (256 far, 768 near) before the leg breaks off. Broken off,
+// a root sinks toward the ground by 2 a frame and a foot stays where it was.
 TEST_F(StdWalkersTest, ADeadStridersLegsBreakOffRootsSinkingAndFeetStaying)
 {
     ShipAt(600.0, 250.0);
@@ -644,11 +646,21 @@ TEST_F(StdWalkersTest, ADeadStridersLegsBreakOffRootsSinkingAndFeetStaying)
     RunFrames(30);
     ASSERT_EQ(strider->state, ENEMY_ACTIVE);
     DamageEnemy(strider, strider->hitPoints);
-    RunFrames(2);
+    RunFrames(1);
     Part* root = PartOfEntry(strider->partsA[0]);
     Part* tip = PartOfEntry(strider->partsA[2]);
+    Part* nearRoot = PartOfEntry(strider->partsB[0]);
     ASSERT_NE(root, nullptr);
     ASSERT_NE(tip, nullptr);
+    ASSERT_NE(nearRoot, nullptr);
+    ASSERT_EQ(root->state, PART_DYING);
+    ASSERT_EQ(nearRoot->state, PART_DYING);
+    const int16_t farJoint = root->jointAngle, nearJoint = nearRoot->jointAngle;
+    ASSERT_GT(std::fabs(AngleDiff(256.0, farJoint)), 8.0);
+    ASSERT_GT(std::fabs(AngleDiff(768.0, nearJoint)), 8.0);
+    RunFrames(1);
+    EXPECT_NEAR(std::fabs(AngleDiff(256.0, farJoint)) - std::fabs(AngleDiff(256.0, root->jointAngle)), 8.0, 1e-9);
+    EXPECT_NEAR(std::fabs(AngleDiff(768.0, nearJoint)) - std::fabs(AngleDiff(768.0, nearRoot->jointAngle)), 8.0, 1e-9);
     ASSERT_EQ(root->state, 4);
     ASSERT_EQ(tip->state, 4);
     const double target = strider->turnFrame >= 2 ? 512.0 : 0.0;

@@ -119,6 +119,16 @@ TEST_F(TileCollision, CirclesAndPointsMeetTheSurfacesOfTheTiles)
         {"a circle stopping just above the block", 8, 48, 20, 48, 28, 0},
         {"a circle stopping just left of the block", 8, 20, 48, 26, 48, 768},
         {"a circle stopping short of the block", 8, 48, 10, 48, 20, -1},
+        // Each face of the block, 32 px square, reached by a circle of radius 8 from 7.5
+        // away and not from 8.5.
+        {"a circle 7.5 over the top face", 8, 48, 10, 48, 24.5, 0},
+        {"a circle 8.5 over the top face", 8, 48, 10, 48, 23.5, -1},
+        {"a circle 7.5 under the bottom face", 8, 48, 90, 48, 71.5, 0},
+        {"a circle 8.5 under the bottom face", 8, 48, 90, 48, 72.5, -1},
+        {"a circle 7.5 left of the left face", 8, 10, 40, 24.5, 40, 768},
+        {"a circle 8.5 left of the left face", 8, 10, 40, 23.5, 40, -1},
+        {"a circle 7.5 right of the right face", 8, 80, 36, 71.5, 36, 768},
+        {"a circle 8.5 right of the right face", 8, 80, 36, 72.5, 36, -1},
         {"a circle of radius 40 reaches two rows up", 40, 48, 110, 48, 100, 0},
         {"a circle of radius 33 reaches two rows up", 33, 48, 106, 48, 96, 0},
         {"a circle of radius 1 reaches into the row above its own", 1, 48, 70, 48, 64.5, 0},
