@@ -83,21 +83,29 @@ protected:
             if (b.state == BULLET_NEW && b.typeId == type) return &b;
         return nullptr;
     }
+
+    // A regenerating wall's spawner at the view's origin, its block and the block's bricks
+    // set up and standing.
+    static std::vector<Part*> WallOfFourBricks()
+    {
+        Enemy* spawner = SpawnEnemy(33, 0, 0, nullptr, 0, 0, 1, ViewToMapX(0.0), ViewToMapY(0.0));
+        EnemyS6_RegenWallSpawner(spawner);
+        for (Enemy& e : gEnemies)
+            if (e.typeId == 26 && e.parent == spawner) EnemyS6_RegenWallBlock(&e);
+        std::vector<Part*> bricks;
+        for (Part& p : gParts)
+            if (p.typeId == 26) {
+                PartS6_RegenWallPiece(&p);
+                PartS6_RegenWallPiece(&p);
+                bricks.push_back(&p);
+            }
+        return bricks;
+    }
 };
 
 TEST_F(Stage6CrusherTest, BreaksEveryBrickWithinReachWhateverItsState)
 {
-    Enemy* spawner = SpawnEnemy(33, 0, 0, nullptr, 0, 0, 1, ViewToMapX(0.0), ViewToMapY(0.0));
-    EnemyS6_RegenWallSpawner(spawner);
-    for (Enemy& e : gEnemies)
-        if (e.typeId == 26 && e.parent == spawner) EnemyS6_RegenWallBlock(&e);
-    std::vector<Part*> bricks;
-    for (Part& p : gParts)
-        if (p.typeId == 26) {
-            PartS6_RegenWallPiece(&p);
-            PartS6_RegenWallPiece(&p);
-            bricks.push_back(&p);
-        }
+    const std::vector<Part*> bricks = WallOfFourBricks();
     ASSERT_EQ(bricks.size(), 4u);
     // An obstacle gone since leaves its entry in the table empty.
     ASSERT_LT(gObstacleCount, OBSTACLE_TABLE_SIZE);
@@ -130,17 +138,7 @@ TEST_F(Stage6CrusherTest, ItsOwnReachBreaksBricksBySize)
         InitAllEnemies();
         InitAllParts();
         FreeAllObstacles();
-        Enemy* spawner = SpawnEnemy(33, 0, 0, nullptr, 0, 0, 1, ViewToMapX(0.0), ViewToMapY(0.0));
-        EnemyS6_RegenWallSpawner(spawner);
-        for (Enemy& e : gEnemies)
-            if (e.typeId == 26 && e.parent == spawner) EnemyS6_RegenWallBlock(&e);
-        std::vector<Part*> bricks;
-        for (Part& p : gParts)
-            if (p.typeId == 26) {
-                PartS6_RegenWallPiece(&p);
-                PartS6_RegenWallPiece(&p);
-                bricks.push_back(&p);
-            }
+        const std::vector<Part*> bricks = WallOfFourBricks();
         ASSERT_EQ(bricks.size(), 4u);
         double left = bricks[0]->viewX;
         for (const Part* b : bricks) left = std::min(left, b->viewX);
