@@ -7,12 +7,14 @@
 
 #include "playfield/effect_pool.h"
 
-// Debris pieces (kinds 5-7, 13-15 on the second set, in their variant form) now live.
+// A debris piece: kinds 5-7 (13-15 on the second set) in their variant form.
+inline bool IsShowerPiece(const Effect& fx) { return fx.variant == 1 && fx.kind < 16 && fx.kind % 8 >= 5; }
+
+// Debris pieces now live.
 inline int ShowerPieces()
 {
     int n = 0;
-    for (const Effect& fx : gEffects)
-        n += fx.state != EFFECT_FREE && fx.variant == 1 && fx.kind < 16 && fx.kind % 8 >= 5;
+    for (const Effect& fx : gEffects) n += fx.state != EFFECT_FREE && IsShowerPiece(fx);
     return n;
 }
 

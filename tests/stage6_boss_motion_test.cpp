@@ -19,6 +19,7 @@
 #include "playfield/view_coordinates.h"
 #include "stages/stage1-4/stage34_pieces.h"
 #include "stages/stage5-8/stage6_boss_layout.h"
+#include "tests/explosion_shape.h"
 #include "tests/objects_fixture.h"
 #include "tests/cell_runs.h"
 #include "tests/circle_probe.h"
@@ -131,7 +132,7 @@ protected:
         HugeBurst seen{0, 0, 0};
         for (const Effect& fx : gEffects) {
             if (fx.state == EFFECT_FREE) continue;
-            if (fx.variant == 1 && ((fx.kind >= 5 && fx.kind <= 7) || (fx.kind >= 13 && fx.kind <= 15))) ++seen.shower;
+            if (IsShowerPiece(fx)) ++seen.shower;
             if (fx.variant == 0 && fx.kind == 16 && fx.drawAngle == 0 && fx.mapX == x && fx.mapY == y) ++seen.flashes;
         }
         for (const Bullet& b : gBullets)

@@ -19,6 +19,7 @@
 #include "stages/stage5-8/allocated_enemy.h"
 #include "stages/stage5-8/stage7_chain.h"
 #include "stages/stage5-8/stage7_first_boss.h"
+#include "tests/explosion_shape.h"
 #include "tests/stage34_objects_fixture.h"
 
 namespace {
@@ -328,7 +329,7 @@ TEST_F(Stage7FirstBossArmsTest, TheGunEndsFireBigShotsOnlyFromTheMainPhaseUntilT
             const Effect& fx = gEffects[i];
             if (held[i] != EFFECT_FREE || fx.state == EFFECT_FREE) continue;
             if (fx.variant == 0 && fx.kind == (gStandardSet == STDSET_2 ? 16 : 0) && fx.mapX == bossX && fx.mapY == bossY) ++bossFlashes;
-            if (fx.variant == 1 && fx.kind < 16 && fx.kind % 8 >= 5 && std::fabs(fx.mapX - bossX) <= 60 && std::fabs(fx.mapY - bossY) <= 20)
+            if (IsShowerPiece(fx) && std::fabs(fx.mapX - bossX) <= 60 && std::fabs(fx.mapY - bossY) <= 20)
                 ++bossShower;
         }
         for (const auto& [index, at] : dying) {
