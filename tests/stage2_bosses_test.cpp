@@ -706,7 +706,8 @@ TEST_F(Stage2MidBoss1, OnlyOtherWeaponsHurtItAndOnlyWhileOpenBeforeItsTimeRunsOu
 }
 
 // It opens only once it stands left of view x 40: a cell on every fourth frame of its age,
-// and fully open (cell 3) it takes its 10000 hit points, the gauge then full at 150.
+// and fully open (cell 3) it takes its 10000 hit points; the gauge, read as the frame
+// began, shows full (150) from the frame after.
 TEST_F(Stage2MidBoss1, ItOpensLeftOfViewX40ACellEveryFourthFrame)
 {
     for (const double standsAt : {40.0, 39.5}) {
@@ -719,6 +720,7 @@ TEST_F(Stage2MidBoss1, ItOpensLeftOfViewX40ACellEveryFourthFrame)
         for (int f = 0; f < 14; ++f) {
             const int32_t age = mid->age;
             const int16_t cell = mid->frame;
+            const bool openBefore = cell == 3;
             Frame(mid);
             ASSERT_EQ(mid->state, ENEMY_ACTIVE);
             if (f == 0) {
@@ -730,7 +732,8 @@ TEST_F(Stage2MidBoss1, ItOpensLeftOfViewX40ACellEveryFourthFrame)
                 EXPECT_EQ(mid->frame, std::min(cell + (age % 4 == 0 ? 1 : 0), 3)) << "age " << age;
             }
             EXPECT_EQ(mid->hitPoints, mid->frame == 3 ? 10000 : -1);
-            EXPECT_EQ(gBossGauge, mid->frame == 3 ? 150 : 0);
+            EXPECT_EQ(gBossGauge, openBefore ? 150 : 0) << "age " << age;
+            EXPECT_EQ(gBossGaugeVisible, openBefore ? 1 : 0) << "age " << age;
         }
         EXPECT_EQ(mid->frame, standsAt >= 40.0 ? 0 : 3);
     }
@@ -753,12 +756,15 @@ TEST_F(Stage2MidBoss1, TheFrameItsTimeRunsOutAlreadyClosesItAndStopsTheArms)
     ASSERT_GT(RunUntil(mid, [&] { return mid->hitPoints == 10000; }, 40), 0);
     while (mid->age % 3 != 0) Frame(mid);   // the next frame is a closing one
     mid->timeLimit = 1;
+    mid->hitPoints = 7000;
     Frame(mid);
     EXPECT_EQ(mid->timeLimit, 0);
     EXPECT_EQ(mid->hitPoints, -1);
     EXPECT_EQ(mid->frame, 2);
     EXPECT_EQ(mid->scratch4, 0.0);
-    EXPECT_EQ(gBossGaugeVisible, 0);
+    // The gauge still shows the hit points the frame began with; it is gone from the next.
+    EXPECT_EQ(gBossGaugeVisible, 1);
+    EXPECT_EQ(gBossGauge, 7000 * 150 / 10000);
     MakeShot(60, mid->mapX, mid->mapY, 8, 100);
     TestPlayerShotsOnEnemy(mid);
     EXPECT_EQ(mid->hitPoints, -1);
@@ -772,6 +778,10 @@ TEST_F(Stage2MidBoss1, TheFrameItsTimeRunsOutAlreadyClosesItAndStopsTheArms)
         const bool closing = mid->age % 3 == 0;
         Frame(mid);
         ASSERT_EQ(mid->state, ENEMY_ACTIVE) << f;
+        if (f == 0) {
+            EXPECT_EQ(gBossGaugeVisible, 0);
+            EXPECT_EQ(gBossGauge, 0);
+        }
         EXPECT_EQ(mid->frame, closing ? std::max(cell - 1, 0) : cell) << f;
         if (mid->frame == 0 && cell == 1) {
             EXPECT_EQ(gScrollSpeed, 1.0);

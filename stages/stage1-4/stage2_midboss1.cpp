@@ -89,6 +89,10 @@ void StepMidBoss(Enemy* enemy)
 {
     if (const Part* arm = ListedPartA(enemy, 0)) enemy->scratch1 = arm->drawAngle;
     if (const Part* arm = ListedPartA(enemy, 1)) enemy->scratch2 = arm->drawAngle;
+    // The gauge shows the hit points as the frame found them: opening and closing below
+    // reach it only from the next frame.
+    const int32_t gaugeHitPoints = enemy->hitPoints;
+    const int32_t gaugeMaxHitPoints = enemy->maxHitPoints;
     enemy->scratch5 = enemy->mapX;
     enemy->scratch6 = enemy->mapY;
     if (enemy->timeLimit > 0) {
@@ -121,9 +125,9 @@ void StepMidBoss(Enemy* enemy)
         enemy->scratch3 = Approach(enemy->scratch3, enemy->scratch4 > 0.0 ? 0.05 : 2.0, enemy->scratch4);
     }
     DeriveViewFromMap(enemy);
-    if (enemy->state == ENEMY_ACTIVE && enemy->hitPoints > 0 && enemy->maxHitPoints > 0) {
+    if (enemy->state == ENEMY_ACTIVE && gaugeHitPoints > 0 && gaugeMaxHitPoints > 0) {
         gBossGaugeVisible = 1;
-        gBossGauge = static_cast<int16_t>(gBossGauge + std::max(1, enemy->hitPoints * 150 / enemy->maxHitPoints));
+        gBossGauge = static_cast<int16_t>(gBossGauge + std::max(1, gaugeHitPoints * 150 / gaugeMaxHitPoints));
     }
 }
 
