@@ -33,6 +33,7 @@ struct LaserKind {
     double activeMargin;  // the firing beam grows while its tip stays this far past width
     int16_t beamImage;
     int32_t segmentType;
+    bool keepsReach;      // the standard set-2 head keeps half its width plus 38.4 in workF[2]
 };
 
 // The muzzle M from the part, the head and the beam end put there.
@@ -147,7 +148,9 @@ void LaserHead(Bullet* b, const LaserKind& kind)
         b->size = -1.0;
         b->alpha = 255;
         b->blendMode = kind.set2 ? DRAWBLEND_ALPHA : DRAWBLEND_ADD;
-        b->wallMode = 0;
+        // Only the first set's head takes itself out of the wall test; the set-2 heads
+        // keep what they were made with (an attached head is never wall-tested anyway).
+        if (!kind.set2) b->wallMode = 0;
         b->hurtsPlayer = 1;
         b->attached = 1;
         b->length = 0.0;
@@ -159,10 +162,11 @@ void LaserHead(Bullet* b, const LaserKind& kind)
         b->framesAlive = sight ? 99 : 0;
         if (sight) b->alpha = 64;
         b->mode = sight ? 0 : 1;
-        b->workF2[0] = sight ? 0.0 : 1.0;   // the firing flag, kept apart from the dying count
+        if (kind.keepsReach) b->workF[2] = b->beamWidth / 2.0 + 38.4;
         b->state = BULLET_ACTIVE;
     }
-    const bool firing = b->workF2[0] != 0.0;
+    // The mode word is the firing flag while the head is active; dying, it counts on from it.
+    const bool firing = b->mode != 0;
     const double w = b->beamWidth;
     if (b->state == BULLET_ACTIVE) {
         Part* p = b->parentPart;
@@ -210,21 +214,21 @@ void LaserHead(Bullet* b, const LaserKind& kind)
 
 void BulletStd_LaserHead(Bullet* b)
 {
-    if (b) LaserHead(b, {32.0, 16.0, false, 256.0, 0, LASER_SEGMENT_TYPE});
+    if (b) LaserHead(b, {32.0, 16.0, false, 256.0, 0, LASER_SEGMENT_TYPE, false});
 }
 
 void BulletStd_LaserHeadSet2(Bullet* b)
 {
     if (!b) return;
     const double g = gDifficulty >= DIFF_HARD ? 10.0 : 8.0;
-    LaserHead(b, {g, g / 2, true, 256.0, 0, LASER_SEGMENT_TYPE});
+    LaserHead(b, {g, g / 2, true, 256.0, 0, LASER_SEGMENT_TYPE, true});
 }
 
 void StepGunBeamHead(Bullet* b, int16_t beamImage, int32_t segmentType, double activeMargin)
 {
     if (!b) return;
     const double g = gDifficulty >= DIFF_HARD ? 10.0 : 8.0;
-    LaserHead(b, {g, g / 2, true, activeMargin, beamImage, segmentType});
+    LaserHead(b, {g, g / 2, true, activeMargin, beamImage, segmentType, false});
 }
 
 void BulletStd_LaserSegment(Bullet* b)

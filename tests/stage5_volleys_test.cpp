@@ -39,15 +39,19 @@ protected:
     }
 
     // The bullets of a type made in the last frame (still new), each matched with the piece
-    // of `owner` whose muzzle, `muzzle` px out along the bullet's angle, it left from.
+    // of `owner` whose muzzle, `muzzle` px out along the bullet's angle, it left from, or
+    // the piece it is tied to.
     static std::vector<Fired> NewShots(const Enemy* owner, int32_t type, double muzzle)
     {
         std::vector<Fired> fired;
         for (const Bullet& b : gBullets) {
             if (b.typeId != type || b.state != BULLET_NEW) continue;
-            const Part* from = nullptr;
+            // A bullet tied to a piece is made aside and put on its piece by its own first
+            // update: the tie names the piece.
+            const Part* tie = b.parentPart && b.parentPart->owner == owner ? b.parentPart : nullptr;
+            const Part* from = tie;
             for (const Part& p : gParts) {
-                if (p.typeId < 0 || p.owner != owner) continue;
+                if (tie || p.typeId < 0 || p.owner != owner) continue;
                 const double x = p.mapX + muzzle * gCosTable[b.angle], y = p.mapY + muzzle * gSinTable[b.angle];
                 if (std::fabs(b.mapX - x) < 1e-6 && std::fabs(b.mapY - y) < 1e-6) from = &p;
             }
@@ -128,6 +132,8 @@ TEST_F(Stage5VolleysTest, BossGunsFirstVolleys)
                 EXPECT_EQ(s.bullet.mode, 48);
                 EXPECT_EQ(s.bullet.offsetX, 64.0);
                 EXPECT_EQ(s.bullet.offsetY, 0.0);
+                EXPECT_EQ(s.bullet.mapX, 40.0) << "made aside";
+                EXPECT_EQ(s.bullet.mapY, 0.0) << "made aside";
             }
         }
         ASSERT_EQ(angles.size(), c.count);

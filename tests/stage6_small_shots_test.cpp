@@ -37,6 +37,7 @@ TEST_F(Stage6SmallShotsTest, FirstFrameSetsUpOnlyThenTheShotFlies)
         EXPECT_EQ(b->state, BULLET_ACTIVE) << c.type;
         EXPECT_EQ(b->mapX, 400.0) << c.type << " does not move on its first frame";
         EXPECT_EQ(b->size, c.size);
+        EXPECT_EQ(b->animFrame, 4) << c.type << " keeps the cell it was made with";
         if (c.cull != 0.0) {
             EXPECT_EQ(b->cullMargin, c.cull) << c.type;
         }
@@ -50,24 +51,29 @@ TEST_F(Stage6SmallShotsTest, FirstFrameSetsUpOnlyThenTheShotFlies)
     }
 }
 
-// In flight each shot goes its own way on both axes at its speed, and cycles its four
-// flight cells, each for three frames of its age (the long shots five): the small one from
-// cell 0, the others from cell 4.
+// In flight each shot goes its own way on both axes at its speed and steps its cell on
+// each third frame of its age (the long shots each fifth). The others loop their four
+// flight cells from 4, the cell they are made with; the small shot shows that cell until
+// its first step and from there loops its own four, 0 to 3.
 TEST_F(Stage6SmallShotsTest, InFlightItGoesItsWayOnBothAxesAndCyclesItsFourCells)
 {
-    // Type, angle -> its step per frame, its first flight cell, the frames of each cell.
-    struct Case { int type; int angle; double dx, dy; uint16_t first; int beat; };
+    // The cell shown at the ages 0, 1, 2 ...
+    const std::vector<int32_t> small = {4, 4, 4, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 0, 0, 0, 1, 1, 1, 2, 2, 2};
+    const std::vector<int32_t> straight = {4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7};
+    const std::vector<int32_t> longShot = {4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 4, 4, 4, 4};
+    // Type, angle -> its step per frame, its cells by age.
+    struct Case { int type; int angle; double dx, dy; const std::vector<int32_t>& cells; };
     const Case cases[] = {
-        {16, 256, 0.0, 3.0, 0, 3}, {16, 768, 0.0, -3.0, 0, 3}, {16, 512, -3.0, 0.0, 0, 3},
-        {19, 256, 0.0, 3.0, 4, 3}, {19, 768, 0.0, -3.0, 4, 3},
-        {20, 512, -3.0, 0.0, 4, 5}, {22, 256, 0.0, 3.0, 4, 5},
+        {16, 256, 0.0, 3.0, small}, {16, 768, 0.0, -3.0, small}, {16, 512, -3.0, 0.0, small},
+        {19, 256, 0.0, 3.0, straight}, {19, 768, 0.0, -3.0, straight},
+        {20, 512, -3.0, 0.0, longShot}, {22, 256, 0.0, 3.0, longShot},
     };
     for (const Case& c : cases) {
         InitAllBullets();
         Bullet* b = SpawnBullet(c.type, 1, 1, 0, 0, 400.0, 200.0, 3.0, c.angle, -1.0);
         ASSERT_NE(b, nullptr);
         UpdateBulletRange(0, 384);
-        std::vector<uint16_t> cells;
+        std::vector<int32_t> cells;
         for (int f = 1; f <= 24; ++f) {
             cells.push_back(b->animFrame);
             UpdateBulletRange(0, 384);
@@ -75,9 +81,7 @@ TEST_F(Stage6SmallShotsTest, InFlightItGoesItsWayOnBothAxesAndCyclesItsFourCells
             EXPECT_NEAR(b->mapX, 400.0 + f * c.dx, 1e-9) << c.type << " at " << c.angle << ", frame " << f;
             EXPECT_NEAR(b->mapY, 200.0 + f * c.dy, 1e-9) << c.type << " at " << c.angle << ", frame " << f;
         }
-        // Made at age 0, each cell shows for its beat of ages from there.
-        for (int f = 1; f <= 24; ++f)
-            EXPECT_EQ(cells[f - 1], c.first + ((f - 1) / c.beat) % 4) << c.type << ", frame " << f;
+        EXPECT_EQ(cells, c.cells) << c.type << " at " << c.angle;
     }
 }
 

@@ -479,6 +479,41 @@ TEST_F(Stage6CrusherTest, TheTurretChargesAtItsDifficultysAgeAndBeamsTwentyFrame
     gDifficulty = DIFF_NORMAL;
 }
 
+// The glow and the beam are made aside, at map (40, 0); their own first update puts each,
+// with its tail, 32 ahead of the turret along the angle it was fired at.
+TEST_F(Stage6CrusherTest, TheGlowAndTheBeamTakeTheirPlaceOnTheTurretOnTheirFirstUpdate)
+{
+    for (const int32_t type : {4, 9}) {
+        SCOPED_TRACE(testing::Message() << "bullet type " << type);
+        InitAllEnemies();
+        InitAllParts();
+        InitAllBullets();
+        Enemy* e = Crusher(1, 0.0, -150.0, 128);
+        ASSERT_EQ(e->state, ENEMY_ACTIVE);
+        const Bullet* made = nullptr;
+        for (int f = 0; f < 150 && !made; ++f) {
+            Frame(e);
+            made = NewBullet(type);
+        }
+        ASSERT_NE(made, nullptr);
+        const Bullet& b = *made;
+        EXPECT_EQ(b.mapX, 40.0);
+        EXPECT_EQ(b.mapY, 0.0);
+        EXPECT_EQ(b.tailMapX, 40.0);
+        EXPECT_EQ(b.tailMapY, 0.0);
+        const Part* turret = PieceA(e, 0);
+        const double x = RotateOffsetX(turret->mapX, 32.0, 0.0, b.angle);
+        const double y = RotateOffsetY(turret->mapY, 32.0, 0.0, b.angle);
+        ASSERT_GT(std::hypot(x - 40.0, y), 100.0) << "the turret stands well apart from where they are made";
+        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        EXPECT_EQ(b.state, BULLET_ACTIVE);
+        EXPECT_DOUBLE_EQ(b.mapX, x);
+        EXPECT_DOUBLE_EQ(b.mapY, y);
+        EXPECT_DOUBLE_EQ(b.tailMapX, x);
+        EXPECT_DOUBLE_EQ(b.tailMapY, y);
+    }
+}
+
 // Once on, the beam holds as long as the turret stays within 384 of the view's middle
 // across; once the turret has been further out it fades and goes. Driving straight down on
 // the line x = 384 or -384 is still within; half a pixel further is not.

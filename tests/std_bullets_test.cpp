@@ -603,6 +603,52 @@ TEST_P(LaserFade, AHeadWhoseGunStopsIsRemovedAfterItsDyingFrames)
 
 INSTANTIATE_TEST_SUITE_P(Beams, LaserFade, testing::Values(FadeCase{24, 2}, FadeCase{0, 3}));
 
+// A head's set-up writes its wall mode and work values by its kind: the first set's head
+// leaves the wall test, the second set's and stage 7's keep the mode they were made with;
+// only the second set's head keeps half its width plus 38.4. Its mode word is its firing
+// flag, with nothing kept beside it. Made with wall mode 2, as any spawner may leave it.
+TEST_F(StdBulletsTest, ALaserHeadWritesOnlyItsOwnFieldsOverItsFirstFrames)
+{
+    const struct {
+        const char* name;
+        uint16_t stage;
+        uint16_t set;
+        int type;
+        int32_t modeWord;
+        uint16_t wallMode;
+        int32_t mode;
+        double reach;
+    } cases[] = {
+        {"first set, beam", 1, STDSET_1, 9, 24, 0, 1, 0.0},
+        {"first set, sight line", 1, STDSET_1, 9, 0, 0, 0, 0.0},
+        {"second set, beam", 4, STDSET_2, 9, 36, 2, 1, 36 / 2.0 + 38.4},
+        {"stage 7 head", 7, STDSET_1, 19, 16, 2, 1, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitAllBullets();
+        gStage = c.stage;
+        gStandardSet = c.set;
+        Part* gun = LaserGunAt(768, 100.0, 300.0);   // firing upward, away from the ship
+        Bullet* head = SpawnBullet(c.type, 0, 1, 0, 0, 100.0, 300.0, 15.0, 768, -1.0);
+        ASSERT_NE(head, nullptr);
+        AttachBulletToPart(head, gun, c.modeWord, 0.0, 0.0);
+        head->wallMode = 2;
+        for (int frame = 1; frame <= 3; ++frame) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame);
+            UpdateBulletRange(0, BULLET_POOL_SIZE);
+            ASSERT_EQ(head->state, BULLET_ACTIVE);
+            EXPECT_EQ(head->wallMode, c.wallMode);
+            EXPECT_EQ(head->mode, c.mode);
+            EXPECT_DOUBLE_EQ(head->workF[2], c.reach);
+            EXPECT_EQ(head->workF2[0], 0.0);
+            EXPECT_EQ(head->workF2[1], 0.0);
+        }
+    }
+    gStage = 1;
+    gStandardSet = STDSET_1;
+}
+
 // The set-2 aimed shot brakes to a stop, waits 65 frames, then turns on the ship and flies
 // back at twice its speed. The frame it stops is still one of braking: its cell steps at
 // most once a frame over its whole life, however its stop falls on the three-frame beat.

@@ -84,16 +84,18 @@ void StepBeamTurret(Part* p)
         return;
     }
     const int32_t angle = WrapAngleInt(static_cast<int32_t>(p->angle));
+    // The glow and the laser are made aside, with no view test, and put themselves on the
+    // turret on their first update.
     if (p->workPhase == 200) {
         RequestSoundEffect(1, 27);
         if (gStageCleared != 1) {
-            if (Bullet* b = SpawnBullet(4, 0, 1, 1, 0, p->mapX, p->mapY, 0.0, angle, -1.0)) AttachBulletToPart(b, p, 48, 64.0, 0.0);
+            if (Bullet* b = SpawnBullet(4, 0, 1, 1, 0, 40.0, 0.0, 0.0, angle, -1.0)) AttachBulletToPart(b, p, 48, 64.0, 0.0);
         }
     } else if (p->workPhase == 180) {
         p->workInts[3] = 1;
         RequestSoundEffect(1, 30);
         if (gStageCleared != 1) {
-            if (Bullet* b = SpawnBullet(9, 0, 1, 1, 0, p->mapX, p->mapY, 15.0, angle, -1.0)) AttachBulletToPart(b, p, 48, 64.0, 0.0);
+            if (Bullet* b = SpawnBullet(9, 0, 1, 1, 0, 40.0, 0.0, 15.0, angle, -1.0)) AttachBulletToPart(b, p, 48, 64.0, 0.0);
         }
         p->recoil = 48.0;
     }

@@ -32,7 +32,8 @@ void BulletS6_Small(Bullet* b)
         b->size = 16.0;
         b->cullMargin = 16.0;
         b->framesAlive = 99;
-        b->animFrame = 0;
+        // It keeps the cell it was made with until its first step, which wraps it into its
+        // flight loop 0-3.
         return;
     }
     if (b->state == BULLET_ACTIVE) {

@@ -108,10 +108,12 @@ void StepActive(Enemy* e)
     if (e->viewX == vx && e->viewY == vy && ++e->auxA[1] > 3) e->state = ENEMY_DYING;
 }
 
+// Made aside, with no view test: the glow and the beam put themselves on the turret on
+// their first update.
 void FireTied(Part* p, int32_t kind, double speed)
 {
     if (gStageCleared == 1) return;
-    Bullet* b = SpawnBullet(kind, 0, 1, 0, 0, p->mapX, p->mapY, speed, WrapAngleInt(static_cast<int32_t>(p->angle)), -1.0);
+    Bullet* b = SpawnBullet(kind, 0, 1, 0, 0, 40.0, 0.0, speed, WrapAngleInt(static_cast<int32_t>(p->angle)), -1.0);
     if (b) AttachBulletToPart(b, p, 16, 32.0, 0.0);
 }
 
