@@ -903,19 +903,12 @@ TEST_F(Stage4ObjectsTest, PodPiecesHangSixteenRightOfThePlacementAndAreMetExactl
     EXPECT_GE(probed, 5);
 }
 
-// A pod is built whole: with room for its six petals and core it starts, one short it waits.
-TEST_F(Stage4ObjectsTest, PodWaitsForRoomForItsSixPetalsAndCore)
+// With room for exactly its six petals and core the pod is built whole and starts (one
+// short, it is removed: the full-pool suite).
+TEST_F(Stage4ObjectsTest, PodStartsWithRoomForExactlyItsSixPetalsAndCore)
 {
-    FillPartPool(6);
-    Enemy* pod = Place(CODE_POD, 0, 0.0, 100.0, 768);
-    Step();
-    EXPECT_EQ(pod->state, ENEMY_NEW);
-    EXPECT_EQ(pod->partCountB, 0);
-    TearDown();
-    StoreSetFolder(store.path().string());
-    SetUp();
     FillPartPool(7);
-    pod = Place(CODE_POD, 0, 0.0, 100.0, 768);
+    Enemy* pod = Place(CODE_POD, 0, 0.0, 100.0, 768);
     Step();
     EXPECT_EQ(pod->state, ENEMY_ACTIVE);
     EXPECT_EQ(pod->partCountB, 7);
@@ -2207,24 +2200,6 @@ TEST_F(Stage4ObjectsTest, BossChargeWithNoFreeBulletSlotIsDroppedAndTheNextFireT
     }
     ASSERT_LT(again, 3000) << "a later fire time charges";
     EXPECT_EQ(b->childrenEnded, 2u);
-}
-
-TEST_F(Stage4ObjectsTest, BossWaitsForRoomForItsFiftyPiecesSoTheQuotaBossIsNeverLost)
-{
-    FillPartPool(49);
-    Enemy* b = Place(CODE_BOSS, 0, 0.0, 0.0);
-    Step();
-    EXPECT_EQ(b->state, ENEMY_NEW) << "no half-built boss";
-    EXPECT_EQ(b->countsForQuota, 0);
-    for (Part& p : gParts)
-        if (p.typeId == FILLER_PART_TYPE && p.owner == nullptr) {
-            InitPart(&p);
-            break;
-        }
-    Step();
-    EXPECT_EQ(b->state, ENEMY_ACTIVE);
-    EXPECT_EQ(b->countsForQuota, 1);
-    EXPECT_EQ(b->partCountA, 48);
 }
 
 // ---- the boss's arms ----

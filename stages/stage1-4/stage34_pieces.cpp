@@ -41,7 +41,12 @@ Part* AttachPiece(Enemy* owner, int index, int type, double dx, double dy, int32
     const int32_t slot = SpawnPart(owner, static_cast<uint16_t>(index), static_cast<int16_t>(type), dx, dy,
                                    listA ? angle : WrapAngleInt(angle), parent, static_cast<int16_t>(firstFrame),
                                    listA ? 1 : 0);
-    if (slot < 0) return nullptr;
+    // An owner that cannot have its piece removes itself; a set-up that writes its state
+    // afterwards decides otherwise.
+    if (slot < 0) {
+        owner->state = ENEMY_REMOVE;
+        return nullptr;
+    }
     if (listA) {
         owner->partsA[index] = static_cast<uint16_t>(slot);
         if (owner->partCountA < index + 1) owner->partCountA = static_cast<int16_t>(index + 1);

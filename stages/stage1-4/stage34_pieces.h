@@ -20,8 +20,9 @@ int32_t CountFreeEnemySlots(int band);
 
 // A piece entered into the owner's list A (brightness 192, as AttachPart) or list B (no
 // brightness change). Null when the pool is full or the index is outside the list: the
-// caller stops its set-up there and never hangs a later piece on a missing one. Unlike
-// AttachPart it leaves the owner's state to the caller.
+// caller stops its set-up there and never hangs a later piece on a missing one. As with
+// AttachPart, a full pool also makes the owner ENEMY_REMOVE (an index outside the list
+// leaves it alone); a set-up that writes the owner's state afterwards overrides that.
 Part* AttachPieceA(Enemy* owner, int index, int type, double dx, double dy, int32_t angle,
                    Part* parent, int firstFrame);
 Part* AttachPieceB(Enemy* owner, int index, int type, double dx, double dy, int32_t angle,

@@ -99,13 +99,11 @@ bool BuildMazeFromMap(Enemy* e, const FmfMap* map)
         return false;
     }
     if (e->childCount == 1) {
-        // A pedestal that cannot be had ends the set-up there; nothing after it
-        // writes the controller's state back to active.
-        if (!AttachPieceA(e, 0, 26, 191.0, 0.0, 0, nullptr, 12) ||
-            !AttachPieceA(e, 1, 26, -191.0, 0.0, 512, nullptr, 12)) {
-            e->state = ENEMY_REMOVE;
-            return false;
-        }
+        // A pedestal the pool refuses marks the controller for removal, but the set-up
+        // makes it active again just below: the maze stands without that pedestal (a
+        // picture only), and the second maze still turns and restarts the scroll.
+        AttachPieceA(e, 0, 26, 191.0, 0.0, 0, nullptr, 12);
+        AttachPieceA(e, 1, 26, -191.0, 0.0, 512, nullptr, 12);
     }
     e->velX = e->velY = 0.0;
     e->frame = 0;

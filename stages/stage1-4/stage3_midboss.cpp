@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int MIDBOSS_PIECES = 8;
 constexpr int32_t MIDBOSS_SCORE = 50000;
 constexpr int FRAME_CANNON = 0, FRAME_SIDE_TURRET = 5, FRAME_MAZE_GUN = 8;
 
@@ -59,7 +58,8 @@ void StepMazeTurret(Enemy* e)
         e->hitRadius[0] = 16;
         e->hitOffsetX[0] = e->hitOffsetY[0] = 0;
         e->collisionMode = 0;
-        if (!AttachPieceA(e, 0, 24, -32.0, 0.0, 0, nullptr, FRAME_MAZE_GUN)) e->state = ENEMY_REMOVE;
+        // A gun the pool refuses removes the turret (the attach does it).
+        AttachPieceA(e, 0, 24, -32.0, 0.0, 0, nullptr, FRAME_MAZE_GUN);
         break;
     case ENEMY_ACTIVE: {
         e->scratch5 = e->mapX;
@@ -96,8 +96,6 @@ void StepMazeTurret(Enemy* e)
 
 void SetUpMidBoss(Enemy* e)
 {
-    // Wait for room for all eight pieces rather than half-build the boss.
-    if (CountFreeParts() < MIDBOSS_PIECES) return;
     e->radius = 96.0;
     e->hitPoints = e->maxHitPoints = -1;
     e->cullMargin = -1.0;
@@ -111,16 +109,12 @@ void SetUpMidBoss(Enemy* e)
     e->velX = e->velY = 0.0;
     e->frame = 0;
     FollowParentEnemy(e);
+    // A piece the pool refuses removes the mid-boss (the attach does it) before it
+    // ever holds the scroll; the rest of the pieces could not be had either.
     for (const MidBossPiece& m : MIDBOSS_LAYOUT_A) {
-        if (!AttachPieceA(e, m.index, 24, m.dx, m.dy, m.angle, nullptr, m.frame)) {
-            e->state = ENEMY_REMOVE;
-            return;
-        }
+        if (!AttachPieceA(e, m.index, 24, m.dx, m.dy, m.angle, nullptr, m.frame)) return;
     }
-    if (!AttachPieceB(e, 0, 24, 0.0, 0.0, 0, nullptr, 1)) {
-        e->state = ENEMY_REMOVE;
-        return;
-    }
+    if (!AttachPieceB(e, 0, 24, 0.0, 0.0, 0, nullptr, 1)) return;
     e->timeLimit = 3600;
 }
 

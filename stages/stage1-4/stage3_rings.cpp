@@ -50,7 +50,6 @@ constexpr RingTwin RING_A = {240, 30, 208, 16, 176, 31, 32, 16, 26, 800, 16, 560
 constexpr RingTwin RING_B = {128, 15, 96, 0, 88, 15, 16, 8, 13, 400, 8, 4000, 350, 13, 10, 2.0, 2.0, false,
                              3,   8,  28, 19};
 
-constexpr int RING_PIECES = 47;
 constexpr int FRAME_SEGMENT = 0, FRAME_GUN = 1, FRAME_KEY = 2, FRAME_BROKEN = 8;
 
 void Explode(const RingTwin& t, double x, double y)
@@ -64,9 +63,6 @@ void Explode(const RingTwin& t, double x, double y)
 
 void SetUpHub(Enemy* e, const RingTwin& t)
 {
-    // The ring is built whole or not yet; the set-up waits for room, so no ring is left
-    // without its key.
-    if (CountFreeParts() < RING_PIECES) return;
     e->childCount = e->frame == 0 ? -1 : e->frame;
     e->velX = e->velY = 0.0;
     e->childrenEnded = e->childrenDestroyed = static_cast<uint32_t>(-32);
@@ -97,10 +93,9 @@ void SetUpHub(Enemy* e, const RingTwin& t)
                                       RotateOffsetY(0.0, t.ringRadius, 0.0, g), g, nullptr, 3);
             ok = gate && AttachPieceB(e, 2 * i - 1, t.partType, t.gunOffset, 0.0, 0, gate, FRAME_GUN);
         }
-        if (!ok) {
-            e->state = ENEMY_REMOVE;
-            return;
-        }
+        // A piece the pool refuses removes the hub (the attach does it, and the hub's
+        // obstacle entry goes with the record); no gun is hung on a gate that is missing.
+        if (!ok) return;
     }
     e->angle = 0;
     if (gDifficulty <= DIFF_NORMAL) e->angle = e->childCount <= 0 ? 768 : 256;

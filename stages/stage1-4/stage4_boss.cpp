@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int BOSS_PIECES = 50;
 constexpr int CORE_INDEX_B = 1;
 constexpr int32_t BOSS_FINAL_SCORE = 100000;
 
@@ -71,9 +70,6 @@ std::vector<Attach> BossLayout()
 
 void SetUpBoss(Enemy* e)
 {
-    // The quota boss is built whole or waits; a failure part-way would have
-    // removed it without arming the quota and left the stage uncleared.
-    if (CountFreeParts() < BOSS_PIECES) return;
     e->radius = 128.0;
     e->cullMargin = -1.0;
     e->maxHitPoints = 5500;
@@ -89,16 +85,15 @@ void SetUpBoss(Enemy* e)
     e->viewX = 0.0;
     e->viewY = -502.0;
     MapFromView(e);
+    // A piece the pool refuses ends the building there (no later piece could be had, and
+    // none may hang on a missing one); the body is made active below all the same and
+    // fights with the pieces it has, still counting for the quota.
     for (const Attach& a : BossLayout()) {
         Part* parent = a.parent == -1 ? nullptr : a.parent == -2 ? PieceB(e, CORE_INDEX_B) : PieceA(e, a.parent);
-        const bool needsParent = a.parent != -1;
-        Part* p = needsParent && !parent ? nullptr
-                  : a.listA ? AttachPieceA(e, a.index, a.type, a.dx, a.dy, a.angle, parent, a.cell)
-                            : AttachPieceB(e, a.index, a.type, a.dx, a.dy, a.angle, parent, a.cell);
-        if (!p) {
-            e->state = ENEMY_REMOVE;
-            return;
-        }
+        if (a.parent != -1 && !parent) break;
+        const Part* p = a.listA ? AttachPieceA(e, a.index, a.type, a.dx, a.dy, a.angle, parent, a.cell)
+                                : AttachPieceB(e, a.index, a.type, a.dx, a.dy, a.angle, parent, a.cell);
+        if (!p) break;
     }
     e->phase = -2;
     e->countsForQuota = 1;

@@ -17,12 +17,10 @@
 
 namespace {
 
-constexpr int POD_PETALS = 6, POD_CORE_INDEX = 6;
+constexpr int POD_CORE_INDEX = 6;
 
 void SetUpPod(Enemy* e)
 {
-    // The chain is built whole or not yet, never a pod with petals missing.
-    if (CountFreeParts() < POD_PETALS + 1) return;
     e->velX = e->velY = 0.0;
     e->state = ENEMY_ACTIVE;
     e->radius = 0.0;
@@ -37,13 +35,12 @@ void SetUpPod(Enemy* e)
     e->collisionMode = 2;
     e->viewX += 16.0;
     MapFromView(e);
+    // A link the pool refuses removes the pod with the links it has (the attach does it);
+    // nothing is hung on the missing link.
     Part* parent = nullptr;
     for (int i = 0; i <= POD_CORE_INDEX; ++i) {
         parent = AttachPieceB(e, i, i == POD_CORE_INDEX ? 25 : 24, i == 0 ? 0.0 : 48.0, 0.0, e->angle, parent, 0);
-        if (!parent) {
-            e->state = ENEMY_REMOVE;
-            return;
-        }
+        if (!parent) return;
     }
     e->scratch1 = e->angle == 256 ? -330.0 : 330.0;
     e->scratch2 = e->scratch1;
