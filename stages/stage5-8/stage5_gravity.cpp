@@ -37,7 +37,8 @@ void SetUpSwitch(Enemy* e)
     e->viewX = 0.0;
     e->viewY = 32.0 * e->childCount;
     MapFromView(e);
-    // The arrow is only a picture: a switch that finds no room for it still turns gravity.
+    // A switch the pool refuses a chevron removes itself before it turns gravity; its
+    // sound is still asked for, as the rest of the set-up still runs.
     for (int k = 0; k < ARROW_SEGMENTS; ++k)
         if (!AttachPieceB(e, k, 26, 0.0, -8.0 * k, 0, nullptr, 0)) break;
     RequestSoundEffect(0, SE_GRAVITY);

@@ -49,6 +49,7 @@ void Land(Enemy* e, double viewY, int gunAngle)
     e->viewY = viewY;
     MapFromView(e);
     e->phase = 1;
+    // A pod the pool refuses its gun removes itself as it lands.
     AttachPieceB(e, 0, 28, -12.0, 0.0, gunAngle, nullptr, 0);
     e->age = 0;
 }

@@ -97,6 +97,7 @@ void SetUpFall(Enemy* e)
     e->alpha = 64;
     e->mapX += 64.0;
     ViewFromMap(e);
+    // A waterfall the pool refuses its foot removes itself; the eight pieces still fall.
     AttachPieceB(e, 0, 30, 0.0, 0.0, 0, nullptr, 0);
     for (int k = 0; k < 8; ++k) {
         if (gGravity >= 0.0) ReleasePiece(e, -224.0 - 51.0 * k, true);

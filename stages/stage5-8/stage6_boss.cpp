@@ -252,6 +252,7 @@ void StepCarrier(Enemy* e)
         e->collisionMode = 0;
         e->survivesStageClear = 1;
         gShipSaved = 1;
+        // Without room for the ship the carrier removes itself; the ship counts as saved.
         AttachPieceB(e, 0, 34, 65.0, -12.0, e->angle, nullptr, 2);
         return;
     }
@@ -263,6 +264,7 @@ void StepCarrier(Enemy* e)
         e->velX = Approach(e->velX, 0.4, e->viewX < -304.0 ? 1.6 : 0.0);
         if (e->angle == 0 && e->velX == 0.0 && e->velY == 0.0 && e->age > 96) {
             e->phase = 1;
+            // Without room for its jet flame the carrier removes itself.
             AttachPieceA(e, 0, 33, -27.0, -17.0, 512, nullptr, 10);
         }
     } else {

@@ -62,10 +62,6 @@ bool Burrowed(double x, double y, double angle, double reach)
 
 void SetUp(Enemy* e)
 {
-    if (CountFreeParts() < SEGMENTS) {
-        e->state = ENEMY_REMOVE;
-        return;
-    }
     e->radius = 48.0;
     e->hitPoints = e->maxHitPoints = 800;
     e->cullMargin = -1.0;
@@ -73,13 +69,12 @@ void SetUp(Enemy* e)
     e->hitRadius[0] = 13;
     e->hitOffsetX[0] = 5;
     e->hitOffsetY[0] = 0;
+    // A segment the pool refuses ends the body there and makes the head ENEMY_REMOVE, but
+    // the set-up goes on and makes it active again: it crawls with the segments it got.
     Part* prev = nullptr;
     for (int i = 0; i < SEGMENTS; ++i) {
         prev = AttachPieceA(e, i, 28, 0.0, 0.0, 0, prev, i < 11 ? 0 : i == 11 ? 4 : 5);
-        if (!prev) {
-            e->state = ENEMY_REMOVE;
-            return;
-        }
+        if (!prev) break;
     }
     e->speed = SPEED;
     e->scratch1 = 0.0;
@@ -140,7 +135,9 @@ bool RouteStep(Enemy* e, const Preferences& pref)
     const bool still = (e->phase == 100 && IsOutsideView(e->mapX, e->mapY, 1.5 * e->radius, -1.0)) || e->collisionMode == 0;
     if (still) {
         e->speed = 0.0;
-        const Part* last = PieceA(e, SEGMENTS - 1);
+        // A head built short waits for the last segment it has.
+        const Part* last = nullptr;
+        for (int i = SEGMENTS - 1; i >= 0 && !last; --i) last = PieceA(e, i);
         if (!last || (last->auxA[4] == e->auxA[0] && last->auxB[4] == e->auxB[0])) e->state = ENEMY_REMOVE;
     }
     return still;

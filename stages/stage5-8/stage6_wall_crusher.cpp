@@ -63,23 +63,21 @@ void SetUp(Enemy* e)
         e->hitOffsetX[i] = large ? XL[i] : XS[i];
         e->hitOffsetY[i] = large ? YL[i] : YS[i];
     }
-    bool whole = true;
+    // A piece the pool refuses makes the crusher ENEMY_REMOVE, but the set-up goes on and
+    // makes it active again: it drives on with the pieces it got.
     if (large) {
-        whole = AttachPieceA(e, 0, 27, 0.0, 0.0, 0, nullptr, 2) != nullptr;
+        AttachPieceA(e, 0, 27, 0.0, 0.0, 0, nullptr, 2);
     } else {
-        whole = AttachPieceA(e, 0, 27, 0.0, 0.0, 0, nullptr, 0) && AttachPieceA(e, 1, 27, -25.0, 0.0, 512, nullptr, 1);
-        for (int k = 1; k <= 6 && whole; ++k) {
+        AttachPieceA(e, 0, 27, 0.0, 0.0, 0, nullptr, 0);
+        AttachPieceA(e, 1, 27, -25.0, 0.0, 512, nullptr, 1);
+        for (int k = 1; k <= 6; ++k) {
             for (int side : {-1, 1}) {
                 const int a = WrapAngleInt(512 + side * 52 * k);
                 const double dx = static_cast<int32_t>(25.0 * gCosTable[a]);
                 const double dy = static_cast<int32_t>(25.0 * gSinTable[a]);
-                if (!AttachPieceA(e, 2 * k + (side > 0 ? 1 : 0), 27, dx, dy, a, nullptr, 1)) whole = false;
+                AttachPieceA(e, 2 * k + (side > 0 ? 1 : 0), 27, dx, dy, a, nullptr, 1);
             }
         }
-    }
-    if (!whole) {
-        e->state = ENEMY_REMOVE;
-        return;
     }
     e->speed = f.startSpeed;
     e->state = ENEMY_ACTIVE;
