@@ -110,11 +110,9 @@ void EnemyS7_DrillCar(Enemy* e)
             e->hitOffsetX[i] = static_cast<int16_t>((i == 0) ? 0 : (i == 1 ? -64 : 64));
             e->hitOffsetY[i] = 0;
         }
-        if (!SetUp(e)) {
-            // Without its drill the car cannot drill: the plate stays whole.
-            e->state = ENEMY_REMOVE;
-            return;
-        }
+        // A piece the pool refuses has already removed the car, and the plate stays whole;
+        // a car on its way out names no slot for the plate to watch and leaves the scroll be.
+        if (!SetUp(e)) return;
         e->speed = 3.6;
         e->state = ENEMY_ACTIVE;
         e->angleF = 0.0;

@@ -131,11 +131,9 @@ void EnemyS8_Planet(Enemy* e)
         e->viewX = -128.0;
         e->viewY = 0.0;
         MapFromView(e);
-        // Without its damage there is no planet at all: it goes before it throws anything.
-        if (AttachPieceB(e, 0, PLANET_DAMAGE_PART, 0.0, 0.0, 0, nullptr, 0) == nullptr) {
-            e->state = ENEMY_REMOVE;
-            return;
-        }
+        // Without its damage there is no planet at all (the refused piece has removed it):
+        // it goes before it throws anything.
+        if (AttachPieceB(e, 0, PLANET_DAMAGE_PART, 0.0, 0.0, 0, nullptr, 0) == nullptr) return;
         e->phase = 8;
     }
     // The planet belongs to the background: it stays on the map.
