@@ -1,9 +1,9 @@
 // Stage 7 and 8 owners whose pieces the Part pool cannot (all) give. Most set-ups write the
 // owner's state after its pieces: that write holds, and the owner goes on with whatever
 // pieces it got, still writing what it writes for the rest of the game (the boss slot, the
-// scroll, the gauge, the quota flag, the boss position the rescue shots read). The drill car
-// and a ring drone opening its ring and gun are removed in the frame they miss a piece,
-// their pieces with them, and a removed car leaves the game-wide values alone.
+// scroll, the gauge, the quota flag, the boss position the rescue shots read); the drill car
+// too. A ring drone opening its ring and gun mid-fight is removed in the frame it misses a
+// piece, its pieces with it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -112,16 +112,17 @@ TEST_F(FullPartPoolStages78Test, AnOwnerIsRemovedOrKeptAsItsSetUpWritesItsState)
 {
     SoundRequests sounds;
     const std::vector<Row> rows = {
-        {"drill car, fails at its third piece", 7, DIFF_NORMAL, 35, 0.0, 0.0, 0, 2, 2, 1, 0,
+        {"drill car, refused at its third piece", 7, DIFF_NORMAL, 35, 0.0, 0.0, 0, 2, 2, KEPT, 2,
          [] {
              gBossSlot = -1;
              gScrollSpeed = 1.5;
+             gBossScrollDir = 0;   // a boss to drive at, or the car drifts off at once
          },
          [](const Seen& s) {
-             EXPECT_EQ(s.removed.typeId, 27);
-             EXPECT_EQ(gBossSlot, -1) << "a car that goes names no slot for the plate to watch";
-             EXPECT_EQ(gScrollSpeed, 1.5) << "nor stops the scroll";
-             EXPECT_EQ(gSeRequest[SE_DRILL_GO], 0) << "nor sets off";
+             EXPECT_EQ(s.owner->partCountA, 2) << "the head and the rear jet, nothing hung on a missing piece";
+             EXPECT_EQ(gBossSlot, s.owner->slotIndex) << "the plate watches it";
+             EXPECT_EQ(gScrollSpeed, 0.0) << "it stops the scroll";
+             EXPECT_EQ(gSeRequest[SE_DRILL_GO], 1) << "and sets off";
          }},
         {"ring drone, ring made, gun refused", 7, DIFF_NORMAL, 95, 200.0, 0.0, 2, 1, 120, WHEN_IT_STOPS, 0, [] {},
          [](const Seen& s) {

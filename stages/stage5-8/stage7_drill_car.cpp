@@ -77,7 +77,7 @@ void TrailExplosion(const Enemy* e)
         SpawnEffect(1, static_cast<uint16_t>(rand_game() % 1024), 0, 0, e->mapX, e->mapY, 0.0, 1.0);
 }
 
-bool SetUp(Enemy* e)
+void SetUp(Enemy* e)
 {
     struct Piece {
         double dx, dy;
@@ -90,10 +90,10 @@ bool SetUp(Enemy* e)
     Part* head = nullptr;
     for (int i = 0; i < 5; ++i) {
         Part* p = AttachPieceA(e, i, DRILL_PART, PIECES[i].dx, PIECES[i].dy, PIECES[i].angle, nullptr, PIECES[i].cell);
-        if (p == nullptr) return false;
+        if (p == nullptr) return;
         if (i == 0) head = p;
     }
-    return AttachPieceA(e, 5, DRILL_PART, 68, 0, 0, head, 10) != nullptr;
+    AttachPieceA(e, 5, DRILL_PART, 68, 0, 0, head, 10);
 }
 
 }  // namespace
@@ -110,9 +110,9 @@ void EnemyS7_DrillCar(Enemy* e)
             e->hitOffsetX[i] = static_cast<int16_t>((i == 0) ? 0 : (i == 1 ? -64 : 64));
             e->hitOffsetY[i] = 0;
         }
-        // A piece the pool refuses has already removed the car, and the plate stays whole;
-        // a car on its way out names no slot for the plate to watch and leaves the scroll be.
-        if (!SetUp(e)) return;
+        // A piece the pool refuses marks the car for removal, but the car makes itself active
+        // after its pieces, so it drives on with what it got; no piece is hung on a missing one.
+        SetUp(e);
         e->speed = 3.6;
         e->state = ENEMY_ACTIVE;
         e->angleF = 0.0;
