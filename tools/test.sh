@@ -19,13 +19,15 @@ phase() { echo "== $1 done at $SECONDS s"; }
 # Line tables are all the debug information a failure's stack trace needs, and they build
 # in two thirds of the time full debug information takes.
 # The benchmark tools are left to a build folder configured with the defaults, which builds
-# them: no test runs them, and the CI's two cores have no time to spare.
+# them: no test runs them, and the CI's two cores have no time to spare. Both builds compile
+# the game's sources in batches (a third of the time they take one by one); the program that
+# play.sh builds compiles them one by one.
 cmake $(generator "$root/build/plain") -S "$root" -B "$root/build/plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKORVANE_WERROR=ON -DKORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+  -DKORVANE_WERROR=ON -DKORVANE_BENCHMARKS=OFF -DKORVANE_GAME_BATCHES=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 # The sanitized game at -O1 runs the suites in about two thirds of the time it takes
 # unoptimised, and the sanitizers still see every access.
 cmake $(generator "$root/build/sanitize") -S "$root" -B "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug \
-  -DKORVANE_WERROR=ON -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
+  -DKORVANE_WERROR=ON -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF -DKORVANE_GAME_BATCHES=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 
 # The sanitizer build runs beside the plain build and the plain tests at the lowest
 # priority, so it takes a core only when they leave one idle: the last compiles and links
