@@ -17,7 +17,7 @@
 #include "tests/stage34_objects_fixture.h"
 #include "tests/temp_folder.h"
 
-namespace {
+namespace full_part_pool_stages34 {
 
 enum class Outcome { Removed, Kept, Waits };
 
@@ -192,4 +192,4 @@ std::vector<FullPoolRow> Rows()
 INSTANTIATE_TEST_SUITE_P(Owners, FullPartPoolStages34Test, testing::ValuesIn(Rows()),
                          [](const testing::TestParamInfo<FullPoolRow>& info) { return info.param.name; });
 
-}  // namespace
+}  // namespace full_part_pool_stages34

@@ -26,7 +26,7 @@
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
 
-namespace {
+namespace full_part_pool_stages56 {
 
 enum class Outcome { Removed, Kept, Waits };
 
@@ -228,4 +228,4 @@ const Row ROWS[] = {
 INSTANTIATE_TEST_SUITE_P(Owners, FullPartPoolStages56Test, testing::ValuesIn(ROWS),
                          [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
 
-}  // namespace
+}  // namespace full_part_pool_stages56

@@ -18,7 +18,7 @@
 #include "tests/sound_requests.h"
 #include "tests/stage34_objects_fixture.h"
 
-namespace {
+namespace full_part_pool_stages78 {
 
 constexpr int KEPT = 0;             // the owner is never removed
 constexpr int WHEN_IT_STOPS = -1;   // removed in the frame the drone stops and opens up
@@ -247,4 +247,4 @@ TEST_F(FullPartPoolStages78Test, AnOwnerIsRemovedOrKeptAsItsSetUpWritesItsState)
     }
 }
 
-}  // namespace
+}  // namespace full_part_pool_stages78

@@ -12,9 +12,9 @@
 
 namespace {
 
-using SaveSlotFile = GameStateTest;
+using SaveSlotFileTest = GameStateTest;
 
-TEST_F(SaveSlotFile, SlotsOneToSixtyKeepTheStageStartAndSlotZeroTheLiveState)
+TEST_F(SaveSlotFileTest, SlotsOneToSixtyKeepTheStageStartAndSlotZeroTheLiveState)
 {
     TempFolder folder(true);
     SetLiveAndStageStartState();
@@ -32,7 +32,7 @@ TEST_F(SaveSlotFile, SlotsOneToSixtyKeepTheStageStartAndSlotZeroTheLiveState)
     EXPECT_EQ(afterDate(slot0), "2 4 2000000 5 0 2 400 7 1 5 4 3 2 3 2 1 6 5 4 0 0 0 0\r\n");
 }
 
-TEST_F(SaveSlotFile, LoadingGivesBackEveryStoredField)
+TEST_F(SaveSlotFileTest, LoadingGivesBackEveryStoredField)
 {
     TempFolder folder(true);
     PutFile("Option/sav/save07.dat", kGoodSlot);
@@ -66,7 +66,7 @@ TEST_F(SaveSlotFile, LoadingGivesBackEveryStoredField)
     EXPECT_EQ(lives, 3);
 }
 
-TEST_F(SaveSlotFile, WriteThenLoadRoundTripsTheStageStartState)
+TEST_F(SaveSlotFileTest, WriteThenLoadRoundTripsTheStageStartState)
 {
     TempFolder folder(true);
     SetLiveAndStageStartState();
@@ -89,7 +89,7 @@ std::string WithField(int index, const std::string& value)
     return line.substr(0, start) + value + line.substr(end);
 }
 
-TEST_F(SaveSlotFile, ASlotThatIsNotWholeAndUsableDoesNotLoadAndChangesNothing)
+TEST_F(SaveSlotFileTest, ASlotThatIsNotWholeAndUsableDoesNotLoadAndChangesNothing)
 {
     struct Case {
         const char* why;
@@ -155,7 +155,7 @@ TEST_F(SaveSlotFile, ASlotThatIsNotWholeAndUsableDoesNotLoadAndChangesNothing)
 }
 
 // Every field at either end of what it may hold loads.
-TEST_F(SaveSlotFile, ASlotWithEveryFieldAtItsLimitsLoads)
+TEST_F(SaveSlotFileTest, ASlotWithEveryFieldAtItsLimitsLoads)
 {
     const struct {
         int field;
@@ -175,7 +175,7 @@ TEST_F(SaveSlotFile, ASlotWithEveryFieldAtItsLimitsLoads)
     for (uint16_t& rank : gStageRanks) rank = 0;
 }
 
-TEST_F(SaveSlotFile, MissingSlotsAndSlotNumbersOutsideTheRangeFail)
+TEST_F(SaveSlotFileTest, MissingSlotsAndSlotNumbersOutsideTheRangeFail)
 {
     TempFolder folder(true);
     int32_t v[9];
@@ -189,7 +189,7 @@ TEST_F(SaveSlotFile, MissingSlotsAndSlotNumbersOutsideTheRangeFail)
     EXPECT_FALSE(FileExists("Option/sav/save-1.dat"));
 }
 
-TEST_F(SaveSlotFile, SixteenBitValuesAreWrittenSignExtended)
+TEST_F(SaveSlotFileTest, SixteenBitValuesAreWrittenSignExtended)
 {
     TempFolder folder(true);
     SetLiveAndStageStartState();
