@@ -25,9 +25,11 @@ phase() { echo "== $1 done at $SECONDS s"; }
 cmake $(generator "$root/build/plain") -S "$root" -B "$root/build/plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKORVANE_WERROR=ON -DKORVANE_BENCHMARKS=OFF -DKORVANE_GAME_BATCHES=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 # The sanitized game at -O1 runs the suites in about two thirds of the time it takes
-# unoptimised, and the sanitizers still see every access.
+# unoptimised, and the sanitizers still see every access. Its test program links the suites
+# the plain build compiles (the sanitizers check the game's code, which it compiles itself).
 cmake $(generator "$root/build/sanitize") -S "$root" -B "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug \
-  -DKORVANE_WERROR=ON -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF -DKORVANE_GAME_BATCHES=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
+  -DKORVANE_WERROR=ON -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF -DKORVANE_GAME_BATCHES=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DKORVANE_TEST_OBJECTS_FROM="$root/build/plain/korvane_test_objects.txt"
 
 # The sanitizer build runs beside the plain build and the plain tests at the lowest
 # priority, so it takes a core only when they leave one idle: the last compiles and links
@@ -53,6 +55,7 @@ wait "$sanitize_build" || sanitize_build_status=$?
 trap - EXIT
 cat "$sanitize_build_log"
 [ "$sanitize_build_status" = 0 ]
+cmake --build "$root/build/sanitize" -j "$jobs" --target korvane_tests
 phase "sanitizer build"
 # The suites run here once, all in one process, in an order of its own (KORVANE_TEST_SEED
 # picks another): ctest gives every suite a process of its own in the plain build, which
