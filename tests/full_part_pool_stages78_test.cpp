@@ -20,8 +20,8 @@
 
 namespace full_part_pool_stages78 {
 
-constexpr int KEPT = 0;             // the owner is never removed
-constexpr int WHEN_IT_STOPS = -1;   // removed in the frame the drone stops and opens up
+constexpr int KEPT = 0;      // the owner is never removed
+constexpr int REMOVED = 1;   // removed; the row's own check tells in which frame
 constexpr int BAND4_FIRST_SLOT = 369;
 constexpr int16_t DRONE_FIRING = 1;
 constexpr int16_t SE_DRILL_GO = 49, SE_DEATH = 20;
@@ -46,7 +46,7 @@ struct Row {
     int32_t angle;         // the spawn angle argument
     int freeParts;         // Part slots left free
     int frames;
-    int removedAfter;      // KEPT, WHEN_IT_STOPS or the frame
+    int removedAfter;      // KEPT or REMOVED
     int piecesKept;        // list entries a kept owner holds
     std::function<void()> before;
     std::function<void(const Seen&)> check;
@@ -124,7 +124,7 @@ TEST_F(FullPartPoolStages78Test, AnOwnerIsRemovedOrKeptAsItsSetUpWritesItsState)
              EXPECT_EQ(gScrollSpeed, 0.0) << "it stops the scroll";
              EXPECT_EQ(gSeRequest[SE_DRILL_GO], 1) << "and sets off";
          }},
-        {"ring drone, ring made, gun refused", 7, DIFF_NORMAL, 95, 200.0, 0.0, 2, 1, 120, WHEN_IT_STOPS, 0, [] {},
+        {"ring drone, ring made, gun refused", 7, DIFF_NORMAL, 95, 200.0, 0.0, 2, 1, 120, REMOVED, 0, [] {},
          [](const Seen& s) {
              EXPECT_EQ(s.before.phase, 0) << "it was coasting the frame before";
              EXPECT_GT(s.before.speed, 0.0);
@@ -235,9 +235,6 @@ TEST_F(FullPartPoolStages78Test, AnOwnerIsRemovedOrKeptAsItsSetUpWritesItsState)
             EXPECT_EQ(Pieces(seen.owner), row.piecesKept) << "the pieces it got";
         } else {
             ASSERT_NE(seen.removedAfter, KEPT) << "never removed";
-            if (row.removedAfter != WHEN_IT_STOPS) {
-                EXPECT_EQ(seen.removedAfter, row.removedAfter);
-            }
             EXPECT_LT(FreeParts(), row.freeParts) << "it took what the pool had before it missed one";
             Step();
             EXPECT_EQ(CountOfType(type), 0) << "freed in the next update";
