@@ -274,7 +274,9 @@ void RunBehaviour(Flyer* f)
 void TestShots(Flyer* f)
 {
     if (f->collisionMode < 2) return;
-    for (int i = 0; i < PLAYER_SHOT_COUNT && f->state == FLYER_ACTIVE; ++i) {
+    // Slashes cut through: one that follows the killing shot in the same frame still
+    // strikes the dead flyer (its hit points 0 pass the test); the other shots stop.
+    for (int i = 0; i < PLAYER_SHOT_COUNT; ++i) {
         if (gPlayerShots.state[i] != SHOT_FLYING) continue;
         if (i >= SLASH_SLOT_FIRST && i <= SLASH_SLOT_LAST) {
             double x = gPlayerShots.endX[i], y = gPlayerShots.endY[i];
@@ -289,7 +291,7 @@ void TestShots(Flyer* f)
             }
             continue;
         }
-        if (gPlayerShots.damaging[i] != 1) continue;
+        if (f->state != FLYER_ACTIVE || gPlayerShots.damaging[i] != 1) continue;
         bool hit = false;
         for (int c = 0; c < PLAYER_SHOT_HIT_CIRCLES && gPlayerShots.hitRadius[i][c] != 0; ++c) {
             const double cx = RotateOffsetX(gPlayerShots.mapX[i], gPlayerShots.hitOffsetX[i][c],

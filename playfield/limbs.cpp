@@ -52,12 +52,16 @@ void ApplyOwnerOffsetToPart(Part* part, uint8_t useLastDrawOffset, double lift)
     const Enemy* owner = part->owner;
     const int32_t a = WrapAngleInt(owner->angleOffset + 256 + (part->turnFrame <= 1 ? HALF_TURN : 0));
     const double h = useLastDrawOffset == 1 ? owner->lastDrawOffsetY : owner->drawOffsetY;
-    double dx = -part->recoil * CosAtF(part->angle);
-    double dy = h - part->recoil * SinAtF(part->angle);
+    // The lift comes before the recoil in both sums: a replay is bit-exact only when the
+    // terms are taken in this order.
+    double dx = 0.0;
+    double dy = h;
     if (lift != 0.0) {
-        dx += lift * CosAt(a);
+        dx = lift * CosAt(a);
         dy -= 2.0 * std::fabs(lift * SinAt(a));
     }
+    dx -= part->recoil * CosAtF(part->angle);
+    dy -= part->recoil * SinAtF(part->angle);
     part->mapX += dx;
     part->mapY += dy;
 }

@@ -145,8 +145,9 @@ void BulletStd_Accelerating(Bullet* b)
     if (b->state == BULLET_NEW) {
         Activate(b, 24, 3, 8);
         b->drawAngle = 0;
-        b->workF[1] = b->speed;
-        b->workF[0] = b->speed / 100.0;
+        // The target is the speed the spawner asked for, not the one the difficulty scaled.
+        b->workF[1] = b->baseSpeed;
+        b->workF[0] = b->baseSpeed / 100.0;
         b->speed = 0.0;
     }
     if (b->state == BULLET_ACTIVE) {
@@ -235,10 +236,11 @@ void BulletStd_AimedShot(Bullet* b)
         b->animFrame = 3;
         b->mode = 0;
         b->bounces = 0;
-        b->workF[0] = b->speed / 20.0;
-        b->workF[1] = 2.0 * b->speed;
+        // Braking, return and start all follow the speed the spawner asked for.
+        b->workF[0] = b->baseSpeed / 20.0;
+        b->workF[1] = 2.0 * b->baseSpeed;
         b->workF[2] = 0.0;
-        b->speed = b->speed / 2.0;
+        b->speed = b->baseSpeed / 2.0;
     }
     if (b->state == BULLET_ACTIVE) {
         if (b->framesAlive > 2) b->framesAlive = 99;
@@ -319,7 +321,8 @@ void Debris(Bullet* b, bool variantB)
             interval = 6;
             kind = variantB ? (secondSet ? 17 : 1) : 10;
         }
-        if (variantB && b->cullMargin > 1000.0) b->cullMargin = 64.0;
+        // The margin only flagged the colour set: from here every piece culls at 64.
+        if (variantB) b->cullMargin = 64.0;
         b->bounces = static_cast<uint32_t>(interval);
         b->mode = kind;
         b->workF[0] = v / divisor;

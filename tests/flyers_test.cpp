@@ -40,6 +40,19 @@ protected:
         gWaterLevel = 0;
         ObjectsTest::TearDown();
     }
+    // A second-set homing flyer at (400, 200), heading -x, through its set-up frame, with
+    // the ship far to its left.
+    static Flyer* FlyingSet2Flyer()
+    {
+        gStandardSet = STDSET_2;
+        gWaterLevel = 1000;
+        gPlayerMapX = 100.0;
+        gPlayerMapY = 200.0;
+        SpawnFlyer(0, 400, 200, 512);
+        Flyer* f = &gFlyers[0];
+        UpdateFlyers();
+        return f;
+    }
     static int Effects()
     {
         int n = 0;
@@ -372,13 +385,7 @@ TEST_F(FlyersTest, ASlashCutsAFlyerOnceAndLeavesItsSparkInFront)
         InitAllFlyers();
         InitAllPlayerShots();
         InitAllEffects();
-        gStandardSet = STDSET_2;
-        gWaterLevel = 1000;
-        gPlayerMapX = 100.0;
-        gPlayerMapY = 200.0;
-        SpawnFlyer(0, 400, 200, 512);
-        Flyer* f = &gFlyers[0];
-        UpdateFlyers();
+        Flyer* f = FlyingSet2Flyer();
         ASSERT_EQ(f->state, FLYER_ACTIVE);
         f->hitPoints = 2000;
         const double y = f->mapY + c.passBelow;
@@ -406,6 +413,33 @@ TEST_F(FlyersTest, ASlashCutsAFlyerOnceAndLeavesItsSparkInFront)
         EXPECT_EQ(f->hitPoints, 2000 - c.damage);
         EXPECT_EQ(gPlayerShots.state[SLASH_SLOT_FIRST], SHOT_FLYING) << "a slash passes through";
     }
+}
+
+// Slashes cut through: a second slash in the frame the first one kills the flyer still
+// cuts it, with its own spark; the flyer ends that frame dying, at 0 hit points.
+TEST_F(FlyersTest, ASecondSlashStillCutsAFlyerTheFirstKilledInTheSameFrame)
+{
+    Flyer* f = FlyingSet2Flyer();
+    ASSERT_EQ(f->state, FLYER_ACTIVE);
+    f->hitPoints = 100;   // the first slash's 320 kills it
+    const double y0 = f->mapY;
+    for (int i = 0; i < 2; ++i) {
+        const double y = y0 + 4.0 * i;
+        SpawnPlayerShotInSlot(SLASH_SLOT_FIRST + i, SHOT_KIND_SLASH, 1, f->mapX + 60.0, y, f->mapX - 60.0, y);
+    }
+    UpdatePlayerShots();   // the slashes' set-up
+    ASSERT_EQ(gPlayerShots.state[SLASH_SLOT_FIRST], SHOT_FLYING);
+    ASSERT_EQ(gPlayerShots.state[SLASH_SLOT_FIRST + 1], SHOT_FLYING);
+    UpdateFlyers();
+    EXPECT_EQ(f->state, FLYER_DYING);
+    EXPECT_EQ(f->hitPoints, 0);
+    std::vector<double> sparksAt;
+    for (const Effect& e : gEffects)
+        if (e.state != EFFECT_FREE && e.kind == 21) sparksAt.push_back(e.mapY);
+    std::sort(sparksAt.begin(), sparksAt.end());
+    ASSERT_EQ(sparksAt.size(), 2u) << "a spark for each slash";
+    EXPECT_NEAR(sparksAt[0], y0, 1e-9);
+    EXPECT_NEAR(sparksAt[1], y0 + 4.0, 1e-9);
 }
 
 // The homing flyer's picture steps every third frame of its age: on the first set 0..7

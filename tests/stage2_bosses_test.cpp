@@ -1471,18 +1471,16 @@ TEST_F(Stage2BossesTest, ABallSpendsItsFirstFrameSettingUpAndFliesFromTheNext)
     UpdateBulletRange(0, BULLET_POOL_SIZE);
     EXPECT_DOUBLE_EQ(ball->viewX, x + ball->velX);
     EXPECT_LT(ball->velX, 0.0);
-    // In flight it turns through cells 0-3, three frames each.
-    std::vector<int32_t> cells{ball->animFrame};
+    // In flight it shows its spawn cell 4 until its age reaches 3, then wraps to 0 and turns
+    // through cells 0-3, three frames each.
+    std::vector<int32_t> cells{cell, ball->animFrame};
     for (int f = 0; f < 14; ++f) {
         UpdateBulletRange(0, BULLET_POOL_SIZE);
         ASSERT_EQ(ball->state, BULLET_ACTIVE);
         cells.push_back(ball->animFrame);
     }
-    size_t first = 1;
-    while (first < cells.size() && cells[first] == cells[0]) ++first;
-    ASSERT_LE(first, 3u);
-    for (size_t i = first; i < cells.size(); ++i)
-        EXPECT_EQ(cells[i], (cells[first] + static_cast<int32_t>(i - first) / 3) % 4) << "frame " << i;
+    EXPECT_EQ(cell, 4);
+    EXPECT_EQ(cells, (std::vector<int32_t>{4, 4, 4, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 0})) << "by frame 1 to 16";
 }
 
 // A mouth gun stands recoiled (offset -86) from the first shot of its burst to the fourth,

@@ -36,7 +36,7 @@ constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE4 = 0x9a5257d837673cb1ull;
 constexpr uint64_t GOLDEN_FINAL_HASH_STAGE5 = 0x18ea21c0383b7ba5ull;
 constexpr uint64_t GOLDEN_FINAL_HASH_STAGE6 = 0xeb4538642fb676f3ull;
 constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE5 = 0xa4b94c39186664aaull;
-constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE6 = 0xf8cd660db14c5853ull;
+constexpr uint64_t GOLDEN_FINAL_HASH_DATASET_STAGE6 = 0x0621161cfc5c2b4full;
 
 uint64_t GoldenFinalHash(int param)
 {

@@ -341,7 +341,7 @@ TEST_F(Stage6BossTest, ItsDeathGlideThrowsPuffsOverTheWholeHull)
             ++puffs;
             EXPECT_LT(i, EFFECT_LAYER1_FIRST) << "in the back layer, frame " << f;
             const double dx = fx.mapX - boss->mapX, dy = fx.mapY - boss->mapY;
-            EXPECT_LE(std::fabs(dx), 200.0) << "frame " << f;
+            EXPECT_LE(std::fabs(dx), 200.0 + 2.0) << "frame " << f << ": 200 and the view's scroll since";
             EXPECT_LE(std::fabs(dy), 110.0) << "frame " << f;
             // Three draws in a row of this frame's make the puff: its y offset of 221
             // values, its x offset of 401 (the view has scrolled on since, a pixel or two),

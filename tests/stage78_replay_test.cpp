@@ -24,7 +24,7 @@ using namespace dataset_stage;
 // The state hash after the last frame of each run. It changes whenever the game's
 // behaviour on these stages changes; update it only after making sure the change was meant.
 constexpr uint64_t GOLDEN_FINAL_HASH_STAGE7 = 0x2bf1799feaa4e169ull;
-constexpr uint64_t GOLDEN_FINAL_HASH_BAD_END = 0xc81bfbcafac5e315ull;
+constexpr uint64_t GOLDEN_FINAL_HASH_BAD_END = 0xea8417a439b4d94aull;
 constexpr uint64_t GOLDEN_FINAL_HASH_GOOD_END = 0x93762f2e6f75bc3dull;
 constexpr int PASS_LIMIT = 6000;
 constexpr int STAGE7_RUN = 7;   // the other parameters are gShipSaved for the ending

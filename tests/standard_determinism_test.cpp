@@ -22,7 +22,7 @@ constexpr int SCRIPT_PASSES = 2000;
 
 // The state hashes after the last frame of the scripted run, set 1 and set 2. They change
 // whenever the behaviour of a standard object changes; update them only on purpose.
-constexpr uint64_t GOLDEN_FINAL_HASH[2] = {0x8fc5e790e7cdb7b0ull, 0xc506800e54967aabull};
+constexpr uint64_t GOLDEN_FINAL_HASH[2] = {0x8fc5e790e7cdb7b0ull, 0x4c45711c0b8b8303ull};
 
 class StandardDeterminismTest : public GameStateTest, public testing::WithParamInterface<uint16_t>, public StageReplayHarness {
 protected:

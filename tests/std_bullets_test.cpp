@@ -76,6 +76,108 @@ TEST_F(StdBulletsTest, AcceleratingShotReachesFullSpeedOnItsHundredthFrame)
     EXPECT_NEAR(b->mapX - x, 5.0, 1e-9);
 }
 
+// Spawned as their guns spawn them (speed scaled by the difficulty), the accelerating and
+// the aimed shots still take every speed of their own from the speed the gun asked for:
+// the accelerating shot gathers a hundredth of it a frame up to the whole; the aimed shot
+// starts at half, brakes by a twentieth once 96 pixels are flown, and returns at twice it.
+TEST_F(StdBulletsTest, AcceleratingAndAimedShotsTakeTheirSpeedsFromTheRequestedSpeed)
+{
+    gBalance = kBuiltInBalance;
+    gPlayerMapX = 100;
+    gPlayerMapY = 2000;   // far below: the returning aimed shot heads away from the others
+    struct Case {
+        const char* name;
+        uint16_t set;
+        int32_t kind;
+        double requested;
+        bool aimed;
+    };
+    const Case shots[] = {
+        {"first set's accelerating shot", STDSET_1, 0, 2.1, false},
+        {"second set's accelerating shot", STDSET_2, 11, 2.4, false},
+        {"aimed shot", STDSET_2, 7, 3.2, true},
+    };
+    for (const uint16_t difficulty : {DIFF_EASY, DIFF_NORMAL, DIFF_ULTRA}) {
+        for (const Case& c : shots) {
+            SCOPED_TRACE(testing::Message() << c.name << " on difficulty " << difficulty);
+            InitAllBullets();
+            gDifficulty = difficulty;
+            gStandardSet = c.set;
+            gStage = c.set == STDSET_2 ? 4 : 1;
+            const double r = c.requested;
+            Bullet* b = SpawnBullet(c.kind, 1, 0, 0, 0, 100, 200, r, 0, 16.0);
+            ASSERT_NE(b, nullptr);
+            ASSERT_NE(b->speed, r) << "the gun's speed is scaled";
+            if (!c.aimed) {
+                for (int frame = 1; frame <= 120; ++frame) {
+                    const double x = b->mapX;
+                    UpdateBulletRange(0, BULLET_POOL_SIZE);
+                    ASSERT_EQ(b->state, BULLET_ACTIVE) << frame;
+                    const double want = frame >= 100 ? r : frame * r / 100.0;
+                    EXPECT_NEAR(b->speed, want, 1e-9) << "frame " << frame;
+                    EXPECT_NEAR(b->mapX - x, want, 1e-9) << "frame " << frame;
+                }
+                EXPECT_EQ(b->speed, r) << "held at the target";
+                continue;
+            }
+            // The aimed shot: its speed frame by frame until it sets off again.
+            std::vector<double> speeds, flown;
+            for (int frame = 1; frame <= 200 && b->state != BULLET_REMOVE && b->mode != 2; ++frame) {
+                UpdateBulletRange(0, BULLET_POOL_SIZE);
+                speeds.push_back(b->speed);
+                flown.push_back(b->workF[2]);   // the distance it counts
+            }
+            ASSERT_EQ(b->mode, 2) << "it set off again";
+            EXPECT_EQ(speeds.front(), r / 2.0) << "half the requested speed from its first frame";
+            size_t brake = 0;
+            while (brake < speeds.size() && speeds[brake] == r / 2.0) ++brake;
+            ASSERT_LT(brake, speeds.size());
+            EXPECT_GE(flown[brake], 96.0) << "braking starts once 96 are flown";
+            EXPECT_LT(flown[brake - 1], 96.0) << "and not before";
+            // A twentieth a frame from half: ten frames, the last taking what rounding left.
+            size_t stop = brake;
+            for (; stop < speeds.size() && speeds[stop] > 0.0; ++stop)
+                EXPECT_NEAR(speeds[stop - 1] - speeds[stop], r / 20.0, 1e-9) << "braking frame " << stop - brake;
+            ASSERT_LT(stop, speeds.size());
+            EXPECT_LE(speeds[stop - 1], r / 20.0 + 1e-9);
+            EXPECT_GE(stop - brake + 1, 10u);
+            EXPECT_LE(stop - brake + 1, 11u);
+            EXPECT_EQ(speeds.back(), 2.0 * r) << "it returns at twice the requested speed";
+        }
+    }
+    gStandardSet = STDSET_1;
+}
+
+// Whatever margin its explosion gave it, an explosion's debris piece culls 64 pixels past
+// the view from its second frame on: one thrown up out of the top of the view goes in the
+// frame it passes 64 above it, long before the top of its arc.
+TEST_F(StdBulletsTest, DebrisCullsAt64PastTheViewWhateverItsMarginWas)
+{
+    gScrollSpeed = 0.0;
+    for (const double margin : {500.0, 1000.0, 1001.0}) {
+        SCOPED_TRACE(testing::Message() << "margin " << margin);
+        InitAllBullets();
+        Bullet* b = SpawnBullet(15, 1, 1, 0, 0, 300, 20, 8.0, 768, margin);
+        ASSERT_NE(b, nullptr);
+        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        ASSERT_EQ(b->state, BULLET_ACTIVE);
+        EXPECT_EQ(b->cullMargin, 64.0);
+        int frame = 1;
+        for (; frame < 40 && b->state == BULLET_ACTIVE; ++frame) {
+            const bool wasOut = IsYOutsideView(b->mapY, 64.0);
+            UpdateBulletRange(0, BULLET_POOL_SIZE);
+            EXPECT_FALSE(wasOut) << "frame " << frame << ": still there past 64";
+            if (b->state == BULLET_ACTIVE) {
+                EXPECT_EQ(b->cullMargin, 64.0);
+            }
+        }
+        EXPECT_EQ(b->state, BULLET_REMOVE);
+        EXPECT_TRUE(IsYOutsideView(b->mapY, 64.0)) << "removed only once past 64";
+        EXPECT_LT(b->workF[1], std::fabs(b->workF[2])) << "short of the top of its arc";
+        EXPECT_LT(frame, 12);
+    }
+}
+
 // Both grenades launch with sound 26 at (d + 3) / 5 of their speed and fall by
 // (d + 3) x gravity over their own divisor: the first set's is hit over radius 4 and turns
 // its picture along its flight, the second set's over radius 9 and never turns.

@@ -14,9 +14,11 @@
 #include "playfield/aim_point.h"
 #include "playfield/angles.h"
 #include "playfield/balance_access.h"
+#include "playfield/part_placement.h"
 #include "playfield/part_update.h"
 #include "playfield/rotated_offsets.h"
 #include "playfield/spawn_interface.h"
+#include "playfield/trig_lookup.h"
 #include "tests/objects_fixture.h"
 #include "tests/sound_requests.h"
 
@@ -272,6 +274,37 @@ TEST_F(StdPartsTest, RidingGunsFireFromTheirMuzzleFacingEitherWay)
             }
         }
         EXPECT_EQ(shots, c.shots);
+    }
+}
+
+// A gun riding a walker is placed on it, then lowered by its owner's draw offset, raised
+// by twice its lift's bob and pulled back by its recoil, the three terms summed in that
+// order (a replay is bit-exact only when they are).
+TEST_F(StdPartsTest, ARidingGunTakesItsOwnersOffsetItsLiftAndItsRecoilInThatOrder)
+{
+    const struct {
+        int16_t angleOffset;
+        int16_t drawOffsetY;
+        double angle, recoil;
+    } cases[] = {{0, 4, 741.0, 5.5}, {53, -5, 593.0, 5.5}, {106, -8, 704.0, 1.5}, {106, -2, 38.0, 4.0}};
+    const double lift = 2.0;   // the bouncer gun's
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "leg phase " << c.angleOffset << " gun angle " << c.angle);
+        StartCase(STDSET_1, DIFF_EASY);   // no shot on EASY: the recoil is the one set here
+        Part* p = GunOn(1, 0);
+        p->owner->angleOffset = c.angleOffset;
+        p->owner->drawOffsetY = c.drawOffsetY;
+        p->state = PART_ACTIVE;
+        p->angle = c.angle;
+        p->recoil = c.recoil;
+        Part placed = *p;
+        PlacePartOnOwner(&placed);
+        const int a = (c.angleOffset + 256 + 512) & 1023;   // the owner faces -x
+        const double y = placed.mapY + (c.drawOffsetY - 2.0 * std::fabs(lift * SinAt(a)) - c.recoil * SinAtF(c.angle));
+        const double x = placed.mapX + (lift * CosAt(a) - c.recoil * CosAtF(c.angle));
+        UpdatePart(p);
+        EXPECT_EQ(p->mapY, y);
+        EXPECT_EQ(p->mapX, x);
     }
 }
 

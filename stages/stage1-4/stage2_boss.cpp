@@ -732,7 +732,7 @@ void BulletS2_BossBall(Bullet* bullet)
         bullet->viewY += bullet->velY;
         bullet->mapX = ConvertX(COORD_VIEW_TO_MAP, bullet->viewX);
         bullet->mapY = ConvertY(COORD_VIEW_TO_MAP, bullet->viewY);
-        if (bullet->age % 3 == 0) bullet->animFrame = (bullet->animFrame + 1) % 4;
+        if (bullet->age % 3 == 0 && ++bullet->animFrame > 3) bullet->animFrame = 0;   // spawn cell 4 steps to 0
         break;
     case BULLET_DYING:
         bullet->animFrame = std::max(bullet->animFrame, 4);
