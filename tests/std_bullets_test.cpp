@@ -1009,6 +1009,9 @@ TEST_F(StdBulletsTest, DebrisSmokeKindAndPaceFollowItsSpeedClass)
         {14, 8.0, -1.0, 12, 4},   {14, 9.2, -1.0, 11, 5},  {14, 9.8, -1.0, 10, 6},
         {15, 8.0, -1.0, 3, 4},    {15, 9.2, -1.0, 2, 5},   {15, 9.8, -1.0, 1, 6},
         {15, 8.0, 1001.0, 27, 4}, {15, 9.2, 1001.0, 27, 5}, {15, 9.8, 1001.0, 17, 6},
+        // The second kind takes its speed's size: a negative speed falls in the class of
+        // its magnitude; the first kind keeps the sign and so the slowest class.
+        {15, -9.2, -1.0, 2, 5},   {14, -9.2, -1.0, 12, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " speed " << c.speed << " margin " << c.margin);
