@@ -602,23 +602,47 @@ TEST_F(StdBulletsTest, DebrisReachingTheTopOfItsArcOnASmokeFrameStillLeavesItsSm
 }
 
 // Debris flies relative to the map: each view step is its velocity less the scroll's own
-// motion on both axes (here a diagonal scroll at 2, under no gravity).
-TEST_F(StdBulletsTest, DebrisStepsByItsVelocityLessTheScrollsMotion)
+// motion on both axes (here a diagonal scroll at 2, under no gravity). The second kind's
+// step, not its velocity, is a third while it is on the water's far side: below a surface
+// on side 1, above it on side -1.
+TEST_F(StdBulletsTest, DebrisStepsByItsVelocityLessTheScrollsMotionAThirdOfItUnderWater)
 {
-    gScrollSpeed = 0.0;
-    Bullet* b = Raw(14, 8.0, 768);
-    UpdateBulletRange(0, BULLET_POOL_SIZE);
-    ASSERT_EQ(b->state, BULLET_ACTIVE);
-    b->workF[0] = 0.0;
-    b->velX = 1.0;
-    b->velY = -3.0;
-    gScrollDir = 128;
-    gScrollSpeed = 2.0;
-    const double x = b->viewX, y = b->viewY;
-    UpdateBulletRange(0, BULLET_POOL_SIZE);
-    const double c = 2.0 * std::cos(M_PI / 4.0);
-    EXPECT_NEAR(b->viewX - x, 1.0 - c, 1e-6);
-    EXPECT_NEAR(b->viewY - y, -3.0 - c, 1e-6);
+    const struct {
+        int kind;
+        int8_t waterSide;
+        double levelFromPiece;   // the water level less the piece's view y
+        bool slowed;
+    } cases[] = {
+        {14, 0, 0.0, false},   {15, 0, 0.0, false},   {15, 1, -1.0, true},  {15, 1, 1.0, false},
+        {15, -1, 1.0, true},   {15, -1, -1.0, false}, {15, 1, 0.0, false},  {15, -1, 0.0, false},
+        {14, 1, -1.0, false},  {14, -1, 1.0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " side " << int(c.waterSide) << " level "
+                                        << c.levelFromPiece);
+        InitAllBullets();
+        gScrollDir = 0;
+        gScrollSpeed = 0.0;
+        gWaterSide = 0;
+        Bullet* b = Raw(c.kind, 8.0, 768);
+        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        ASSERT_EQ(b->state, BULLET_ACTIVE);
+        b->workF[0] = 0.0;
+        b->velX = 1.0;
+        b->velY = -3.0;
+        gScrollDir = 128;
+        gScrollSpeed = 2.0;
+        gWaterSide = c.waterSide;
+        gWaterLevel = b->viewY + c.levelFromPiece;
+        const double x = b->viewX, y = b->viewY;
+        UpdateBulletRange(0, BULLET_POOL_SIZE);
+        const double c2 = 2.0 * std::cos(M_PI / 4.0);
+        const double k = c.slowed ? 1.0 / 3.0 : 1.0;
+        EXPECT_NEAR(b->viewX - x, (1.0 - c2) * k, 1e-6);
+        EXPECT_NEAR(b->viewY - y, (-3.0 - c2) * k, 1e-6);
+        EXPECT_EQ(b->velX, 1.0);
+        EXPECT_EQ(b->velY, -3.0);
+    }
     gScrollDir = 0;
     gScrollSpeed = 0.0;
 }
