@@ -280,17 +280,20 @@ TEST_F(StdBulletsTest, HomingTurnsByItsRateOverTheDifficultysSecondFirePeriod)
         {DIFF_ULTRA, 0, 1950.0},
         {DIFF_NORMAL, 1, 2550.0},
         {DIFF_EASY, 1, 2550.0},
+        // An edited balance file's period of 0: the shot flies on without turning.
+        {DIFF_NORMAL, 0, 0.0},
     };
-    gBalance = kBuiltInBalance;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << ", cease fire " << c.ceaseFire);
         InitAllBullets();
+        gBalance = kBuiltInBalance;
+        if (c.period == 0.0) gBalance.values[c.difficulty][1] = 0;
         gDifficulty = c.difficulty;
         gCeaseFire = c.ceaseFire;
         Bullet* b = Raw(4, 0.0, 0);
         gPlayerMapX = 300;
         gPlayerMapY = 600;
-        const double step = 9.6 * 1000.0 / c.period;
+        const double step = c.period == 0.0 ? 0.0 : 9.6 * 1000.0 / c.period;
         BulletStd_Homing(b);
         EXPECT_NEAR(b->workF[0], step, 1e-9);
         b->age = 1;
@@ -992,16 +995,22 @@ TEST_F(StdBulletsTest, EachStraightShotSoundsTakesHitsAndAnimatesByItsForm)
         EXPECT_EQ(b->blendMode, s.blend);
         EXPECT_EQ(b->alpha, 255);
         EXPECT_EQ(b->drawAngle, s.upright ? 0 : 100);
-        std::vector<int> turns;
-        for (int age = 1; age <= 12; ++age) {
-            const uint16_t before = b->animFrame;
+        // From its spawn cell 4 the picture runs 5, 6, 7 and back to 4.
+        std::vector<int> turns, cells;
+        for (int age = 1; age <= 24; ++age) {
+            const int32_t before = b->animFrame;
             b->age = age;
             s.behaviour(b);
-            if (b->animFrame != before) turns.push_back(age);
+            if (b->animFrame != before) {
+                turns.push_back(age);
+                cells.push_back(b->animFrame);
+            }
         }
         std::vector<int> want;
-        for (int age = s.animEvery; age <= 12; age += s.animEvery) want.push_back(age);
+        for (int age = s.animEvery; age <= 24; age += s.animEvery) want.push_back(age);
         EXPECT_EQ(turns, want);
+        const std::vector<int> cycle = {5, 6, 7, 4, 5, 6, 7, 4};
+        EXPECT_EQ(cells, std::vector<int>(cycle.begin(), cycle.begin() + static_cast<long>(want.size())));
 
         gStandardSet = s.set;
         for (const double beyond : {-0.5, 0.5}) {
