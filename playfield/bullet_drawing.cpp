@@ -44,7 +44,9 @@ int32_t WeaponImage(uint32_t kind, int64_t cell)
 void DrawBullet(Bullet* b)
 {
     if (b == nullptr || ObjectsHidden()) return;
-    if (b->state != BULLET_ACTIVE && b->state != BULLET_DYING) return;
+    // Every state from active up: a behaviour's own last steps (a charged shot shrinking
+    // away in state 4) are still seen.
+    if (b->state < BULLET_ACTIVE) return;
     const int32_t hx = MapPixelX(b->mapX), hy = MapPixelY(b->mapY);
     if (IsOffScreen(hx, hy, b->size, -1)) return;
     const int32_t ex = MapPixelX(b->targetMapX), ey = MapPixelY(b->targetMapY);

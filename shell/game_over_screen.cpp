@@ -100,13 +100,15 @@ bool RunGameOverScreen(bool isGameEnd)
 
     const uint16_t itemCount = isGameEnd ? 2 : 3;
     bool replayCanBeSaved = gPlayMode == PLAYMODE_NORMAL;
-    uint16_t cursor = GameOverLowestItem(isGameEnd, replayCanBeSaved);
+    // Fixed as the screen opens: after SAVE REPLAY its row stays in reach, unlit and inert.
+    const uint16_t lowestItem = GameOverLowestItem(isGameEnd, replayCanBeSaved);
+    uint16_t cursor = lowestItem;
     bool chosen = false;
     bool frameEnded = true;
     int t = 0;
     for (;;) {
         UpdateInput(0, 1);
-        cursor = MenuCursorMove(cursor, itemCount, GameOverLowestItem(isGameEnd, replayCanBeSaved));
+        cursor = MenuCursorMove(cursor, itemCount, lowestItem);
         DrawGameOverScreen(isGameEnd, t, cursor, replayCanBeSaved);
         if (t < MENU_SHOWN_FROM || t >= CLOSING_FROM) ++t;
         PlayRequestedSoundEffects();

@@ -163,11 +163,17 @@ enum MainRow : uint16_t { MAIN_NEW_GAME, MAIN_LOAD, MAIN_REPLAY, MAIN_CONFIG, MA
 constexpr uint16_t DIFFICULTY_RETURN_ROW = 5;
 constexpr int16_t STAGES_WITH_PRACTICE = 7;
 
+// PRACTICE sets the flag on its way to the difficulty screen, and RETURN from there keeps
+// it: a run started on this screen by anything but PRACTICE must not end, unsaved, as a
+// practice run after its first stage.
+void ClearPracticeLeftByAnEarlierVisit() { gPractice = 0; }
+
 void StartAttractDemo(TitleMenu& m)
 {
     m.idleFrames = 0;
     const uint16_t difficulty = gDifficulty;
     gPlayMode = PLAYMODE_DEMO;
+    ClearPracticeLeftByAnEarlierVisit();
     // Without a usable demo file the title simply stays; the log is only used when it loaded.
     if (!LoadDemoReplay()) {
         gPlayMode = PLAYMODE_NORMAL;
@@ -209,6 +215,7 @@ void TitleMainInput(TitleMenu& m)
             break;
         case MAIN_LOAD: {
             gPlayMode = PLAYMODE_RESUMED;
+            ClearPracticeLeftByAnEarlierVisit();
             bool cancelled = true;
             const bool keepRunning = RunLoadScreen(&cancelled);
             m.subScreenReturned = true;
@@ -228,6 +235,7 @@ void TitleMainInput(TitleMenu& m)
         case MAIN_REPLAY: {
             RequestBoard("");
             gPlayMode = PLAYMODE_REPLAY;
+            ClearPracticeLeftByAnEarlierVisit();
             bool cancelled = true;
             const bool keepRunning = RunReplayScreen(&cancelled);
             m.subScreenReturned = true;

@@ -50,7 +50,7 @@ TEST_F(GameOverMenu, LowestItemByPlayModeAndEnd)
             << "mode " << r.playMode << (r.isGameEnd ? " GAME END" : " GAME OVER");
     }
     gPlayMode = PLAYMODE_NORMAL;
-    EXPECT_EQ(GameOverLowestItem(false, false), 1);   // once the replay is saved
+    EXPECT_EQ(GameOverLowestItem(false, false), 1);   // a normal run whose replay cannot be saved
 }
 
 class GameOverScreen : public GameStateTest {
@@ -95,6 +95,21 @@ protected:
         script_ = std::move(script);
         script_.Install(clock_);
         return RunGameOverScreen(isGameEnd);
+    }
+
+    // Each sound-effect slot gets a stand-in handle of its own, so that the sounds started
+    // name their slots (the music's do not count).
+    static void WatchSoundSlots(std::vector<int>& started)
+    {
+        for (int slot = 0; slot < SE_SLOT_COUNT; ++slot) {
+            gSeHandles[slot] = 7000 + slot;
+            gSeRequest[slot] = 0;
+            gSeCooldown[slot] = 0;
+        }
+        gSeVolume = 100;
+        SetSoundStartWatcherForTesting([&started](int sound, int) {
+            if (sound >= 7000 && sound < 7000 + SE_SLOT_COUNT) started.push_back(sound - 7000);
+        });
     }
 
     TempFolder folder_{true};
@@ -235,17 +250,8 @@ TEST_F(GameOverScreen, AReplayThatCannotBeWrittenCanBeTriedAgain)
 {
     gPlayMode = PLAYMODE_NORMAL;
     PutFile("replay", "a file where the folder should be");
-    // Each slot's own stand-in handle, so that the sounds started name their slots.
-    for (int slot = 0; slot < SE_SLOT_COUNT; ++slot) {
-        gSeHandles[slot] = 7000 + slot;
-        gSeRequest[slot] = 0;
-        gSeCooldown[slot] = 0;
-    }
-    gSeVolume = 100;
     std::vector<int> sounds;
-    SetSoundStartWatcherForTesting([&sounds](int sound, int) {
-        if (sound >= 7000 && sound < 7000 + SE_SLOT_COUNT) sounds.push_back(sound - 7000);   // not the music
-    });
+    WatchSoundSlots(sounds);
     script_ = KeyScript{}.Press(20, CONFIRM).Press(22, CONFIRM).Press(24, CONFIRM);
     script_.Install(clock_, [](int sleepIndex) {
         if (sleepIndex == 21) std::filesystem::remove("replay");
@@ -256,6 +262,37 @@ TEST_F(GameOverScreen, AReplayThatCannotBeWrittenCanBeTriedAgain)
     EXPECT_EQ(gEndReason, END_RESTART);   // the third confirm took CONTINUE
     EXPECT_EQ(clock_.Sleeps(), 33);
     EXPECT_EQ(sounds, std::vector<int>{2}) << "the failed write answers with the cancel sound, the good one is silent";
+}
+
+// The lowest item is fixed as the screen opens: after SAVE REPLAY, UP from CONTINUE comes
+// back to the spent row, whose confirm does nothing at all (no sound, no second file; the
+// saved one is taken away behind the screen's back to show it); DOWN then takes CONTINUE.
+TEST_F(GameOverScreen, AfterASaveTheSpentRowStaysInReachAndItsConfirmDoesNothing)
+{
+    gPlayMode = PLAYMODE_NORMAL;
+    std::vector<int> sounds, soundsOfTheConfirm;
+    WatchSoundSlots(sounds);
+    bool savedOnce = false;
+    script_ = KeyScript{}
+                  .Press(20, CONFIRM)                 // SAVE REPLAY: the cursor goes to CONTINUE
+                  .Press(22, SDL_SCANCODE_UP)         // back onto the spent row
+                  .Press(24, CONFIRM)                 // nothing
+                  .Press(26, SDL_SCANCODE_DOWN)
+                  .Press(28, CONFIRM);                // CONTINUE
+    // A sound the confirm asked for would start in the frame after it.
+    script_.Install(clock_, [&](int sleepIndex) {
+        if (sleepIndex == 21) savedOnce = std::filesystem::remove(ReplayFileName());
+        if (sleepIndex == 23) sounds.clear();
+        if (sleepIndex == 25) soundsOfTheConfirm = sounds;
+    });
+    EXPECT_TRUE(RunGameOverScreen(false));
+    SetSoundStartWatcherForTesting(nullptr);
+    EXPECT_TRUE(savedOnce);
+    EXPECT_FALSE(FileExists(ReplayFileName())) << "the spent row saved again";
+    EXPECT_EQ(soundsOfTheConfirm, std::vector<int>{}) << "the spent row answers with no sound";
+    EXPECT_EQ(gEndReason, END_RESTART) << "CONTINUE taken at the last confirm";
+    EXPECT_EQ(gStage, 3);
+    EXPECT_EQ(clock_.Sleeps(), 37) << "open until 8 frames after the last confirm";
 }
 
 // CONTINUE, then the end-reason step: the lost stage is played again, as a resumed run.

@@ -182,6 +182,39 @@ TEST_F(ScreenFigures, TheEndScreenShowsTheRunsScoreAndRanksBesideTheRecords)
     }
 }
 
+// Once the replay is saved its row stays in the menu, drawn unlit even under the cursor:
+// the save moves the cursor to CONTINUE, UP brings it back onto the spent row, and a
+// confirm there leaves the menu as it was.
+TEST_F(ScreenFigures, TheSpentSaveReplayRowIsNeverLitAndStaysInReach)
+{
+    gPlayMode = PLAYMODE_NORMAL;
+    gDifficulty = DIFF_HARD;
+    gStage = 3;
+    gScore = 4321;
+    gReplayLog = {DIFF_HARD, 1, 1, 1, 0, 0, 0, 0, 16};
+    gReplayPos = static_cast<int32_t>(gReplayLog.size());
+    Picture saved, spent, confirmed;
+    MenuScript script;
+    script.Wait(20).Tap(kOk).Do(TakeInto(saved), 1).Tap(kUp).Do(TakeInto(spent)).Tap(kOk).Do(TakeInto(confirmed), 1)
+        .Tap(kEscape);
+    EXPECT_TRUE(RunScripted(script, [] { return RunGameOverScreen(false); }));
+    ASSERT_TRUE(saved.Taken() && spent.Taken() && confirmed.Taken());
+    EXPECT_TRUE(std::filesystem::exists(ReplayFileName()));
+    const struct {
+        const Picture* shot;
+        const char* when;
+        int lit;   // the item drawn highlighted, -1 for none
+    } shots[] = {{&saved, "just saved", 1}, {&spent, "up onto the spent row", -1}, {&confirmed, "confirmed there", -1}};
+    const char* const items[3] = {"SAVE REPLAY", "CONTINUE", "QUIT"};
+    for (const auto& s : shots) {
+        SCOPED_TRACE(s.when);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(s.shot->BigText(45, 190 + 36 * i, 12), Shown(items[i], 12));
+            EXPECT_EQ(s.shot->BigFont(45, 190 + 36 * i, 12), i == s.lit ? 1 : 0) << items[i];
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // SAVE and LOAD lists
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -535,6 +536,21 @@ struct LoadStartCase {
 
 void PrintTo(const LoadStartCase& c, std::ostream* os) { *os << c.name; }
 
+// A save slot on HARD at a stage, with 4200 points, two ships and 1600 shield points.
+SaveSlotFile HardSlotAtStage(int32_t stage)
+{
+    SaveSlotFile slot{};
+    slot.year = 2024;
+    slot.month = 5;
+    slot.day = 6;
+    slot.difficulty = DIFF_HARD;
+    slot.stage = stage;
+    slot.score = 4200;
+    slot.lives = 2;
+    slot.shieldPoints = 1600;
+    return slot;
+}
+
 class TitleLoad : public MenuFixture, public testing::WithParamInterface<LoadStartCase> {
 protected:
     void SetUp() override { ASSERT_TRUE(SteamAPI_Init()); }
@@ -547,16 +563,7 @@ protected:
 TEST_P(TitleLoad, ALoadedSlotStartsItsRun)
 {
     const LoadStartCase& c = GetParam();
-    SaveSlotFile slot{};
-    slot.year = 2024;
-    slot.month = 5;
-    slot.day = 6;
-    slot.difficulty = DIFF_HARD;
-    slot.stage = c.stage;
-    slot.score = 4200;
-    slot.lives = 2;
-    slot.shieldPoints = 1600;
-    Put("Option/sav/save00.dat", FormatSaveSlot(slot));
+    Put("Option/sav/save00.dat", FormatSaveSlot(HardSlotAtStage(c.stage)));
     EXPECT_FALSE(Unlocked(LOADSAVE));
     script_.Tap(DOWN).Tap(OK)   // LOAD
         .Tap(OK);               // the autosave row
@@ -577,6 +584,47 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LoadStartCase{"StageOneIsANormalRun", 1, PLAYMODE_NORMAL},
                     LoadStartCase{"StageThreeResumes", 3, PLAYMODE_RESUMED}),
     [](const testing::TestParamInfo<LoadStartCase>& info) { return std::string(info.param.name); });
+
+// PRACTICE, then RETURN from the difficulty screen, leaves the title with the practice
+// flag set. A run then started by LOAD, REPLAY or the idle demo is no practice run (it
+// would end after its first stage, unsaved); PRACTICE itself still starts one.
+TEST_F(Title, OnlyPracticeStartsAPracticeRunAfterAVisitBackedOutOf)
+{
+    Put("Option/sav/save00.dat", FormatSaveSlot(HardSlotAtStage(3)));
+    Put("replay/a.rpy", ReplayFileBytes(DIFF_EASY, "\x10\x10"));
+    Put("data/mihon.rpy", ReplayFileBytes(DIFF_NORMAL, std::string(50, '\x10')));
+    struct Case {
+        const char* name;
+        std::function<void(MenuScript&)> start;
+        uint16_t playMode;
+        uint8_t practice;
+    };
+    const Case cases[] = {
+        {"LOAD", [](MenuScript& s) { s.Tap(DOWN).Tap(OK).Tap(OK); }, PLAYMODE_RESUMED, 0},
+        {"REPLAY", [](MenuScript& s) { s.Taps(DOWN, 2).Tap(OK).Tap(OK); }, PLAYMODE_REPLAY, 0},
+        {"the demo", [](MenuScript&) {}, PLAYMODE_DEMO, 0},   // left idle
+        {"PRACTICE", [](MenuScript& s) { s.Taps(DOWN, 4).Tap(OK).Tap(OK).Tap(OK); }, PLAYMODE_RESUMED, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gPractice = 0;
+        int practiceLeft = -1;
+        MenuScript script;
+        script.Taps(DOWN, 4).Tap(OK)        // PRACTICE
+            .Taps(UP, 2).Tap(OK)            // RETURN, from NORMAL round to the last row
+            .Do([&] { practiceLeft = gPractice; }, 3);
+        c.start(script);
+        clock_ = ScriptedClock(1000);
+        script.Install(clock_, 4000);
+        KitSetDrawingEnabled(false);   // the demo's wait: thousands of frames
+        EXPECT_TRUE(RunTitleMenu());
+        KitSetDrawingEnabled(true);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(practiceLeft, 1) << "the visit backed out of left the flag set";
+        EXPECT_EQ(gPlayMode, c.playMode);
+        EXPECT_EQ(gPractice, c.practice);
+    }
+}
 
 class TitleSubScreenClosed : public MenuFixture, public testing::WithParamInterface<int> {};
 
