@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-// The menu's first selectable item: 0 while the replay can be saved, else 1; in a replay
-// only QUIT (2) on GAME OVER and EXIT (1) on GAME END.
+// The menu's first selectable item, fixed as the screen opens: 0 when the replay can be
+// saved, else 1; in a replay only QUIT (2) on GAME OVER and EXIT (1) on GAME END.
 uint16_t GameOverLowestItem(bool isGameEnd, bool replayCanBeSaved);
 
 // Keep-running flag: false when the window was closed. Sends the run back to the title
