@@ -211,18 +211,30 @@ TEST_F(GameOverScreen, TheDemoEndsAtOnceWithoutAScreen)
     }
 }
 
-// The screen plays the game-over tune once, and Escape leaves at once.
+// The screen silences the sound effects still playing from the play field, plays the
+// game-over tune once, and Escape leaves at once.
 TEST_F(GameOverScreen, EscapeLeavesAtOnceForTheTitle)
 {
     gPlayMode = PLAYMODE_RESUMED;
+    WriteSilentWav("data/se/long.wav", 2000);
+    gSeHandles[51] = LoadSoundFile("data/se/long.wav");
+    ASSERT_GT(gSeHandles[51], 0);
+    StartSound(gSeHandles[51], KIT_PLAY_BACK);
+    ASSERT_EQ(IsSoundPlaying(gSeHandles[51]), 1);
     WriteSilentWav("data/music/gameover.ogg", 500);
     gMusicVolume = 100;
     gMusicSet = MUSIC_SET_NONE;
     for (int32_t& h : gMusicHandles) h = 0;
     std::vector<std::pair<int, int>> started;
     SetSoundStartWatcherForTesting([&started](int sound, int playType) { started.push_back({sound, playType}); });
-    EXPECT_TRUE(Run(false, KeyScript{}.Press(18, SDL_SCANCODE_ESCAPE)));
+    int effectPlaying = -1;
+    script_ = KeyScript{}.Press(18, SDL_SCANCODE_ESCAPE);
+    script_.Install(clock_, [&effectPlaying](int sleepIndex) {
+        if (sleepIndex == 0) effectPlaying = IsSoundPlaying(gSeHandles[51]);
+    });
+    EXPECT_TRUE(RunGameOverScreen(false));
     SetSoundStartWatcherForTesting(nullptr);
+    EXPECT_EQ(effectPlaying, 0) << "the play field's sound still plays over the screen";
     EXPECT_EQ(clock_.Sleeps(), 19);
     EXPECT_EQ(gStage, 0);
     EXPECT_EQ(gEndReason, END_GAME_OVER);
@@ -232,6 +244,16 @@ TEST_F(GameOverScreen, EscapeLeavesAtOnceForTheTitle)
     EXPECT_NE(std::find(started.begin(), started.end(), tune), started.end()) << "the game-over tune was not started";
     ReleaseAllAudio();
     gMusicSet = MUSIC_SET_NONE;
+}
+
+// Escape in the 8 closing frames after CONTINUE still leaves at once, for the title.
+TEST_F(GameOverScreen, EscapeAfterContinueStillLeavesForTheTitle)
+{
+    gPlayMode = PLAYMODE_RESUMED;
+    EXPECT_TRUE(Run(false, KeyScript{}.Press(20, CONFIRM).Press(24, SDL_SCANCODE_ESCAPE)));
+    EXPECT_EQ(gEndReason, END_RESTART) << "CONTINUE was taken";
+    EXPECT_EQ(gStage, 0);
+    EXPECT_EQ(clock_.Sleeps(), 25);
 }
 
 TEST_F(GameOverScreen, ClosingTheWindowAnswersFalse)

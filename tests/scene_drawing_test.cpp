@@ -886,6 +886,25 @@ TEST_F(SceneDrawing, ABulletHeadNeedsAFrameAndAPositiveAlpha)
     }
 }
 
+// Above and below the field a bullet is kept in the picture up to its own size past the
+// edge, as at the sides: a tall picture reaching back into the field shows while its centre
+// is within 16 px of the edge, and not a pixel further.
+TEST_F(SceneDrawing, ABulletIsLeftOutOnlyPastItsSizeAboveOrBelowTheField)
+{
+    const struct {
+        double y;
+        int probeY;   // a pixel inside the field the picture covers while drawn
+        bool drawn;
+    } cases[] = {{-16.0, 2, true}, {-17.0, 2, false}, {400.0, 380, true}, {401.0, 380, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "centre at y " << c.y);
+        SetUp();
+        gBulletImages[2][0] = MakeSolid(16, 80, kBlue);
+        DrawBullet(PlaceBullet(200, c.y));
+        ExpectColour(Pixel(200, c.probeY), 0, 0, c.drawn ? 200 : 0, "inside the field");
+    }
+}
+
 // The muzzle flash of a shot sits at the ship plus the shot's offset, on both axes.
 TEST_F(SceneDrawing, AShotsMuzzleFlashIsDrawnAtTheShipPlusItsOffset)
 {
