@@ -2,8 +2,16 @@
 // own loaders on the dummy drivers: every image with the cells its loader cuts (a missing
 // or too small sheet fails by name), every sound-effect and music slot of every set, the
 // balance, skill, pause-menu and staff texts; and two generations give the same bytes.
+// What a player sees of it: the gauges drawn under the status strip and the boss gauge's
+// pictures stay in sight, the fonts' glyphs fit the pitch and rows they are set at, and the
+// skill texts name the rules that open a skill.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <iconv.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,12 +24,18 @@
 #include "core/balance_table.h"
 #include "core/image_tables.h"
 #include "core/music.h"
+#include "core/play_state.h"
 #include "core/run_state.h"
 #include "core/sound_effects.h"
+#include "core/staff_roll.h"
 #include "kit/kit.h"
+#include "playfield/player_ship.h"
+#include "playfield/ship_position.h"
 #include "shell/image_assets.h"
 #include "shell/image_bindings.h"
 #include "shell/pause_menu_texts.h"
+#include "shell/skill_screen.h"
+#include "shell/status_overlays.h"
 #include "tests/image_fixture.h"
 #include "tests/kept_game_state.h"
 #include "tests/kit_session.h"
@@ -248,6 +262,151 @@ TEST_F(DatagenAssets, SkillPauseAndStaffTextsHaveTheirLinesInBothLanguages)
     ASSERT_GE(staff.size(), 1u);
     EXPECT_LE(staff.size(), 64u);
     for (const std::string& line : staff) EXPECT_FALSE(line.empty());
+}
+
+// The bars are drawn first and the pictures over them, so each picture must leave its bars'
+// boxes transparent: full shield, warp and boss gauges drawn by the game, then every pixel
+// of each bar's box read back in the bar's own colour.
+TEST_F(DatagenAssets, TheStatusStripAndTheBossGaugeLeaveTheirBarsInSight)
+{
+    KitSession kit;
+    SetColorKey(255, 0, 255);
+    LoadCommonImages();
+    ASSERT_GT(gStatusFrameImage, 0);
+    ASSERT_GT(gBossGaugeImages[0], 0);
+    ASSERT_GT(gBossGaugeImages[1], 0);
+    const int screen = CreateOffscreenImage(768, 432, 0);
+    ASSERT_GT(screen, 0);
+    SelectDrawTarget(screen);
+    ClearTarget();
+    SetBlendMode(KIT_BLEND_NONE, 0);
+    gStage = 1;
+    gStageClearTimer = 0;
+    gFastForwardPhase = 0;
+    gWarpAiming = 0;
+    gFadeLevel = 0;
+    gPaused = 0;
+    gStaffLineCount = 0;
+    gPlayerX = -100.0;   // not below right, so the boss gauge is drawn opaque
+    gPlayerY = 0.0;
+    gBossGaugeVisible = 1;
+    gBossGauge = 150;
+    gShieldPoints = 3200;
+    gWarpGauge = 6400;
+    gHeartGetTimer = 0;
+    gLivesShown = 3;
+    DrawStatusAndOverlays();
+    const struct {
+        const char* bar;
+        int left, top, right, bottom;
+        uint8_t r, g, b;
+    } bars[] = {
+        {"shield", 245, 416, 379, 422, 199, 82, 255},
+        {"warp", 391, 416, 593, 422, 91, 163, 165},
+        {"boss", 605, 363, 755, 375, 105, 255, 155},
+    };
+    for (const auto& bar : bars) {
+        int hidden = 0;
+        for (int y = bar.top; y < bar.bottom; y++)
+            for (int x = bar.left; x < bar.right; x++) {
+                const Rgba p = ReadPixel(screen, x, y);
+                if (p[0] != bar.r || p[1] != bar.g || p[2] != bar.b) hidden++;
+            }
+        EXPECT_EQ(hidden, 0) << "pixels of the " << bar.bar << " bar covered by a picture";
+    }
+    SelectDrawTarget(KIT_BACK_BUFFER);
+    ReleaseImage(screen);
+    ReleaseCommonImages();
+}
+
+// A font sheet's glyphs, each cell's set pixels (anything but the transparent magenta)
+// measured in the cell's own coordinates. Every cell is drawn centred on its character's
+// place, so the glyphs of a font never touch along a line when their columns, taken
+// together, span less than the pitch, and two lines never touch when their rows span less
+// than the distance between the lines.
+TEST_F(DatagenAssets, EachFontsGlyphsFitThePitchAndRowsItIsSetAt)
+{
+    const struct {
+        const char* path;
+        int cell;
+        int pitch;        // from one character to the next
+        int rowPitch;     // the closest two rows of the font on any screen
+        int capHeight;    // letters and digits at least this tall, to stay readable
+    } fonts[] = {
+        {"data/font.png", 20, 16, 12, 9},          // the key and pad lists, 12 apart
+        {"data/font2.png", 20, 16, 12, 9},
+        {"data/font_small.png", 16, 11, 14, 7},    // "AUTO" over "SAVE" on the load list
+    };
+    for (const auto& font : fonts) {
+        SDL_Surface* loaded = IMG_Load(font.path);
+        ASSERT_NE(loaded, nullptr) << font.path;
+        SDL_Surface* sheet = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(sheet, nullptr);
+        auto set = [&](int x, int y) {
+            const uint8_t* p = static_cast<const uint8_t*>(sheet->pixels) + y * sheet->pitch + x * 4;
+            return !(p[0] == 255 && p[1] == 0 && p[2] == 255);
+        };
+        int left = font.cell, right = -1, top = font.cell, bottom = -1;
+        for (int code = 33; code < 96; code++) {
+            const int cx = (code % 16) * font.cell, cy = (code / 16) * font.cell;
+            int glyphTop = font.cell, glyphBottom = -1;
+            for (int y = 0; y < font.cell; y++)
+                for (int x = 0; x < font.cell; x++) {
+                    if (!set(cx + x, cy + y)) continue;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    glyphTop = std::min(glyphTop, y);
+                    glyphBottom = std::max(glyphBottom, y);
+                }
+            top = std::min(top, glyphTop);
+            bottom = std::max(bottom, glyphBottom);
+            const bool letterOrDigit = (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z');
+            if (letterOrDigit) {
+                EXPECT_GE(glyphBottom - glyphTop + 1, font.capHeight) << font.path << " '" << static_cast<char>(code) << "'";
+            }
+        }
+        SDL_FreeSurface(sheet);
+        EXPECT_LE(right - left + 1, font.pitch - 1) << font.path << ": neighbours touch along a line";
+        EXPECT_LE(bottom - top + 1, font.rowPitch - 1) << font.path << ": rows touch";
+    }
+}
+
+// The skill screen shows a skill's fourth line only while the skill is not offered, to say
+// what opens it; the first line names the skill as the screen does.
+TEST_F(DatagenAssets, SkillTextsNameTheirSkillAndTheRuleThatOpensIt)
+{
+    auto utf8 = [](const char* shiftJis) {
+        iconv_t cd = iconv_open("UTF-8", "SHIFT_JIS");
+        std::string in(shiftJis), out(in.size() * 3 + 4, '\0');
+        char* from = in.data();
+        char* to = out.data();
+        size_t fromLeft = in.size(), toLeft = out.size();
+        iconv(cd, &from, &fromLeft, &to, &toLeft);
+        iconv_close(cd);
+        out.resize(out.size() - toLeft);
+        return out;
+    };
+    const char* const names[SKILL_COUNT] = {"SHOT POWER",  "Warp Recovery",   "Slash Power", "Shockwave",
+                                            "Decoy Stay", "Shield Recovery", "Omega Crash"};
+    const struct {
+        uint8_t japanese;
+        const char* shockRule[2];
+        const char* omegaRule[2];
+    } languages[] = {
+        {0, {"Warp Recovery", "level 3"}, {"Shield Recovery", "level 1"}},
+        {1, {"Warp Recovery", "レベル3"}, {"Shield Recovery", "レベル1"}},
+    };
+    for (const auto& language : languages) {
+        gLanguageJapanese = language.japanese;
+        static SkillTexts texts;
+        ReadSkillTexts(texts);
+        for (int skill = 0; skill < SKILL_COUNT; skill++)
+            EXPECT_EQ(utf8(texts[skill][0]).rfind(names[skill], 0), 0u) << "skill " << skill << ": " << utf8(texts[skill][0]);
+        const std::string shock = utf8(texts[SKILL_SHOCK][3]), omega = utf8(texts[SKILL_OMEGA][3]);
+        for (const char* words : language.shockRule) EXPECT_NE(shock.find(words), std::string::npos) << shock;
+        for (const char* words : language.omegaRule) EXPECT_NE(omega.find(words), std::string::npos) << omega;
+    }
 }
 
 TEST_F(DatagenAssets, TwoGenerationsGiveIdenticalFiles)

@@ -187,13 +187,22 @@ bool Canvas::Text(const std::string& text, double cx, double cy, int pixelHeight
     return true;
 }
 
-bool Canvas::Glyph(uint16_t ch, int pixelHeight, Rgb c)
+bool RenderGlyph(uint16_t ch, int pixelHeight, GlyphBits& out)
 {
-    TTF_Font* font = FontOfHeight(std::max(6, pixelHeight));
-    if (!font) return false;
+    TTF_Font* font = FontOfHeight(pixelHeight);
+    if (!font || !TTF_GlyphIsProvided(font, ch)) return false;
     SDL_Surface* s = TTF_RenderGlyph_Solid(font, ch, SDL_Color{255, 255, 255, 255});
     if (!s) return false;
-    BlitSolid(*this, s, (cellW_ - s->w) / 2, (cellH_ - s->h) / 2, c);
+    out.width = s->w;
+    out.height = s->h;
+    out.baseline = TTF_FontAscent(font);
+    out.on.assign(static_cast<size_t>(s->w) * s->h, 0);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; y++) {
+        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; x++) out.on[static_cast<size_t>(y) * s->w + x] = row[x] != 0;
+    }
+    SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return true;
 }

@@ -36,8 +36,6 @@ public:
     void Polygon(const std::vector<double>& xy, Rgb c);
     // Text centred on (cx, cy) at a pixel height; answers false when no font was found.
     bool Text(const std::string& text, double cx, double cy, int pixelHeight, Rgb c);
-    // One glyph of the bitmap fonts, centred in the cell.
-    bool Glyph(uint16_t ch, int pixelHeight, Rgb c);
 
     bool WritePng(const std::string& path) const;
 
@@ -50,5 +48,15 @@ private:
 // Fonts: opened once through fontconfig; closed by EndFonts.
 bool StartFonts();
 void EndFonts();
+
+// One character rendered without smoothing, for the bitmap font sheets to measure and place.
+struct GlyphBits {
+    int width = 0, height = 0;
+    int baseline = 0;            // the row the baseline lies under, from the top
+    std::vector<uint8_t> on;     // width x height, 1 where the glyph is set
+    bool At(int x, int y) const { return on[static_cast<size_t>(y) * width + x] != 0; }
+};
+// False when no font was found or it has nothing for ch.
+bool RenderGlyph(uint16_t ch, int pixelHeight, GlyphBits& out);
 
 }  // namespace datagen

@@ -1,9 +1,9 @@
 // Draws every image of the table as a placeholder a player can read: the ship an arrow,
 // enemies and parts solid shapes with their type number, bullets bright dots, effects
-// rings that grow with the frame, hearts, medals, screens with their name, the five
+// rings that grow with the frame, hearts, medals, screens as plain panels (the logos with
+// the game's name), strips with holes where the game draws its gauges under them, the five
 // bitmap fonts from a real font, and the map chips.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -164,42 +164,227 @@ void DrawFlyer(Canvas& c, int w, int h, int label, int frame)
     LabelNumber(c, w, h, label, fill);
 }
 
-void DrawFontSheet(Canvas& c, const ImageFile& s)
+// The box every glyph of a font is kept in: a little inside the pitch from one character
+// to the next and the least distance between two of its rows of text, so that neighbours
+// never touch (the large fonts: 16 across, the key list's rows 12 apart; the small font:
+// 11 across, the load list's "AUTO" 14 above "SAVE"). The second small font, which no
+// screen draws, keeps the small font's box.
+struct FontSetting {
+    int boxWidth, boxHeight;
+    Rgb color;
+};
+
+FontSetting FontSettingOf(const ImageFile& s)
 {
-    const Rgb colors[5] = {{255, 255, 255}, {255, 220, 80}, {230, 230, 230}, {120, 230, 255}, {255, 255, 255}};
-    const Rgb color = colors[s.label % 5];
-    for (int code = 32; code < s.count; code++) {
-        c.SetCell((code % s.across) * s.cellWidth, (code / s.across) * s.cellHeight, s.cellWidth, s.cellHeight);
-        // Lower case is drawn as upper case; codes 91-95 keep their own glyphs.
-        const uint16_t ch = static_cast<uint16_t>(code);
-        c.Glyph(ch, s.cellHeight <= 8 ? 8 : s.cellHeight - 2, color);
+    switch (s.label) {
+    case 0: return {13, 10, Rgb{255, 255, 255}};    // large, highlighted
+    case 1: return {13, 10, Rgb{255, 220, 80}};     // large
+    case 2: return {9, 9, Rgb{230, 230, 230}};      // small
+    case 3: return {9, 9, Rgb{120, 230, 255}};      // small, second look
+    default: return {7, 7, Rgb{255, 255, 255}};     // mini, in 8 x 8 cells
     }
 }
 
-void DrawScreen(Canvas& c, const ImageFile& s)
+// The ink box of a rendered glyph; empty (right < left) when nothing is set.
+struct InkBox {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+};
+
+InkBox InkOf(const GlyphBits& g)
 {
-    std::string name = BaseName(s.path);
-    if (s.path == "demo/logo.png" || name.rfind("titlelogo", 0) == 0) name = "TALVORIN";
-    else if (s.path == "skill/bg.png") name = "SKILL";
-    else if (s.path == "demo/window03.png") name = "PAUSE";
-    for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    const Rgb top{20, 30, 70}, bottom{60, 20, 60};
-    for (int y = 0; y < s.cellHeight; y++) {
-        const double t = static_cast<double>(y) / std::max(1, s.cellHeight - 1);
+    InkBox box;
+    for (int y = 0; y < g.height; y++)
+        for (int x = 0; x < g.width; x++)
+            if (g.At(x, y)) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+
+// Letters and digits that stand on the baseline with nothing below it.
+bool StandsOnBaseline(int code)
+{
+    return ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z')) && code != 'J' && code != 'Q';
+}
+
+// The largest size at which the letters and digits stand no taller than the box less one
+// row (kept for the tails of Q and the comma), and the top of their ink at that size.
+int MainGlyphSize(const FontSetting& f, int* capsTop)
+{
+    for (int size = 4 * f.boxHeight; size > 4; size--) {
+        int top = 1 << 20, bottom = -1;
+        for (int code = '0'; code <= 'Z'; code++) {
+            GlyphBits g;
+            if (!StandsOnBaseline(code) || !RenderGlyph(static_cast<uint16_t>(code), size, g)) continue;
+            const InkBox ink = InkOf(g);
+            if (ink.right < ink.left) continue;
+            top = std::min(top, ink.top);
+            bottom = std::max(bottom, ink.bottom);
+        }
+        if (bottom >= top && bottom - top + 1 <= f.boxHeight - 1) {
+            *capsTop = top;
+            return size;
+        }
+    }
+    *capsTop = 0;
+    return 4;
+}
+
+// Every glyph inside the font's box, centred across and standing on one baseline; a glyph
+// too wide or too tall for the box at the font's size (W, M, brackets) is drawn smaller.
+// The sheets hold codes up to 95 only: the game draws lower case from the upper-case cells.
+void DrawFontSheet(Canvas& c, const ImageFile& s)
+{
+    const FontSetting f = FontSettingOf(s);
+    const int boxLeft = (s.cellWidth - f.boxWidth) / 2, boxTop = (s.cellHeight - f.boxHeight) / 2;
+    const int boxBottom = boxTop + f.boxHeight - 1;
+    int capsTop = 0;
+    const int mainSize = MainGlyphSize(f, &capsTop);
+    GlyphBits probe;
+    RenderGlyph('H', mainSize, probe);
+    const int baselineRow = boxTop - capsTop + probe.baseline;     // in the cell
+    for (int code = 33; code < s.count; code++) {
+        c.SetCell((code % s.across) * s.cellWidth, (code / s.across) * s.cellHeight, s.cellWidth, s.cellHeight);
+        for (int size = mainSize; size > 3; size--) {
+            GlyphBits g;
+            if (!RenderGlyph(static_cast<uint16_t>(code), size, g)) break;
+            const InkBox ink = InkOf(g);
+            if (ink.right < ink.left) break;
+            if (ink.Width() > f.boxWidth || ink.Height() > f.boxHeight) continue;
+            const int x0 = boxLeft + (f.boxWidth - ink.Width()) / 2 - ink.left;
+            int y0 = baselineRow - g.baseline;
+            y0 = std::max(y0, boxTop - ink.top);
+            y0 = std::min(y0, boxBottom - ink.bottom);
+            for (int y = ink.top; y <= ink.bottom; y++)
+                for (int x = ink.left; x <= ink.right; x++)
+                    if (g.At(x, y)) c.Point(x0 + x, y0 + y, f.color);
+            break;
+        }
+    }
+}
+
+void VerticalGradient(Canvas& c, int w, int h, Rgb top, Rgb bottom)
+{
+    for (int y = 0; y < h; y++) {
+        const double t = static_cast<double>(y) / std::max(1, h - 1);
         const Rgb row{static_cast<uint8_t>(top.r + (bottom.r - top.r) * t), static_cast<uint8_t>(top.g + (bottom.g - top.g) * t),
                       static_cast<uint8_t>(top.b + (bottom.b - top.b) * t)};
-        c.FillRect(0, y, s.cellWidth, 1, row);
+        c.FillRect(0, y, w, 1, row);
     }
-    c.FrameRect(0, 0, s.cellWidth, s.cellHeight, 2, Rgb{140, 150, 200});
-    const int size = std::min(s.cellHeight / 3, std::max(10, s.cellWidth / std::max<int>(4, static_cast<int>(name.size()) + 2)));
-    c.Text(name, s.cellWidth / 2.0, s.cellHeight / 2.0, size, Rgb{240, 240, 255});
+}
+
+// A faint grid a shade lighter than the backdrop, every 32 pixels.
+void FaintGrid(Canvas& c, int w, int h, int lift)
+{
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            if (x % 32 != 16 && y % 32 != 16) continue;
+            // Read back the gradient's colour through a one-pixel cell of our own.
+            const size_t i = (static_cast<size_t>(y) * c.Width() + x) * 3;
+            const std::vector<uint8_t>& p = c.Pixels();
+            c.Point(x, y, Rgb{static_cast<uint8_t>(std::min(255, p[i] + lift)), static_cast<uint8_t>(std::min(255, p[i + 1] + lift)),
+                              static_cast<uint8_t>(std::min(255, p[i + 2] + lift))});
+        }
+}
+
+// A small cross-shaped star.
+void Star(Canvas& c, int x, int y, int arm, Rgb color)
+{
+    c.FillRect(x - arm, y, 2 * arm + 1, 1, color);
+    c.FillRect(x, y - arm, 1, 2 * arm + 1, color);
+}
+
+// The screens' pictures. Text is drawn over every one of them but the logos, so none
+// carries words of its own: backdrops are gradients with a faint grid, dialogs framed
+// panels; the logo pictures carry the game's name.
+void DrawScreen(Canvas& c, const ImageFile& s)
+{
+    const int w = s.cellWidth, h = s.cellHeight;
+    const std::string name = BaseName(s.path);
+    if (s.path == "demo/logo.png" || name.rfind("titlelogo", 0) == 0) {
+        const bool flash = name == "titlelogo_b";
+        VerticalGradient(c, w, h, flash ? Rgb{120, 140, 230} : Rgb{20, 30, 70}, flash ? Rgb{200, 120, 200} : Rgb{60, 20, 60});
+        c.FrameRect(0, 0, w, h, 2, Rgb{140, 150, 200});
+        c.Text("TALVORIN", w / 2.0, h / 2.0, std::min(h / 3, w / 10), Rgb{240, 240, 255});
+        return;
+    }
+    if (s.path == "ast.png") {
+        // A layer faded in over the title's background: transparent but for its stars.
+        for (int i = 0; i < 90; i++) {
+            const int x = (i * 197 + 31) % w, y = (i * 113 + 17) % h;
+            Star(c, x, y, i % 5 == 0 ? 2 : 1, i % 3 == 0 ? Rgb{255, 240, 200} : Rgb{180, 200, 255});
+        }
+        return;
+    }
+    if (s.path == "dialog_sav.png" || s.path == "demo/window03.png") {
+        c.FillRect(0, 0, w, h, Rgb{24, 28, 56});
+        c.FrameRect(0, 0, w, h, 2, Rgb{150, 160, 220});
+        c.FrameRect(4, 4, w - 8, h - 8, 1, Rgb{70, 80, 140});
+        return;
+    }
+    Rgb top{20, 30, 70}, bottom{60, 20, 60};
+    if (s.path == "skill/bg.png") top = {16, 40, 60}, bottom = {10, 20, 40};
+    else if (s.path == "result.png") top = {40, 30, 70}, bottom = {14, 14, 30};
+    else if (s.path == "titleback.png") top = {8, 10, 30}, bottom = {40, 20, 70};
+    else if (s.path == "demo/demoback1.png") top = {16, 24, 56}, bottom = {30, 16, 48};
+    VerticalGradient(c, w, h, top, bottom);
+    FaintGrid(c, w, h, 14);
+    c.FrameRect(0, 0, w, h, 2, Rgb{90, 100, 160});
+}
+
+// The holes a strip leaves for the bars the game draws before it: a rectangle in the
+// strip's own pixels (left, top, right and bottom edges excluded, as the bars are drawn).
+struct Hole {
+    int left, top, right, bottom;
+};
+
+// A bar-coloured slot round each hole, the hole itself transparent.
+void CutHoles(Canvas& c, const std::vector<Hole>& holes, Rgb rim)
+{
+    for (const Hole& hole : holes) {
+        c.FrameRect(hole.left - 2, hole.top - 2, hole.right - hole.left + 4, hole.bottom - hole.top + 4, 2, rim);
+        c.FillRect(hole.left, hole.top, hole.right - hole.left, hole.bottom - hole.top, MAGENTA);
+    }
+}
+
+// The status strip and the boss gauge are drawn over their bars, so each leaves its bars'
+// boxes transparent: the strip at (0, 384) over the shield bar (245, 416)-(379, 422) and the
+// warp bar (391, 416)-(593, 422); the gauge's frame at (516, 358) and its picture at
+// (524, 359) over the boss bar (605, 363)-(755, 375).
+const std::vector<Hole>& HolesOf(const std::string& path)
+{
+    static const std::vector<Hole> none, strip{{245, 32, 379, 38}, {391, 32, 593, 38}}, gaugeFrame{{89, 5, 239, 17}},
+        gauge{{81, 4, 231, 16}};
+    if (path == "waku.png") return strip;
+    if (path == "bossgeji_frame.png") return gaugeFrame;
+    if (path == "bossgeji.png") return gauge;
+    return none;
 }
 
 void DrawStrip(Canvas& c, const ImageFile& s)
 {
+    const int w = s.cellWidth, h = s.cellHeight;
     const Rgb fill = s.path.find("menu_bg_") != std::string::npos ? Rgb{90, 80, 160} : Rgb{40, 50, 90};
-    c.FillRect(0, 0, s.cellWidth, s.cellHeight, fill);
-    c.FrameRect(0, 0, s.cellWidth, s.cellHeight, 1, Rgb{150, 160, 220});
+    c.FillRect(0, 0, w, h, fill);
+    c.FrameRect(0, 0, w, h, 1, Rgb{150, 160, 220});
+    if (s.path == "waku.png") {
+        // Wells behind the lives and the hearts, and a stroke between the hearts collected
+        // (their last digit ends near x 693) and the hearts in the stage (from x 720), on the
+        // digits' rows.
+        c.FillRect(4, 6, 230, 28, Darker(fill));
+        c.FillRect(606, 6, 156, 36, Darker(fill));
+        for (int i = 0; i < 12; i++) c.FillRect(710 - i / 2, 18 + i, 2, 1, Rgb{200, 210, 240});
+    }
+    if (s.path == "bossgeji.png") {
+        // The gauge's emblem left of its bar: a skull-white diamond.
+        c.Polygon({40, 2, 50, 8, 40, 14, 30, 8}, Rgb{230, 230, 240});
+    }
+    CutHoles(c, HolesOf(s.path), Rgb{20, 20, 40});
 }
 
 // Terrain chip shapes (as the collision shapes of the same number): the solid part lies
@@ -300,10 +485,11 @@ bool DrawImage(const ImageFile& s, const std::string& path)
     case ImageKind::Screen: DrawScreen(c, s); break;
     case ImageKind::Strip: DrawStrip(c, s); break;
     case ImageKind::Arrows:
-        // Two cells of 32 x 32 with no layout given: the arrow at (0,0), (32,0) and (0,32).
+        // Two cells of 32 x 32 with no layout given: the arrow at (0,0), (32,0) and (0,32),
+        // in the middle 20 x 20 of the cell, clear of the values the screens set beside it.
         for (int i = 0; i < 3; i++) {
-            c.SetCell((i % 2) * 32, (i / 2) * 32, 32, 32);
-            Arrow(c, 32, 32, s.label, Rgb{255, 220, 90});
+            c.SetCell((i % 2) * 32 + 6, (i / 2) * 32 + 6, 20, 20);
+            Arrow(c, 20, 20, s.label, Rgb{255, 220, 90});
         }
         break;
     default:

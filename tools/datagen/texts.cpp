@@ -32,12 +32,15 @@ std::string ToShiftJis(const std::string& utf8)
     return out;
 }
 
-bool WriteLines(const std::string& path, const std::vector<std::string>& lines, bool shiftJis)
+// maxBytes: the longest line the game's reader of the file keeps whole.
+bool WriteLines(const std::string& path, const std::vector<std::string>& lines, bool shiftJis, size_t maxBytes)
 {
     std::string bytes;
     for (const std::string& line : lines) {
         if (line.empty()) throw std::runtime_error("an empty line in " + path);
-        bytes += shiftJis ? ToShiftJis(line) : line;
+        const std::string text = shiftJis ? ToShiftJis(line) : line;
+        if (text.size() > maxBytes) throw std::runtime_error("a line too long for its reader in " + path + ": " + line);
+        bytes += text;
         bytes += "\r\n";
     }
     return WriteFileBytes(path, bytes.data(), bytes.size());
@@ -65,25 +68,41 @@ std::vector<std::string> BalanceLines()
     return lines;
 }
 
+// What each skill does, as the game plays it, in SkillId order. The fourth line is shown
+// only while the skill is not offered, so it says what opens it.
 struct SkillText {
     const char* jp[4];
     const char* en[4];
 };
 const SkillText SKILLS[7] = {
-    {{"SHOT: 前方へ弾を撃つ。", "レベルが上がると弾が太くなる。", "押し続けて連射。", "最初から使える。"},
-     {"SHOT: fires forward.", "Higher levels fire wider shots.", "Hold to keep firing.", "Available from the start."}},
-    {{"WARP: 照準の位置へ瞬間移動する。", "移動の間は無敵。", "レベルで照準が速くなる。", "最初から使える。"},
-     {"WARP: jumps to the aiming mark.", "Invulnerable while warping.", "Levels move the mark faster.", "Available from the start."}},
-    {{"SLASH: 近くの敵を斬る。", "弾を消すことができる。", "レベルで刃が長くなる。", "ステージ1をクリアで解放。"},
-     {"SLASH: cuts nearby enemies.", "It erases bullets.", "Levels make the blade longer.", "Unlocked by clearing stage 1."}},
-    {{"SHOCK: 周りに衝撃波を放つ。", "弾を押し返す。", "レベルで範囲が広がる。", "ステージ2をクリアで解放。"},
-     {"SHOCK: a shock wave all around.", "It pushes bullets back.", "Levels widen the wave.", "Unlocked by clearing stage 2."}},
-    {{"DECOY: 身代わりを置く。", "敵の狙いを引きつける。", "レベルで長く残る。", "ステージ3をクリアで解放。"},
-     {"DECOY: leaves a decoy behind.", "Enemies aim at it.", "Levels make it last longer.", "Unlocked by clearing stage 3."}},
-    {{"SHIELD: 弾を防ぐ盾を張る。", "受けた弾でゲージが減る。", "レベルで丈夫になる。", "ステージ4をクリアで解放。"},
-     {"SHIELD: a shield against bullets.", "Hits drain its gauge.", "Levels make it stronger.", "Unlocked by clearing stage 4."}},
-    {{"OMEGA: 画面全体を攻撃する。", "ハートを使う大技。", "レベルで威力が上がる。", "ステージ5をクリアで解放。"},
-     {"OMEGA: strikes the whole screen.", "A great attack paid in hearts.", "Levels raise its power.", "Unlocked by clearing stage 5."}},
+    {{"SHOT POWER: SHOTを押し続けて前方へ連射する。", "レベル2でメインショットが速く強くなる。",
+      "レベル3で左右の弾が一対、レベル6でもう一対加わる。", "最初から選べる。"},
+     {"SHOT POWER: hold SHOT to fire volleys ahead of the ship.", "Level 2 makes the main shot faster and stronger.",
+      "Level 3 adds a pair of side shots, level 6 a second pair.", "Offered from the start."}},
+    {{"Warp Recovery: ワープゲージの回復の速さ。", "WARPを押す間は時間が止まり、照準を動かせる。",
+      "離すとそこへワープする。撃たない間は回復が2倍速い。", "最初から選べる。"},
+     {"Warp Recovery: how fast the warp gauge refills.", "Hold WARP: time stands still while you move the aim.",
+      "Let go to jump there. Not firing refills it twice as fast.", "Offered from the start."}},
+    {{"Slash Power: 3タイル以上のワープで、その道筋を斬る。", "道筋の上のものすべてに一度に当たる。",
+      "レベルで威力が上がり、レベル4と5では幅広く斬る。", "最初から選べる。"},
+     {"Slash Power: a warp of 3 tiles or more slashes its path,", "hitting everything along it at once.",
+      "Levels hit harder; levels 4 and 5 slash wide.", "Offered from the start."}},
+    {{"Shockwave: ワープの終わりに自機のまわりへ衝撃波を放つ。", "中にあるものすべてに一度当たる。",
+      "レベルで広く、強くなる。", "Warp Recoveryがレベル3になると選べる。"},
+     {"Shockwave: every warp ends in a shock wave round the ship.", "It strikes everything inside it once.",
+      "Levels make it wider and stronger.", "Opens when Warp Recovery reaches level 3."}},
+    {{"Decoy Stay: ワープすると元の場所に身代わりを残す。", "身代わりがいる間、敵はそれを狙う。",
+      "レベル1につき1秒残る。レベル0では出ない。", "最初から選べる。"},
+     {"Decoy Stay: a warp leaves a decoy where the ship was.", "Enemies aim at the decoy while it stays.",
+      "It stays a second per level; at level 0 there is none.", "Offered from the start."}},
+    {{"Shield Recovery: シールドゲージの回復の速さ。", "満タンのシールドは自機の代わりに一度被弾し、",
+      "弾を防ぐ爆風を出して空になる。レベル0では回復しない。", "最初から選べる。"},
+     {"Shield Recovery: how fast the shield gauge refills.", "A full shield takes one hit for the ship, then bursts,",
+      "stopping bullets, and empties. At level 0 it never refills.", "Offered from the start."}},
+    {{"Omega Crash: 満タンのシールドが破れると大爆発が起こる。", "爆発は自機のまわりに広がり、敵を傷つけ弾を防ぐ。",
+      "レベルで広く、強くなる。", "Shield Recoveryがレベル1になると選べる。"},
+     {"Omega Crash: a full shield that breaks sets off a great blast", "that grows round the ship, hurting enemies, stopping bullets.",
+      "Levels make it wider and stronger.", "Opens when Shield Recovery reaches level 1."}},
 };
 
 std::vector<std::string> SkillLines(bool japanese)
@@ -96,19 +115,23 @@ std::vector<std::string> SkillLines(bool japanese)
     return lines;
 }
 
-const char* const PAUSE_JP[5][2] = {
-    {"ゲームに戻ります。", "ポーズを解除します。"},
-    {"ステージを最初からやり直します。", "残機は元に戻ります。"},
-    {"現在の状態をセーブします。", "ステージの最初から再開できます。"},
-    {"セーブしたデータをロードします。", "今のプレイは失われます。"},
-    {"タイトル画面に戻ります。", "今のプレイは失われます。"},
+// The help under each pause item (RESUME, RESTART, SAVE, LOAD, RETURN), up to four lines.
+const std::vector<std::vector<const char*>> PAUSE_JP = {
+    {"メニューを閉じてゲームに戻ります。"},
+    {"このステージを最初からやり直します。", "スコア・残機・シールドはステージ開始時に戻り、", "強化ポイントも振り直せます。"},
+    {"ゲームを60個のスロットのどれかにセーブします。", "スロットにはこのステージ開始時の状態が残り、",
+     "ロードするとこのステージを最初から遊べます。"},
+    {"セーブしたゲームを今のゲームの代わりにロードします。", "キャンセルするとこのメニューに戻ります。"},
+    {"ゲームをやめてタイトル画面に戻ります。", "今のゲームは失われます。"},
 };
-const char* const PAUSE_EN[5][2] = {
-    {"Back to the game.", "The pause ends."},
-    {"Start this stage again from its beginning.", "Your lives are restored."},
-    {"Save the game as it stands.", "You can resume from the start of this stage."},
-    {"Load a saved game.", "The current play is lost."},
-    {"Return to the title screen.", "The current play is lost."},
+const std::vector<std::vector<const char*>> PAUSE_EN = {
+    {"Close this menu and play on."},
+    {"Play this stage again from its beginning.", "Score, lives and shield go back to how the stage began,",
+     "and its upgrade points can be spent again."},
+    {"Save the game in one of 60 slots.", "A slot keeps the game as it stood when this stage began;",
+     "loading it plays this stage again from its beginning."},
+    {"Load a saved game in place of this one.", "Cancel to come back to this menu."},
+    {"Leave this game for the title screen.", "The game in play is lost."},
 };
 
 const char* const STAFF[] = {
@@ -121,20 +144,23 @@ const char* const STAFF[] = {
 int WriteTexts(const std::string& root)
 {
     int files = 0;
-    auto write = [&](const std::string& path, const std::vector<std::string>& lines, bool sjis) {
-        if (!WriteLines(root + "/" + path, lines, sjis)) return false;
+    // The longest line each reader keeps: the balance table's and the pause texts' 79
+    // characters, the skill texts' 127, the staff roll's 63.
+    auto write = [&](const std::string& path, const std::vector<std::string>& lines, bool sjis, size_t maxBytes) {
+        if (!WriteLines(root + "/" + path, lines, sjis, maxBytes)) return false;
         files++;
         return true;
     };
-    if (!write("balance.txt", BalanceLines(), false)) return -1;
-    if (!write("txt/skill.txt", SkillLines(true), true)) return -1;
-    if (!write("txt/skill_en.txt", SkillLines(false), false)) return -1;
+    if (!write("balance.txt", BalanceLines(), false, 79)) return -1;
+    if (!write("txt/skill.txt", SkillLines(true), true, 127)) return -1;
+    if (!write("txt/skill_en.txt", SkillLines(false), false, 127)) return -1;
     for (int i = 0; i < 5; i++) {
         const std::string n = std::to_string(i + 1);
-        if (!write("txt/PauseMenu" + n + ".txt", {PAUSE_JP[i][0], PAUSE_JP[i][1]}, true)) return -1;
-        if (!write("txt/PauseMenu" + n + "_en.txt", {PAUSE_EN[i][0], PAUSE_EN[i][1]}, false)) return -1;
+        const auto lines = [](const std::vector<const char*>& texts) { return std::vector<std::string>(texts.begin(), texts.end()); };
+        if (!write("txt/PauseMenu" + n + ".txt", lines(PAUSE_JP[static_cast<size_t>(i)]), true, 79)) return -1;
+        if (!write("txt/PauseMenu" + n + "_en.txt", lines(PAUSE_EN[static_cast<size_t>(i)]), false, 79)) return -1;
     }
-    if (!write("end/staff.txt", std::vector<std::string>(std::begin(STAFF), std::end(STAFF)), false)) return -1;
+    if (!write("end/staff.txt", std::vector<std::string>(std::begin(STAFF), std::end(STAFF)), false, 63)) return -1;
     return files;
 }
 
