@@ -212,12 +212,18 @@ bool StandsOnBaseline(int code)
     return ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z')) && code != 'J' && code != 'Q';
 }
 
+// The size the letters and digits are drawn at, the top of their ink and the row their
+// baseline lies under, both in a rendered glyph's own rows.
+struct MainSize {
+    int size = 4, capsTop = 0, baseline = 0;
+};
+
 // The largest size at which the letters and digits stand no taller than the box less one
-// row (kept for the tails of Q and the comma), and the top of their ink at that size.
-int MainGlyphSize(const FontSetting& f, int* capsTop)
+// row (kept for the tails of Q and the comma).
+MainSize MainGlyphSize(const FontSetting& f)
 {
     for (int size = 4 * f.boxHeight; size > 4; size--) {
-        int top = 1 << 20, bottom = -1;
+        int top = 1 << 20, bottom = -1, baseline = 0;
         for (int code = '0'; code <= 'Z'; code++) {
             GlyphBits g;
             if (!StandsOnBaseline(code) || !RenderGlyph(static_cast<uint16_t>(code), size, g)) continue;
@@ -225,14 +231,11 @@ int MainGlyphSize(const FontSetting& f, int* capsTop)
             if (ink.right < ink.left) continue;
             top = std::min(top, ink.top);
             bottom = std::max(bottom, ink.bottom);
+            baseline = g.baseline;
         }
-        if (bottom >= top && bottom - top + 1 <= f.boxHeight - 1) {
-            *capsTop = top;
-            return size;
-        }
+        if (bottom >= top && bottom - top + 1 <= f.boxHeight - 1) return {size, top, baseline};
     }
-    *capsTop = 0;
-    return 4;
+    return {};
 }
 
 // Every glyph inside the font's box, centred across and standing on one baseline; a glyph
@@ -243,14 +246,11 @@ void DrawFontSheet(Canvas& c, const ImageFile& s)
     const FontSetting f = FontSettingOf(s);
     const int boxLeft = (s.cellWidth - f.boxWidth) / 2, boxTop = (s.cellHeight - f.boxHeight) / 2;
     const int boxBottom = boxTop + f.boxHeight - 1;
-    int capsTop = 0;
-    const int mainSize = MainGlyphSize(f, &capsTop);
-    GlyphBits probe;
-    RenderGlyph('H', mainSize, probe);
-    const int baselineRow = boxTop - capsTop + probe.baseline;     // in the cell
+    const MainSize main = MainGlyphSize(f);
+    const int baselineRow = boxTop - main.capsTop + main.baseline;     // in the cell
     for (int code = 33; code < s.count; code++) {
         c.SetCell((code % s.across) * s.cellWidth, (code / s.across) * s.cellHeight, s.cellWidth, s.cellHeight);
-        for (int size = mainSize; size > 3; size--) {
+        for (int size = main.size; size > 3; size--) {
             GlyphBits g;
             if (!RenderGlyph(static_cast<uint16_t>(code), size, g)) break;
             const InkBox ink = InkOf(g);
@@ -268,28 +268,20 @@ void DrawFontSheet(Canvas& c, const ImageFile& s)
     }
 }
 
-void VerticalGradient(Canvas& c, int w, int h, Rgb top, Rgb bottom)
+// A gradient from top to bottom; with a lift, a grid that much lighter every 32 pixels.
+void VerticalGradient(Canvas& c, int w, int h, Rgb top, Rgb bottom, int gridLift = 0)
 {
+    auto lifted = [gridLift](int v) { return static_cast<uint8_t>(std::min(255, v + gridLift)); };
     for (int y = 0; y < h; y++) {
         const double t = static_cast<double>(y) / std::max(1, h - 1);
-        const Rgb row{static_cast<uint8_t>(top.r + (bottom.r - top.r) * t), static_cast<uint8_t>(top.g + (bottom.g - top.g) * t),
-                      static_cast<uint8_t>(top.b + (bottom.b - top.b) * t)};
-        c.FillRect(0, y, w, 1, row);
+        const int r = static_cast<int>(top.r + (bottom.r - top.r) * t), g = static_cast<int>(top.g + (bottom.g - top.g) * t),
+                  b = static_cast<int>(top.b + (bottom.b - top.b) * t);
+        const Rgb row{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)};
+        const Rgb grid{lifted(r), lifted(g), lifted(b)};
+        c.FillRect(0, y, w, 1, gridLift > 0 && y % 32 == 16 ? grid : row);
+        if (gridLift > 0)
+            for (int x = 16; x < w; x += 32) c.Point(x, y, grid);
     }
-}
-
-// A faint grid a shade lighter than the backdrop, every 32 pixels.
-void FaintGrid(Canvas& c, int w, int h, int lift)
-{
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
-            if (x % 32 != 16 && y % 32 != 16) continue;
-            // Read back the gradient's colour through a one-pixel cell of our own.
-            const size_t i = (static_cast<size_t>(y) * c.Width() + x) * 3;
-            const std::vector<uint8_t>& p = c.Pixels();
-            c.Point(x, y, Rgb{static_cast<uint8_t>(std::min(255, p[i] + lift)), static_cast<uint8_t>(std::min(255, p[i + 1] + lift)),
-                              static_cast<uint8_t>(std::min(255, p[i + 2] + lift))});
-        }
 }
 
 // A small cross-shaped star.
@@ -332,8 +324,7 @@ void DrawScreen(Canvas& c, const ImageFile& s)
     else if (s.path == "result.png") top = {40, 30, 70}, bottom = {14, 14, 30};
     else if (s.path == "titleback.png") top = {8, 10, 30}, bottom = {40, 20, 70};
     else if (s.path == "demo/demoback1.png") top = {16, 24, 56}, bottom = {30, 16, 48};
-    VerticalGradient(c, w, h, top, bottom);
-    FaintGrid(c, w, h, 14);
+    VerticalGradient(c, w, h, top, bottom, 14);
     c.FrameRect(0, 0, w, h, 2, Rgb{90, 100, 160});
 }
 
